@@ -1,0 +1,57 @@
+# Settings and helper functions shared by every target of the project.
+
+option(REELMONDE_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+option(REELMONDE_FUZZ "Build the libFuzzer targets (needs clang)" OFF)
+
+add_compile_definitions(
+  QT_NO_CAST_FROM_ASCII
+  QT_NO_URL_CAST_FROM_STRING
+  QT_USE_QSTRINGBUILDER
+  QT_NO_FOREACH
+  QT_NO_KEYWORDS
+  QT_MESSAGELOGCONTEXT)
+add_compile_options(-Wall -Wextra -Wno-unused-parameter)
+
+if(REELMONDE_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+# Precompiled Qt headers keep each compile unit cheap.
+function(reelmonde_use_pch target)
+  target_precompile_headers(${target} PRIVATE <QtCore/QtCore>)
+endfunction()
+
+# reelmonde_add_test(NAME name SOURCES ... [LIBS ...] [LABELS unit|ui|e2e] [TIMEOUT seconds] [WINDOW])
+# One Qt Test executable registered with CTest. Tests run offscreen unless WINDOW asks for the
+# real display that scripts/test provides (Xvfb).
+function(reelmonde_add_test)
+  cmake_parse_arguments(T "WINDOW" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS;ENVIRONMENT" ${ARGN})
+  if(NOT T_LABELS)
+    set(T_LABELS unit)
+  endif()
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 120)
+  endif()
+  add_executable(${T_NAME} ${T_SOURCES})
+  target_link_libraries(${T_NAME} PRIVATE Qt6::Test ${T_LIBS})
+  target_include_directories(${T_NAME} PRIVATE "${PROJECT_SOURCE_DIR}/src" "${PROJECT_SOURCE_DIR}/tests")
+  add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+  set(env "QT_QUICK_CONTROLS_STYLE=Material" ${T_ENVIRONMENT})
+  if(NOT T_WINDOW)
+    list(APPEND env "QT_QPA_PLATFORM=offscreen")
+  endif()
+  set_tests_properties(${T_NAME} PROPERTIES LABELS "${T_LABELS}" TIMEOUT ${T_TIMEOUT} ENVIRONMENT "${env}")
+endfunction()
+
+# Adds every direct subfolder of the current folder that has a CMakeLists.txt, so areas can be added
+# without touching their parent.
+function(reelmonde_add_subfolders)
+  file(GLOB children LIST_DIRECTORIES true RELATIVE "${CMAKE_CURRENT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}/*")
+  list(SORT children)
+  foreach(child IN LISTS children)
+    if(IS_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}/${child}" AND EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt")
+      add_subdirectory(${child})
+    endif()
+  endforeach()
+endfunction()

@@ -1,0 +1,16 @@
+#include "app/qml_loader.h"
+
+#include <QQmlApplicationEngine>
+#include <QUrl>
+
+using namespace Qt::StringLiterals;
+
+namespace reelmonde {
+
+bool loadMainQml(QQmlApplicationEngine &engine)
+{
+    engine.load(QUrl(u"qrc:/qt/qml/Reelmonde/Main.qml"_s));
+    return !engine.rootObjects().isEmpty();
+}
+
+} // namespace reelmonde
