@@ -249,6 +249,8 @@ private Q_SLOTS:
         fixture.provider(0).report({self, tv});
         drain();
         QCOMPARE(idLists(merged.events), QList<QStringList>({{u"tv"_s}}));
+        gate.open(u"192.168.1.5"_s);
+        drain();
     }
 
     void failedDetectionKeepsTheRoundGoing()
