@@ -2,11 +2,13 @@
 #include "cast_engine/src/core/cast_exception.h"
 #include "cast_engine/src/core/cast_timings.h"
 #include "cast_engine/src/core/event_stream.h"
+#include "cast_engine/src/core/first_event.h"
 #include "cast_engine/src/core/media_load_failed_exception.h"
 #include "cast_engine/src/core/needs_pairing_exception.h"
 #include "cast_engine/src/core/protocol_exception.h"
 #include "cast_engine/src/core/session_state_machine.h"
 #include "cast_engine/stream_recorder.h"
+#include "cast_engine/task_outcome.h"
 #include "cast_engine/test_printers.h"
 
 #include <QJsonDocument>
@@ -251,6 +253,45 @@ private Q_SLOTS:
         QCOMPARE(recorder.events, QList<int>({1, 2}));
         QCOMPARE(recorder.ends, 1);
         QVERIFY_THROWS_EXCEPTION(StateError, (void)source.stream().subscribe([](int) {}));
+    }
+
+    void firstEventWaitsForAnAcceptedEvent()
+    {
+        EventSource<int> source;
+        source.add(10);
+        auto task = firstEvent<int>(source.stream(), 5s, [](int value) { return value % 2 == 1; });
+        source.add(2);
+        source.add(3);
+        source.add(5);
+        const auto outcome = runToEnd(std::move(task));
+        QCOMPARE(outcome.value, std::optional<std::optional<int>>(3));
+        QVERIFY(!source.hasListener());
+    }
+
+    void firstEventEndsWithoutAnEvent_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QString>("expectedError");
+        QTest::newRow("time-out") << u"wait"_s << QString();
+        QTest::newRow("end of stream") << u"close"_s << QString();
+        QTest::newRow("stream error") << u"error"_s << u"socket lost"_s;
+    }
+    void firstEventEndsWithoutAnEvent()
+    {
+        QFETCH(QString, how);
+        QFETCH(QString, expectedError);
+        EventSource<int> source;
+        auto task = firstEvent<int>(source.stream(), how == u"wait"_s ? 20ms : 5s, [](int value) { return value > 0; });
+        source.add(-1);
+        if (how == u"close"_s)
+            source.close();
+        if (how == u"error"_s)
+            source.addError(std::make_exception_ptr(std::runtime_error("socket lost")));
+        const auto outcome = runToEnd(std::move(task));
+        QCOMPARE(outcome.errorText(), expectedError);
+        if (expectedError.isEmpty())
+            QCOMPARE(outcome.value, std::optional<std::optional<int>>(std::optional<int>()));
+        QVERIFY(!source.hasListener());
     }
 
     void transitionMatrix_data()
