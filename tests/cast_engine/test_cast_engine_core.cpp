@@ -226,6 +226,28 @@ private Q_SLOTS:
         QCOMPARE(seen, QList<int> {1});
     }
 
+    void handlersMayChangeTheStreamTheyListenTo()
+    {
+        EventSource<int> source;
+        QList<int> seen;
+        std::unique_ptr<StreamRecorder<int>> joined;
+        Subscription subscription = source.stream().subscribe([&](int value) {
+            seen.append(value);
+            if (value == 1) {
+                joined = std::make_unique<StreamRecorder<int>>(source.stream());
+                source.add(2);
+            } else {
+                source.close();
+            }
+        });
+        source.add(1);
+        drain();
+        QCOMPARE(seen, QList<int>({1, 2}));
+        QCOMPARE(joined->events, QList<int> {2});
+        QCOMPARE(joined->ends, 1);
+        QVERIFY(!subscription.isActive());
+    }
+
     void destroyingTheSourceEndsTheStream()
     {
         auto source = std::make_unique<EventSource<QString>>();
