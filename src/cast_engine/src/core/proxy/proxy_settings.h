@@ -16,9 +16,9 @@ struct ProxySettings
     /// How long a new connection may take to send its complete request head.
     std::chrono::milliseconds headerTimeout {15000};
     /// Bytes a response may have queued in the socket before the body waits for it to drain.
-    qint64 writeBufferBytes = 512 * 1024;
+    qint64 writeBufferBytes = 1024 * 1024;
     /// Size of one file read while streaming a body.
-    qint64 fileChunkBytes = 128 * 1024;
+    qint64 fileChunkBytes = 1024 * 1024;
 };
 
 } // namespace cast_engine
