@@ -1,10 +1,13 @@
+#include "cast_engine/src/core/proxy/default_media_transformer.h"
 #include "cast_engine/src/core/proxy/http_connection.h"
 #include "cast_engine/src/core/proxy/http_response.h"
 #include "cast_engine/src/core/proxy/media_proxy.h"
 #include "cast_engine/src/core/proxy/proxy_route_handler.h"
 #include "cast_engine/src/core/proxy/proxy_start_error.h"
+#include "cast_engine/table_host_network.h"
 #include "raw_http_client.h"
 
+#include <QCoroTask>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -87,6 +90,8 @@ private Q_SLOTS:
     void limitsConnectionsAndHeads();
     void keepsWriteBufferBounded();
     void refusesUnsafeBindAddresses();
+    void transformsMedia_data();
+    void transformsMedia();
 
 private:
     QString writeFile(const QString &name, const QByteArray &content);
@@ -107,6 +112,7 @@ void TestMediaProxy::init()
 {
     QTest::failOnWarning(QRegularExpression(u".*"_s));
     _proxy = std::make_unique<MediaProxy>();
+    _proxy->setHostNetwork(std::make_shared<TableHostNetwork>(u"eth0 192.168.1.5/24"_s));
     _proxy->setRouteHandlerFactory(
         ProxyRouteType::remote, [](MediaProxy &, QNetworkAccessManager &) { return std::make_unique<EchoHandler>(); });
     _proxy->start(u"127.0.0.1"_s);
@@ -509,13 +515,63 @@ void TestMediaProxy::refusesUnsafeBindAddresses()
 {
     MediaProxy proxy;
     QVERIFY_THROWS_EXCEPTION(ProxyStartError, proxy.start(u"tv.local"_s));
-    proxy.setBindAddressResolver([](const QHostAddress &) { return QHostAddress(); });
+    // A private receiver is never served from a public address, nor from every interface.
+    proxy.setHostNetwork(std::make_shared<TableHostNetwork>(u"eth0 8.8.8.8/24"_s, u"192.168.1.20>8.8.8.8"_s));
     QVERIFY_THROWS_EXCEPTION(ProxyStartError, proxy.start(u"192.168.1.20"_s));
-    proxy.setBindAddressResolver([](const QHostAddress &) { return QHostAddress(QHostAddress::AnyIPv4); });
-    QVERIFY_THROWS_EXCEPTION(ProxyStartError, proxy.start(u"192.168.1.20"_s));
-    proxy.setBindAddressResolver([](const QHostAddress &) { return QHostAddress(u"8.8.8.8"_s); });
+    proxy.setHostNetwork(std::make_shared<TableHostNetwork>(QString()));
     QVERIFY_THROWS_EXCEPTION(ProxyStartError, proxy.start(u"192.168.1.20"_s));
     QVERIFY(!proxy.isRunning());
+}
+
+void TestMediaProxy::transformsMedia_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<bool>("isLocalFile");
+    QTest::addColumn<CastMediaType>("type");
+    QTest::addColumn<bool>("wrap");
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<CastMediaType>("announced");
+
+    const QString remote = u"http://127.0.0.1:9/live.ts"_s;
+    QTest::newRow("remote mp4") << u"http://127.0.0.1:9/a.mp4"_s << false << CastMediaType::mp4 << true << u"/stream/"_s
+                                << CastMediaType::mp4;
+    QTest::newRow("remote ts, wrapped") << remote << false << CastMediaType::mpegTs << true << u"/synthetic/"_s
+                                        << CastMediaType::hls;
+    QTest::newRow("remote ts, not wrapped")
+        << remote << false << CastMediaType::mpegTs << false << u"/stream/"_s << CastMediaType::mpegTs;
+    QTest::newRow("local ts") << u"/media/rec.ts"_s << true << CastMediaType::mpegTs << true << u"/file/"_s
+                              << CastMediaType::mpegTs;
+    QTest::newRow("local mkv") << u"/media/film.mkv"_s << true << CastMediaType::mkv << false << u"/file/"_s
+                               << CastMediaType::mkv;
+}
+
+void TestMediaProxy::transformsMedia()
+{
+    QFETCH(QString, url);
+    QFETCH(bool, isLocalFile);
+    QFETCH(CastMediaType, type);
+    QFETCH(bool, wrap);
+    QFETCH(QString, route);
+    CastMedia media;
+    media.url = url;
+    media.isLocalFile = isLocalFile;
+    media.type = type;
+    const TransformedMedia result = QCoro::waitFor(DefaultMediaTransformer(wrap).transform(media, *_proxy));
+    QVERIFY2(result.url.startsWith(_proxy->baseUrl() + route), qPrintable(result.url));
+    QTEST(result.mediaType, "announced");
+    const QString key = result.url.section(u'/', -1);
+    if (route == u"/synthetic/") {
+        // The wrapper names the stream route, which strips DVB tables.
+        const QByteArray playlist = get(result.url);
+        const qsizetype at = playlist.indexOf("/stream/");
+        QVERIFY(at > 0);
+        const auto stream = _proxy->route(QString::fromUtf8(playlist.mid(at + 8, 16)));
+        QVERIFY(stream && stream->source == url && stream->stripDvbTables);
+    } else {
+        const auto registered = _proxy->route(key);
+        QVERIFY(registered && registered->source == url);
+        QCOMPARE(registered->type, isLocalFile ? ProxyRouteType::localFile : ProxyRouteType::remote);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestMediaProxy)

@@ -8,8 +8,9 @@
 #include "cast_engine/src/core/proxy/proxy_log.h"
 #include "cast_engine/src/core/proxy/proxy_route_handler.h"
 #include "cast_engine/src/core/proxy/proxy_start_error.h"
-#include "cast_engine/src/core/proxy/route_local_address.h"
 #include "cast_engine/src/core/proxy/subtitle_converter.h"
+#include "cast_engine/src/utils/host_network.h"
+#include "cast_engine/src/utils/network_utils.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -41,7 +42,7 @@ QHostAddress withoutV4Mapping(const QHostAddress &address)
 
 MediaProxy::MediaProxy(QObject *parent)
     : QObject(parent)
-    , _resolveBindAddress(routeLocalAddress)
+    , _network(HostNetwork::system())
 {
 }
 
@@ -63,12 +64,11 @@ void MediaProxy::start(const QString &receiverIp)
     if (!receiver.setAddress(receiverIp))
         throw ProxyStartError("receiver address is not an IP address: " + receiverIp.toStdString());
     receiver = withoutV4Mapping(receiver);
-    const QHostAddress local = withoutV4Mapping(_resolveBindAddress(receiver));
+    // Never "0.0.0.0", never a public address for a private receiver.
+    const auto chosen = NetworkUtils::chooseLocalIpAddress(*_network, receiver.toString());
+    const QHostAddress local = chosen ? QHostAddress(*chosen) : QHostAddress();
     if (local.isNull() || local == QHostAddress::AnyIPv4 || local == QHostAddress::AnyIPv6)
-        throw ProxyStartError("no local address routes to " + receiverIp.toStdString());
-    if (isNonPublicAddress(receiver) && !isNonPublicAddress(local))
-        throw ProxyStartError("refusing to serve a private receiver from the public address "
-                              + local.toString().toStdString());
+        throw ProxyStartError("no safe local address for the receiver " + receiverIp.toStdString());
 
     auto server = std::make_unique<QTcpServer>();
     server->setMaxPendingConnections(_settings.maxConnections);

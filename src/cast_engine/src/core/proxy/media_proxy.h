@@ -17,6 +17,7 @@ class QTcpServer;
 
 namespace cast_engine {
 
+class HostNetwork;
 class HttpConnection;
 struct HttpRequest;
 class HttpResponse;
@@ -37,23 +38,22 @@ public:
     /// `stop`.
     using RouteHandlerFactory
         = std::function<std::unique_ptr<ProxyRouteHandler>(MediaProxy &proxy, QNetworkAccessManager &upstream)>;
-    /// Picks the local address to bind for a receiver; null when there is none.
-    using BindAddressResolver = std::function<QHostAddress(const QHostAddress &receiver)>;
 
     explicit MediaProxy(QObject *parent = nullptr);
     ~MediaProxy() override;
 
     void setSettings(const ProxySettings &settings) { _settings = settings; }
     const ProxySettings &settings() const { return _settings; }
-    void setBindAddressResolver(BindAddressResolver resolver) { _resolveBindAddress = std::move(resolver); }
+    /// The interfaces and routes the bind address is chosen from; the host's own by default.
+    void setHostNetwork(std::shared_ptr<const HostNetwork> network) { _network = std::move(network); }
     /// Installs the handler for "/stream/" (remote), "/ts-stream/" (hlsStream) or "/alt-audio/"
     /// (altAudioMuxed). Takes effect at the next `start`.
     void setRouteHandlerFactory(ProxyRouteType type, RouteHandlerFactory factory);
 
-    /// Binds a free port on the local address that routes to `receiverIp` and accepts connections from
+    /// Binds a free port on the local address chosen for `receiverIp` (NetworkUtils: the routed one
+    /// first, never a public one for a private receiver, never "0.0.0.0") and accepts connections from
     /// that address only. Does nothing while running. Throws ProxyStartError when `receiverIp` is not an
-    /// IP address, when no local address routes to it, when that address would expose a private
-    /// receiver's media on a public address, or when binding fails.
+    /// IP address, when there is no such local address, or when binding fails.
     void start(const QString &receiverIp);
     /// Closes the server and every open connection, drops the handlers and the upstream client, and
     /// forgets every route and generated playlist.
@@ -102,7 +102,7 @@ private:
     void sendStatus(HttpConnection *connection, int status, bool cors);
 
     ProxySettings _settings;
-    BindAddressResolver _resolveBindAddress;
+    std::shared_ptr<const HostNetwork> _network;
     std::map<ProxyRouteType, RouteHandlerFactory> _handlerFactories;
     std::map<ProxyRouteType, std::unique_ptr<ProxyRouteHandler>> _handlers;
     std::unique_ptr<QNetworkAccessManager> _upstreamClient;
