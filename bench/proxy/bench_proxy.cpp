@@ -1,6 +1,7 @@
 // Throughput of a page-cached 1 GiB file served by the media proxy to a loopback client, against
-// `cat` of the same file to /dev/null and against nginx (when installed) serving it; then the resident
-// memory of the proxy while a client reads a 2 GiB sparse file at 1 MiB/s.
+// `cat` of the same file to /dev/null, against nginx (when installed) serving it, and against the
+// loopback ceiling (1 GiB written from memory to the same client); then the resident memory of the
+// proxy while a client reads a 2 GiB sparse file at 1 MiB/s.
 //
 //   bench_proxy [DIRECTORY]   files are made in DIRECTORY (default: a temporary directory)
 
@@ -199,6 +200,43 @@ double bestNginxSeconds(const QString &dir, const QString &fileName, qint64 expe
     return best;
 }
 
+// Best seconds for sending `size` bytes from memory, with a bare HTTP head, to the same client.
+double loopbackCeilingSeconds(qint64 size)
+{
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address {};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(listener, reinterpret_cast<sockaddr *>(&address), sizeof address);
+    ::listen(listener, 4);
+    socklen_t length = sizeof address;
+    ::getsockname(listener, reinterpret_cast<sockaddr *>(&address), &length);
+    const quint16 port = ntohs(address.sin_port);
+    std::thread server([listener, size] {
+        const std::vector<char> block(4 * mebibyte, 'x');
+        for (int run = 0; run < 3; ++run) {
+            const int fd = ::accept(listener, nullptr, nullptr);
+            char request[4096];
+            ::recv(fd, request, sizeof request, 0);
+            const char head[] = "HTTP/1.0 200 OK\r\n\r\n";
+            ::send(fd, head, sizeof head - 1, 0);
+            for (qint64 sent = 0; sent < size;) {
+                const ssize_t n = ::send(fd, block.data(), size_t(qMin<qint64>(block.size(), size - sent)), 0);
+                if (n <= 0)
+                    break;
+                sent += n;
+            }
+            ::close(fd);
+        }
+    });
+    double best = 1e9;
+    for (int run = 0; run < 3; ++run)
+        best = qMin(best, fetch(port, "/").seconds);
+    server.join();
+    ::close(listener);
+    return best;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -228,6 +266,7 @@ int main(int argc, char **argv)
         best = qMin(best, result.seconds);
     }
     const double nginx = bestNginxSeconds(dir, QFileInfo(path).fileName(), size);
+    const double ceiling = loopbackCeilingSeconds(size);
 
     const auto rate = [&](double seconds) { return double(size) / mebibyte / seconds; };
     std::printf("1 GiB page-cached file\n");
@@ -237,7 +276,9 @@ int main(int argc, char **argv)
         std::printf("  nginx (sendfile)    %8.0f MiB/s\n", rate(nginx));
     else
         std::printf("  nginx               not installed or did not start\n");
+    std::printf("  loopback ceiling    %8.0f MiB/s  (from memory, same client)\n", rate(ceiling));
     std::printf("  proxy / cat         %8.2f\n", cat / best);
+    std::printf("  proxy / ceiling     %8.2f\n", ceiling / best);
     if (nginx > 0)
         std::printf("  proxy / nginx       %8.2f\n", nginx / best);
     QFile::remove(path);
