@@ -509,6 +509,12 @@ void TestMediaProxy::keepsWriteBufferBounded()
     QTest::qWait(200);
     const qint64 limit = _proxy->settings().writeBufferBytes + _proxy->settings().fileChunkBytes;
     QVERIFY2(connection->socket()->bytesToWrite() <= limit, QByteArray::number(connection->socket()->bytesToWrite()));
+
+    // Stopping drops the answer in progress.
+    _proxy->stop();
+    QTRY_VERIFY(_proxy->findChildren<HttpConnection *>().isEmpty());
+    client.setReadBufferSize(0);
+    QTRY_VERIFY((client.readAll(), client.state() == QAbstractSocket::UnconnectedState));
 }
 
 void TestMediaProxy::refusesUnsafeBindAddresses()
