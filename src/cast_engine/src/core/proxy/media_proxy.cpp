@@ -62,19 +62,18 @@ void MediaProxy::start(const QString &receiverIp)
         return;
     QHostAddress receiver;
     if (!receiver.setAddress(receiverIp))
-        throw ProxyStartError("receiver address is not an IP address: " + receiverIp.toStdString());
+        throw ProxyStartError(u"receiver address is not an IP address: "_s + receiverIp);
     receiver = withoutV4Mapping(receiver);
     // Never "0.0.0.0", never a public address for a private receiver.
     const auto chosen = NetworkUtils::chooseLocalIpAddress(*_network, receiver.toString());
     const QHostAddress local = chosen ? QHostAddress(*chosen) : QHostAddress();
     if (local.isNull() || local == QHostAddress::AnyIPv4 || local == QHostAddress::AnyIPv6)
-        throw ProxyStartError("no safe local address for the receiver " + receiverIp.toStdString());
+        throw ProxyStartError(u"no safe local address for the receiver "_s + receiverIp);
 
     auto server = std::make_unique<QTcpServer>();
     server->setMaxPendingConnections(_settings.maxConnections);
     if (!server->listen(local, 0))
-        throw ProxyStartError("cannot listen on " + local.toString().toStdString() + ": "
-                              + server->errorString().toStdString());
+        throw ProxyStartError(u"cannot listen on "_s + local.toString() + u": "_s + server->errorString());
     _server = server.release();
     _server->setParent(this);
     connect(_server, &QTcpServer::newConnection, this, &MediaProxy::onNewConnection);

@@ -1,14 +1,14 @@
 #pragma once
 
-#include <stdexcept>
+#include "cast_engine/src/core/cast_exception.h"
 
 namespace cast_engine {
 
 /// `MediaProxy::start` could not find a safe local address for the receiver, or could not bind it.
-class ProxyStartError : public std::runtime_error
+class ProxyStartError : public CastException
 {
 public:
-    using std::runtime_error::runtime_error;
+    using CastException::CastException;
 };
 
 } // namespace cast_engine
