@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QMetaType>
+#include <QString>
+#include <QVariant>
+
+namespace cast_engine {
+
+enum class ProxyRouteType { remote, localFile, hlsStream, altAudioMuxed };
+
+/// What a route token stands for.
+struct ProxyRoute
+{
+    ProxyRouteType type = ProxyRouteType::remote;
+    /// Remote URL or local path.
+    QString source;
+    /// The alternate-audio plan of an altAudioMuxed route.
+    QVariant altAudioPlan;
+    /// Read by the "/stream/" handler only.
+    bool stripDvbTables = true;
+};
+
+} // namespace cast_engine

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QtGlobal>
+#include <chrono>
+
+namespace cast_engine {
+
+/// Limits and timings of the local media proxy. Tests shorten the time-out; the defaults are what
+/// the sessions use.
+struct ProxySettings
+{
+    /// Request line and header fields together, blank line included.
+    qsizetype maxHeadBytes = 16 * 1024;
+    /// Open connections; further ones are closed at accept time.
+    int maxConnections = 32;
+    /// How long a new connection may take to send its complete request head.
+    std::chrono::milliseconds headerTimeout {15000};
+    /// Bytes a response may have queued in the socket before the body waits for it to drain.
+    qint64 writeBufferBytes = 1024 * 1024;
+    /// Size of one file read while streaming a body.
+    qint64 fileChunkBytes = 1024 * 1024;
+};
+
+} // namespace cast_engine

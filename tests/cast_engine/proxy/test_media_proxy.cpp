@@ -1,0 +1,584 @@
+#include "cast_engine/src/core/proxy/default_media_transformer.h"
+#include "cast_engine/src/core/proxy/http_connection.h"
+#include "cast_engine/src/core/proxy/http_response.h"
+#include "cast_engine/src/core/proxy/media_proxy.h"
+#include "cast_engine/src/core/proxy/proxy_route_handler.h"
+#include "cast_engine/src/core/proxy/proxy_start_error.h"
+#include "cast_engine/table_host_network.h"
+#include "raw_http_client.h"
+
+#include <QCoroTask>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+using namespace cast_engine;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QByteArray cors = "Access-Control-Allow-Origin: *\r\n"
+                        "Vary: Origin\r\n"
+                        "Access-Control-Allow-Methods: GET, POST, HEAD, OPTIONS\r\n"
+                        "Access-Control-Allow-Headers: Range, Content-Type, Accept, Accept-Encoding, Origin\r\n"
+                        "Access-Control-Expose-Headers: Content-Length, Content-Range, Accept-Ranges\r\n"_ba;
+
+QByteArray get(const QString &url, const QByteArray &extraHeaders = {}, const QByteArray &method = "GET")
+{
+    const QUrl parsed(url);
+    const QByteArray target = parsed.path(QUrl::FullyEncoded).toUtf8()
+        + (parsed.hasQuery() ? '?' + parsed.query(QUrl::FullyEncoded).toUtf8() : QByteArray());
+    return RawHttpClient::exchange(parsed.port(),
+                                   method + ' ' + target + " HTTP/1.1\r\nHost: x\r\n" + extraHeaders + "\r\n");
+}
+
+QByteArray head(const QByteArray &answer)
+{
+    return answer.left(answer.indexOf("\r\n\r\n") + 4);
+}
+
+// Answers every request of its route type with the token it was given.
+class EchoHandler : public ProxyRouteHandler
+{
+public:
+    void handle(HttpConnection *connection, const QString &token, const ProxyRoute &route) override
+    {
+        HttpResponse response(200);
+        response.setBody(token.toUtf8() + ' ' + route.source.toUtf8());
+        connection->send(response);
+    }
+};
+
+} // namespace
+
+class TestMediaProxy : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void servesFileRanges_data();
+    void servesFileRanges();
+    void answersEmptyFileWith416_data();
+    void answersEmptyFileWith416();
+    void answersHeadWithoutBody_data();
+    void answersHeadWithoutBody();
+    void answersOptions_data();
+    void answersOptions();
+    void answersUnknownRoutes_data();
+    void answersUnknownRoutes();
+    void convertsSubtitleFiles_data();
+    void convertsSubtitleFiles();
+    void answersUnreadableSubtitleWith500();
+    void servesVirtualSegments_data();
+    void servesVirtualSegments();
+    void servesOnlyListedSegments();
+    void servesGeneratedPlaylist();
+    void dispatchesToRouteHandlers();
+    void registersExtensions_data();
+    void registersExtensions();
+    void cleanupKeepsWhatThePlaylistNames();
+    void stopForgetsEverything();
+    void refusesOtherPeers();
+    void limitsConnectionsAndHeads();
+    void keepsWriteBufferBounded();
+    void refusesUnsafeBindAddresses();
+    void transformsMedia_data();
+    void transformsMedia();
+
+private:
+    QString writeFile(const QString &name, const QByteArray &content);
+
+    QTemporaryDir _dir;
+    QByteArray _movie;
+    std::unique_ptr<MediaProxy> _proxy;
+};
+
+void TestMediaProxy::initTestCase()
+{
+    QVERIFY(_dir.isValid());
+    for (int i = 0; i < 1000; ++i)
+        _movie += char(i % 251);
+}
+
+void TestMediaProxy::init()
+{
+    QTest::failOnWarning(QRegularExpression(u".*"_s));
+    _proxy = std::make_unique<MediaProxy>();
+    _proxy->setHostNetwork(std::make_shared<TableHostNetwork>(u"eth0 192.168.1.5/24"_s));
+    _proxy->setRouteHandlerFactory(
+        ProxyRouteType::remote, [](MediaProxy &, QNetworkAccessManager &) { return std::make_unique<EchoHandler>(); });
+    _proxy->start(u"127.0.0.1"_s);
+    QVERIFY(_proxy->baseUrl().startsWith(u"http://127.0.0.1:"));
+}
+
+void TestMediaProxy::cleanup()
+{
+    _proxy.reset();
+}
+
+QString TestMediaProxy::writeFile(const QString &name, const QByteArray &content)
+{
+    const QString path = _dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+
+void TestMediaProxy::servesFileRanges_data()
+{
+    QTest::addColumn<QByteArray>("range");
+    QTest::addColumn<QByteArray>("expectedHead");
+    QTest::addColumn<int>("bodyStart");
+    QTest::addColumn<int>("bodyLength");
+
+    const QByteArray ok
+        = "HTTP/1.0 200 OK\r\nContent-Type: video/mp4\r\nContent-Length: 1000\r\nAccept-Ranges: bytes\r\n\r\n";
+    const auto partial = [](const QByteArray &length, const QByteArray &range) -> QByteArray {
+        return "HTTP/1.0 206 Partial Content\r\nContent-Type: video/mp4\r\nContent-Length: " + length
+            + "\r\nAccept-Ranges: bytes\r\nContent-Range: bytes " + range + "\r\n\r\n";
+    };
+    const QByteArray unsatisfiable = "HTTP/1.0 416 Range Not Satisfiable\r\nContent-Range: bytes */1000\r\n"
+                                     "Content-Length: 0\r\n\r\n";
+    QTest::newRow("no range") << QByteArray() << ok << 0 << 1000;
+    QTest::newRow("open end") << "bytes=100-"_ba << partial("900", "100-999/1000") << 100 << 900;
+    QTest::newRow("suffix") << "bytes=-100"_ba << partial("100", "900-999/1000") << 900 << 100;
+    QTest::newRow("end beyond file") << "bytes=0-5000"_ba << partial("1000", "0-999/1000") << 0 << 1000;
+    QTest::newRow("middle") << "bytes=10-19"_ba << partial("10", "10-19/1000") << 10 << 10;
+    QTest::newRow("start at size") << "bytes=1000-"_ba << unsatisfiable << 0 << 0;
+    QTest::newRow("zero suffix") << "bytes=-0"_ba << unsatisfiable << 0 << 0;
+    QTest::newRow("other unit") << "items=0-5"_ba << ok << 0 << 1000;
+    QTest::newRow("several ranges") << "bytes=0-1,5-6"_ba << ok << 0 << 1000;
+    QTest::newRow("unparsable") << "bytes=x-y"_ba << ok << 0 << 1000;
+}
+
+void TestMediaProxy::servesFileRanges()
+{
+    QFETCH(QByteArray, range);
+    QFETCH(QByteArray, expectedHead);
+    QFETCH(int, bodyStart);
+    QFETCH(int, bodyLength);
+    const QString url = _proxy->registerFile(writeFile(u"movie.mp4"_s, _movie));
+    const QByteArray answer = get(url, range.isEmpty() ? QByteArray() : "Range: " + range + "\r\n");
+    QCOMPARE(answer, expectedHead + _movie.mid(bodyStart, bodyLength));
+}
+
+void TestMediaProxy::answersEmptyFileWith416_data()
+{
+    QTest::addColumn<QByteArray>("range");
+    QTest::newRow("without range") << QByteArray();
+    QTest::newRow("with range") << "Range: bytes=0-\r\n"_ba;
+}
+
+void TestMediaProxy::answersEmptyFileWith416()
+{
+    QFETCH(QByteArray, range);
+    const QString url = _proxy->registerFile(writeFile(u"empty.ts"_s, {}));
+    QCOMPARE(get(url, range),
+             "HTTP/1.0 416 Range Not Satisfiable\r\nContent-Range: bytes */0\r\nContent-Length: 0\r\n\r\n"_ba);
+}
+
+void TestMediaProxy::answersHeadWithoutBody_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("file") << u"file"_s;
+    QTest::newRow("subtitle") << u"subtitle"_s;
+    QTest::newRow("generated playlist") << u"playlist"_s;
+}
+
+void TestMediaProxy::answersHeadWithoutBody()
+{
+    QFETCH(QString, kind);
+    QString url;
+    if (kind == u"file")
+        url = _proxy->registerFile(writeFile(u"movie.mkv"_s, _movie));
+    else if (kind == u"subtitle")
+        url = _proxy->registerFile(writeFile(u"sub.vtt"_s, "WEBVTT\n\n00:01.000 --> 00:02.000\nHi\n"));
+    else
+        url = _proxy->wrapInHlsPlaylist(u"http://127.0.0.1:1/stream/x"_s);
+    const QByteArray full = get(url, "Range: bytes=10-\r\n");
+    const QByteArray headOnly = get(url, "Range: bytes=10-\r\n", "HEAD");
+    QVERIFY(full.size() > head(full).size());
+    QCOMPARE(headOnly, head(full));
+}
+
+void TestMediaProxy::answersOptions_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QByteArray>("origin");
+    QTest::addColumn<QByteArray>("allowed");
+    QTest::newRow("any path, no origin") << u"/anything"_s << QByteArray() << "*"_ba;
+    QTest::newRow("file route, origin") << u"/file/x.mp4"_s << "https://www.gstatic.com"_ba
+                                        << "https://www.gstatic.com"_ba;
+    QTest::newRow("empty origin") << u"/stream/x"_s << "Origin: \r\n"_ba
+                                  << "*"_ba;
+}
+
+void TestMediaProxy::answersOptions()
+{
+    QFETCH(QString, path);
+    QFETCH(QByteArray, origin);
+    QFETCH(QByteArray, allowed);
+    const QByteArray originHeader = origin.startsWith("Origin") ? origin
+        : origin.isEmpty()                                      ? QByteArray()
+                                                                : "Origin: " + origin + "\r\n";
+    const QByteArray expectedCors = QByteArray(cors).replace("Origin: *", QByteArray("Origin: " + allowed));
+    QCOMPARE(get(_proxy->baseUrl() + path, originHeader, "OPTIONS"),
+             "HTTP/1.1 204 No Content\r\n" + expectedCors + "Connection: close\r\n\r\n");
+}
+
+void TestMediaProxy::answersUnknownRoutes_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QByteArray>("expected");
+    const QByteArray notFoundCors
+        = "HTTP/1.1 404 Not Found\r\n" + cors + "Content-Length: 0\r\nConnection: close\r\n\r\n";
+    const QByteArray notFound = "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\nConnection: close\r\n\r\n"_ba;
+    QTest::newRow("file") << u"/file/unknown.mp4"_s << notFoundCors;
+    QTest::newRow("stream") << u"/stream/unknown/seg1.ts"_s << notFoundCors;
+    QTest::newRow("synthetic") << u"/synthetic/unknown"_s << notFound;
+    QTest::newRow("alt-audio too short") << u"/alt-audio/unknown"_s << notFound;
+    QTest::newRow("other path") << u"/etc/passwd"_s << notFound;
+    QTest::newRow("ts-stream without handler")
+        << u"/ts-stream/unknown"_s
+        << "HTTP/1.1 503 Service Unavailable\r\nContent-Length: 0\r\nConnection: close\r\n\r\n"_ba;
+}
+
+void TestMediaProxy::answersUnknownRoutes()
+{
+    QFETCH(QString, path);
+    QTEST(get(_proxy->baseUrl() + path), "expected");
+}
+
+void TestMediaProxy::convertsSubtitleFiles_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QByteArray>("type");
+    QTest::addColumn<QByteArray>("body");
+
+    QTest::newRow("srt to vtt")
+        << u"sub.srt"_s << "1\n00:00:01,000 --> 00:00:02,500\nHello\n\n2\n00:00:03,000 --> 00:00:04,000\n7\n"_ba
+        << "text/vtt"_ba
+        << "WEBVTT\n\n00:00:01.000 --> 00:00:02.500\nHello\n\n00:00:03.000 --> 00:00:04.000\n\n"_ba;
+    QTest::newRow("timestamp map removed")
+        << u"SUB.VTT"_s
+        << "WEBVTT\nX-TIMESTAMP-MAP=MPEGTS:900000,LOCAL:00:00:00.000\n\n00:01.000 --> 00:02.000\nHi\n"_ba
+        << "text/vtt"_ba
+        << "WEBVTT\n\n00:01.000 --> 00:02.000\nHi\n"_ba;
+    QTest::newRow("neither") << u"notes.srt"_s << "just text"_ba
+                             << "text/srt"_ba
+                             << "just text"_ba;
+}
+
+void TestMediaProxy::convertsSubtitleFiles()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    QFETCH(QByteArray, type);
+    QFETCH(QByteArray, body);
+    const QString url = _proxy->registerFile(writeFile(name, content));
+    QCOMPARE(get(url, "Range: bytes=0-3\r\n"),
+             "HTTP/1.1 200 OK\r\n" + cors + "Content-Type: " + type
+                 + "\r\nContent-Length: " + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+}
+
+void TestMediaProxy::answersUnreadableSubtitleWith500()
+{
+    const QString url = _proxy->registerFile(writeFile(u"latin1.srt"_s, "1\n00:00:01,000 --> 00:00:02,000\ncaf\xe9\n"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"request failed: subtitle file is not UTF-8"_s));
+    QCOMPARE(get(url), "HTTP/1.1 500 Internal Server Error\r\nContent-Length: 0\r\nConnection: close\r\n\r\n"_ba);
+}
+
+void TestMediaProxy::servesVirtualSegments_data()
+{
+    QTest::addColumn<QByteArray>("query");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("bodyStart");
+    QTest::addColumn<int>("bodyLength");
+    QTest::addColumn<bool>("prefixed");
+
+    QTest::newRow("first segment, no prefix") << "start=0&end=187"_ba << 200 << 0 << 188 << false;
+    QTest::newRow("later segment, prefix") << "start=188&end=375"_ba << 200 << 188 << 188 << true;
+    QTest::newRow("last byte") << "start=999&end=999"_ba << 200 << 999 << 1 << true;
+    QTest::newRow("end beyond file") << "start=188&end=1000"_ba << 416 << 0 << 0 << false;
+    QTest::newRow("end before start") << "start=400&end=300"_ba << 416 << 0 << 0 << false;
+    QTest::newRow("negative start") << "start=-5&end=10"_ba << 416 << 0 << 0 << false;
+    QTest::newRow("not decimal") << "start=0&end=1e3"_ba << 416 << 0 << 0 << false;
+}
+
+void TestMediaProxy::servesVirtualSegments()
+{
+    QFETCH(QByteArray, query);
+    QFETCH(int, status);
+    QFETCH(int, bodyStart);
+    QFETCH(int, bodyLength);
+    QFETCH(bool, prefixed);
+    const QByteArray prefix(376, '\x47');
+    _proxy->setPatPmtPrefix(prefix);
+    const QString url = _proxy->registerFile(writeFile(u"rec.ts"_s, _movie));
+    const QByteArray answer = get(url + u'?' + QString::fromLatin1(query));
+    if (status == 416) {
+        QCOMPARE(answer,
+                 "HTTP/1.1 416 Range Not Satisfiable\r\nContent-Range: bytes */1000\r\n" + cors
+                     + "Content-Length: 0\r\nConnection: close\r\n\r\n");
+        return;
+    }
+    const QByteArray body = (prefixed ? prefix : QByteArray()) + _movie.mid(bodyStart, bodyLength);
+    QCOMPARE(answer,
+             "HTTP/1.1 200 OK\r\nContent-Type: video/mp2t\r\nContent-Length: " + QByteArray::number(body.size())
+                 + "\r\n" + cors + "Connection: close\r\n\r\n" + body);
+}
+
+void TestMediaProxy::servesOnlyListedSegments()
+{
+    const QString url = _proxy->registerFile(writeFile(u"listed.ts"_s, _movie));
+    _proxy->storeGeneratedPlaylist(u"#EXTM3U\n#EXTINF:1.000,\n"_s + url + u"?start=0&end=499\n#EXTINF:1.000,\n"_s + url
+                                   + u"?start=500&end=999\n#EXT-X-ENDLIST\n"_s);
+    QVERIFY(get(url + u"?start=500&end=999"_s).startsWith("HTTP/1.1 200 OK\r\n"));
+    QVERIFY(get(url + u"?start=0&end=499"_s).startsWith("HTTP/1.1 200 OK\r\n"));
+    QVERIFY(get(url + u"?start=0&end=999"_s).startsWith("HTTP/1.1 416 "));
+    QVERIFY(get(url + u"?start=500&end=99"_s).startsWith("HTTP/1.1 416 "));
+}
+
+void TestMediaProxy::servesGeneratedPlaylist()
+{
+    const QString url = _proxy->wrapInHlsPlaylist(u"http://127.0.0.1:9/stream/abc"_s);
+    QVERIFY(QRegularExpression(u"^http://127\\.0\\.0\\.1:\\d+/synthetic/[a-z0-9]{16}$"_s).match(url).hasMatch());
+    const QByteArray text = "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-PLAYLIST-TYPE:VOD\n#EXT-X-TARGETDURATION:99999\n"
+                            "#EXT-X-MEDIA-SEQUENCE:0\n#EXTINF:99999.000,\nhttp://127.0.0.1:9/stream/abc\n"
+                            "#EXT-X-ENDLIST\n";
+    QCOMPARE(get(url, "Range: bytes=5-\r\n"),
+             "HTTP/1.0 200 OK\r\nContent-Type: application/x-mpegURL\r\n"
+             "Content-Length: "
+                 + QByteArray::number(text.size()) + "\r\n" + cors + "\r\n" + text);
+}
+
+void TestMediaProxy::dispatchesToRouteHandlers()
+{
+    const QString url = _proxy->registerMedia(u"http://127.0.0.1:9/a.m3u8"_s);
+    const QString token = url.section(u'/', -1);
+    QCOMPARE(get(url + u"/seg3.ts?url=x"_s).sliced(head(get(url)).size()),
+             token.toUtf8() + " http://127.0.0.1:9/a.m3u8");
+    // A token of another route type is unknown to this route.
+    const QString hls = _proxy->registerHlsAsStream(u"http://127.0.0.1:9/b.m3u8"_s);
+    QVERIFY(
+        get(_proxy->baseUrl() + u"/stream/"_s + hls.section(u'/', -1)).startsWith("HTTP/1.1 404 Not Found\r\nAccess"));
+    QVERIFY(get(url, {}, "POST").startsWith("HTTP/1.1 405 Method Not Allowed\r\nAllow: GET, HEAD, OPTIONS\r\n"));
+}
+
+void TestMediaProxy::registersExtensions_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("extension");
+    QTest::addColumn<QByteArray>("type");
+    QTest::newRow("upper-case TS") << u"/r/REC.TS"_s << u".ts"_s << "video/mp2t"_ba;
+    QTest::newRow("m2ts") << u"/r/rec.m2ts"_s << QString() << "application/octet-stream"_ba;
+    QTest::newRow("mkv") << u"/r/a.MKV"_s << u".mkv"_s << "video/x-matroska"_ba;
+    QTest::newRow("m4v") << u"/r/a.m4v"_s << QString() << "video/mp4"_ba;
+    QTest::newRow("m3u8") << u"/r/a.m3u8"_s << QString() << "application/x-mpegURL"_ba;
+    QTest::newRow("aac") << u"/r/a.aac"_s << QString() << "audio/aac"_ba;
+    QTest::newRow("other") << u"/r/a.avi"_s << QString() << "application/octet-stream"_ba;
+}
+
+void TestMediaProxy::registersExtensions()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, extension);
+    const QString url = _proxy->registerFile(path);
+    QVERIFY(QRegularExpression(u"/file/[a-z0-9]{16}"_s + QRegularExpression::escape(extension) + u'$')
+                .match(url)
+                .hasMatch());
+    QTEST(MediaProxy::contentTypeForPath(path), "type");
+}
+
+void TestMediaProxy::cleanupKeepsWhatThePlaylistNames()
+{
+    const QString file = _proxy->registerFile(writeFile(u"keep.ts"_s, _movie));
+    const QString fileKey = file.section(u'/', -1);
+    const QString localPlaylist = _proxy->storeGeneratedPlaylist(u"#EXTM3U\n"_s + file + u"?start=0&end=999\n"_s);
+    const QString remote = _proxy->registerMedia(u"http://127.0.0.1:9/live.ts"_s);
+    const QString remotePlaylist = _proxy->wrapInHlsPlaylist(remote);
+    const QString other = _proxy->registerFile(writeFile(u"other.mp4"_s, _movie));
+
+    // A remote MPEG-TS cast loads the wrapper playlist: its "/stream/" route must survive.
+    _proxy->cleanupPreviousMedia(remotePlaylist.section(u'/', -1));
+    QVERIFY(_proxy->route(remote.section(u'/', -1)));
+    QVERIFY(!_proxy->route(fileKey));
+    QVERIFY(get(remotePlaylist).startsWith("HTTP/1.0 200 OK"));
+    QVERIFY(get(remote).startsWith("HTTP/1.1 200 OK"));
+    QVERIFY(get(localPlaylist).startsWith("HTTP/1.1 404"));
+    QVERIFY(get(other).startsWith("HTTP/1.1 404"));
+    QVERIFY(get(file).startsWith("HTTP/1.1 404"));
+
+    const QString again = _proxy->registerFile(writeFile(u"again.ts"_s, _movie));
+    const QString playlist = _proxy->storeGeneratedPlaylist(u"#EXTM3U\n"_s + again + u"?start=0&end=999\n"_s);
+    _proxy->cleanupPreviousMedia(playlist.section(u'/', -1));
+    QVERIFY(get(again + u"?start=0&end=999"_s).startsWith("HTTP/1.1 200 OK"));
+    QVERIFY(get(playlist).startsWith("HTTP/1.0 200 OK"));
+    QVERIFY(get(remotePlaylist).startsWith("HTTP/1.1 404"));
+    QVERIFY(get(remote).startsWith("HTTP/1.1 404"));
+
+    // Under a route key only that route stays.
+    _proxy->cleanupPreviousMedia(again.section(u'/', -1));
+    QVERIFY(get(again).startsWith("HTTP/1.0 200 OK"));
+    QVERIFY(get(playlist).startsWith("HTTP/1.1 404"));
+}
+
+void TestMediaProxy::stopForgetsEverything()
+{
+    const QString file = _proxy->registerFile(writeFile(u"movie.mp4"_s, _movie));
+    const QString playlist = _proxy->wrapInHlsPlaylist(file);
+    const quint16 port = QUrl(file).port();
+    QVERIFY(RawHttpClient::canConnect(port));
+    _proxy->stop();
+    QVERIFY(_proxy->baseUrl().isEmpty());
+    QVERIFY(!RawHttpClient::canConnect(port));
+    QVERIFY(get(file).isEmpty());
+    QVERIFY(get(playlist).isEmpty());
+
+    _proxy->start(u"127.0.0.1"_s);
+    QVERIFY(!_proxy->baseUrl().isEmpty());
+    QVERIFY(get(_proxy->baseUrl() + QUrl(file).path()).startsWith("HTTP/1.1 404"));
+}
+
+void TestMediaProxy::refusesOtherPeers()
+{
+    const QString url = _proxy->registerFile(writeFile(u"movie.mp4"_s, _movie));
+    const quint16 port = QUrl(url).port();
+    QVERIFY(RawHttpClient::exchange(port, "GET " + QUrl(url).path().toUtf8() + " HTTP/1.1\r\n\r\n",
+                                    QHostAddress(u"127.0.0.2"_s))
+                .isEmpty());
+    QVERIFY(get(url).startsWith("HTTP/1.0 200 OK"));
+}
+
+void TestMediaProxy::limitsConnectionsAndHeads()
+{
+    _proxy->stop();
+    ProxySettings settings;
+    settings.maxConnections = 2;
+    settings.headerTimeout = std::chrono::milliseconds(100);
+    _proxy->setSettings(settings);
+    _proxy->start(u"127.0.0.1"_s);
+    const QString url = _proxy->registerFile(writeFile(u"movie.mp4"_s, _movie));
+    const quint16 port = QUrl(url).port();
+
+    QCOMPARE(RawHttpClient::exchange(port, "GET /file/x HTTP/1.1\r\nX: " + QByteArray(20 * 1024, 'a') + "\r\n\r\n"),
+             "HTTP/1.1 431 Request Header Fields Too Large\r\nContent-Length: 0\r\nConnection: close\r\n\r\n"_ba);
+    QCOMPARE(RawHttpClient::exchange(port, "GET / HTTP/1.1\r\nHost: x\r\n"), QByteArray());
+
+    // Two idle connections fill the slots; a third is refused until one of them goes.
+    QTcpSocket first;
+    QTcpSocket second;
+    first.connectToHost(QHostAddress::LocalHost, port);
+    second.connectToHost(QHostAddress::LocalHost, port);
+    QTRY_COMPARE(_proxy->findChildren<HttpConnection *>().size(), 2);
+    QCOMPARE(get(url), QByteArray());
+    first.abort();
+    second.abort();
+    QTRY_COMPARE(_proxy->findChildren<HttpConnection *>().size(), 0);
+    QVERIFY(get(url).startsWith("HTTP/1.0 200 OK"));
+}
+
+void TestMediaProxy::keepsWriteBufferBounded()
+{
+    const QString path = _dir.filePath(u"large.mp4"_s);
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.resize(256LL * 1024 * 1024));
+    }
+    const QUrl url(_proxy->registerFile(path));
+    QTcpSocket client;
+    client.setReadBufferSize(64 * 1024);
+    client.connectToHost(QHostAddress::LocalHost, url.port());
+    QVERIFY(client.waitForConnected(5000));
+    client.write("GET " + url.path().toUtf8() + " HTTP/1.1\r\n\r\n");
+    QTRY_COMPARE(_proxy->findChildren<HttpConnection *>().size(), 1);
+    auto *connection = _proxy->findChildren<HttpConnection *>().constFirst();
+    // The client reads nothing more; the proxy must stop at its write buffer limit.
+    QTRY_VERIFY(connection->socket()->bytesToWrite() > 0);
+    QTest::qWait(200);
+    const qint64 limit = _proxy->settings().writeBufferBytes + _proxy->settings().fileChunkBytes;
+    QVERIFY2(connection->socket()->bytesToWrite() <= limit, QByteArray::number(connection->socket()->bytesToWrite()));
+
+    // Stopping drops the answer in progress.
+    _proxy->stop();
+    QTRY_VERIFY(_proxy->findChildren<HttpConnection *>().isEmpty());
+    client.setReadBufferSize(0);
+    QTRY_VERIFY((client.readAll(), client.state() == QAbstractSocket::UnconnectedState));
+}
+
+void TestMediaProxy::refusesUnsafeBindAddresses()
+{
+    MediaProxy proxy;
+    QVERIFY_THROWS_EXCEPTION(ProxyStartError, proxy.start(u"tv.local"_s));
+    // A private receiver is never served from a public address, nor from every interface.
+    proxy.setHostNetwork(std::make_shared<TableHostNetwork>(u"eth0 8.8.8.8/24"_s, u"192.168.1.20>8.8.8.8"_s));
+    QVERIFY_THROWS_EXCEPTION(ProxyStartError, proxy.start(u"192.168.1.20"_s));
+    proxy.setHostNetwork(std::make_shared<TableHostNetwork>(QString()));
+    QVERIFY_THROWS_EXCEPTION(ProxyStartError, proxy.start(u"192.168.1.20"_s));
+    QVERIFY(!proxy.isRunning());
+}
+
+void TestMediaProxy::transformsMedia_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<bool>("isLocalFile");
+    QTest::addColumn<CastMediaType>("type");
+    QTest::addColumn<bool>("wrap");
+    QTest::addColumn<QString>("route");
+    QTest::addColumn<CastMediaType>("announced");
+
+    const QString remote = u"http://127.0.0.1:9/live.ts"_s;
+    QTest::newRow("remote mp4") << u"http://127.0.0.1:9/a.mp4"_s << false << CastMediaType::mp4 << true << u"/stream/"_s
+                                << CastMediaType::mp4;
+    QTest::newRow("remote ts, wrapped") << remote << false << CastMediaType::mpegTs << true << u"/synthetic/"_s
+                                        << CastMediaType::hls;
+    QTest::newRow("remote ts, not wrapped")
+        << remote << false << CastMediaType::mpegTs << false << u"/stream/"_s << CastMediaType::mpegTs;
+    QTest::newRow("local ts") << u"/media/rec.ts"_s << true << CastMediaType::mpegTs << true << u"/file/"_s
+                              << CastMediaType::mpegTs;
+    QTest::newRow("local mkv") << u"/media/film.mkv"_s << true << CastMediaType::mkv << false << u"/file/"_s
+                               << CastMediaType::mkv;
+}
+
+void TestMediaProxy::transformsMedia()
+{
+    QFETCH(QString, url);
+    QFETCH(bool, isLocalFile);
+    QFETCH(CastMediaType, type);
+    QFETCH(bool, wrap);
+    QFETCH(QString, route);
+    CastMedia media;
+    media.url = url;
+    media.isLocalFile = isLocalFile;
+    media.type = type;
+    const TransformedMedia result = QCoro::waitFor(DefaultMediaTransformer(wrap).transform(media, *_proxy));
+    QVERIFY2(result.url.startsWith(_proxy->baseUrl() + route), qPrintable(result.url));
+    QTEST(result.mediaType, "announced");
+    const QString key = result.url.section(u'/', -1);
+    if (route == u"/synthetic/") {
+        // The wrapper names the stream route, which strips DVB tables.
+        const QByteArray playlist = get(result.url);
+        const qsizetype at = playlist.indexOf("/stream/");
+        QVERIFY(at > 0);
+        const auto stream = _proxy->route(QString::fromUtf8(playlist.mid(at + 8, 16)));
+        QVERIFY(stream && stream->source == url && stream->stripDvbTables);
+    } else {
+        const auto registered = _proxy->route(key);
+        QVERIFY(registered && registered->source == url);
+        QCOMPARE(registered->type, isLocalFile ? ProxyRouteType::localFile : ProxyRouteType::remote);
+    }
+}
+
+QTEST_GUILESS_MAIN(TestMediaProxy)
+#include "test_media_proxy.moc"
