@@ -25,19 +25,8 @@ QString joinNumbers(const QList<int> &numbers)
     return out.isEmpty() ? u"none"_s : out.join(u' ');
 }
 
-// Runs of four or more digits in the English texts, and grouped numbers ("3.000", "12 345") in a
-// translation: a translation may not group a number that English writes plainly.
-QSet<QString> plainNumbers(const QStringList &literals)
-{
-    static const QRegularExpression plain(u"\\d{4,}"_s);
-    QSet<QString> out;
-    for (const QString &literal : literals) {
-        for (const auto &match : plain.globalMatch(literal))
-            out.insert(match.captured());
-    }
-    return out;
-}
-
+// Grouped numbers ("3.000", "12 345"): numbers are written without grouping in every language, so a
+// translation may hold one only where its English text has the same.
 QStringList groupedNumbers(const QStringList &literals)
 {
     static const QRegularExpression grouped(u"(?<!\\d)\\d{1,3}(?:[,.'\u00a0\u202f\u2009 ]\\d{3})+(?!\\d)"_s);
@@ -52,7 +41,7 @@ QStringList groupedNumbers(const QStringList &literals)
 } // namespace
 
 CatalogueValidator::CatalogueValidator(const Catalogue &english, QSet<QString> untranslated, QSet<QString> unread)
-    : _english(english)
+    : _english(&english)
     , _untranslated(std::move(untranslated))
     , _unread(std::move(unread))
 {
@@ -96,7 +85,7 @@ QStringList CatalogueValidator::check(const QByteArray &data) const
 QStringList CatalogueValidator::check(const Catalogue &catalogue) const
 {
     QStringList faults;
-    for (const QString &key : _english.keys()) {
+    for (const QString &key : _english->keys()) {
         if (_untranslated.contains(key)) {
             if (catalogue.message(key))
                 faults.append(u"%1: English-only key; every language shows the English text"_s.arg(key));
@@ -106,7 +95,7 @@ QStringList CatalogueValidator::check(const Catalogue &catalogue) const
     }
     for (const QString &key : catalogue.keys()) {
         const Message &translated = *catalogue.message(key);
-        if (const Message *english = _english.message(key)) {
+        if (const Message *english = _english->message(key)) {
             if (!_untranslated.contains(key))
                 checkEntry(key, *english, translated, faults);
         } else if (!_unread.contains(key)) {
@@ -139,11 +128,9 @@ void CatalogueValidator::checkEntry(const QString &key, const Message &english, 
             faults.append(u"%1: counts %2 for its plural, English counts %3"_s.arg(
                 key, joinNumbers(counted), joinNumbers(english.pluralArguments())));
     }
-    const QSet<QString> plain = plainNumbers(english.literals());
+    const QStringList englishGrouped = groupedNumbers(english.literals());
     for (const QString &number : groupedNumbers(translated.literals())) {
-        QString digits = number;
-        digits.remove(QRegularExpression(u"\\D"_s));
-        if (plain.contains(digits))
-            faults.append(u"%1: groups the digits of %2 (\"%3\")"_s.arg(key, digits, number));
+        if (!englishGrouped.contains(number))
+            faults.append(u"%1: groups the digits of \"%2\""_s.arg(key, number));
     }
 }

@@ -27,7 +27,7 @@ private:
     CatalogueValidator(const Catalogue &english, QSet<QString> untranslated, QSet<QString> unread);
     void checkEntry(const QString &key, const Message &english, const Message &translated, QStringList &faults) const;
 
-    const Catalogue &_english;
+    const Catalogue *_english;
     QSet<QString> _untranslated;
     QSet<QString> _unread;
 };
