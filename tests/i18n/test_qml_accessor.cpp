@@ -33,6 +33,8 @@ private Q_SLOTS:
     void bindingsFollowTheLanguage()
     {
         QQmlEngine engine;
+        // Qt 6.4 does not look for modules under the resource prefix the build uses.
+        engine.addImportPath(u"qrc:/qt/qml"_s);
         QQmlComponent component(&engine);
         component.setData(R"(
             import QtQuick

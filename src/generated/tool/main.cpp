@@ -42,7 +42,7 @@ bool writeFile(const QString &path, const QString &text)
     return true;
 }
 
-int generate(const QString &englishPath, const QString &outputDir)
+int generate(const QString &englishPath, const QString &outputDir, const QString &qmlDir)
 {
     const std::optional<Catalogue> english = readCatalogue(englishPath);
     if (!english)
@@ -54,8 +54,10 @@ int generate(const QString &englishPath, const QString &outputDir)
         return 1;
     }
     QDir().mkpath(outputDir);
+    QDir().mkpath(qmlDir);
     return writeFile(outputDir + u"/s.h"_s, generator.header())
             && writeFile(outputDir + u"/s.cpp"_s, generator.source())
+            && writeFile(qmlDir + u"/S.qml"_s, generator.qml())
         ? 0
         : 1;
 }
@@ -95,7 +97,7 @@ int validate(const QString &cataloguePath, const QString &intlDir)
 
 void usage()
 {
-    err() << "usage: reelmonde-catalogue-tool generate EN.json OUTPUT_DIR\n"
+    err() << "usage: reelmonde-catalogue-tool generate EN.json OUTPUT_DIR QML_DIR\n"
              "       reelmonde-catalogue-tool validate CATALOGUE.json [INTL_DIR]\n"
              "INTL_DIR holds en.json and key_sets.json (default: the source tree's)."
           << Qt::endl;
@@ -107,8 +109,8 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments().mid(1);
-    if (args.size() == 3 && args.at(0) == u"generate")
-        return generate(args.at(1), args.at(2));
+    if (args.size() == 4 && args.at(0) == u"generate")
+        return generate(args.at(1), args.at(2), args.at(3));
     if ((args.size() == 2 || args.size() == 3) && args.at(0) == u"validate")
         return validate(args.at(1), args.size() == 3 ? args.at(2) : QStringLiteral(REELMONDE_INTL_DIR));
     usage();
