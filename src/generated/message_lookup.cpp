@@ -256,6 +256,7 @@ const MessageLookup::Loaded *MessageLookup::active() const
             }
         }
     }
+    _rules = &PluralRules::forLocale(_defaultLocale);
     _activeKnown = true;
     return _active;
 }
@@ -265,12 +266,12 @@ QString MessageLookup::resolve(int index, const QList<MessageArgument> &argument
     const QStringList &keys = english().keys();
     if (index < 0 || index >= keys.size())
         return {};
-    const PluralRules &rules = PluralRules::forLocale(_defaultLocale);
-    if (const Loaded *loaded = active()) {
+    const Loaded *loaded = active();
+    if (loaded) {
         if (const Message *message = loaded->byIndex.at(index))
-            return message->format(arguments, rules);
+            return message->format(arguments, *_rules);
     }
-    return english().message(keys.at(index))->format(arguments, rules);
+    return english().message(keys.at(index))->format(arguments, *_rules);
 }
 
 QString MessageLookup::text(int index) const
@@ -290,7 +291,7 @@ QString MessageLookup::message(const QString &key, const QList<MessageArgument> 
         return resolve(*it, arguments);
     if (const Loaded *loaded = active()) {
         if (const Message *message = loaded->catalogue.message(key))
-            return message->format(arguments, PluralRules::forLocale(_defaultLocale));
+            return message->format(arguments, *_rules);
     }
     return {};
 }

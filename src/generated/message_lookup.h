@@ -97,5 +97,6 @@ private:
     QStringList _registrationOrder;
     mutable QHash<QString, std::shared_ptr<Loaded>> _found;
     mutable const Loaded *_active = nullptr;
+    mutable const PluralRules *_rules = nullptr;
     mutable bool _activeKnown = false;
 };

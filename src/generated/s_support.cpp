@@ -2,10 +2,6 @@
 
 #include "generated/message_lookup.h"
 
-#include <QJSEngine>
-
-using namespace Qt::StringLiterals;
-
 namespace {
 
 MessageArgument convert(const QVariant &value, Message::ParameterKind kind)
@@ -49,24 +45,4 @@ QList<MessageArgument> SSupport::arguments(const QString &key, const QVariantLis
         out.append(number ? MessageArgument(qint64(value.toDouble())) : MessageArgument(value.toString()));
     }
     return out;
-}
-
-QJSValue SSupport::function(const QObject *accessor, QHash<int, QJSValue> &cache, int index)
-{
-    if (const auto it = cache.constFind(index); it != cache.constEnd())
-        return *it;
-    QJSEngine *engine = qjsEngine(accessor);
-    if (!engine)
-        return {};
-    // The function reads the accessor's current language at each call; the property that hands it out
-    // notifies languageChanged, so a binding calling it is evaluated again after a switch.
-    static const QString textFunction = u"(function (s, i) { return function () {"
-                                        " return s.formatAt(i, Array.prototype.slice.call(arguments)); }; })"_s;
-    static const QString lookupFunction = u"(function (s) { return function (key) {"
-                                          " return s.lookupKey(key, Array.prototype.slice.call(arguments, 1)); }; })"_s;
-    const QJSValue self = engine->toScriptValue(const_cast<QObject *>(accessor));
-    const QJSValue made = index < 0 ? engine->evaluate(lookupFunction).call({self})
-                                    : engine->evaluate(textFunction).call({self, index});
-    cache.insert(index, made);
-    return made;
 }

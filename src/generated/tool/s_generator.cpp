@@ -120,7 +120,6 @@ QString SGenerator::header() const
 {
     QString properties;
     QString accessors;
-    QString readers;
     const QStringList &keys = _english.keys();
     for (int i = 0; i < keys.size(); ++i) {
         const QString &key = keys.at(i);
@@ -131,10 +130,6 @@ QString SGenerator::header() const
                 properties += u"    Q_PROPERTY(QString %1 READ %1 NOTIFY languageChanged FINAL)\n"_s.arg(key);
             accessors += u"    /// %1\n    QString %2() const;\n"_s.arg(comment(message.text()), key);
         } else {
-            if (qml) {
-                properties += u"    Q_PROPERTY(QJSValue %1 READ %1Function NOTIFY languageChanged FINAL)\n"_s.arg(key);
-                readers += u"    QJSValue %1Function() const { return function(%2); }\n"_s.arg(key).arg(i);
-            }
             accessors += u"    QString %1(%2) const;\n"_s.arg(key, signature(message, true));
         }
     }
@@ -143,8 +138,6 @@ QString SGenerator::header() const
 
 #include "generated/message_argument.h"
 
-#include <QHash>
-#include <QJSValue>
 #include <QObject>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
@@ -152,22 +145,21 @@ QString SGenerator::header() const
 #include <optional>
 
 /// The message accessor: one accessor per message key, named as the key, answering in the active
-/// language with the English text as fall-back. In QML a fixed text is a property (`S.appName`) and a
-/// text with arguments a function (`S.castPlayingOn(name)`); all of them notify `languageChanged`, so
-/// bindings re-evaluate on a language switch. `S.lookup(key, arguments…)` reaches every key, also
-/// those that are no valid property names (`IDlabel`).
+/// language with the English text as fall-back.
+///
+/// In QML, `S` is the singleton of S.qml, built on this type: a fixed text is a property
+/// (`S.appName`) and a text with arguments a function of S.qml (`S.castPlayingOn(name)`) that reads
+/// `localeName`, so bindings of both kinds re-evaluate on `languageChanged`. `S.lookup(key, …)` reaches
+/// every key, also those that are no valid property names (`IDlabel`).
 ///
 /// Instances hold no texts: every instance answers alike, from the process-wide lookup. QML creates
 /// one per engine; `current()` is the process-wide instance for code without an engine.
 class S : public QObject
 {
     Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
+    QML_NAMED_ELEMENT(MessageAccessor)
     /// The default locale name that picks the answering catalogue.
     Q_PROPERTY(QString localeName READ localeName NOTIFY languageChanged FINAL)
-    /// Function (key, arguments…) → the text of any key.
-    Q_PROPERTY(QJSValue lookup READ lookupFunction NOTIFY languageChanged FINAL)
 %1
 public:
     explicit S(QObject *parent = nullptr);
@@ -184,23 +176,56 @@ public:
     QString localeName() const;
     /// The text of `key` with `arguments` in the English order; empty for an unknown key.
     QString lookup(const QString &key, const QList<MessageArgument> &arguments = {}) const;
-    /// For the QML functions: the key at `index` with arguments converted to the declared kinds.
-    Q_INVOKABLE QString formatAt(int index, const QVariantList &arguments) const;
-    /// For `S.lookup` in QML.
-    Q_INVOKABLE QString lookupKey(const QString &key, const QVariantList &arguments) const;
+    /// For the functions of S.qml: the key at `index` with `arguments` converted to the declared kinds.
+    /// The caller passes `localeName` as read in its binding, which ties the binding to the language.
+    Q_INVOKABLE QString formatAt(const QString &localeName, int index, const QVariantList &arguments) const;
+    /// For `S.lookup` in QML; `localeName` as for `formatAt`.
+    Q_INVOKABLE QString lookupKey(const QString &localeName, const QString &key,
+                                  const QVariantList &arguments) const;
 
 %2
 Q_SIGNALS:
     /// The active language changed.
     void languageChanged();
 
-private:
-    QJSValue function(int index) const;
-    QJSValue lookupFunction() const;
-%3
-    mutable QHash<int, QJSValue> _functions;
 };
-)"_s.arg(properties, accessors, readers);
+)"_s.arg(properties, accessors);
+}
+
+QString SGenerator::qml() const
+{
+    QString functions;
+    const QStringList &keys = _english.keys();
+    for (int i = 0; i < keys.size(); ++i) {
+        const QString &key = keys.at(i);
+        const Message &message = *_english.message(key);
+        if (message.kind() != Message::Kind::Template || !isQmlPropertyName(key))
+            continue;
+        QStringList parameters;
+        QStringList names;
+        for (const Message::Parameter &parameter : message.parameters()) {
+            if (parameter.value)
+                continue;
+            parameters.append(parameter.name
+                              + (parameter.kind == Message::ParameterKind::Integer ? u": int"_s : u": string"_s));
+            names.append(parameter.name);
+        }
+        functions += u"\n    function %1(%2): string {\n        return formatAt(localeName, %3, [%4]);\n    }\n"_s.arg(
+            key, parameters.join(u", "_s), QString::number(i), names.join(u", "_s));
+    }
+    return uR"(// Generated by reelmonde-catalogue-tool from intl/en.json. Do not edit.
+pragma Singleton
+
+import Reelmonde.I18n
+
+// The texts with arguments as functions. Each reads localeName, so a binding that calls one is
+// evaluated again when the language changes.
+MessageAccessor {
+    function lookup(key: string, first, second, third): string {
+        return lookupKey(localeName, key, Array.prototype.slice.call(arguments, 1));
+    }
+%1}
+)"_s.arg(functions);
 }
 
 QString SGenerator::source() const
@@ -283,24 +308,14 @@ QString S::lookup(const QString &key, const QList<MessageArgument> &arguments) c
     return lookupInstance()->message(key, arguments);
 }
 
-QString S::formatAt(int index, const QVariantList &arguments) const
+QString S::formatAt(const QString &, int index, const QVariantList &arguments) const
 {
     return lookupInstance()->format(index, SSupport::arguments(index, arguments));
 }
 
-QString S::lookupKey(const QString &key, const QVariantList &arguments) const
+QString S::lookupKey(const QString &, const QString &key, const QVariantList &arguments) const
 {
     return lookupInstance()->message(key, SSupport::arguments(key, arguments));
-}
-
-QJSValue S::function(int index) const
-{
-    return SSupport::function(this, _functions, index);
-}
-
-QJSValue S::lookupFunction() const
-{
-    return SSupport::function(this, _functions, -1);
 }
 
 %1)"_s.arg(definitions);
