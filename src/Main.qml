@@ -1,5 +1,7 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
+import Reelmonde.Widgets
 
 ApplicationWindow {
     id: root
@@ -10,4 +12,14 @@ ApplicationWindow {
     minimumHeight: 480
     visible: true
     title: "Reelmonde"
+    color: Theme.surface
+    LayoutMirroring.enabled: InterfaceLanguages.rightToLeft
+    LayoutMirroring.childrenInherit: true
+    Material.theme: Theme.dark ? Material.Dark : Material.Light
+    Material.primary: Theme.primary
+    Material.accent: Theme.secondary
+    Material.background: Theme.surface
+    Material.foreground: Theme.onSurface
+
+    OverlayHost {}
 }

@@ -1,4 +1,5 @@
 #include "app/qml_loader.h"
+#include "widget/widget_setup.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -6,6 +7,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(ReelmondePlugin)
+Q_IMPORT_QML_PLUGIN(Reelmonde_WidgetsPlugin)
 
 using namespace Qt::StringLiterals;
 
@@ -18,6 +20,7 @@ int main(int argc, char *argv[])
     QQuickStyle::setStyle(u"Material"_s);
 
     QQmlApplicationEngine engine;
+    reelmonde::installWidgetKit(engine);
     if (!reelmonde::loadMainQml(engine))
         return 1;
     return QGuiApplication::exec();
