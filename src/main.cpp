@@ -1,5 +1,4 @@
 #include "app/qml_loader.h"
-#include "widget/widget_setup.h"
 
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -20,7 +19,6 @@ int main(int argc, char *argv[])
     QQuickStyle::setStyle(u"Material"_s);
 
     QQmlApplicationEngine engine;
-    reelmonde::installWidgetKit(engine);
     if (!reelmonde::loadMainQml(engine))
         return 1;
     return QGuiApplication::exec();

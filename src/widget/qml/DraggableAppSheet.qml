@@ -10,8 +10,8 @@ Popup {
     id: root
 
     required property SheetRequest request
-    readonly property real sheetHeightLimit: SheetDragModel.intrinsicSheetHeightLimit(height, 0, request.maxIntrinsicFraction)
-    readonly property real contentHeightLimit: SheetDragModel.intrinsicContentHeightLimit(sheetHeightLimit)
+    readonly property real sheetHeightLimit: physics.intrinsicSheetHeightLimit(height, 0, request.maxIntrinsicFraction)
+    readonly property real contentHeightLimit: physics.intrinsicContentHeightLimit(sheetHeightLimit)
 
     objectName: "draggableSheet"
     parent: Overlay.overlay
@@ -48,6 +48,24 @@ Popup {
         onCloseRequested: root.request.closeWithValue()
     }
 
+    enter: Transition {
+        NumberAnimation {
+            property: "opacity"
+            from: 0
+            to: 1
+            duration: 150
+        }
+    }
+
+    exit: Transition {
+        NumberAnimation {
+            property: "opacity"
+            from: 1
+            to: 0
+            duration: 120
+        }
+    }
+
     Overlay.modal: Rectangle {
         color: Theme.scrimColor
     }
@@ -65,7 +83,7 @@ Popup {
             id: panel
 
             objectName: "sheetPanel"
-            width: SheetDragModel.sheetWidth(root.width)
+            width: physics.sheetWidth(root.width)
             height: root.request.intrinsicHeight ? Math.min(root.sheetHeightLimit, column.implicitHeight)
                                                  : physics.heightFraction * root.height
             x: (root.width - width) / 2
