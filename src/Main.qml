@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import Reelmonde.I18n
 import Reelmonde.Widgets
 
 ApplicationWindow {
@@ -11,7 +12,7 @@ ApplicationWindow {
     minimumWidth: 360
     minimumHeight: 480
     visible: true
-    title: "Reelmonde"
+    title: S.appName
     color: Theme.surface
     LayoutMirroring.enabled: InterfaceLanguages.rightToLeft
     LayoutMirroring.childrenInherit: true
