@@ -1,6 +1,8 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import Reelmonde.I18n
+import Reelmonde.Widgets
 
 ApplicationWindow {
     id: root
@@ -11,4 +13,14 @@ ApplicationWindow {
     minimumHeight: 480
     visible: true
     title: S.appName
+    color: Theme.surface
+    LayoutMirroring.enabled: InterfaceLanguages.rightToLeft
+    LayoutMirroring.childrenInherit: true
+    Material.theme: Theme.dark ? Material.Dark : Material.Light
+    Material.primary: Theme.primary
+    Material.accent: Theme.secondary
+    Material.background: Theme.surface
+    Material.foreground: Theme.onSurface
+
+    OverlayHost {}
 }

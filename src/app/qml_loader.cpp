@@ -1,5 +1,7 @@
 #include "app/qml_loader.h"
 
+#include "widget/widget_setup.h"
+
 #include <QQmlApplicationEngine>
 #include <QUrl>
 
@@ -9,9 +11,7 @@ namespace reelmonde {
 
 bool loadMainQml(QQmlApplicationEngine &engine)
 {
-    // Qt 6.4 does not look for modules under the resource prefix the build uses.
-    if (!engine.importPathList().contains(u"qrc:/qt/qml"_s))
-        engine.addImportPath(u"qrc:/qt/qml"_s);
+    installWidgetKit(engine);
     engine.load(QUrl(u"qrc:/qt/qml/Reelmonde/Main.qml"_s));
     return !engine.rootObjects().isEmpty();
 }
