@@ -1,8 +1,23 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
+import Reelmonde.Shell
 
 ApplicationWindow {
     id: root
+
+    // The theme the window shows; it follows ThemeProvider one frame late so the old look can be
+    // captured for the cross-fade.
+    property bool darkTheme: true
+
+    function pageArguments(pages) {
+        const items = []
+        for (const page of pages) {
+            items.push(page.source)
+            items.push(page.properties)
+        }
+        return items
+    }
 
     width: 1200
     height: 800
@@ -10,4 +25,74 @@ ApplicationWindow {
     minimumHeight: 480
     visible: true
     title: "Reelmonde"
+    Material.theme: darkTheme ? Material.Dark : Material.Light
+    Material.accent: "#E40098"
+    Material.primary: "#311B92"
+
+    Component.onCompleted: {
+        darkTheme = ThemeProvider.isDarkMode
+        AppRouter.go("/")
+    }
+
+    Connections {
+        target: AppRouter
+
+        function onStackReplaced(pages) {
+            if (stack.depth === 0)
+                stack.push(root.pageArguments(pages), StackView.Immediate)
+            else
+                stack.replace(null, root.pageArguments(pages))
+        }
+        function onPagePushed(page) {
+            stack.push(page.source, page.properties)
+        }
+        function onPagePopped() {
+            stack.pop()
+        }
+    }
+    Connections {
+        target: ThemeProvider
+
+        function onChanged() {
+            if (root.darkTheme === ThemeProvider.isDarkMode)
+                return
+            themeSnapshot.scheduleUpdate()
+            themeSwap.start()
+        }
+    }
+    Timer {
+        id: themeSwap
+
+        interval: 16
+        onTriggered: {
+            root.darkTheme = ThemeProvider.isDarkMode
+            themeFade.restart()
+        }
+    }
+
+    StackView {
+        id: stack
+
+        objectName: "routerStack"
+        anchors.fill: parent
+    }
+    ShaderEffectSource {
+        id: themeSnapshot
+
+        anchors.fill: parent
+        sourceItem: stack
+        live: false
+        opacity: 0
+        visible: opacity > 0
+
+        NumberAnimation on opacity {
+            id: themeFade
+
+            running: false
+            from: 1
+            to: 0
+            duration: 200
+            easing.type: Easing.Linear
+        }
+    }
 }

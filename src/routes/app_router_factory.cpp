@@ -23,7 +23,12 @@ QCoro::Task<std::optional<QString>> appRedirect(QPointer<SessionGate> gate, QStr
     if (!gate)
         co_return std::nullopt;
     if (!gate->isSignedIn() && path != u"/"_s && !isAuthPath(path) && !isPublicProfilePath(path)) {
-        const bool restored = co_await gate->restoreSession();
+        bool restored = false;
+        try {
+            restored = co_await gate->restoreSession();
+        } catch (const std::exception &) {
+            // A store that cannot be read counts as no stored sign-in.
+        }
         if (!gate)
             co_return std::nullopt;
         if (!restored)
