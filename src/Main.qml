@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import Reelmonde.I18n
 import Reelmonde.Shell
 
 ApplicationWindow {
@@ -24,7 +25,7 @@ ApplicationWindow {
     minimumWidth: 360
     minimumHeight: 480
     visible: true
-    title: "Reelmonde"
+    title: S.appName
     Material.theme: darkTheme ? Material.Dark : Material.Light
     Material.accent: "#E40098"
     Material.primary: "#311B92"

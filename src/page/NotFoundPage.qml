@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
+import Reelmonde.I18n
 import Reelmonde.Shell
 
 // Shown for a path that matches no route, or after too many redirects.
@@ -25,7 +26,7 @@ Page {
             Label {
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignHCenter
-                text: "Reelmonde"
+                text: S.appName
                 font.pixelSize: 28
                 font.weight: Font.Bold
             }
@@ -45,7 +46,7 @@ Page {
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
-                text: "We could not find what you are looking for"
+                text: S.errorApiNotFound
                 font.pixelSize: 16
                 font.weight: Font.DemiBold
             }
@@ -54,7 +55,7 @@ Page {
                 Layout.fillWidth: true
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
-                text: "Check the URL or go back to the home page."
+                text: S.routeNotFoundHint
                 opacity: 0.72
             }
             Rectangle {
@@ -93,7 +94,7 @@ Page {
                 Layout.fillWidth: true
                 highlighted: true
                 icon.source: "qrc:/qt/qml/Reelmonde/page/icons/home.svg"
-                text: root.signedIn ? "Go to home" : "Sign in"
+                text: root.signedIn ? S.goToHome : S.signIn
                 onClicked: AppRouter.go(AppSession.signedIn ? "/home" : "/login")
             }
             Button {
@@ -102,7 +103,7 @@ Page {
                 visible: AppRouter.canGoBack
                 flat: true
                 icon.source: "qrc:/qt/qml/Reelmonde/page/icons/arrow_back.svg"
-                text: "Back"
+                text: S.back
                 onClicked: AppRouter.pop()
             }
             Item { Layout.preferredHeight: 32 }

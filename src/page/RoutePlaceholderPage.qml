@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Reelmonde.I18n
 import Reelmonde.Shell
 
 // The plain page of a route whose own page comes later: names the route and shows what it received.
@@ -26,7 +27,7 @@ Page {
             Label {
                 Layout.fillWidth: true
                 Layout.leftMargin: 12
-                text: "Reelmonde"
+                text: S.appName
                 font.pixelSize: 18
                 font.weight: Font.DemiBold
             }
@@ -74,12 +75,12 @@ Page {
             spacing: 12
 
             Button {
-                text: "Home"
+                text: S.goToHome
                 visible: root.routePattern !== "/home"
                 onClicked: AppRouter.go("/home")
             }
             Button {
-                text: "Sign in"
+                text: S.signIn
                 visible: root.routePattern === "/home"
                 onClicked: AppRouter.go("/login")
             }

@@ -2,6 +2,7 @@
 
 #include "app/qml_loader.h"
 #include "app/shell_services.h"
+#include "generated/s.h"
 #include "page/home/splash_boot.h"
 #include "providers/language_provider.h"
 #include "providers/settings_shell_preferences.h"
@@ -75,7 +76,7 @@ struct ShellFixture
         reelmonde::LanguageProvider::Hooks hooks;
         hooks.loadCatalogue = [this](const QString &code) {
             catalogueLoads.append(code);
-            return true;
+            return S::load(code) != nullptr;
         };
         language = std::make_unique<reelmonde::LanguageProvider>(preferences.get(), hooks, QStringLiteral("en_US"));
         services.setRouter(router.get());

@@ -1,3 +1,4 @@
+#include "generated/s.h"
 #include "shell_fixture.h"
 
 #include <QQuickStyle>
@@ -25,6 +26,7 @@ private Q_SLOTS:
         QQuickWindow *window = shell.window();
         QVERIFY(window);
         QVERIFY(window->isVisible());
+        QCOMPARE(window->title(), S::current()->appName());
         QCOMPARE(window->title(), u"Reelmonde"_s);
         QTRY_COMPARE(shell.router->location(), u"/"_s);
     }

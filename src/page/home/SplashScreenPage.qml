@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import Reelmonde.I18n
 import Reelmonde.Shell
 import "../../widget/splash"
 
@@ -46,11 +47,10 @@ Page {
         onNavigateRequested: location => AppRouter.go(location)
         onStopRequested: (reason, appVersion, siteVersion) => {
             stopDialog.message = reason === SplashScreenController.Version
-                ? "A new version of Reelmonde is available.\nUpdate the app to continue" + "\n\n"
-                  + "Current version" + ": " + appVersion + "\n" + "Available version" + ": " + siteVersion
-                : reason === SplashScreenController.Maintenance
-                  ? "The application is currently under maintenance. Please try again later"
-                  : "Could not connect to the Reelmonde server"
+                ? S.dialogErrorAppVersion + "\n\n" + S.currentAppVersionText + ": " + appVersion + "\n"
+                  + S.currentServerVersionText + ": " + siteVersion
+                : reason === SplashScreenController.Maintenance ? S.dialogErrorServerMaintenance
+                                                               : S.dialogErrorServerConnection
             stopDialog.open()
         }
     }
@@ -160,7 +160,7 @@ Page {
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             textFormat: Text.PlainText
-            text: "Welcome, " + boot.welcomeName + "!"
+            text: S.splashWelcomeUser(boot.welcomeName)
             color: "white"
             font.pixelSize: 22
             font.weight: Font.ExtraBold
@@ -257,7 +257,7 @@ Page {
                     Text {
                         width: 260
                         horizontalAlignment: Text.AlignHCenter
-                        text: "Reelmonde".toUpperCase()
+                        text: S.appName.toUpperCase()
                         color: "#E40098"
                         font.pixelSize: 14
                         font.weight: Font.Black
@@ -281,7 +281,7 @@ Page {
         width: Math.min(parent.width - 48, 420)
         modal: true
         closePolicy: Popup.NoAutoClose
-        title: "Error"
+        title: S.dialogErrorTitle
         Material.theme: Material.Dark
         Overlay.modal: Rectangle {
             color: Qt.rgba(0, 0, 0, 0.55)
@@ -302,7 +302,7 @@ Page {
                 objectName: "splashStopDialogClose"
                 anchors.fill: parent
                 anchors.margins: 12
-                text: "Close"
+                text: S.close
                 highlighted: true
                 onClicked: stopDialog.close()
             }
