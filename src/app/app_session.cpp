@@ -40,8 +40,14 @@ QCoro::Task<bool> AppSession::loginUser()
         co_return false;
     try {
         const std::optional<QJsonObject> member = co_await _backend.validateToken(token);
-        if (!self || !member)
+        if (!self)
             co_return false;
+        if (!member) {
+            // The site answered and refused the token: it will never be accepted again, so it must not
+            // be sent on every guarded navigation. A lost connection keeps it for the next start.
+            co_await _backend.removeStoredToken();
+            co_return false;
+        }
         _backend.installSignIn(token, *member);
         notifySignInChanged();
         // Once the token and the member are set the member is signed in: the cache and the registry

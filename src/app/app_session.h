@@ -22,6 +22,8 @@ public:
         std::function<QCoro::Task<QString>()> readStoredToken;
         /// The member of a token, or nothing when the site refuses it. A lost connection throws.
         std::function<QCoro::Task<std::optional<QJsonObject>>(QString token)> validateToken;
+        /// Deletes the stored token once the site has refused it.
+        std::function<QCoro::Task<>()> removeStoredToken;
         /// Makes the token and the member current (in memory only).
         std::function<void(const QString &token, const QJsonObject &member)> installSignIn;
         /// The current member's user name; empty when signed out.

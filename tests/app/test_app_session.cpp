@@ -34,6 +34,11 @@ AppSession::Backend backendFor(Account *account)
             co_return std::nullopt;
         co_return QJsonObject {{u"username"_s, u"cinefilo"_s}};
     };
+    backend.removeStoredToken = [account]() -> QCoro::Task<> {
+        account->calls.append(u"remove token"_s);
+        account->storedToken.clear();
+        co_return;
+    };
     backend.installSignIn = [account](const QString &token, const QJsonObject &member) {
         account->token = token;
         account->username = member.value(u"username"_s).toString();
@@ -87,7 +92,7 @@ private Q_SLOTS:
         QTest::newRow("no stored token") << QString() << int(Account::Answer::Member) << false << false
                                          << QStringList();
         QTest::newRow("refused token") << u"t1"_s << int(Account::Answer::Refused) << false << false
-                                       << QStringList {u"validate t1"_s};
+                                       << QStringList{u"validate t1"_s, u"remove token"_s};
         QTest::newRow("site unreachable")
             << u"t1"_s << int(Account::Answer::Unreachable) << false << false << QStringList {u"validate t1"_s};
         QTest::newRow("accepted token") << u"t1"_s << int(Account::Answer::Member) << false << true
@@ -115,7 +120,8 @@ private Q_SLOTS:
         QCOMPARE(session.isSignedIn(), restored);
         QCOMPARE(account.calls, calls);
         QCOMPARE(account.token, restored ? storedToken : QString());
-        QCOMPARE(account.storedToken, storedToken);
+        // Only a refusal by the site deletes the stored token; a lost connection keeps it.
+        QCOMPARE(account.storedToken, answer == int(Account::Answer::Refused) ? QString() : storedToken);
         QCOMPARE(changed.count(), restored ? 1 : 0);
     }
 

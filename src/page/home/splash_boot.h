@@ -44,6 +44,10 @@ public:
     std::chrono::milliseconds firstRetryPause {350};
     std::chrono::milliseconds minimumIntro {900};
     static constexpr int statusAttempts = 3;
+
+Q_SIGNALS:
+    /// A stop dialog was asked for; `reason` is "connection", "version" or "maintenance".
+    void stopShown(const QString &reason);
 };
 
 /// Compares dot-separated versions segment by segment (missing segments count as 0, non-digits in a

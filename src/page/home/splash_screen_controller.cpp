@@ -101,6 +101,8 @@ QCoro::Task<bool> SplashScreenController::startApp()
 void SplashScreenController::stop(StopReason reason, const QString &siteVersion)
 {
     Q_EMIT stopRequested(reason, _boot->appVersion(), siteVersion);
+    static const char *const names[] = {"connection", "version", "maintenance"};
+    Q_EMIT _boot->stopShown(QString::fromLatin1(names[int(reason)]));
 }
 
 QCoro::Task<> SplashScreenController::runSequence()
