@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import Reelmonde.I18n
 import Reelmonde.Shell
+import Reelmonde.Widgets
 
 ApplicationWindow {
     id: root
@@ -26,9 +27,14 @@ ApplicationWindow {
     minimumHeight: 480
     visible: true
     title: S.appName
-    Material.theme: darkTheme ? Material.Dark : Material.Light
-    Material.accent: "#E40098"
-    Material.primary: "#311B92"
+    color: Theme.surface
+    LayoutMirroring.enabled: InterfaceLanguages.rightToLeft
+    LayoutMirroring.childrenInherit: true
+    Material.theme: Theme.dark ? Material.Dark : Material.Light
+    Material.primary: Theme.primary
+    Material.accent: Theme.secondary
+    Material.background: Theme.surface
+    Material.foreground: Theme.onSurface
 
     Component.onCompleted: {
         darkTheme = ThemeProvider.isDarkMode
@@ -71,6 +77,12 @@ ApplicationWindow {
         }
     }
 
+    Binding {
+        target: Theme
+        property: "dark"
+        value: root.darkTheme
+    }
+
     StackView {
         id: stack
 
@@ -96,4 +108,6 @@ ApplicationWindow {
             easing.type: Easing.Linear
         }
     }
+
+    OverlayHost {}
 }

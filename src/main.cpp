@@ -6,6 +6,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(ReelmondePlugin)
+Q_IMPORT_QML_PLUGIN(Reelmonde_WidgetsPlugin)
 
 using namespace Qt::StringLiterals;
 

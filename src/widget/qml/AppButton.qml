@@ -1,0 +1,110 @@
+import QtQuick
+import QtQuick.Templates as T
+import Reelmonde.Widgets
+
+/// The kit's button: raised (magenta fill), outlined (magenta border) or text, 8-px corners, labels as
+/// written (never upper-cased).
+T.Button {
+    id: root
+
+    /// "raised", "outlined" or "text".
+    property string variant: "raised"
+    /// Raised button in the error colours.
+    property bool destructive: false
+    /// Shows a 22-px spinner in place of the label.
+    property bool busy: false
+    /// Optional icon before the label (a name of the icon set).
+    property string iconName: ""
+    /// Icon size in pixels.
+    property real iconSize: 20
+    /// Label and icon colour that replaces the variant's own (transparent: none).
+    property color foregroundOverride: "transparent"
+    /// Colour of label and icon in the current state.
+    readonly property color foreground: foregroundOverride.a > 0 ? foregroundOverride
+                                        : variant === "raised" ? Theme.raisedButtonForeground(enabled, destructive)
+                                        : variant === "outlined" ? Theme.outlinedButtonForeground(enabled)
+                                        : Theme.textButtonForeground(enabled)
+
+    implicitWidth: Math.max(text === "" ? 40 : 64, implicitContentWidth + leftPadding + rightPadding)
+    implicitHeight: Math.max(40, implicitContentHeight + topPadding + bottomPadding)
+    leftPadding: text === "" ? 10 : (variant === "text" ? 12 : 16)
+    rightPadding: leftPadding
+    topPadding: variant === "text" ? 8 : 12
+    bottomPadding: topPadding
+    hoverEnabled: true
+    font.pixelSize: 14
+    font.weight: Font.Medium
+    font.capitalization: Font.MixedCase
+
+    HoverHandler {
+        cursorShape: Qt.PointingHandCursor
+    }
+
+    contentItem: Item {
+        implicitWidth: root.busy ? 22 : content.implicitWidth
+        implicitHeight: Math.max(22, content.implicitHeight)
+
+        Row {
+            id: content
+
+            anchors.centerIn: parent
+            width: Math.min(implicitWidth, parent.width)
+            spacing: 8
+            visible: !root.busy
+
+            AppIcon {
+                anchors.verticalCenter: parent.verticalCenter
+                visible: root.iconName !== ""
+                name: root.iconName
+                size: root.iconSize
+                color: root.foreground
+            }
+
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                visible: root.text !== ""
+                width: Math.min(implicitWidth, content.parent.width - (root.iconName !== "" ? root.iconSize + 8 : 0))
+                text: root.text
+                textFormat: Text.PlainText
+                font: root.font
+                color: root.foreground
+                elide: Text.ElideRight
+            }
+        }
+
+        AppSpinner {
+            anchors.centerIn: parent
+            width: 22
+            height: 22
+            visible: root.busy
+            color: root.foreground
+        }
+    }
+
+    background: Rectangle {
+        implicitHeight: 40
+        radius: Theme.radius
+        color: root.variant === "raised" ? Theme.raisedButtonBackground(root.enabled, root.destructive) : "transparent"
+        border.width: root.variant === "outlined" ? 1 : 0
+        border.color: Theme.outlinedButtonBorder(root.enabled)
+
+        Rectangle {
+            anchors.fill: parent
+            radius: parent.radius
+            color: root.variant === "raised" ? Qt.rgba(1, 1, 1, 1) : Theme.hoverColor
+            opacity: !root.enabled ? 0 : root.down ? (root.variant === "raised" ? 0.24 : 0.9)
+                                     : root.hovered ? (root.variant === "raised" ? 0.12 : 0.45) : 0
+            visible: opacity > 0
+        }
+
+        Rectangle {
+            anchors.fill: parent
+            anchors.margins: -3
+            radius: parent.radius + 3
+            color: "transparent"
+            border.width: 2
+            border.color: Theme.focusColor
+            visible: root.visualFocus
+        }
+    }
+}

@@ -1,0 +1,23 @@
+import QtQuick
+import QtQuick.Window
+import Reelmonde.Widgets
+
+/// A tinted icon of the kit's icon set.
+Image {
+    id: root
+
+    /// Icon name (a file of assets/icons without extension).
+    property string name
+    /// Tint of the icon.
+    property color color: Theme.onSurface
+    /// Edge length in pixels.
+    property real size: 24
+
+    width: size
+    height: size
+    sourceSize.width: Math.max(1, Math.ceil(size * Screen.devicePixelRatio))
+    sourceSize.height: Math.max(1, Math.ceil(size * Screen.devicePixelRatio))
+    fillMode: Image.PreserveAspectFit
+    smooth: true
+    source: name === "" ? "" : "image://reelmonde/" + name + "?color=" + root.color.toString().substring(1)
+}

@@ -1,0 +1,132 @@
+import QtQuick
+import QtQuick.Layouts
+import Reelmonde.Widgets
+
+/// A titled row of equal-width toggle buttons. Presses are reported in every state; `enabled` only
+/// dims the colours.
+ColumnLayout {
+    id: root
+
+    /// Header icon.
+    property string iconName
+    /// Header title.
+    property string title
+    /// Button labels.
+    property var labels: []
+    /// One selection flag per button.
+    property var selected: []
+    /// Colours of an enabled control (off: at 45 %).
+    property bool active: true
+    readonly property color accent: active ? Theme.secondary : Theme.withAlpha(Theme.secondary, 0.45)
+    /// Width of each button.
+    readonly property real buttonWidth: {
+        const n = Math.max(1, labels.length);
+        const w = (width - (n + 1)) / n;
+        return w > 0 ? w : width;
+    }
+
+    /// Button `index` was pressed.
+    signal pressed(int index)
+
+    spacing: 8
+
+    RowLayout {
+        Layout.fillWidth: true
+        spacing: 8
+
+        AppIcon {
+            visible: root.iconName !== ""
+            name: root.iconName
+        }
+
+        AppLabel {
+            Layout.fillWidth: true
+            text: root.title
+            font.pixelSize: 18
+            font.weight: Font.Bold
+            elide: Text.ElideRight
+        }
+    }
+
+    Rectangle {
+        Layout.fillWidth: true
+        Layout.preferredHeight: 58
+        radius: 12
+        color: "transparent"
+        border.width: 1
+        border.color: root.accent
+        clip: true
+
+        Row {
+            x: 1
+            y: 1
+
+            Repeater {
+                model: root.labels
+
+                Rectangle {
+                    id: button
+
+                    required property string modelData
+                    required property int index
+                    readonly property bool isSelected: root.selected[index] === true
+
+                    objectName: "toggle" + index
+                    width: root.buttonWidth
+                    height: 56
+                    color: isSelected ? root.accent : (hover.hovered ? Theme.withAlpha(Theme.hoverColor, 0.4) : "transparent")
+                    radius: 11
+
+                    // Only the outer corners are round.
+                    Rectangle {
+                        visible: button.index > 0
+                        width: parent.radius
+                        height: parent.height
+                        color: parent.color
+                    }
+
+                    Rectangle {
+                        visible: button.index < root.labels.length - 1
+                        anchors.right: parent.right
+                        width: parent.radius + 1
+                        height: parent.height
+                        color: parent.color
+
+                        Rectangle {
+                            anchors.right: parent.right
+                            width: 1
+                            height: parent.height
+                            color: root.accent
+                        }
+                    }
+
+                    AppLabel {
+                        anchors.fill: parent
+                        anchors.leftMargin: 8
+                        anchors.rightMargin: 8
+                        anchors.topMargin: 4
+                        anchors.bottomMargin: 4
+                        text: button.modelData
+                        horizontalAlignment: Text.AlignHCenter
+                        verticalAlignment: Text.AlignVCenter
+                        wrapMode: Text.Wrap
+                        maximumLineCount: 2
+                        elide: Text.ElideRight
+                        color: button.isSelected ? Theme.onSecondary : Theme.onSurface
+                        font.weight: button.isSelected ? Font.DemiBold : Font.Normal
+                    }
+
+                    HoverHandler {
+                        id: hover
+
+                        cursorShape: Qt.PointingHandCursor
+                    }
+
+                    TapHandler {
+                        onTapped: root.pressed(button.index)
+                    }
+                }
+            }
+        }
+    }
+}

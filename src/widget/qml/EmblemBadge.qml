@@ -1,0 +1,60 @@
+import QtQuick
+import Reelmonde.Widgets
+
+/// An emblem picture with a label laid over it (white with a black outline), optionally in grey.
+Item {
+    id: root
+
+    /// Picture name of the icon set.
+    property string imageName
+    /// Text over the picture (trimmed); none when empty.
+    property string label
+    /// Draw the whole emblem in grey.
+    property bool grayscale: false
+    /// Label margin as shares of the width and the height.
+    property real marginXFactor: 0.2
+    property real marginYFactor: 0.28
+    /// Label size as a share of the height.
+    property real fontFactor: 0.38
+    /// Letter spacing of the label.
+    property real letterSpacing: 0.6
+    /// Height: 33/65 of the width.
+    readonly property real boxHeight: 0.5076923076923077 * width
+
+    implicitWidth: 72
+    width: implicitWidth
+    height: boxHeight
+    implicitHeight: boxHeight
+    Accessible.name: label.trim()
+
+    Image {
+        anchors.fill: parent
+        fillMode: Image.PreserveAspectFit
+        sourceSize.width: Math.max(1, Math.ceil(root.width * 2))
+        source: root.imageName === "" ? "" : "image://reelmonde/" + root.imageName + (root.grayscale ? "?gray=1" : "")
+    }
+
+    Item {
+        x: root.marginXFactor * root.width
+        y: root.marginYFactor * root.boxHeight
+        width: root.width * (1 - 2 * root.marginXFactor)
+        height: root.boxHeight * (1 - 2 * root.marginYFactor)
+        visible: root.label.trim() !== ""
+
+        Text {
+            objectName: "emblemLabel"
+            anchors.centerIn: parent
+            scale: Math.min(1, parent.width / Math.max(1, implicitWidth), parent.height / Math.max(1, implicitHeight))
+            text: root.label.trim()
+            textFormat: Text.PlainText
+            color: root.grayscale ? "#f2f2f2" : "white"
+            style: Text.Outline
+            styleColor: "black"
+            font.pixelSize: Math.max(1, root.fontFactor * root.boxHeight)
+            font.weight: Font.ExtraBold
+            font.letterSpacing: root.letterSpacing
+            lineHeight: 1.0
+            wrapMode: Text.NoWrap
+        }
+    }
+}

@@ -1,0 +1,57 @@
+import QtQuick
+import QtQuick.Layouts
+import Reelmonde.Widgets
+
+/// The empty state of a list: an icon, a title and an optional subtitle, centred.
+Item {
+    id: root
+
+    /// Icon name.
+    property string iconName: "inbox"
+    /// Title.
+    property string title
+    /// Subtitle; left out when blank.
+    property string subtitle
+
+    implicitWidth: column.implicitWidth
+    implicitHeight: column.implicitHeight
+
+    ColumnLayout {
+        id: column
+
+        anchors.centerIn: parent
+        width: Math.min(root.width, 480)
+        spacing: 0
+
+        AppIcon {
+            Layout.alignment: Qt.AlignHCenter
+            name: root.iconName
+            size: 64
+            color: Theme.withAlpha(Theme.onSurface, 0.7)
+        }
+
+        AppLabel {
+            objectName: "emptyTitle"
+            Layout.fillWidth: true
+            Layout.topMargin: 16
+            text: root.title
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            font.pixelSize: 16
+            font.weight: Font.Medium
+            color: Theme.withAlpha(Theme.onSurface, 0.7)
+        }
+
+        AppLabel {
+            objectName: "emptySubtitle"
+            Layout.fillWidth: true
+            Layout.topMargin: 8
+            visible: root.subtitle.trim() !== ""
+            text: root.subtitle
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            font.pixelSize: 14
+            color: Theme.withAlpha(Theme.onSurface, 0.7)
+        }
+    }
+}

@@ -1,0 +1,100 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Reelmonde.Widgets
+
+/// The interface language chooser over the twenty languages: a compact button (flag and short name)
+/// or a full-width field. A choice goes to `InterfaceLanguages.choose`.
+Item {
+    id: root
+
+    /// Compact button instead of the full field.
+    property bool compact: false
+    /// Tooltip ("Language").
+    property string tooltip: UiKit.labels.language || "Language"
+    readonly property string currentCode: InterfaceLanguages.current
+    readonly property color textColor: enabled ? Theme.onSurface : Theme.withAlpha(Theme.onSurface, 0.55)
+
+    implicitWidth: compact ? face.implicitWidth : 240
+    implicitHeight: compact ? 40 : 48
+
+    function choose(code) {
+        root.forceActiveFocus();
+        InterfaceLanguages.choose(code);
+    }
+
+    Rectangle {
+        id: face
+
+        anchors.fill: parent
+        implicitWidth: faceRow.implicitWidth + 24
+        radius: Theme.radius
+        color: root.compact ? (faceHover.hovered ? Theme.withAlpha(Theme.hoverColor, 0.5) : "transparent")
+                            : Theme.inputFillColor
+        border.width: root.compact ? 0 : Theme.inputBorderWidth(root.enabled, menu.visible, false)
+        border.color: Theme.inputBorderColor(root.enabled, menu.visible, false)
+
+        RowLayout {
+            id: faceRow
+
+            anchors.fill: parent
+            anchors.leftMargin: 12
+            anchors.rightMargin: root.compact ? 12 : 4
+            spacing: 8
+
+            AppLabel {
+                text: InterfaceLanguages.flag(root.currentCode)
+                font.pixelSize: root.compact ? 20 : 18
+            }
+
+            AppLabel {
+                objectName: "languageName"
+                Layout.fillWidth: !root.compact
+                text: InterfaceLanguages.nativeName(root.currentCode)
+                color: root.textColor
+                font.pixelSize: 16
+                elide: Text.ElideRight
+            }
+
+            AppIcon {
+                visible: !root.compact
+                name: "arrow_drop_down"
+                color: root.textColor
+            }
+        }
+
+        HoverHandler {
+            id: faceHover
+
+            cursorShape: Qt.PointingHandCursor
+        }
+
+        TapHandler {
+            enabled: root.enabled
+            onTapped: menu.popup(face, 0, root.compact ? face.height + 4 : 0)
+        }
+
+        ToolTip.visible: faceHover.hovered && !menu.visible
+        ToolTip.text: root.tooltip
+    }
+
+    AppMenu {
+        id: menu
+
+        width: root.compact ? 240 : face.width
+        height: Math.min(implicitHeight, 480)
+
+        Repeater {
+            model: InterfaceLanguages.codes
+
+            AppMenuItem {
+                required property string modelData
+
+                flag: InterfaceLanguages.flag(modelData)
+                text: InterfaceLanguages.name(modelData)
+                current: modelData === root.currentCode
+                onTriggered: root.choose(modelData)
+            }
+        }
+    }
+}

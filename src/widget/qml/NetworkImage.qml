@@ -1,0 +1,49 @@
+import QtQuick
+import Reelmonde.Widgets
+
+/// A picture from the site, loaded through the image cache and decoded at `decodeSize`. Only http and
+/// https URLs are loaded; callers show their own placeholder while `loading` or when `failed`.
+Item {
+    id: root
+
+    /// Picture URL from the site.
+    property string source
+    /// How the picture fills the box.
+    property int fillMode: Image.PreserveAspectCrop
+    /// Decoded pixel size (0 keeps the file's size).
+    property size decodeSize: Qt.size(width, height)
+    /// Cut the picture to a circle.
+    property bool circular: false
+    /// Vertical alignment inside the box.
+    property int verticalAlignment: Image.AlignVCenter
+    /// The picture is on screen.
+    readonly property bool ready: image.status === Image.Ready
+    /// The picture could not be had.
+    readonly property bool failed: fetcher.status === CachedImageSource.Error || image.status === Image.Error
+    /// The picture is on its way.
+    readonly property bool loading: fetcher.status === CachedImageSource.Loading
+                                    || (fetcher.status === CachedImageSource.Ready && image.status === Image.Loading)
+
+    CachedImageSource {
+        id: fetcher
+
+        url: root.source
+    }
+
+    Image {
+        id: image
+
+        anchors.fill: parent
+        asynchronous: true
+        fillMode: root.fillMode
+        verticalAlignment: root.verticalAlignment
+        smooth: true
+        mipmap: !root.circular
+        visible: status === Image.Ready
+        sourceSize: root.circular ? Qt.size(Math.max(1, Math.round(root.decodeSize.width)), Math.max(1, Math.round(root.decodeSize.width)))
+                                  : root.decodeSize
+        source: fetcher.status !== CachedImageSource.Ready ? ""
+                : root.circular ? "image://reelmonde/circle?file=" + encodeURIComponent(decodeURIComponent(fetcher.localSource.toString().replace(/^file:\/\//, "")))
+                : fetcher.localSource
+    }
+}

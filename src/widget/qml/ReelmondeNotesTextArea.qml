@@ -1,0 +1,35 @@
+import QtQuick
+import Reelmonde.Widgets
+
+/// A multi-line notes field that keeps its text tidy with ReelmondeNotesInputFormatter.
+AppTextArea {
+    id: root
+
+    /// Most lines (0: no limit).
+    property alias maxLineCount: formatter.maxLineCount
+    /// Longest run of line breaks.
+    property alias maxConsecutiveNewlines: formatter.maxConsecutiveNewlines
+    property string _previousText: ""
+    property int _previousCursor: 0
+    property bool _applying: false
+
+    onTextChanged: {
+        if (_applying)
+            return;
+        const r = formatter.format(_previousText, _previousCursor, text, cursorPosition);
+        if (!r.accepted) {
+            _applying = true;
+            text = r.text;
+            cursorPosition = r.cursor;
+            _applying = false;
+        }
+        _previousText = text;
+        _previousCursor = cursorPosition;
+    }
+    onCursorPositionChanged: _previousCursor = cursorPosition
+    Component.onCompleted: _previousText = text
+
+    ReelmondeNotesInputFormatter {
+        id: formatter
+    }
+}

@@ -1,0 +1,50 @@
+import QtQuick
+import Reelmonde.Widgets
+
+/// A poster or cover: the picture through the image cache, a spinner while it loads and a film icon
+/// when there is none or it fails.
+Rectangle {
+    id: root
+
+    /// Picture URL (trimmed).
+    property string source
+    /// How the picture fills the box.
+    property int fillMode: Image.PreserveAspectCrop
+    /// Decoded width in pixels (0: the box's).
+    property int memCacheWidth: 0
+    /// Decoded height in pixels (0: the box's).
+    property int memCacheHeight: 0
+    /// The error box is shown.
+    readonly property bool showsError: source.trim() === "" || picture.failed
+
+    color: Theme.surfaceContainerHighest
+    implicitWidth: 120
+    implicitHeight: 180
+    clip: true
+
+    NetworkImage {
+        id: picture
+
+        anchors.fill: parent
+        source: root.source.trim()
+        fillMode: root.fillMode
+        decodeSize: Qt.size(root.memCacheWidth > 0 ? root.memCacheWidth : root.width,
+                            root.memCacheHeight > 0 ? root.memCacheHeight : root.height)
+    }
+
+    AppSpinner {
+        anchors.centerIn: parent
+        width: 28
+        height: 28
+        visible: picture.loading
+    }
+
+    AppIcon {
+        objectName: "posterError"
+        anchors.centerIn: parent
+        visible: root.showsError
+        name: "movie"
+        size: 40
+        color: Theme.outline
+    }
+}

@@ -1,0 +1,62 @@
+import QtQuick
+import QtQuick.Controls
+import Reelmonde.Widgets
+
+/// The message at the bottom of the window, drawn above dialogs and sheets; a tap hides it.
+Item {
+    id: root
+
+    readonly property SnackBarQueue queue: UiKit.snackBar
+
+    anchors.left: parent ? parent.left : undefined
+    anchors.right: parent ? parent.right : undefined
+    anchors.bottom: parent ? parent.bottom : undefined
+    height: bar.height
+    visible: queue.shown
+    objectName: "snackBarHost"
+
+    Rectangle {
+        anchors.fill: bar
+        anchors.topMargin: -4
+        radius: Theme.panelRadius + 4
+        color: Theme.menuShadowColor
+        opacity: 0.35
+    }
+
+    Rectangle {
+        id: bar
+
+        objectName: "snackBar"
+        width: parent.width
+        height: Math.max(60, label.implicitHeight + 28)
+        radius: Theme.panelRadius
+        color: Theme.snackBarBackground(root.queue.type)
+
+        // Square bottom corners.
+        Rectangle {
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            height: parent.radius
+            color: parent.color
+        }
+
+        AppLabel {
+            id: label
+
+            objectName: "snackBarText"
+            anchors.fill: parent
+            anchors.leftMargin: 16
+            anchors.rightMargin: 16
+            verticalAlignment: Text.AlignVCenter
+            text: root.queue.message
+            color: Theme.snackBarForeground(root.queue.type)
+            font.pixelSize: 16
+            wrapMode: Text.Wrap
+        }
+
+        TapHandler {
+            onTapped: root.queue.dismiss()
+        }
+    }
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QObject>
+#include <QTimer>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+/// The messages at the bottom of the window. A regular message waits while another one is shown; an
+/// overlay message (raised from a dialog, sheet or menu) replaces the current one at once. Each stays
+/// `durationMs` and a tap hides it.
+class SnackBarQueue : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Owned by UiKit")
+
+    /// Text of the message on screen.
+    Q_PROPERTY(QString message READ message NOTIFY changed FINAL)
+    /// Kind of the message on screen: -1 error, 1 success, anything else neutral.
+    Q_PROPERTY(QVariant type READ type NOTIFY changed FINAL)
+    /// True while a message is on screen.
+    Q_PROPERTY(bool shown READ shown NOTIFY changed FINAL)
+    /// True when the message on screen was raised above a dialog, sheet or menu.
+    Q_PROPERTY(bool overlay READ overlay NOTIFY changed FINAL)
+    /// Increases with every message put on screen, so views restart their animation.
+    Q_PROPERTY(int serial READ serial NOTIFY changed FINAL)
+    /// How long a message stays, in milliseconds (3000).
+    Q_PROPERTY(int durationMs READ durationMs WRITE setDurationMs NOTIFY durationMsChanged FINAL)
+
+public:
+    explicit SnackBarQueue(QObject *parent = nullptr);
+
+    QString message() const { return _current.message; }
+    QVariant type() const { return _current.type; }
+    bool shown() const { return _shown; }
+    bool overlay() const { return _current.overlay; }
+    int serial() const { return _serial; }
+    int durationMs() const { return _durationMs; }
+    void setDurationMs(int ms);
+
+    /// Shows `message`, or queues it behind the one on screen.
+    void showRegular(const QString &message, const QVariant &type);
+    /// Shows `message` at once in place of the one on screen.
+    void showOverlay(const QString &message, const QVariant &type);
+    /// Hides the message on screen (a tap); the next queued one follows.
+    Q_INVOKABLE void dismiss();
+
+Q_SIGNALS:
+    void changed();
+    void durationMsChanged();
+
+private:
+    struct Entry
+    {
+        QString message;
+        QVariant type;
+        bool overlay = false;
+    };
+    void display(const Entry &entry);
+
+    QList<Entry> _queue;
+    Entry _current;
+    bool _shown = false;
+    int _serial = 0;
+    int _durationMs = 3000;
+    QTimer _timer;
+};

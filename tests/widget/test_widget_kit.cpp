@@ -1,0 +1,744 @@
+#include "styles/reelmonde_theme.h"
+#include "widget/cached_image_source.h"
+#include "widget/country_list_model.h"
+#include "widget/paginated_user_list_model.h"
+#include "widget/reelmonde_image_cache.h"
+#include "widget/reelmonde_notes_input_formatter.h"
+#include "widget/sheet_drag_model.h"
+#include "widget/ui_kit.h"
+#include "widget/widget_setup.h"
+
+#include <QAbstractItemModelTester>
+#include <QBuffer>
+#include <QHttpServer>
+#include <QImage>
+#include <QQmlApplicationEngine>
+#include <QQmlContext>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtTest>
+#include <qcoro/qcorosignal.h>
+#include <qcoro/qcorotimer.h>
+
+Q_IMPORT_QML_PLUGIN(Reelmonde_WidgetsPlugin)
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace {
+
+// Scripted page loader: answers each offset from `replies`, or holds the answer until `release`.
+class PageScript : public QObject
+{
+    Q_OBJECT
+public:
+    QMap<int, QVariantMap> replies;
+    QList<int> requests;
+    bool hold = false;
+    bool throwError = false;
+Q_SIGNALS:
+    void released();
+};
+
+QCoro::Task<QVariantMap> scriptedPage(PageScript *script, int offset)
+{
+    script->requests.append(offset);
+    if (script->hold)
+        co_await qCoro(script, &PageScript::released);
+    if (script->throwError)
+        throw std::runtime_error("loader broke");
+    co_return script->replies.value(offset, {{u"success"_s, false}, {u"errorMessage"_s, u"no page"_s}});
+}
+
+QVariantMap page(int firstId, int count, const QVariant &hasMore, const QVariant &limit = {})
+{
+    QVariantList users;
+    for (int i = 0; i < count; ++i)
+        users.append(QVariantMap {{u"id"_s, firstId + i}, {u"username"_s, u"user%1"_s.arg(firstId + i)}});
+    QVariantMap reply {{u"success"_s, true}, {u"users"_s, users}, {u"has_more"_s, hasMore}};
+    if (limit.isValid())
+        reply.insert(u"limit"_s, limit);
+    return reply;
+}
+
+QByteArray pngBytes()
+{
+    QImage image(8, 8, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+QCoro::Task<int> failingAction(QObject *context)
+{
+    co_await QCoro::sleepFor(1ms);
+    throw std::runtime_error("save failed");
+}
+
+} // namespace
+
+class TestWidgetKit : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QQmlApplicationEngine> _engine;
+    QQuickWindow *_window = nullptr;
+    UiKit *_kit = nullptr;
+
+    void openWindow(int width, int height)
+    {
+        _engine = std::make_unique<QQmlApplicationEngine>();
+        reelmonde::installWidgetKit(*_engine);
+        _engine->loadData(QByteArrayLiteral(R"(
+import QtQuick
+import QtQuick.Controls
+import Reelmonde.Widgets
+ApplicationWindow {
+    visible: true
+    OverlayHost {}
+    Popup { objectName: "menuPopup"; width: 100; height: 100
+        Item { objectName: "insidePopup"; width: 10; height: 10 } }
+    Item { objectName: "onPage"; width: 10; height: 10 }
+})"));
+        QVERIFY(!_engine->rootObjects().isEmpty());
+        _window = qobject_cast<QQuickWindow *>(_engine->rootObjects().constFirst());
+        _window->resize(width, height);
+        QVERIFY(QTest::qWaitForWindowExposed(_window));
+        _kit = UiKit::of(_engine.get());
+        QVERIFY(_kit);
+    }
+
+    QObject *findDialog() { return _window->findChild<QObject *>(u"kitDialog"_s); }
+
+private Q_SLOTS:
+    void init() { QTest::failOnWarning(QRegularExpression(u".*"_s)); }
+    void cleanup()
+    {
+        _engine.reset();
+        _window = nullptr;
+        _kit = nullptr;
+    }
+
+    void snackBarColours_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<QVariant>("type");
+        QTest::addColumn<QColor>("background");
+        QTest::addColumn<QColor>("text");
+        QTest::newRow("error light") << false << QVariant(-1) << QColor(0xB7, 0x1C, 0x1C) << QColor(Qt::white);
+        QTest::newRow("error dark") << true << QVariant(-1) << QColor(0xB7, 0x1C, 0x1C) << QColor(Qt::white);
+        QTest::newRow("success") << false << QVariant(1) << QColor(0x38, 0x8E, 0x3C) << QColor(Qt::white);
+        QTest::newRow("neutral light") << false << QVariant() << QColor(Qt::black) << QColor(0xFA, 0xFA, 0xFA);
+        QTest::newRow("neutral dark") << true << QVariant() << QColor(Qt::white) << QColor(0x12, 0x12, 0x12);
+        QTest::newRow("other number is neutral")
+            << false << QVariant(2) << QColor(Qt::black) << QColor(0xFA, 0xFA, 0xFA);
+        QTest::newRow("text -1 is neutral")
+            << false << QVariant(u"-1x"_s) << QColor(Qt::black) << QColor(0xFA, 0xFA, 0xFA);
+    }
+
+    void snackBarColours()
+    {
+        QFETCH(bool, dark);
+        QFETCH(QVariant, type);
+        QFETCH(QColor, background);
+        QFETCH(QColor, text);
+        ReelmondeTheme theme;
+        theme.setDark(dark);
+        QCOMPARE(theme.snackBarBackground(type), background);
+        QCOMPARE(theme.snackBarForeground(type), text);
+    }
+
+    void themeStates()
+    {
+        ReelmondeTheme light;
+        ReelmondeTheme dark;
+        dark.setDark(true);
+        // Accents are the same in both brightnesses; surfaces and text differ.
+        QCOMPARE(light.secondary(), dark.secondary());
+        QCOMPARE(light.raisedButtonBackground(true), dark.raisedButtonBackground(true));
+        QCOMPARE(light.surface(), QColor(0xFA, 0xFA, 0xFA));
+        QCOMPARE(dark.surface(), QColor(0x12, 0x12, 0x12));
+        QCOMPARE(light.raisedButtonBackground(false).alphaF(), 0.4f);
+        QCOMPARE(light.raisedButtonForeground(false).alphaF(), 0.6f);
+        QCOMPARE(light.inputBorderWidth(true, true, false), 2.0);
+        QCOMPARE(light.inputBorderColor(true, true, true), light.error());
+        QCOMPARE(light.inputBorderColor(false, true, true), light.inputDisabledBorderColor());
+        QVERIFY(!light.switchThumbColor(true, false).isValid());
+        QCOMPARE(light.switchThumbColor(false, true), ReelmondeTheme::withAlpha(light.secondary(), 0.3));
+    }
+
+    void snackBarLastsAndOverlayReplaces()
+    {
+        SnackBarQueue queue;
+        QCOMPARE(queue.durationMs(), 3000);
+        queue.setDurationMs(80);
+        queue.showOverlay(u"first"_s, -1);
+        QVERIFY(queue.shown());
+        QTest::qWait(50);
+        queue.showOverlay(u"second"_s, 1);
+        QCOMPARE(queue.message(), u"second"_s);
+        // The first message's time is up now; the second one must stay its own full time.
+        QTest::qWait(45);
+        QVERIFY(queue.shown());
+        QCOMPARE(queue.message(), u"second"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(!queue.shown(), 1000);
+    }
+
+    void regularSnackBarsQueueAndTapHides()
+    {
+        SnackBarQueue queue;
+        queue.showRegular(u"one"_s, {});
+        queue.showRegular(u"two"_s, {});
+        QCOMPARE(queue.message(), u"one"_s);
+        queue.dismiss();
+        QCOMPARE(queue.message(), u"two"_s);
+        QVERIFY(queue.shown());
+        queue.dismiss();
+        QVERIFY(!queue.shown());
+    }
+
+    void snackBarFromPopupIsOverlay()
+    {
+        openWindow(800, 600);
+        auto *popup = _window->findChild<QObject *>(u"menuPopup"_s);
+        QMetaObject::invokeMethod(popup, "open");
+        auto *inside = _window->findChild<QQuickItem *>(u"insidePopup"_s);
+        auto *onPage = _window->findChild<QQuickItem *>(u"onPage"_s);
+        QTRY_VERIFY(inside->isVisible());
+        _kit->showCustomSnackBar(u"page"_s, -1, onPage);
+        QVERIFY(!_kit->snackBar()->overlay());
+        _kit->showCustomSnackBar(u"popup"_s, -1, inside);
+        QVERIFY(_kit->snackBar()->overlay());
+        QCOMPARE(_kit->snackBar()->message(), u"popup"_s);
+        auto *bar = _window->findChild<QQuickItem *>(u"snackBar"_s);
+        QVERIFY(bar && bar->isVisible());
+        QCOMPARE(bar->property("color").value<QColor>(), QColor(0xB7, 0x1C, 0x1C));
+    }
+
+    void dialogInset_data()
+    {
+        QTest::addColumn<int>("windowWidth");
+        QTest::addColumn<qreal>("inset");
+        QTest::newRow("1000 px") << 1000 << 100.0;
+        QTest::newRow("600 px") << 600 << 16.0;
+        QTest::newRow("2000 px") << 2000 << 600.0;
+    }
+
+    void dialogInset()
+    {
+        QFETCH(int, windowWidth);
+        QFETCH(qreal, inset);
+        openWindow(windowWidth, 700);
+        _kit->showConfirmDialogGlobal(u"Delete?"_s, u"Title"_s);
+        QObject *dialog = nullptr;
+        QTRY_VERIFY((dialog = findDialog()));
+        QTRY_COMPARE(dialog->property("opened").toBool(), true);
+        QCOMPARE(dialog->property("x").toReal(), inset);
+        QCOMPARE(dialog->property("width").toReal(), windowWidth - 2 * inset);
+    }
+
+    void confirmDismissedOutsideIsFalse()
+    {
+        openWindow(1000, 700);
+        DialogRequest *request = _kit->showConfirmDialogGlobal(u"Sure?"_s, u"Title"_s, u"Go"_s, true);
+        QVariant answer = u"none"_s;
+        connect(request, &KitRequest::finished, this, [&answer](const QVariant &v) { answer = v; });
+        QObject *dialog = nullptr;
+        QTRY_VERIFY((dialog = findDialog()));
+        QTRY_COMPARE(dialog->property("opened").toBool(), true);
+        QTest::mouseClick(_window, Qt::LeftButton, {}, QPoint(5, 5));
+        QTRY_COMPARE(answer, QVariant(false));
+    }
+
+    void infoDialogIgnoresOutsideTap()
+    {
+        openWindow(1000, 700);
+        DialogRequest *request = _kit->showInfoDialogGlobal(u"OK"_s, u"Message"_s, u"Title"_s);
+        QObject *dialog = nullptr;
+        QTRY_VERIFY((dialog = findDialog()));
+        QTRY_COMPARE(dialog->property("opened").toBool(), true);
+        QTest::mouseClick(_window, Qt::LeftButton, {}, QPoint(5, 5));
+        QTest::qWait(50);
+        QVERIFY(!request->done());
+        QVERIFY(dialog->property("visible").toBool());
+    }
+
+    void textEditAnswers()
+    {
+        DialogRequest edit(DialogRequest::Kind::TextEdit, {});
+        edit.dismiss();
+        QVERIFY(edit.done());
+        QVERIFY(!edit.resultValue().isValid());
+    }
+
+    void saveChangesIgnoresPressesWhileSaving()
+    {
+        openWindow(1000, 700);
+        PageScript gate;
+        int saves = 0;
+        int discards = 0;
+        DialogRequest *request = _kit->showConfirmSaveChangesDialog(
+            [&discards]() -> QCoro::Task<void> {
+                ++discards;
+                co_return;
+            },
+            [&saves, &gate]() -> QCoro::Task<bool> {
+                ++saves;
+                co_await qCoro(&gate, &PageScript::released);
+                co_return true;
+            });
+        QVariant answer;
+        connect(request, &KitRequest::finished, this, [&answer](const QVariant &v) { answer = v; });
+        QTRY_VERIFY(findDialog());
+        request->pressSave();
+        QVERIFY(request->saving());
+        request->pressSave();
+        request->pressDiscard();
+        request->dismiss();
+        QCOMPARE(saves, 1);
+        QCOMPARE(discards, 0);
+        QVERIFY(!request->done());
+        Q_EMIT gate.released();
+        QTRY_VERIFY(request->done());
+        QCOMPARE(answer.toMap(), DialogRequest::saveResult(true, true));
+        QTRY_VERIFY(!findDialog());
+    }
+
+    void saveChangesFailingActionGivesButtonsBack()
+    {
+        DialogRequest request(DialogRequest::Kind::SaveChanges, {});
+        request.setActions({}, []() -> QCoro::Task<bool> {
+            co_await QCoro::sleepFor(1ms);
+            throw std::runtime_error("disk full");
+        });
+        request.pressSave();
+        QVERIFY(request.saving());
+        QTRY_VERIFY(!request.saving());
+        QVERIFY(!request.done());
+        request.dismiss();
+        QCOMPARE(request.resultValue().toMap(), DialogRequest::saveResult(false, false));
+    }
+
+    void loaderRemovedWhenActionFails()
+    {
+        UiKit kit;
+        QObject context;
+        bool threw = false;
+        [](UiKit *kit, QObject *context, bool *threw) -> QCoro::Task<> {
+            try {
+                co_await kit->runWithReelmondeBlockingLoader(failingAction(context));
+            } catch (const std::runtime_error &) {
+                *threw = kit->loaderVisible() == false;
+            }
+        }(&kit, &context, &threw);
+        QVERIFY(kit.loaderVisible());
+        QTRY_VERIFY(threw);
+        QVERIFY(!kit.loaderVisible());
+    }
+
+    void loaderHandlesRemoveTheirOwn()
+    {
+        UiKit kit;
+        const int first = kit.showReelmondeBlockingLoader(u"Loading..."_s);
+        const int second = kit.showReelmondeBlockingLoader();
+        kit.hideReelmondeBlockingLoader(first);
+        QVERIFY(kit.loaderVisible());
+        QCOMPARE(kit.loaderMessage(), QString());
+        kit.hideReelmondeBlockingLoader(first);
+        QVERIFY(kit.loaderVisible());
+        kit.hideReelmondeBlockingLoader(second);
+        QVERIFY(!kit.loaderVisible());
+    }
+
+    void formatter_data()
+    {
+        QTest::addColumn<int>("maxLines");
+        QTest::addColumn<int>("maxBreaks");
+        QTest::addColumn<QString>("oldText");
+        QTest::addColumn<QString>("newText");
+        QTest::addColumn<int>("newCursor");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<int>("expectedCursor");
+        QTest::newRow("pasted CRLF run") << 0 << 1 << u""_s << u"a\r\n\r\n\r\nb"_s << 8 << u"a\nb"_s << 3;
+        QTest::newRow("leading breaks go") << 0 << 1 << u""_s << u"\n\nabc"_s << 5 << u"abc"_s << 3;
+        QTest::newRow("lone CR") << 0 << 2 << u"a"_s << u"a\rb"_s << 3 << u"a\nb"_s << 3;
+        QTest::newRow("enter after a break") << 0 << 1 << u"ab\n"_s << u"ab\n\n"_s << 4 << u"ab\n"_s << 3;
+        QTest::newRow("letter in such a text") << 0 << 1 << u"ab\n"_s << u"aXb\n"_s << 2 << u"aXb\n"_s << 2;
+        QTest::newRow("n=2 keeps one empty line") << 0 << 2 << u"a\n"_s << u"a\n\nb"_s << 4 << u"a\n\nb"_s << 4;
+        QTest::newRow("n=2 removes a second one") << 0 << 2 << u"a\n\nb"_s << u"a\n\n\nb"_s << 3 << u"a\n\nb"_s << 2;
+        QTest::newRow("below 1 counts as 1") << 0 << 0 << u""_s << u"a\n\nb"_s << 4 << u"a\nb"_s << 3;
+        QTest::newRow("third break refused") << 3 << 1 << u"a\nb\nc"_s << u"a\nb\nc\n"_s << 6 << u"a\nb\nc"_s << 5;
+        QTest::newRow("long text loses nothing on delete")
+            << 3 << 1 << u"a\nb\nc\nd\nee"_s << u"a\nb\nc\nd\ne"_s << 9 << u"a\nb\nc\nd\ne"_s << 9;
+        QTest::newRow("cursor clamps") << 0 << 1 << u""_s << u"\n\n\n"_s << 1 << u""_s << 0;
+    }
+
+    void formatter()
+    {
+        QFETCH(int, maxLines);
+        QFETCH(int, maxBreaks);
+        QFETCH(QString, oldText);
+        QFETCH(QString, newText);
+        QFETCH(int, newCursor);
+        QFETCH(QString, expected);
+        QFETCH(int, expectedCursor);
+        const ReelmondeNotesInputFormatter formatter(maxLines, maxBreaks);
+        const auto out = formatter.formatEditUpdate({oldText, int(oldText.size())}, {newText, newCursor});
+        QCOMPARE(out.text, expected);
+        QCOMPARE(out.cursor, expectedCursor);
+    }
+
+    void sheetRelease_data()
+    {
+        QTest::addColumn<qreal>("dragPixels");
+        QTest::addColumn<qreal>("velocity");
+        QTest::addColumn<bool>("closes");
+        QTest::addColumn<qreal>("fraction");
+        // Available height 1000, fractions 0.9 / 0.5: midpoint 0.7, close below 0.425.
+        QTest::newRow("dragged up to the maximum") << -300.0 << 0.0 << false << 0.9;
+        QTest::newRow("at the midpoint") << 200.0 << 0.0 << false << 0.9;
+        QTest::newRow("just below the midpoint") << 201.0 << 0.0 << false << 0.5;
+        QTest::newRow("just above the close line") << 470.0 << 0.0 << false << 0.5;
+        QTest::newRow("below 0.85 x minimum") << 480.0 << 0.0 << true << 0.42;
+        QTest::newRow("fling from the top") << 0.0 << 701.0 << true << 0.9;
+        QTest::newRow("fling at the limit") << 0.0 << 700.0 << false << 0.9;
+    }
+
+    void sheetRelease()
+    {
+        QFETCH(qreal, dragPixels);
+        QFETCH(qreal, velocity);
+        QFETCH(bool, closes);
+        QFETCH(qreal, fraction);
+        SheetDragModel model;
+        model.setAvailableHeight(1000);
+        QSignalSpy closed(&model, &SheetDragModel::closeRequested);
+        model.dragUpdate(dragPixels / 2);
+        model.dragUpdate(dragPixels / 2);
+        model.dragEnd(velocity);
+        QCOMPARE(closed.count(), closes ? 1 : 0);
+        QVERIFY(qAbs(model.heightFraction() - fraction) < 1e-9);
+    }
+
+    void sheetWithoutHeightIgnoresDrags()
+    {
+        SheetDragModel model;
+        model.dragUpdate(300);
+        QCOMPARE(model.heightFraction(), 0.9);
+        QCOMPARE(SheetDragModel::resolveAvailableHeight(qInf(), 800, 20, 10, 100), 670.0);
+        QCOMPARE(SheetDragModel::resolveAvailableHeight(500, 800, 20, 10, 100), 500.0);
+        QCOMPARE(SheetDragModel::sheetWidth(480), 480.0);
+        QCOMPARE(SheetDragModel::sheetWidth(1200), 600.0);
+        QCOMPARE(SheetDragModel::intrinsicContentHeightLimit(SheetDragModel::intrinsicSheetHeightLimit(300, 0, 0.9)),
+                 200.0);
+    }
+
+    void intrinsicSheetRelease_data()
+    {
+        QTest::addColumn<QList<qreal>>("drags");
+        QTest::addColumn<qreal>("velocity");
+        QTest::addColumn<bool>("closes");
+        QTest::newRow("pulled up does not move") << QList<qreal> {-50} << 0.0 << false;
+        QTest::newRow("80 px jumps back") << QList<qreal> {40, 40} << 0.0 << false;
+        QTest::newRow("81 px closes") << QList<qreal> {40, 41} << 0.0 << true;
+        QTest::newRow("up then down counts from 0") << QList<qreal> {-100, 60} << 0.0 << false;
+        QTest::newRow("fling") << QList<qreal> {10} << 800.0 << true;
+    }
+
+    void intrinsicSheetRelease()
+    {
+        QFETCH(QList<qreal>, drags);
+        QFETCH(qreal, velocity);
+        QFETCH(bool, closes);
+        SheetDragModel model;
+        model.setIntrinsicHeight(true);
+        QSignalSpy closed(&model, &SheetDragModel::closeRequested);
+        for (qreal d : std::as_const(drags)) {
+            model.dragUpdate(d);
+            QVERIFY(model.dragOffset() >= 0);
+        }
+        model.dragEnd(velocity);
+        QCOMPARE(closed.count(), closes ? 1 : 0);
+        if (!closes)
+            QCOMPARE(model.dragOffset(), 0.0);
+    }
+
+    void sheetAnswers()
+    {
+        SheetRequest tapOutside(nullptr, u"t"_s, {{u"closeValue"_s, u"cancel"_s}});
+        tapOutside.dismiss();
+        QVERIFY(tapOutside.done());
+        QVERIFY(!tapOutside.resultValue().isValid());
+        SheetRequest closeButton(nullptr, u"t"_s, {{u"closeValue"_s, u"cancel"_s}});
+        closeButton.closeWithValue();
+        QCOMPARE(closeButton.resultValue(), QVariant(u"cancel"_s));
+        closeButton.dismiss();
+        QCOMPARE(closeButton.resultValue(), QVariant(u"cancel"_s));
+    }
+
+    void sheetBarrierTapAnswersNothing()
+    {
+        openWindow(1000, 800);
+        QQmlComponent content(_engine.get());
+        content.setData("import QtQuick\nItem { implicitHeight: 120 }", {});
+        SheetRequest *request = _kit->showDraggableAppSheet(
+            &content, u"Filters"_s, {{u"closeValue"_s, u"cancel"_s}, {u"intrinsicHeight"_s, true}});
+        QVariant answer = u"none"_s;
+        connect(request, &KitRequest::finished, this, [&answer](const QVariant &v) { answer = v; });
+        QQuickItem *panel = nullptr;
+        QTRY_VERIFY((panel = _window->findChild<QQuickItem *>(u"sheetPanel"_s)));
+        QTRY_VERIFY(panel->isVisible());
+        QCOMPARE(panel->width(), 600.0);
+        QTRY_VERIFY(_window->findChild<QObject *>(u"draggableSheet"_s)->property("opened").toBool());
+        QTest::mouseClick(_window, Qt::LeftButton, {}, QPoint(500, 20));
+        QTRY_VERIFY(request->done());
+        QVERIFY(!answer.isValid());
+    }
+
+    void memberPages()
+    {
+        PageScript script;
+        script.replies[0] = page(1, 3, true, 20);
+        script.replies[20] = page(4, 2, false);
+        PaginatedUserListModel model(100, [&script](int offset) { return scriptedPage(&script, offset); }, {}, {});
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QVERIFY(model.loading());
+        model.reload();
+        QCOMPARE(script.requests, QList<int> {0});
+        QCOMPARE(model.rowCount(), 3);
+        QCOMPARE(model.offset(), 20);
+        QVERIFY(!model.loading());
+        QCOMPARE(model.row(0).title, u"user1"_s);
+        model.scrolled(0, 500);
+        QCOMPARE(script.requests.size(), 1);
+        model.scrolled(340, 500);
+        QCOMPARE(script.requests, (QList<int> {0, 20}));
+        QCOMPARE(model.rowCount(), 5);
+        QVERIFY(!model.hasMore());
+        // A reply without a limit advances by the default one.
+        QCOMPARE(model.offset(), 120);
+        model.scrolled(500, 500);
+        QCOMPARE(script.requests.size(), 2);
+    }
+
+    void memberPagesEmptyPageFollowedAtOnce()
+    {
+        PageScript script;
+        script.replies[0] = page(1, 0, true, 50);
+        script.replies[50] = page(1, 0, true, 50);
+        script.replies[100] = page(7, 1, false);
+        PaginatedUserListModel model(50, [&script](int offset) { return scriptedPage(&script, offset); }, {}, {});
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model.reload();
+        QCOMPARE(script.requests, (QList<int> {0, 50, 100}));
+        QCOMPARE(model.rowCount(), 1);
+        QVERIFY(!model.loading());
+    }
+
+    void memberPagesStopOnEndlessEmptyPages_data()
+    {
+        QTest::addColumn<QVariant>("limit");
+        QTest::newRow("limit 0") << QVariant(0);
+        QTest::newRow("negative limit") << QVariant(-5);
+        QTest::newRow("text limit") << QVariant(u"20"_s);
+    }
+
+    void memberPagesStopOnEndlessEmptyPages()
+    {
+        QFETCH(QVariant, limit);
+        PageScript script;
+        for (int offset = 0; offset <= 1000; offset += 10)
+            script.replies[offset] = page(1, 0, true, limit);
+        PaginatedUserListModel model(10, [&script](int offset) { return scriptedPage(&script, offset); }, {}, {});
+        model.reload();
+        QCOMPARE(script.requests.size(), PaginatedUserListModel::maxEmptyPageRun);
+        QCOMPARE(script.requests.at(1), 10);
+        QVERIFY(!model.loading());
+        QVERIFY(!model.hasMore());
+        QCOMPARE(model.rowCount(), 0);
+    }
+
+    void memberPagesLooseFlags()
+    {
+        PageScript script;
+        QVariantMap reply = page(1, 2, u"true"_s);
+        script.replies[0] = reply;
+        PaginatedUserListModel model(100, [&script](int offset) { return scriptedPage(&script, offset); }, {}, {});
+        model.reload();
+        QVERIFY(!model.hasMore());
+        reply.insert(u"success"_s, 1);
+        script.replies[0] = reply;
+        model.reload();
+        // A "success" of 1 is not a good page.
+        QCOMPARE(model.rowCount(), 0);
+        QVERIFY(!model.loading());
+    }
+
+    void memberPagesFailures()
+    {
+        PageScript script;
+        script.replies[0] = page(1, 2, true, 2);
+        PaginatedUserListModel model(
+            100, [&script](int offset) { return scriptedPage(&script, offset); }, {},
+            [](const QString &error) { return error.trimmed().isEmpty() ? u"Could not load"_s : error.trimmed(); });
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSignalSpy failed(&model, &PaginatedUserListModel::furtherPageFailed);
+        model.reload();
+        script.replies[2] = {{u"success"_s, false}, {u"errorMessage"_s, u"  Server error "_s}};
+        model.loadMore();
+        QCOMPARE(failed.count(), 1);
+        QCOMPARE(failed.at(0).at(0).toString(), u"Server error"_s);
+        QCOMPARE(model.rowCount(), 2);
+        QVERIFY(model.hasMore());
+        QVERIFY(model.errorText().isEmpty());
+        // The next scroll near the end tries the same page again.
+        script.replies[2] = page(3, 1, false);
+        model.scrolled(1000, 1000);
+        QCOMPARE(script.requests, (QList<int> {0, 2, 2}));
+        QCOMPARE(model.rowCount(), 3);
+
+        // A failing first page shows the error; Retry starts again at 0.
+        script.replies[0] = {{u"success"_s, false}};
+        model.reload();
+        QCOMPARE(model.errorText(), u"Could not load"_s);
+        QCOMPARE(model.rowCount(), 0);
+        script.throwError = true;
+        model.reload();
+        QCOMPARE(model.errorText(), u"loader broke"_s);
+        script.throwError = false;
+        script.replies[0] = page(1, 1, false);
+        model.reload();
+        QVERIFY(model.errorText().isEmpty());
+        QCOMPARE(model.rowCount(), 1);
+    }
+
+    void memberPagesDropStaleAndLateReplies()
+    {
+        PageScript script;
+        script.hold = true;
+        script.replies[0] = page(1, 1, false);
+        auto model = std::make_unique<PaginatedUserListModel>(
+            100, [&script](int offset) { return scriptedPage(&script, offset); }, PaginatedUserListModel::RowBuilder {},
+            PaginatedUserListModel::ErrorTextBuilder {});
+        model->reload();
+        model->reload();
+        Q_EMIT script.released();
+        QTRY_COMPARE(model->rowCount(), 1);
+        QCOMPARE(script.requests, (QList<int> {0, 0}));
+        // Deleted while its page is on the way: the late reply touches nothing.
+        model->reload();
+        model.reset();
+        Q_EMIT script.released();
+        QTest::qWait(20);
+    }
+
+    void rowDefaults()
+    {
+        const auto row = PaginatedUserListModel::defaultRow(
+            {{u"id"_s, 0}, {u"username"_s, u"ana"_s}, {u"display_name"_s, u"  "_s}, {u"avatar_url"_s, 5}});
+        QCOMPARE(row.userId, 0);
+        QCOMPARE(row.title, u"ana"_s);
+        QVERIFY(row.avatarUrl.isEmpty());
+    }
+
+    void imageCacheServesFromDisk()
+    {
+        QTemporaryDir dir;
+        int requests = 0;
+        const QByteArray png = pngBytes();
+        QHttpServer server;
+        server.route(u"/<arg>"_s, [&requests, &png](const QString &) {
+            ++requests;
+            return QHttpServerResponse("image/png", png);
+        });
+        const quint16 port = server.listen(QHostAddress::LocalHost, 0);
+        QVERIFY(port > 0);
+        const auto url = [port](const QString &name) { return QUrl(u"http://127.0.0.1:%1/%2"_s.arg(port).arg(name)); };
+        const auto fetch = [](ReelmondeImageCache &cache, const QUrl &u) {
+            QString file = u"pending"_s;
+            cache.fetch(u, &cache, [&file](const QString &f) { file = f; });
+            QTest::qWaitFor([&file] { return file != u"pending"_s; }, 5000);
+            return file;
+        };
+        QDateTime now = QDateTime::currentDateTimeUtc();
+        {
+            ReelmondeImageCache cache(dir.path() + u"/reelmondeImageCache"_s);
+            const QString file = fetch(cache, url(u"a.png"_s));
+            QVERIFY(QFile::exists(file));
+            QVERIFY(ReelmondeImageCache::ownsFile(file));
+            QCOMPARE(requests, 1);
+            QCOMPARE(fetch(cache, url(u"a.png"_s)), file);
+            QCOMPARE(requests, 1);
+        }
+        ReelmondeImageCache cache(dir.path() + u"/reelmondeImageCache"_s);
+        cache.setClock([&now] { return now; });
+        QVERIFY(!fetch(cache, url(u"a.png"_s)).isEmpty());
+        QCOMPARE(requests, 1);
+
+        QVERIFY(fetch(cache, QUrl(u"file:///etc/hostname"_s)).isEmpty());
+        QVERIFY(fetch(cache, QUrl(u"qrc:/reelmonde/icons/close.svg"_s)).isEmpty());
+        QVERIFY(!ReelmondeImageCache::ownsFile(u"/etc/hostname"_s));
+        QCOMPARE(requests, 1);
+
+        now = now.addDays(366);
+        QVERIFY(!fetch(cache, url(u"a.png"_s)).isEmpty());
+        QCOMPARE(requests, 2);
+
+        cache.setMaxObjects(2);
+        fetch(cache, url(u"b.png"_s));
+        now = now.addSecs(5);
+        fetch(cache, url(u"c.png"_s));
+        QCOMPARE(cache.count(), 2);
+        QCOMPARE(requests, 4);
+
+        CachedImageSource source;
+        source.setCache(&cache);
+        source.setUrl(u"file:///etc/passwd"_s);
+        QCOMPARE(source.status(), CachedImageSource::Status::Error);
+        source.setUrl(u"  "_s + url(u"c.png"_s).toString() + u" "_s);
+        QTRY_COMPARE(source.status(), CachedImageSource::Status::Ready);
+        QVERIFY(source.localSource().isLocalFile());
+        QCOMPARE(requests, 4);
+    }
+
+    void imageCacheFailures()
+    {
+        QTemporaryDir dir;
+        QHttpServer server;
+        server.route(u"/missing"_s, [] { return QHttpServerResponse(QHttpServerResponder::StatusCode::NotFound); });
+        const quint16 port = server.listen(QHostAddress::LocalHost, 0);
+        ReelmondeImageCache cache(dir.path());
+        QString file = u"pending"_s;
+        cache.fetch(QUrl(u"http://127.0.0.1:%1/missing"_s.arg(port)), &cache, [&file](const QString &f) { file = f; });
+        QTRY_VERIFY(file != u"pending"_s);
+        QVERIFY(file.isEmpty());
+        QCOMPARE(cache.count(), 0);
+    }
+
+    void countries()
+    {
+        CountryListModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QVERIFY(model.rowCount() > 200);
+        model.setLanguage(u"es"_s);
+        model.setFavourites({u"ES"_s, u"zz"_s, u"AR"_s});
+        QCOMPARE(model.get(0).value(u"name"_s).toString(), u"España"_s);
+        QCOMPARE(model.get(0).value(u"flag"_s).toString(), u"🇪🇸"_s);
+        QCOMPARE(model.get(1).value(u"code"_s).toString(), u"AR"_s);
+        QVERIFY(model.data(model.index(1, 0), CountryListModel::FavouriteRole).toBool());
+        QVERIFY(!model.data(model.index(2, 0), CountryListModel::FavouriteRole).toBool());
+        model.setFilter(u"alema"_s);
+        QCOMPARE(model.rowCount(), 1);
+        QCOMPARE(model.get(0).value(u"code"_s).toString(), u"DE"_s);
+        QVERIFY(CountryListModel::flagEmoji(u"E1"_s).isEmpty());
+    }
+};
+
+QTEST_MAIN(TestWidgetKit)
+#include "test_widget_kit.moc"
