@@ -97,16 +97,16 @@ ApplicationWindow {
         live: false
         opacity: 0
         visible: opacity > 0
+    }
+    NumberAnimation {
+        id: themeFade
 
-        NumberAnimation on opacity {
-            id: themeFade
-
-            running: false
-            from: 1
-            to: 0
-            duration: 200
-            easing.type: Easing.Linear
-        }
+        target: themeSnapshot
+        property: "opacity"
+        from: 1
+        to: 0
+        duration: 200
+        easing.type: Easing.Linear
     }
 
     OverlayHost {}

@@ -57,7 +57,7 @@ Page {
             font.family: "monospace"
         }
         Repeater {
-            model: Object.keys(root.routeProperties)
+            model: Object.keys(root.routeProperties).map(key => key + ": " + JSON.stringify(root.routeProperties[key]))
 
             Label {
                 required property string modelData
@@ -66,7 +66,7 @@ Page {
                 horizontalAlignment: Text.AlignHCenter
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
-                text: modelData + ": " + JSON.stringify(root.routeProperties[modelData])
+                text: modelData
                 opacity: 0.8
             }
         }

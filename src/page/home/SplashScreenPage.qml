@@ -3,7 +3,6 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import Reelmonde.I18n
 import Reelmonde.Shell
-import "../../widget/splash"
 
 // The first page: plays the intro while the start-up check runs, then opens the curtain and goes on,
 // or shows one stop dialog and ends the process when it closes.
@@ -11,7 +10,7 @@ Page {
     id: root
 
     property real entrance: 0
-    property real floatValue: 0
+    property real floatValue
     property real particles: 0
     property real progressLinear: 0
     property real progressEased: 0
@@ -160,7 +159,7 @@ Page {
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             textFormat: Text.PlainText
-            text: S.splashWelcomeUser(boot.welcomeName)
+            text: S.lookupKey("splashWelcomeUser", [boot.welcomeName])
             color: "white"
             font.pixelSize: 22
             font.weight: Font.ExtraBold
