@@ -157,21 +157,37 @@ QColor ReelmondeTheme::scrimColor() const
     return withAlpha(Qt::black, 0.54);
 }
 
-QColor ReelmondeTheme::snackBarBackground(const QVariant &type) const
+QColor ReelmondeTheme::errorSnackBarColor() const
+{
+    return QColor(0xB7, 0x1C, 0x1C);
+}
+QColor ReelmondeTheme::successSnackBarColor() const
+{
+    return QColor(0x38, 0x8E, 0x3C);
+}
+
+int ReelmondeTheme::snackBarKind(const QVariant &type)
 {
     if (isType(type, -1))
-        return QColor(0xB7, 0x1C, 0x1C);
-    if (isType(type, 1))
-        return QColor(0x38, 0x8E, 0x3C);
-    // No inverse-surface role in the scheme: on-surface stands in.
-    return onSurface();
+        return -1;
+    return isType(type, 1) ? 1 : 0;
+}
+
+QColor ReelmondeTheme::snackBarBackground(const QVariant &type) const
+{
+    switch (snackBarKind(type)) {
+    case -1:
+        return errorSnackBarColor();
+    case 1:
+        return successSnackBarColor();
+    default:
+        return onSurface();
+    }
 }
 
 QColor ReelmondeTheme::snackBarForeground(const QVariant &type) const
 {
-    if (isType(type, -1) || isType(type, 1))
-        return Qt::white;
-    return surface();
+    return snackBarKind(type) == 0 ? surface() : QColor(Qt::white);
 }
 
 QColor ReelmondeTheme::raisedButtonBackground(bool enabled, bool destructive) const
@@ -184,16 +200,6 @@ QColor ReelmondeTheme::raisedButtonForeground(bool enabled, bool destructive) co
 {
     const QColor base = destructive ? onError() : onPrimary();
     return enabled ? base : withAlpha(base, 0.6);
-}
-
-QColor ReelmondeTheme::outlinedButtonForeground(bool enabled) const
-{
-    return enabled ? onSurface() : withAlpha(onSurface(), 0.4);
-}
-
-QColor ReelmondeTheme::outlinedButtonBorder(bool enabled) const
-{
-    return enabled ? secondary() : withAlpha(outlineVariant(), 0.4);
 }
 
 QColor ReelmondeTheme::textButtonForeground(bool enabled) const

@@ -90,6 +90,15 @@ class ReelmondeTheme : public QObject
     /// Dimmed barrier behind modal dialogs and sheets.
     Q_PROPERTY(QColor scrimColor READ scrimColor CONSTANT FINAL)
 
+    /// Error snack bar background (red 900).
+    Q_PROPERTY(QColor errorSnackBarColor READ errorSnackBarColor CONSTANT FINAL)
+    /// Success snack bar background (green 700).
+    Q_PROPERTY(QColor successSnackBarColor READ successSnackBarColor CONSTANT FINAL)
+    /// Neutral snack bar background (the scheme has no inverse surface: on-surface).
+    Q_PROPERTY(QColor neutralSnackBarColor READ onSurface NOTIFY darkChanged FINAL)
+    /// Neutral snack bar text.
+    Q_PROPERTY(QColor neutralSnackBarTextColor READ surface NOTIFY darkChanged FINAL)
+
     /// Corner radius of buttons, fields, cards and list tiles.
     Q_PROPERTY(qreal radius READ radius CONSTANT FINAL)
     /// Corner radius of menus.
@@ -138,11 +147,15 @@ public:
     QColor onlineColor() const;
     QColor grabHandleColor() const;
     QColor scrimColor() const;
+    QColor errorSnackBarColor() const;
+    QColor successSnackBarColor() const;
 
     qreal radius() const { return 8; }
     qreal menuRadius() const { return 16; }
     qreal panelRadius() const { return 12; }
 
+    /// Kind of a snack bar `type`: -1 error, 1 success, 0 for anything else (neutral).
+    Q_INVOKABLE static int snackBarKind(const QVariant &type);
     /// Background of a snack bar of `type`: -1 error, 1 success, anything else (or nothing) neutral.
     Q_INVOKABLE QColor snackBarBackground(const QVariant &type) const;
     /// Text colour of a snack bar of `type`.
@@ -151,10 +164,6 @@ public:
     Q_INVOKABLE QColor raisedButtonBackground(bool enabled, bool destructive = false) const;
     /// Raised button label colour.
     Q_INVOKABLE QColor raisedButtonForeground(bool enabled, bool destructive = false) const;
-    /// Outlined button label colour.
-    Q_INVOKABLE QColor outlinedButtonForeground(bool enabled) const;
-    /// Outlined button border colour.
-    Q_INVOKABLE QColor outlinedButtonBorder(bool enabled) const;
     /// Text button label colour.
     Q_INVOKABLE QColor textButtonForeground(bool enabled) const;
     /// Border colour and width of an input field: disabled first, then error, then focus.

@@ -22,7 +22,7 @@ T.Button {
     /// Colour of label and icon in the current state.
     readonly property color foreground: foregroundOverride.a > 0 ? foregroundOverride
                                         : variant === "raised" ? Theme.raisedButtonForeground(enabled, destructive)
-                                        : variant === "outlined" ? Theme.outlinedButtonForeground(enabled)
+                                        : variant === "outlined" ? (enabled ? Theme.onSurface : Theme.withAlpha(Theme.onSurface, 0.4))
                                         : Theme.textButtonForeground(enabled)
 
     implicitWidth: Math.max(text === "" ? 40 : 64, implicitContentWidth + leftPadding + rightPadding)
@@ -41,14 +41,15 @@ T.Button {
     }
 
     contentItem: Item {
-        implicitWidth: root.busy ? 22 : content.implicitWidth
+        readonly property real iconSpace: root.iconName !== "" ? root.iconSize + (root.text !== "" ? 8 : 0) : 0
+
+        implicitWidth: root.busy ? Math.max(22, iconSpace + labelText.implicitWidth) : iconSpace + labelText.implicitWidth
         implicitHeight: Math.max(22, content.implicitHeight)
 
         Row {
             id: content
 
             anchors.centerIn: parent
-            width: Math.min(implicitWidth, parent.width)
             spacing: 8
             visible: !root.busy
 
@@ -61,9 +62,11 @@ T.Button {
             }
 
             Text {
+                id: labelText
+
                 anchors.verticalCenter: parent.verticalCenter
                 visible: root.text !== ""
-                width: Math.min(implicitWidth, content.parent.width - (root.iconName !== "" ? root.iconSize + 8 : 0))
+                width: Math.min(implicitWidth, Math.max(0, root.availableWidth - content.parent.iconSpace))
                 text: root.text
                 textFormat: Text.PlainText
                 font: root.font
@@ -86,7 +89,7 @@ T.Button {
         radius: Theme.radius
         color: root.variant === "raised" ? Theme.raisedButtonBackground(root.enabled, root.destructive) : "transparent"
         border.width: root.variant === "outlined" ? 1 : 0
-        border.color: Theme.outlinedButtonBorder(root.enabled)
+        border.color: root.enabled ? Theme.secondary : Theme.withAlpha(Theme.outlineVariant, 0.4)
 
         Rectangle {
             anchors.fill: parent

@@ -43,7 +43,7 @@ Item {
         anchors.fill: parent
         radius: Theme.radius
         color: Theme.inputFillColor
-        border.color: Theme.inputBorderColor(root.interactive, menu.visible, false)
+        border.color: !(root.interactive) ? Theme.inputDisabledBorderColor : Theme.inputBorderColor(true, menu.visible, false)
         border.width: Theme.inputBorderWidth(root.interactive, menu.visible, false)
 
         ColumnLayout {

@@ -35,7 +35,7 @@ T.TextArea {
     background: Rectangle {
         radius: Theme.radius
         color: Theme.inputFillColor
-        border.color: Theme.inputBorderColor(root.enabled, root.activeFocus, root.errorText !== "")
+        border.color: !(root.enabled) ? Theme.inputDisabledBorderColor : Theme.inputBorderColor(true, root.activeFocus, root.errorText !== "")
         border.width: Theme.inputBorderWidth(root.enabled, root.activeFocus, root.errorText !== "")
     }
 }

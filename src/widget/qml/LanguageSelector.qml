@@ -32,7 +32,7 @@ Item {
         color: root.compact ? (faceHover.hovered ? Theme.withAlpha(Theme.hoverColor, 0.5) : "transparent")
                             : Theme.inputFillColor
         border.width: root.compact ? 0 : Theme.inputBorderWidth(root.enabled, menu.visible, false)
-        border.color: Theme.inputBorderColor(root.enabled, menu.visible, false)
+        border.color: !(root.enabled) ? Theme.inputDisabledBorderColor : Theme.inputBorderColor(true, menu.visible, false)
 
         RowLayout {
             id: faceRow

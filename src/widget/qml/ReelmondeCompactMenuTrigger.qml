@@ -48,8 +48,8 @@ Rectangle {
             id: holder
 
             Layout.fillWidth: true
-            implicitWidth: childrenRect.width
-            implicitHeight: Math.max(root.compact ? 20 : 24, childrenRect.height)
+            implicitWidth: children.length > 0 ? children[0].implicitWidth : 0
+            implicitHeight: Math.max(root.compact ? 20 : 24, children.length > 0 ? children[0].implicitHeight : 0)
         }
 
         AppIcon {

@@ -24,6 +24,9 @@ ColumnLayout {
     property string votesLabel: UiKit.labels.libraryFilterVotesLabel || "Votes"
     property string noVotesLabel: UiKit.labels.libraryFilterNoVotesLabel || "No votes"
     property string rateLabel: UiKit.labels.libraryEntryMyRatingCta || "Rate"
+    /// Colour of the own rating and the vote button: primary-fixed (white) is unreadable on a light
+    /// page, so the light theme uses primary.
+    readonly property color accentColor: Theme.dark ? Theme.primaryFixed : Theme.primary
     /// At least one vote.
     readonly property bool hasVotes: voteCount >= 1
     /// The average drawn.
@@ -77,7 +80,7 @@ ColumnLayout {
             rightPadding: 6
             topPadding: 4
             bottomPadding: 4
-            foregroundOverride: Theme.primaryFixed
+            foregroundOverride: root.accentColor
             text: isFinite(root.myRating) ? root.myRating.toFixed(1) : root.rateLabel
             font.pixelSize: 18
             font.weight: Font.Bold
@@ -98,7 +101,7 @@ ColumnLayout {
             rightPadding: 6
             topPadding: 4
             bottomPadding: 4
-            foregroundOverride: Theme.primaryFixed
+            foregroundOverride: root.accentColor
             text: root.voteCount + " " + root.votesLabel
             font.pixelSize: 18
             font.weight: Font.Bold

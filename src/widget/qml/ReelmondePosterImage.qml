@@ -18,6 +18,9 @@ Rectangle {
     readonly property bool showsError: source.trim() === "" || picture.failed
 
     color: Theme.surfaceContainerHighest
+    border.width: 1
+    border.color: Theme.cardBorderColor
+    radius: 4
     implicitWidth: 120
     implicitHeight: 180
     clip: true

@@ -35,6 +35,7 @@ Item {
 
         RowLayout {
             width: parent.width
+            anchors.verticalCenter: parent.verticalCenter
             spacing: root.compact ? 6 : 8
 
             AppIcon {

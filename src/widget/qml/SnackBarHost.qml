@@ -7,6 +7,7 @@ Item {
     id: root
 
     readonly property SnackBarQueue queue: UiKit.snackBar
+    readonly property int kind: Theme.snackBarKind(queue.type)
 
     anchors.left: parent ? parent.left : undefined
     anchors.right: parent ? parent.right : undefined
@@ -30,7 +31,8 @@ Item {
         width: parent.width
         height: Math.max(60, label.implicitHeight + 28)
         radius: Theme.panelRadius
-        color: Theme.snackBarBackground(root.queue.type)
+        color: root.kind === -1 ? Theme.errorSnackBarColor : root.kind === 1 ? Theme.successSnackBarColor
+                                                       : Theme.neutralSnackBarColor
 
         // Square bottom corners.
         Rectangle {
@@ -50,7 +52,7 @@ Item {
             anchors.rightMargin: 16
             verticalAlignment: Text.AlignVCenter
             text: root.queue.message
-            color: Theme.snackBarForeground(root.queue.type)
+            color: root.kind === 0 ? Theme.neutralSnackBarTextColor : "white"
             font.pixelSize: 16
             wrapMode: Text.Wrap
         }
