@@ -5,8 +5,8 @@
 #include "generated/s.h"
 #include "page/home/splash_boot.h"
 #include "providers/language_provider.h"
-#include "providers/settings_shell_preferences.h"
 #include "providers/theme_provider.h"
+#include "providers/user_preferences_shell_preferences.h"
 #include "routes/app_navigation.h"
 #include "routes/app_router.h"
 #include "routes/app_router_factory.h"
@@ -35,7 +35,7 @@ struct ShellFixture
     std::optional<int> exitCode;
     QStringList catalogueLoads;
     FakeSessionGate session;
-    std::unique_ptr<reelmonde::SettingsShellPreferences> preferences;
+    std::unique_ptr<reelmonde::UserPreferencesShellPreferences> preferences;
     reelmonde::SplashBoot boot;
     reelmonde::ShellServices services;
     std::unique_ptr<reelmonde::AppRouter> router;
@@ -68,8 +68,7 @@ struct ShellFixture
 
     void build()
     {
-        preferences
-            = std::make_unique<reelmonde::SettingsShellPreferences>(dataDir.filePath(QStringLiteral("prefs.ini")));
+        preferences = std::make_unique<reelmonde::UserPreferencesShellPreferences>(dataDir.path());
         router.reset(reelmonde::createAppRouter(&session));
         navigation = std::make_unique<reelmonde::AppNavigation>(router.get());
         theme = std::make_unique<reelmonde::ThemeProvider>(preferences.get(), [] { return true; });

@@ -92,7 +92,7 @@ private Q_SLOTS:
         QTest::newRow("no stored token") << QString() << int(Account::Answer::Member) << false << false
                                          << QStringList();
         QTest::newRow("refused token") << u"t1"_s << int(Account::Answer::Refused) << false << false
-                                       << QStringList{u"validate t1"_s, u"remove token"_s};
+                                       << QStringList {u"validate t1"_s, u"remove token"_s};
         QTest::newRow("site unreachable")
             << u"t1"_s << int(Account::Answer::Unreachable) << false << false << QStringList {u"validate t1"_s};
         QTest::newRow("accepted token") << u"t1"_s << int(Account::Answer::Member) << false << true

@@ -1,7 +1,8 @@
 #include "providers/language_provider.h"
-#include "providers/settings_shell_preferences.h"
 #include "providers/theme_provider.h"
+#include "providers/user_preferences_shell_preferences.h"
 
+#include <QDir>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -15,12 +16,12 @@ class TestProviders : public QObject
 
 private:
     QTemporaryDir _dir;
-    std::unique_ptr<SettingsShellPreferences> _preferences;
+    std::unique_ptr<UserPreferencesShellPreferences> _preferences;
     QStringList _catalogueLoads;
     QStringList _siteUpdates;
     QStringList _unloadable;
 
-    QString iniPath() const { return _dir.filePath(u"prefs.ini"_s); }
+    QString dataPath() const { return _dir.filePath(u"data"_s); }
 
     LanguageProvider::Hooks hooks()
     {
@@ -40,8 +41,8 @@ private Q_SLOTS:
     void init()
     {
         QTest::failOnWarning(QRegularExpression(u".*"_s));
-        QFile::remove(iniPath());
-        _preferences = std::make_unique<SettingsShellPreferences>(iniPath());
+        QDir(dataPath()).removeRecursively();
+        _preferences = std::make_unique<UserPreferencesShellPreferences>(dataPath());
         _catalogueLoads.clear();
         _siteUpdates.clear();
         _unloadable.clear();
@@ -72,7 +73,7 @@ private Q_SLOTS:
         LanguageProvider provider(_preferences.get(), hooks(), platform);
         QCOMPARE(provider.currentLanguage(), expected);
         QCOMPARE(_catalogueLoads, QStringList {expected});
-        QCOMPARE(SettingsShellPreferences(iniPath()).language(), storedAfter);
+        QCOMPARE(UserPreferencesShellPreferences(dataPath()).language(), storedAfter);
     }
 
     void changeLanguage()
@@ -92,7 +93,7 @@ private Q_SLOTS:
         QCOMPARE(changed.count(), 1);
         QCOMPARE(_catalogueLoads, QStringList {u"fr"_s});
         QCOMPARE(_siteUpdates, QStringList {u"fr"_s});
-        QCOMPARE(SettingsShellPreferences(iniPath()).language(), u"fr"_s);
+        QCOMPARE(UserPreferencesShellPreferences(dataPath()).language(), u"fr"_s);
     }
 
     void unloadableCatalogueFallsBackToEnglish()
@@ -119,10 +120,10 @@ private Q_SLOTS:
         QVERIFY(provider.isDarkMode());
         QSignalSpy changed(&provider, &ThemeProvider::changed);
         provider.toggleTheme();
-        QCOMPARE(SettingsShellPreferences(iniPath()).themeDark(), std::optional<bool>(false));
+        QCOMPARE(UserPreferencesShellPreferences(dataPath()).themeDark(), std::optional<bool>(false));
         provider.toggleTheme();
         QCOMPARE(changed.count(), 2);
-        QCOMPARE(SettingsShellPreferences(iniPath()).themeDark(), std::optional<bool>(true));
+        QCOMPARE(UserPreferencesShellPreferences(dataPath()).themeDark(), std::optional<bool>(true));
 
         ThemeProvider restarted(_preferences.get(), [] { return false; });
         QVERIFY(restarted.isDarkMode());

@@ -2,15 +2,13 @@
 
 #include "providers/shell_preferences.h"
 
-#include <QSettings>
-
 namespace reelmonde {
 
-/// The providers' choices in the preference file of the data directory.
-class SettingsShellPreferences : public ShellPreferences
+/// The providers' choices kept through the preference store of a data directory.
+class UserPreferencesShellPreferences : public ShellPreferences
 {
 public:
-    explicit SettingsShellPreferences(const QString &iniPath);
+    explicit UserPreferencesShellPreferences(const QString &dataDir);
 
     std::optional<bool> themeDark() const override;
     void setThemeDark(bool dark) override;
@@ -18,7 +16,7 @@ public:
     void setLanguage(const QString &code) override;
 
 private:
-    mutable QSettings _settings;
+    QString _dataDir;
 };
 
 } // namespace reelmonde
