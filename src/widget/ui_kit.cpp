@@ -1,5 +1,7 @@
 #include "widget/ui_kit.h"
 
+#include "generated/s.h"
+
 #include <QQmlEngine>
 #include <QQuickItem>
 
@@ -24,20 +26,6 @@ QString UiKit::loaderMessage() const
 QColor UiKit::loaderBarrierColor() const
 {
     return _loaders.isEmpty() ? QColor() : _loaders.constLast().barrier;
-}
-
-void UiKit::setLabels(const QVariantMap &labels)
-{
-    if (_labels == labels)
-        return;
-    _labels = labels;
-    Q_EMIT labelsChanged();
-}
-
-QString UiKit::label(const QString &key, const QString &fallback) const
-{
-    const QString v = _labels.value(key).toString();
-    return v.isEmpty() ? fallback : v;
 }
 
 bool UiKit::isInPopup(const QQuickItem *item)
@@ -82,8 +70,8 @@ DialogRequest *UiKit::showConfirmDialogGlobal(const QString &message, const QStr
     DialogRequest::Texts t;
     t.title = title;
     t.message = message;
-    t.confirmLabel = confirmLabel.isEmpty() ? label(u"buttonConfirm"_s, u"Confirm"_s) : confirmLabel;
-    t.cancelLabel = label(u"buttonCancel"_s, u"Cancel"_s);
+    t.confirmLabel = confirmLabel.isEmpty() ? S::current()->buttonConfirm() : confirmLabel;
+    t.cancelLabel = S::current()->buttonCancel();
     t.destructive = destructive;
     return openDialog(DialogRequest::Kind::Confirm, std::move(t));
 }
@@ -106,17 +94,17 @@ DialogRequest *UiKit::showTextEditDialogGlobal(const QString &hint, const QStrin
     t.initialText = initialText;
     t.minimumLength = minimumLength;
     t.confirmLabel = saveLabel;
-    t.cancelLabel = label(u"buttonCancel"_s, u"Cancel"_s);
+    t.cancelLabel = S::current()->buttonCancel();
     return openDialog(DialogRequest::Kind::TextEdit, std::move(t));
 }
 
 DialogRequest::Texts UiKit::saveChangesTexts() const
 {
     DialogRequest::Texts t;
-    t.title = label(u"dialogWarningTitle"_s, u"Warning"_s);
-    t.message = label(u"dialogConfirmSave"_s, u"Do you want to save the changes made?"_s);
-    t.confirmLabel = label(u"actionYes"_s, u"Yes"_s);
-    t.cancelLabel = label(u"actionNo"_s, u"No"_s);
+    t.title = S::current()->dialogWarningTitle();
+    t.message = S::current()->dialogConfirmSave();
+    t.confirmLabel = S::current()->actionYes();
+    t.cancelLabel = S::current()->actionNo();
     return t;
 }
 

@@ -33,8 +33,6 @@ class UiKit : public QObject
     Q_PROPERTY(QColor loaderBarrierColor READ loaderBarrierColor NOTIFY loaderChanged FINAL)
     /// False when the newest loader uses the default scrim instead of `loaderBarrierColor`.
     Q_PROPERTY(bool loaderHasBarrierColor READ loaderHasBarrierColor NOTIFY loaderChanged FINAL)
-    /// Default labels of the dialogs; bound to the message catalogue by the window.
-    Q_PROPERTY(QVariantMap labels READ labels WRITE setLabels NOTIFY labelsChanged FINAL)
 
 public:
     explicit UiKit(QObject *parent = nullptr);
@@ -47,8 +45,6 @@ public:
     QString loaderMessage() const;
     QColor loaderBarrierColor() const;
     bool loaderHasBarrierColor() const { return loaderBarrierColor().isValid(); }
-    QVariantMap labels() const { return _labels; }
-    void setLabels(const QVariantMap &labels);
 
     /// Shows a short message at the bottom of the window: `type` -1 error, 1 success, otherwise neutral.
     /// A `context` inside a dialog, sheet or menu gets the overlay variant above it.
@@ -125,11 +121,9 @@ Q_SIGNALS:
     /// A sheet was asked for; the overlay host shows it.
     void sheetRequested(SheetRequest *request);
     void loaderChanged();
-    void labelsChanged();
 
 private:
     DialogRequest *openDialog(DialogRequest::Kind kind, DialogRequest::Texts texts);
-    QString label(const QString &key, const QString &fallback) const;
     DialogRequest::Texts saveChangesTexts() const;
 
     struct Loader
@@ -142,5 +136,4 @@ private:
     SnackBarQueue _snackBar;
     QList<Loader> _loaders;
     int _nextHandle = 1;
-    QVariantMap _labels;
 };

@@ -1,4 +1,5 @@
 #include "generated/catalogue.h"
+#include "generated/catalogue_validator.h"
 #include "tool/s_generator.h"
 
 #include <QCoreApplication>
@@ -59,9 +60,45 @@ int generate(const QString &englishPath, const QString &outputDir)
         : 1;
 }
 
+std::optional<QByteArray> readFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        err() << path << ": " << file.errorString() << Qt::endl;
+        return std::nullopt;
+    }
+    return file.readAll();
+}
+
+// Prints every fault of the catalogue; exit status 1 when there is any.
+int validate(const QString &cataloguePath, const QString &intlDir)
+{
+    const std::optional<Catalogue> english = readCatalogue(intlDir + u"/en.json"_s);
+    const std::optional<QByteArray> keySets = readFile(intlDir + u"/key_sets.json"_s);
+    const std::optional<QByteArray> data = readFile(cataloguePath);
+    if (!english || !keySets || !data)
+        return 1;
+    QString error;
+    const std::optional<CatalogueValidator> validator = CatalogueValidator::create(*english, *keySets, &error);
+    if (!validator) {
+        err() << error << Qt::endl;
+        return 1;
+    }
+    const QStringList faults = validator->check(*data);
+    QTextStream out(stdout);
+    for (const QString &fault : faults)
+        out << cataloguePath << ": " << fault << Qt::endl;
+    if (faults.isEmpty())
+        out << cataloguePath << ": sound" << Qt::endl;
+    return faults.isEmpty() ? 0 : 1;
+}
+
 void usage()
 {
-    err() << "usage: reelmonde-catalogue-tool generate EN.json OUTPUT_DIR" << Qt::endl;
+    err() << "usage: reelmonde-catalogue-tool generate EN.json OUTPUT_DIR\n"
+             "       reelmonde-catalogue-tool validate CATALOGUE.json [INTL_DIR]\n"
+             "INTL_DIR holds en.json and key_sets.json (default: the source tree's)."
+          << Qt::endl;
 }
 
 } // namespace
@@ -72,6 +109,8 @@ int main(int argc, char *argv[])
     const QStringList args = QCoreApplication::arguments().mid(1);
     if (args.size() == 3 && args.at(0) == u"generate")
         return generate(args.at(1), args.at(2));
+    if ((args.size() == 2 || args.size() == 3) && args.at(0) == u"validate")
+        return validate(args.at(1), args.size() == 3 ? args.at(2) : QStringLiteral(REELMONDE_INTL_DIR));
     usage();
     return 2;
 }

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Reelmonde.I18n
 import Reelmonde.Widgets
 
 /// The searchable country list of the country chooser: localized names with flags, favourites first.
@@ -12,7 +13,7 @@ ColumnLayout {
     /// Height of the list box.
     property real listHeight: 400
     /// Search hint.
-    property string searchHint: UiKit.labels.search || "Search"
+    property string searchHint: S.textfieldUserCountryLabel
 
     /// A country was chosen: {code, name, flag}.
     signal chosen(var country)

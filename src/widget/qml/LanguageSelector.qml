@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Reelmonde.I18n
 import Reelmonde.Widgets
 
 /// The interface language chooser over the twenty languages: a compact button (flag and short name)
@@ -11,7 +12,7 @@ Item {
     /// Compact button instead of the full field.
     property bool compact: false
     /// Tooltip ("Language").
-    property string tooltip: UiKit.labels.language || "Language"
+    property string tooltip: S.language
     readonly property string currentCode: InterfaceLanguages.current
     readonly property color textColor: enabled ? Theme.onSurface : Theme.withAlpha(Theme.onSurface, 0.55)
 

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Reelmonde.I18n
 import Reelmonde.Widgets
 
 /// The rating strip under an entry's poster: the average in stars and figures, the member's own
@@ -19,11 +20,11 @@ ColumnLayout {
     /// Makes the vote count a button.
     property bool canViewVotes: false
     /// Texts: the edit tooltip, the view-votes tooltip, "Votes", "No votes", "Rate".
-    property string editTooltip: UiKit.labels.libraryEntryPosterRatingTooltipEdit || "Edit rating"
-    property string viewVotesTooltip: UiKit.labels.libraryEntryPosterRatingTooltipViewVotes || "View user votes"
-    property string votesLabel: UiKit.labels.libraryFilterVotesLabel || "Votes"
-    property string noVotesLabel: UiKit.labels.libraryFilterNoVotesLabel || "No votes"
-    property string rateLabel: UiKit.labels.libraryEntryMyRatingCta || "Rate"
+    property string editTooltip: S.libraryEntryPosterRatingTooltipEdit
+    property string viewVotesTooltip: S.libraryEntryPosterRatingTooltipViewVotes
+    property string votesLabel: S.libraryFilterVotesLabel
+    property string noVotesLabel: S.libraryFilterNoVotesLabel
+    property string rateLabel: S.libraryEntryMyRatingCta
     /// Colour of the own rating and the vote button: primary-fixed (white) is unreadable on a light
     /// page, so the light theme uses primary.
     readonly property color accentColor: Theme.dark ? Theme.primaryFixed : Theme.primary

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
+import Reelmonde.I18n
 import Reelmonde.Widgets
 
 /// The failure of a sheet list's first page, with a retry button.
@@ -9,7 +10,7 @@ Item {
     /// The failure to show.
     property string message
     /// Label of the retry button.
-    property string retryLabel: UiKit.labels.retryPublicProfile || "Retry"
+    property string retryLabel: S.retryPublicProfile
 
     /// Retry was pressed.
     signal retry

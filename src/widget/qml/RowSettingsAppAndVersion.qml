@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Reelmonde.I18n
 import Reelmonde.Widgets
 
 /// The settings row of the sign-in pages and the home panel: language chooser, theme switch and
@@ -11,9 +12,9 @@ RowLayout {
     /// Version text without the "v".
     property string appVersion
     /// Tooltip of the theme button ("Theme").
-    property string themeTooltip: UiKit.labels.theme || "Theme"
+    property string themeTooltip: S.theme
     /// Tooltip of the version button ("Current version").
-    property string versionTooltip: UiKit.labels.currentAppVersionText || "Current version"
+    property string versionTooltip: S.currentAppVersionText
 
     /// The theme button was pressed.
     signal toggleThemeRequested

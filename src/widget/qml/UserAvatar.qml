@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Window
+import Reelmonde.I18n
 import Reelmonde.Widgets
 
 /// A member's round picture, with the initial avatar while it loads, when it fails or without a URL,
@@ -25,7 +26,7 @@ Item {
     /// Reacts to taps when the URL and the name are not blank.
     property bool tappable: false
     /// Tooltip of the online dot.
-    property string onlineTooltip: UiKit.labels.userOnlineTooltip || "Online now"
+    property string onlineTooltip: S.userOnlineTooltip
     /// Diameter of the online dot.
     readonly property real dotDiameter: Math.min(16, Math.max(10, 0.28 * size))
     /// Border width of the online dot.
