@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QQmlEngine>
+#include <QTimer>
 
 #include <QCoro/QCoroTimer>
 
@@ -48,6 +49,16 @@ QString SplashScreenController::avatarUrl() const
     return _boot && _boot->avatarUrl ? _boot->avatarUrl() : QString();
 }
 
+// A precise timer: the default coarse one may fire a few per cent early, and the pauses are minimums.
+static QCoro::Task<> pauseFor(std::chrono::milliseconds duration)
+{
+    QTimer timer;
+    timer.setTimerType(Qt::PreciseTimer);
+    timer.setSingleShot(true);
+    timer.start(duration);
+    co_await qCoro(timer).waitForTimeout();
+}
+
 QCoro::Task<std::optional<SiteStatus>> SplashScreenController::fetchStatusWithRetry()
 {
     QPointer<SplashScreenController> self(this);
@@ -60,7 +71,7 @@ QCoro::Task<std::optional<SiteStatus>> SplashScreenController::fetchStatusWithRe
         if (!self || !_boot)
             co_return std::nullopt;
         if (attempt + 1 < SplashBoot::statusAttempts)
-            co_await QCoro::sleepFor(_boot->firstRetryPause * (attempt + 1));
+            co_await pauseFor(_boot->firstRetryPause * (attempt + 1));
     }
     co_return std::nullopt;
 }
@@ -116,7 +127,7 @@ QCoro::Task<> SplashScreenController::runSequence()
         co_return;
     const auto elapsed = std::chrono::milliseconds(_sequenceClock.elapsed());
     if (elapsed < _boot->minimumIntro) {
-        co_await QCoro::sleepFor(_boot->minimumIntro - elapsed);
+        co_await pauseFor(_boot->minimumIntro - elapsed);
         if (!self)
             co_return;
     }
