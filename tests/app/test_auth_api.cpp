@@ -2,6 +2,7 @@
 #include "api/reelmonde_api.h"
 #include "core/app_state.h"
 #include "core/reelmonde_secure_storage.h"
+#include "doubles/sample_site.h"
 #include "doubles/site_double.h"
 #include "doubles/task_wait.h"
 #include "generated/s.h"
@@ -176,6 +177,20 @@ private Q_SLOTS:
         QVERIFY(sent.body.contains("name=\"delete_cover\""));
         QVERIFY(!sent.body.contains("JPEG"));
         QVERIFY(!sent.hasHeader("Accept"));
+    }
+
+    void sampleSiteRegistersAndRecognisesTheToken()
+    {
+        SampleSite sample;
+        sample.install(*_site);
+        const QVariantMap registered = awaitTask(ReelmondeApi::registerUser(
+            {u"nueva"_s, u"nueva@example.org"_s, SampleSite::samplePassword.toString(), true, u"Nueva"_s, u"es"_s}));
+        QCOMPARE(registered.value(u"success"_s), QVariant(true));
+        const std::optional<ReelmondeUser> member
+            = awaitTask(ReelmondeApi::validateToken(registered.value(u"token"_s).toString()));
+        QVERIFY(member);
+        QCOMPARE(member->username, u"nueva"_s);
+        QCOMPARE(awaitTask(ReelmondeApi::forgotPassword(u"nueva"_s)).value(u"success"_s), QVariant(true));
     }
 
     void logoutAndClearWithoutToken()

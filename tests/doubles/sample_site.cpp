@@ -112,6 +112,82 @@ void SampleSite::install(SiteDouble &site)
         return ok({});
     });
 
+    site.route("POST", SiteDouble::apiPath(u"/auth/register"), [this](const RecordedRequest &request) {
+        const QJsonObject body = QJsonDocument::fromJson(request.body).object();
+        Member member;
+        member.id = members.isEmpty() ? 1 : members.constLast().id + 1;
+        member.username = body.value(u"username").toString().trimmed();
+        member.email = body.value(u"email").toString().trimmed();
+        member.displayName = body.value(u"display_name").toString(member.username);
+        member.language = body.value(u"language").toString(u"en"_s);
+        if (member.username.isEmpty() || member.email.isEmpty() || body.value(u"password").toString().isEmpty())
+            return ScriptedResponse::error(400, "missing_fields", "Missing fields");
+        for (const Member &existing : members) {
+            if (existing.username.compare(member.username, Qt::CaseInsensitive) == 0)
+                return ScriptedResponse::error(409, "username_exists", "Username already exists");
+        }
+        members.append(member);
+        const QString token = u"sample-token-%1-%2"_s.arg(member.id).arg(_nextToken++);
+        _sessions.insert(token, member.id);
+        OrderedJsonObject answer {
+            {u"success"_s, true}, {u"token"_s, token}, {u"user"_s, QVariant::fromValue(memberJson(member))}};
+        return ScriptedResponse::json(201, answer);
+    });
+    site.route("POST", SiteDouble::apiPath(u"/auth/forgot-password"), [](const RecordedRequest &) {
+        return ok({{u"message"_s, u"If the account exists, a code was sent."_s}});
+    });
+    site.route("POST", SiteDouble::apiPath(u"/auth/reset-password"), [](const RecordedRequest &request) {
+        const QJsonObject body = QJsonDocument::fromJson(request.body).object();
+        if (body.value(u"code").toString() != u"123456"_s)
+            return ScriptedResponse::error(400, "invalid_reset_code", "Invalid code");
+        return ok({{u"message"_s, u"Password changed."_s}});
+    });
+    site.route("POST", SiteDouble::apiPath(u"/auth/change-password"), [this](const RecordedRequest &request) {
+        if (!memberFor(request))
+            return notSignedIn();
+        const QJsonObject body = QJsonDocument::fromJson(request.body).object();
+        if (body.value(u"current_password").toString() != samplePassword)
+            return ScriptedResponse::error(400, "invalid_password", "Wrong current password");
+        return ok({});
+    });
+    site.route("POST", SiteDouble::apiPath(u"/auth/delete-account"), [this](const RecordedRequest &request) {
+        const Member *member = memberFor(request);
+        if (!member)
+            return notSignedIn();
+        if (QJsonDocument::fromJson(request.body).object().value(u"password").toString() != samplePassword)
+            return ScriptedResponse::error(400, "invalid_password", "Wrong password");
+        const int id = member->id;
+        members.removeIf([id](const Member &m) { return m.id == id; });
+        return ok({});
+    });
+    site.route("POST", SiteDouble::apiPath(u"/user/update"), [this](const RecordedRequest &request) {
+        const Member *member = memberFor(request);
+        if (!member)
+            return notSignedIn();
+        // Only the language field is applied: enough for the language switch; other fields echo the member.
+        const QByteArray marker = "name=\"language\"\r\n\r\n";
+        const qsizetype at = request.body.indexOf(marker);
+        for (Member &stored : members) {
+            if (stored.id == member->id && at >= 0) {
+                const qsizetype start = at + marker.size();
+                stored.language
+                    = QString::fromUtf8(request.body.mid(start, request.body.indexOf("\r\n", start) - start));
+            }
+        }
+        return ok({{u"user"_s, QVariant::fromValue(memberJson(*memberFor(request)))}});
+    });
+    site.route("POST", SiteDouble::apiPath(u"/user/cover"), [this](const RecordedRequest &request) {
+        const Member *member = memberFor(request);
+        if (!member)
+            return notSignedIn();
+        return ok({{u"user"_s, QVariant::fromValue(memberJson(*member))}});
+    });
+    site.route("GET", SiteDouble::apiPath(u"/media-servers/mine"), [this](const RecordedRequest &request) {
+        if (!memberFor(request))
+            return notSignedIn();
+        return ok({{u"servers"_s, QVariantList()}});
+    });
+
     site.route("GET", SiteDouble::apiPath(u"/library"), [this](const RecordedRequest &request) {
         if (!memberFor(request))
             return notSignedIn();
