@@ -1,6 +1,7 @@
 #include "widget/ui_kit.h"
 
 #include "generated/s.h"
+#include "widget/country_list_model.h"
 
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -133,13 +134,17 @@ SheetRequest *UiKit::showDraggableAppSheet(QQmlComponent *content, const QString
 
 SheetRequest *UiKit::showReelmondeCountryPicker(const QStringList &favourites, const QString &title)
 {
+    // The list lives with the request: built here, it needs no QML registration of the model type.
+    auto *countries = new CountryListModel;
+    countries->setFavourites(favourites);
     auto *request = new SheetRequest(nullptr, title,
                                      {{u"intrinsicHeight"_s, true},
                                       {u"titleFontSize"_s, 18},
                                       {u"intrinsicContentPadding"_s, 0},
                                       {u"builtIn"_s, u"country"_s},
-                                      {u"favourites"_s, favourites}},
+                                      {u"countries"_s, QVariant::fromValue<QObject *>(countries)}},
                                      this);
+    countries->setParent(request);
     Q_EMIT sheetRequested(request);
     return request;
 }

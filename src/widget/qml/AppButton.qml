@@ -41,6 +41,8 @@ T.Button {
     }
 
     contentItem: Item {
+        id: face
+
         readonly property real iconSpace: root.iconName !== "" ? root.iconSize + (root.text !== "" ? 8 : 0) : 0
 
         implicitWidth: root.busy ? Math.max(22, iconSpace + labelText.implicitWidth) : iconSpace + labelText.implicitWidth
@@ -66,7 +68,7 @@ T.Button {
 
                 anchors.verticalCenter: parent.verticalCenter
                 visible: root.text !== ""
-                width: Math.min(implicitWidth, Math.max(0, root.availableWidth - content.parent.iconSpace))
+                width: Math.min(implicitWidth, Math.max(0, root.availableWidth - face.iconSpace))
                 text: root.text
                 textFormat: Text.PlainText
                 font: root.font

@@ -8,7 +8,10 @@ EmblemBadge {
     /// Metal slug: bronce, plata, oro, platino or diamante.
     property string metal: "bronce"
 
-    imageName: ["bronce", "plata", "oro", "platino", "diamante"].indexOf(metal.trim().toLowerCase()) >= 0
+    /// Metals that have a picture.
+    readonly property var metals: ["bronce", "plata", "oro", "platino", "diamante"]
+
+    imageName: metals.indexOf(metal.trim().toLowerCase()) >= 0
                ? "insignia_" + metal.trim().toLowerCase() : ""
     marginXFactor: 0.18
     marginYFactor: 0.26

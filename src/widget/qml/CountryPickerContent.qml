@@ -8,8 +8,8 @@ import Reelmonde.Widgets
 ColumnLayout {
     id: root
 
-    /// Codes listed first.
-    property var favourites: []
+    /// The country list (a CountryListModel built with the request).
+    property var countries
     /// Height of the list box.
     property real listHeight: 400
     /// Search hint.
@@ -28,6 +28,13 @@ ColumnLayout {
         Layout.margins: 12
         Layout.bottomMargin: 0
         placeholderText: root.searchHint
+        onTextChanged: root.countries.filter = text
+    }
+
+    Binding {
+        target: root.countries
+        property: "language"
+        value: InterfaceLanguages.current
     }
 
     ListView {
@@ -37,13 +44,7 @@ ColumnLayout {
         Layout.fillWidth: true
         Layout.preferredHeight: root.listHeight - search.height - 20
         clip: true
-        model: CountryListModel {
-            id: countries
-
-            language: InterfaceLanguages.current
-            favourites: root.favourites
-            filter: search.text
-        }
+        model: root.countries
         ScrollBar.vertical: ScrollBar {}
 
         delegate: ItemDelegate {
@@ -58,7 +59,7 @@ ColumnLayout {
             height: 48
             leftPadding: 16
             rightPadding: 16
-            onClicked: root.chosen(countries.get(index))
+            onClicked: root.chosen(root.countries.get(index))
 
             contentItem: RowLayout {
                 spacing: 12

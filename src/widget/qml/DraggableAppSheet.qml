@@ -161,7 +161,7 @@ Popup {
         id: countryContent
 
         CountryPickerContent {
-            favourites: root.request.options.favourites || []
+            countries: root.request.options.countries
             listHeight: Math.max(200, 0.9 * root.height - 110)
             onChosen: country => root.request.finish(country)
         }

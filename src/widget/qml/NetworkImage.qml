@@ -40,10 +40,10 @@ Item {
         smooth: true
         mipmap: !root.circular
         visible: status === Image.Ready
-        sourceSize: root.circular ? Qt.size(Math.max(1, Math.round(root.decodeSize.width)), Math.max(1, Math.round(root.decodeSize.width)))
-                                  : root.decodeSize
+        sourceSize.width: root.circular ? Math.max(1, Math.round(root.decodeSize.width)) : root.decodeSize.width
+        sourceSize.height: root.circular ? Math.max(1, Math.round(root.decodeSize.width)) : root.decodeSize.height
         source: fetcher.status !== CachedImageSource.Ready ? ""
-                : root.circular ? "image://reelmonde/circle?file=" + encodeURIComponent(decodeURIComponent(fetcher.localSource.toString().replace(/^file:\/\//, "")))
+                : root.circular ? "image://reelmonde/circle?file=" + encodeURIComponent(decodeURIComponent(String(fetcher.localSource).replace(/^file:\/\//, "")))
                 : fetcher.localSource
     }
 }

@@ -65,11 +65,5 @@ Item {
         sourceComponent: root.emptyView
     }
 
-    Connections {
-        function onFurtherPageFailed(text) {
-            UiKit.showCustomSnackBar(text, -1, root);
-        }
-
-        target: root.pages
-    }
+    Component.onCompleted: pages.furtherPageFailed.connect(text => UiKit.showCustomSnackBar(text, -1, root))
 }
