@@ -2,10 +2,24 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import Reelmonde.I18n
+import Reelmonde.Shell
 import Reelmonde.Widgets
 
 ApplicationWindow {
     id: root
+
+    // The theme the window shows; it follows ThemeProvider one frame late so the old look can be
+    // captured for the cross-fade.
+    property bool darkTheme: true
+
+    function pageArguments(pages) {
+        const items = []
+        for (const page of pages) {
+            items.push(page.source)
+            items.push(page.properties)
+        }
+        return items
+    }
 
     width: 1200
     height: 800
@@ -21,6 +35,79 @@ ApplicationWindow {
     Material.accent: Theme.secondary
     Material.background: Theme.surface
     Material.foreground: Theme.onSurface
+
+    Component.onCompleted: {
+        darkTheme = ThemeProvider.isDarkMode
+        AppRouter.go("/")
+    }
+
+    Connections {
+        target: AppRouter
+
+        function onStackReplaced(pages) {
+            if (stack.depth === 0)
+                stack.push(root.pageArguments(pages), StackView.Immediate)
+            else
+                stack.replace(null, root.pageArguments(pages))
+        }
+        function onPagePushed(page) {
+            stack.push(page.source, page.properties)
+        }
+        function onPagePopped() {
+            stack.pop()
+        }
+    }
+    Connections {
+        target: ThemeProvider
+
+        function onChanged() {
+            if (root.darkTheme === ThemeProvider.isDarkMode)
+                return
+            themeSnapshot.scheduleUpdate()
+            themeSwap.start()
+        }
+    }
+    Timer {
+        id: themeSwap
+
+        interval: 16
+        onTriggered: {
+            root.darkTheme = ThemeProvider.isDarkMode
+            themeFade.restart()
+        }
+    }
+
+    Binding {
+        target: Theme
+        property: "dark"
+        value: root.darkTheme
+    }
+
+    StackView {
+        id: stack
+
+        objectName: "routerStack"
+        anchors.fill: parent
+    }
+    ShaderEffectSource {
+        id: themeSnapshot
+
+        anchors.fill: parent
+        sourceItem: stack
+        live: false
+        opacity: 0
+        visible: opacity > 0
+    }
+    NumberAnimation {
+        id: themeFade
+
+        target: themeSnapshot
+        property: "opacity"
+        from: 1
+        to: 0
+        duration: 200
+        easing.type: Easing.Linear
+    }
 
     OverlayHost {}
 }

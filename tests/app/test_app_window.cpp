@@ -1,13 +1,12 @@
-#include "app/qml_loader.h"
 #include "generated/s.h"
+#include "shell_fixture.h"
 
-#include <QQmlApplicationEngine>
 #include <QQuickStyle>
-#include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 
 Q_IMPORT_QML_PLUGIN(ReelmondePlugin)
+Q_IMPORT_QML_PLUGIN(Reelmonde_ShellPlugin)
 
 using namespace Qt::StringLiterals;
 
@@ -21,13 +20,15 @@ private Q_SLOTS:
     void opensMaterialWindow()
     {
         QQuickStyle::setStyle(u"Material"_s);
-        QQmlApplicationEngine engine;
-        QVERIFY(reelmonde::loadMainQml(engine));
-        auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
+        ShellFixture shell;
+        shell.boot.fetchStatus = [] { return ShellFixture::answer(std::make_shared<ShellFixture::Site>()); };
+        QVERIFY(shell.load());
+        QQuickWindow *window = shell.window();
         QVERIFY(window);
         QVERIFY(window->isVisible());
         QCOMPARE(window->title(), S::current()->appName());
         QCOMPARE(window->title(), u"Reelmonde"_s);
+        QTRY_COMPARE(shell.router->location(), u"/"_s);
     }
 };
 

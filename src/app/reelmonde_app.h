@@ -1,0 +1,62 @@
+#pragma once
+
+#include "app/app_session.h"
+#include "app/shell_services.h"
+#include "core/app_state.h"
+#include "core/user_preferences.h"
+#include "page/home/splash_boot.h"
+#include "providers/language_provider.h"
+#include "providers/theme_provider.h"
+#include "providers/user_preferences_shell_preferences.h"
+#include "routes/app_navigation.h"
+#include "routes/app_router.h"
+
+#include <QObject>
+#include <QQmlApplicationEngine>
+
+#include <memory>
+
+class QSocketNotifier;
+
+namespace reelmonde {
+
+/// The root of the running client: the process-wide state, the providers, the session, the router and
+/// the window. Built once by main; lives for the process.
+class ReelmondeApp : public QObject
+{
+    Q_OBJECT
+
+public:
+    /// `printRoutes` is the test hook of the e2e harness: every route change is printed as
+    /// "route <location>", every stop dialog as "dialog <reason>", and a line "close-dialog" on standard
+    /// input closes the open stop dialog.
+    ReelmondeApp(AppConfig config, bool printRoutes, QObject *parent = nullptr);
+    ~ReelmondeApp() override;
+
+    /// Loads the window; false when it could not be created.
+    bool start();
+
+    AppRouter *router() const { return _router.get(); }
+
+private:
+    void wireSession();
+    void wireSplash();
+    void enableTestHook();
+    void closeStopDialog();
+    static QCoro::Task<> tellSiteLanguage(QString code);
+
+    AppState _state;
+    UserPreferencesShellPreferences _preferences;
+    std::unique_ptr<AppSession> _session;
+    SplashBoot _splashBoot;
+    ShellServices _services;
+    std::unique_ptr<AppRouter> _router;
+    std::unique_ptr<AppNavigation> _navigation;
+    std::unique_ptr<ThemeProvider> _theme;
+    std::unique_ptr<LanguageProvider> _language;
+    std::unique_ptr<QQmlApplicationEngine> _engine;
+    QSocketNotifier *_stdinNotifier = nullptr;
+    bool _printRoutes = false;
+};
+
+} // namespace reelmonde

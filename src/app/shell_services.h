@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+class QJSEngine;
+
+namespace reelmonde {
+
+class AppNavigation;
+class AppRouter;
+class LanguageProvider;
+class SessionGate;
+class SplashBoot;
+class ThemeProvider;
+
+/// The application-wide objects the QML singletons of one engine stand for. One per engine, so each
+/// test builds its own; attached to the engine before QML is loaded.
+class ShellServices : public QObject
+{
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+    /// Makes `services` the ones of `engine`'s singletons.
+    static void attach(QJSEngine *engine, ShellServices *services);
+    /// The services attached to `engine`; aborts when none were (a wiring fault, not a run-time state).
+    static ShellServices *fromEngine(QJSEngine *engine);
+
+    AppRouter *router() const;
+    AppNavigation *navigation() const;
+    ThemeProvider *theme() const;
+    LanguageProvider *language() const;
+    SessionGate *session() const;
+    SplashBoot *splashBoot() const;
+    void setRouter(AppRouter *router);
+    void setNavigation(AppNavigation *navigation);
+    void setTheme(ThemeProvider *theme);
+    void setLanguage(LanguageProvider *language);
+    void setSession(SessionGate *session);
+    void setSplashBoot(SplashBoot *boot);
+
+private:
+    QPointer<AppRouter> _router;
+    QPointer<AppNavigation> _navigation;
+    QPointer<ThemeProvider> _theme;
+    QPointer<LanguageProvider> _language;
+    QPointer<SessionGate> _session;
+    QPointer<SplashBoot> _splashBoot;
+};
+
+} // namespace reelmonde

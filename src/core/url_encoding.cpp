@@ -1,0 +1,81 @@
+#include "core/url_encoding.h"
+
+#include <QUrl>
+
+using namespace Qt::StringLiterals;
+
+namespace reelmonde {
+
+namespace {
+
+bool isAsciiAlphaNumeric(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+bool isHexDigit(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+void appendEscaped(QString &out, char c)
+{
+    static constexpr char hex[] = "0123456789ABCDEF";
+    const auto byte = static_cast<unsigned char>(c);
+    out += u'%';
+    out += QLatin1Char(hex[byte >> 4]);
+    out += QLatin1Char(hex[byte & 0x0F]);
+}
+
+} // namespace
+
+QString formEncode(const QString &text)
+{
+    QString out;
+    const QByteArray utf8 = text.toUtf8();
+    out.reserve(utf8.size());
+    for (const char c : utf8) {
+        if (isAsciiAlphaNumeric(c) || c == '-' || c == '.' || c == '_' || c == '~')
+            out += QLatin1Char(c);
+        else if (c == ' ')
+            out += u'+';
+        else
+            appendEscaped(out, c);
+    }
+    return out;
+}
+
+QString formQuery(const QueryItems &items)
+{
+    QString out;
+    for (const auto &[key, value] : items) {
+        if (!out.isEmpty())
+            out += u'&';
+        out += formEncode(key) + u'=' + formEncode(value);
+    }
+    return out;
+}
+
+QString encodeUriComponent(const QString &text)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(text, "!~*'()"));
+}
+
+QString encodePath(const QString &path)
+{
+    static constexpr QLatin1StringView allowed("-._~!$&'()*+,;=:@/");
+    QString out;
+    const QByteArray utf8 = path.toUtf8();
+    for (qsizetype i = 0; i < utf8.size(); ++i) {
+        const char c = utf8.at(i);
+        if (c == '%' && i + 2 < utf8.size() && isHexDigit(utf8.at(i + 1)) && isHexDigit(utf8.at(i + 2)))
+            out += QLatin1Char(c);
+        else if (isAsciiAlphaNumeric(c) || (c != '%' && allowed.contains(QLatin1Char(c))))
+            out += QLatin1Char(c);
+        else
+            appendEscaped(out, c);
+    }
+    return out;
+}
+
+} // namespace reelmonde

@@ -1,0 +1,311 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Reelmonde.I18n
+import Reelmonde.Shell
+import "../../widget/splash"
+
+// The first page: plays the intro while the start-up check runs, then opens the curtain and goes on,
+// or shows one stop dialog and ends the process when it closes.
+Page {
+    id: root
+
+    property real entrance: 0
+    property real floatValue
+    property real particles: 0
+    property real progressLinear: 0
+    property real progressEased: 0
+    property real fadeOut: 0
+    property real curtainLinear: 0
+    property real curtainCurve: 0
+    readonly property real progressBarFill: boot.finishing ? 1 : Math.min(0.88, Math.max(0, progressEased * 0.88))
+    readonly property bool welcomeShown: boot.welcomeName.length > 0 && curtainCurve > 0.08
+
+    function welcomeOpacity() {
+        if (curtainLinear <= 0.15)
+            return 0
+        if (curtainLinear >= 0.85)
+            return 1
+        const t = (curtainLinear - 0.15) / 0.7
+        return 1 - Math.pow(1 - t, 3)
+    }
+
+    background: Rectangle {
+        color: "black"
+    }
+    Keys.onBackPressed: event => event.accepted = true
+
+    SplashScreenController {
+        id: boot
+
+        onIntroStartedChanged: {
+            entranceAnimation.start()
+            particleAnimation.start()
+            progressAnimation.start()
+        }
+        onFinishRequested: finishAnimation.start()
+        onNavigateRequested: location => AppRouter.go(location)
+        onStopRequested: (reason, appVersion, siteVersion) => {
+            stopDialog.message = reason === SplashScreenController.Version
+                ? S.dialogErrorAppVersion + "\n\n" + S.currentAppVersionText + ": " + appVersion + "\n"
+                  + S.currentServerVersionText + ": " + siteVersion
+                : reason === SplashScreenController.Maintenance ? S.dialogErrorServerMaintenance
+                                                               : S.dialogErrorServerConnection
+            stopDialog.open()
+        }
+    }
+
+    SequentialAnimation on floatValue {
+        loops: Animation.Infinite
+        NumberAnimation { from: 0; to: 1; duration: 2400 }
+        NumberAnimation { from: 1; to: 0; duration: 2400 }
+    }
+    NumberAnimation {
+        id: entranceAnimation
+
+        target: root
+        property: "entrance"
+        from: 0
+        to: 1
+        duration: 550
+        easing.type: Easing.Bezier
+        easing.bezierCurve: [0, 0, 0.58, 1, 1, 1]
+    }
+    NumberAnimation {
+        id: particleAnimation
+
+        target: root
+        property: "particles"
+        from: 0
+        to: 1
+        duration: 450
+    }
+    ParallelAnimation {
+        id: progressAnimation
+
+        NumberAnimation { target: root; property: "progressLinear"; from: 0; to: 1; duration: 2600 }
+        NumberAnimation {
+            target: root
+            property: "progressEased"
+            from: 0
+            to: 1
+            duration: 2600
+            easing.type: Easing.Bezier
+            easing.bezierCurve: [0.42, 0, 0.58, 1, 1, 1]
+        }
+    }
+    ParallelAnimation {
+        id: finishAnimation
+
+        onFinished: boot.curtainOpened()
+
+        NumberAnimation { target: root; property: "fadeOut"; from: 0; to: 1; duration: 280 }
+        NumberAnimation { target: root; property: "curtainLinear"; from: 0; to: 1; duration: 650 }
+        NumberAnimation {
+            target: root
+            property: "curtainCurve"
+            from: 0
+            to: 1
+            duration: 650
+            easing.type: Easing.Bezier
+            easing.bezierCurve: [0.77, 0, 0.175, 1, 1, 1]
+        }
+    }
+
+    Canvas {
+        anchors.fill: parent
+        onWidthChanged: requestPaint()
+        onHeightChanged: requestPaint()
+        onPaint: {
+            const ctx = getContext("2d")
+            const gradient = ctx.createLinearGradient(0, 0, width, height)
+            gradient.addColorStop(0, "#1E1E2C")
+            gradient.addColorStop(1, "#121212")
+            ctx.fillStyle = gradient
+            ctx.fillRect(0, 0, width, height)
+        }
+    }
+
+    Column {
+        anchors.centerIn: parent
+        anchors.margins: 32
+        spacing: 16
+        visible: root.welcomeShown
+        opacity: root.welcomeOpacity()
+
+        Rectangle {
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: 72
+            height: 72
+            radius: 36
+            color: "#512DA8"
+            clip: true
+
+            Text {
+                anchors.centerIn: parent
+                text: boot.welcomeName.charAt(0).toUpperCase()
+                color: "white"
+                font.pixelSize: 30
+                font.weight: Font.Bold
+            }
+            Image {
+                anchors.fill: parent
+                source: boot.avatarUrl.startsWith("http") ? boot.avatarUrl : ""
+                fillMode: Image.PreserveAspectCrop
+                asynchronous: true
+            }
+        }
+        Text {
+            width: Math.min(root.width - 64, implicitWidth)
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            textFormat: Text.PlainText
+            text: S.lookupKey("splashWelcomeUser", [boot.welcomeName])
+            color: "white"
+            font.pixelSize: 22
+            font.weight: Font.ExtraBold
+            lineHeight: 1.2
+        }
+    }
+
+    ReelmondeSplashCurtain {
+        anchors.fill: parent
+        progress: root.curtainCurve
+        curtainColor: "#311B92"
+
+        Column {
+            anchors.centerIn: parent
+            spacing: 36
+
+            Item {
+                width: 250
+                height: 200
+
+                Canvas {
+                    id: logo
+
+                    anchors.centerIn: parent
+                    width: 100
+                    height: 100
+                    opacity: root.entrance * 0.9
+                    scale: 0.9 + 0.1 * root.entrance
+                    transform: Translate { y: 10 * root.floatValue }
+                    onPaint: {
+                        const ctx = getContext("2d")
+                        ctx.reset()
+                        ctx.strokeStyle = "white"
+                        ctx.lineWidth = 6
+                        ctx.lineJoin = "round"
+                        ctx.strokeRect(12, 40, 76, 48)
+                        ctx.beginPath()
+                        ctx.moveTo(12, 28)
+                        ctx.lineTo(84, 14)
+                        ctx.lineTo(86, 26)
+                        ctx.lineTo(14, 40)
+                        ctx.closePath()
+                        ctx.stroke()
+                        ctx.beginPath()
+                        ctx.moveTo(40, 22)
+                        ctx.lineTo(50, 35)
+                        ctx.moveTo(62, 18)
+                        ctx.lineTo(72, 31)
+                        ctx.stroke()
+                    }
+                }
+            }
+            Item {
+                width: 260
+                height: 100
+                opacity: 1 - root.fadeOut
+
+                Column {
+                    spacing: 20
+                    visible: boot.introStarted
+
+                    Item {
+                        width: 260
+                        height: 6
+
+                        Rectangle {
+                            anchors.fill: parent
+                            radius: 20
+                            color: Qt.rgba(1, 1, 1, 0.12)
+                        }
+                        SplashBarFormationPainter {
+                            anchors.fill: parent
+                            progress: root.particles
+                        }
+                        Rectangle {
+                            width: 260 * root.progressBarFill
+                            height: 14
+                            y: -4
+                            radius: 20
+                            color: Qt.rgba(0.894, 0, 0.596, 0.25)
+                        }
+                        Rectangle {
+                            objectName: "splashProgressFill"
+                            width: 260 * root.progressBarFill
+                            height: parent.height
+                            radius: 20
+                            gradient: Gradient {
+                                orientation: Gradient.Horizontal
+                                GradientStop { position: 0; color: "#E40098" }
+                                GradientStop { position: 1; color: "#FF4081" }
+                            }
+                        }
+                    }
+                    Text {
+                        width: 260
+                        horizontalAlignment: Text.AlignHCenter
+                        text: S.appName.toUpperCase()
+                        color: "#E40098"
+                        font.pixelSize: 14
+                        font.weight: Font.Black
+                        font.letterSpacing: 4
+                        style: Text.Raised
+                        styleColor: "black"
+                        opacity: root.progressLinear
+                    }
+                }
+            }
+        }
+    }
+
+    Dialog {
+        id: stopDialog
+
+        property string message
+
+        objectName: "splashStopDialog"
+        anchors.centerIn: parent
+        width: Math.min(parent.width - 48, 420)
+        modal: true
+        closePolicy: Popup.NoAutoClose
+        title: S.dialogErrorTitle
+        Material.theme: Material.Dark
+        Overlay.modal: Rectangle {
+            color: Qt.rgba(0, 0, 0, 0.55)
+        }
+        onClosed: boot.stopDialogClosed()
+
+        contentItem: Label {
+            text: stopDialog.message
+            wrapMode: Text.Wrap
+            textFormat: Text.PlainText
+        }
+        footer: Item {
+            implicitHeight: closeButton.implicitHeight + 24
+
+            Button {
+                id: closeButton
+
+                objectName: "splashStopDialogClose"
+                anchors.fill: parent
+                anchors.margins: 12
+                text: S.close
+                highlighted: true
+                onClicked: stopDialog.close()
+            }
+        }
+    }
+}

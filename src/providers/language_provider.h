@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+#include <QtQml/qqmlregistration.h>
+
+#include <QCoro/QCoroTask>
+
+#include <functional>
+
+class QJSEngine;
+class QQmlEngine;
+
+namespace reelmonde {
+
+class ShellPreferences;
+
+/// The interface language, one of the twenty supported codes, kept in the preference store. It loads
+/// the message catalogue and tells the site a signed-in member's new language.
+class LanguageProvider : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    /// The active language code; "en" until the stored choice is loaded.
+    Q_PROPERTY(QString currentLanguage READ currentLanguage NOTIFY changed FINAL)
+
+public:
+    struct Hooks
+    {
+        /// Makes the catalogue of a language code current; false when it cannot be loaded.
+        std::function<bool(const QString &code)> loadCatalogue;
+        /// Tells the site the member's language when a member is signed in (best effort).
+        std::function<QCoro::Task<>(QString code)> tellSite;
+    };
+
+    /// `platformLocale` is a locale name such as "pt_BR"; it decides when nothing valid is stored.
+    LanguageProvider(ShellPreferences *preferences, Hooks hooks, const QString &platformLocale,
+                     QObject *parent = nullptr);
+
+    static LanguageProvider *create(QQmlEngine *qmlEngine, QJSEngine *jsEngine);
+
+    /// The codes accepted as a stored or chosen language.
+    static const QStringList &validLanguages();
+    /// The root's locales, English first; the platform language is matched against them.
+    static const QStringList &supportedLocales();
+    /// The language code of a platform locale name, with deprecated codes replaced ("in" → "id").
+    static QString normalizedLanguageCode(const QString &localeName);
+
+    QString currentLanguage() const { return _currentLanguage; }
+    /// Switches the interface language; does nothing for the active or an unknown code.
+    Q_INVOKABLE void changeLanguage(const QString &code);
+    QCoro::Task<> switchLanguage(QString code);
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    void loadLanguage(const QString &platformLocale);
+    void loadCatalogue(const QString &code);
+
+    ShellPreferences *_preferences;
+    Hooks _hooks;
+    QString _currentLanguage = QStringLiteral("en");
+};
+
+} // namespace reelmonde

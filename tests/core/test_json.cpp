@@ -1,0 +1,201 @@
+#include "core/json_read.h"
+#include "core/json_writer.h"
+#include "core/url_encoding.h"
+
+#include <QJsonDocument>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace reelmonde;
+
+class TestJson : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void readersTakeDefaultsAndTruncate();
+    void readersRejectWrongTypes_data();
+    void readersRejectWrongTypes();
+    void siteDates_data();
+    void siteDates();
+    void writerKeepsOrderAndReals_data();
+    void writerKeepsOrderAndReals();
+    void insertReplacesInPlace();
+    void formEncoding_data();
+    void formEncoding();
+    void uriComponent_data();
+    void uriComponent();
+    void pathEncoding();
+};
+
+static QJsonObject parse(const char *text)
+{
+    return QJsonDocument::fromJson(text).object();
+}
+
+void TestJson::readersTakeDefaultsAndTruncate()
+{
+    const QJsonObject o
+        = parse(R"({"real":1234.9,"neg":-3.7,"int":7,"null":null,"text":" a ","flag":true,"huge":1e30})");
+    QCOMPARE(readInt(o, u"real"), 1234);
+    QCOMPARE(readInt(o, u"neg"), -3);
+    QCOMPARE(readInt(o, u"int"), 7);
+    QCOMPARE(readInt(o, u"null", 5), 5);
+    QCOMPARE(readInt(o, u"missing", 9), 9);
+    QCOMPARE(readInt(o, u"huge"), std::numeric_limits<int>::max());
+    QCOMPARE(readOptionalInt(o, u"null"), std::nullopt);
+    QCOMPARE(readDouble(o, u"int"), 7.0);
+    QCOMPARE(readText(o, u"text"), u" a "_s);
+    QCOMPARE(readText(o, u"null", u"es"_s), u"es"_s);
+    QCOMPARE(readBool(o, u"flag"), true);
+    QCOMPARE(readBool(o, u"missing"), false);
+    QVERIFY(readObject(o, u"null").isEmpty());
+    QVERIFY(readArray(o, u"missing").isEmpty());
+}
+
+void TestJson::readersRejectWrongTypes_data()
+{
+    QTest::addColumn<QString>("reader");
+    QTest::addColumn<QByteArray>("json");
+    QTest::newRow("text as number") << u"int"_s << QByteArray(R"({"v":"12"})");
+    QTest::newRow("bool as number") << u"int"_s << QByteArray(R"({"v":false})");
+    QTest::newRow("number as text") << u"text"_s << QByteArray(R"({"v":12})");
+    QTest::newRow("object as text") << u"text"_s << QByteArray(R"({"v":{}})");
+    QTest::newRow("number as bool") << u"bool"_s << QByteArray(R"({"v":1})");
+    QTest::newRow("text as bool") << u"bool"_s << QByteArray(R"({"v":"true"})");
+    QTest::newRow("list as object") << u"object"_s << QByteArray(R"({"v":[]})");
+    QTest::newRow("text as list") << u"list"_s << QByteArray(R"({"v":"x"})");
+    QTest::newRow("number as date") << u"date"_s << QByteArray(R"({"v":1})");
+}
+
+void TestJson::readersRejectWrongTypes()
+{
+    QFETCH(QString, reader);
+    QFETCH(QByteArray, json);
+    const QJsonObject o = QJsonDocument::fromJson(json).object();
+    const auto read = [&] {
+        if (reader == u"int")
+            readInt(o, u"v");
+        else if (reader == u"text")
+            readText(o, u"v");
+        else if (reader == u"bool")
+            readBool(o, u"v");
+        else if (reader == u"object")
+            readObject(o, u"v");
+        else if (reader == u"list")
+            readArray(o, u"v");
+        else
+            readDate(o, u"v");
+    };
+    QVERIFY_THROWS_EXCEPTION(JsonTypeError, read());
+    QCOMPARE(readTrueOnly(o, u"v"), false);
+}
+
+void TestJson::siteDates_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QDateTime>("expected");
+    const QDateTime instant(QDate(2024, 3, 5), QTime(10, 0), Qt::UTC);
+    QTest::newRow("space form is UTC") << u"2024-03-05 10:00:00"_s << instant;
+    QTest::newRow("T form is UTC") << u"2024-03-05T10:00:00"_s << instant;
+    QTest::newRow("Z") << u"2024-03-05T10:00:00Z"_s << instant;
+    QTest::newRow("offset") << u"2024-03-05T11:00:00+01:00"_s << instant;
+    QTest::newRow("zero date") << u"0000-00-00 00:00:00"_s << QDateTime();
+    QTest::newRow("empty") << QString() << QDateTime();
+    QTest::newRow("garbage") << u"yesterday"_s << QDateTime();
+}
+
+void TestJson::siteDates()
+{
+    QFETCH(QString, text);
+    QFETCH(QDateTime, expected);
+    const QDateTime parsed = parseSiteDate(text);
+    QCOMPARE(parsed.isValid(), expected.isValid());
+    if (expected.isValid()) {
+        QCOMPARE(parsed, expected);
+        QCOMPARE(parsed.timeSpec(), Qt::UTC);
+    }
+}
+
+void TestJson::writerKeepsOrderAndReals_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("order kept") << QVariant::fromValue(OrderedJsonObject {{u"rating"_s, 8.0}, {u"i"_s, 3}})
+                                << QByteArray(R"({"rating":8.0,"i":3})");
+    QTest::newRow("reals") << QVariant(QVariantList {0.0, 0.5, -2.0, 1e21, 1.0 / 3.0})
+                           << QByteArray("[0.0,0.5,-2.0,1e+21,0.3333333333333333]");
+    QTest::newRow("escapes") << QVariant(u"a\"b\\c\nd\u0001é/"_s) << QByteArray("\"a\\\"b\\\\c\\nd\\u0001\xC3\xA9/\"");
+    QTest::newRow("null and bool") << QVariant(QVariantList {QVariant(), QVariant::fromValue(nullptr), true})
+                                   << QByteArray("[null,null,true]");
+    QTest::newRow("nested") << QVariant::fromValue(
+        OrderedJsonObject {{u"z"_s, QVariant::fromValue(OrderedJsonObject {{u"b"_s, 1}, {u"a"_s, u""_s}})},
+                           {u"list"_s, QStringList {u"x"_s}}})
+                            << QByteArray(R"({"z":{"b":1,"a":""},"list":["x"]})");
+    QTest::newRow("parsed json keeps integers")
+        << QVariant(parse(R"({"n":5,"r":2.5})")) << QByteArray(R"({"n":5,"r":2.5})");
+    QTest::newRow("non-finite") << QVariant(std::nan("")) << QByteArray("null");
+}
+
+void TestJson::writerKeepsOrderAndReals()
+{
+    QFETCH(QVariant, value);
+    QFETCH(QByteArray, expected);
+    QCOMPARE(writeJson(value), expected);
+}
+
+void TestJson::insertReplacesInPlace()
+{
+    OrderedJsonObject o {{u"a"_s, 1}, {u"b"_s, 2}};
+    o.insert(u"a"_s, 3);
+    QCOMPARE(o.toJson(), QByteArray(R"({"a":3,"b":2})"));
+    QCOMPARE(o.keys(), (QStringList {u"a"_s, u"b"_s}));
+}
+
+void TestJson::formEncoding_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("plus and space") << u"C++ code"_s << u"C%2B%2B+code"_s;
+    QTest::newRow("unreserved") << u"a-b.c_d~e"_s << u"a-b.c_d~e"_s;
+    QTest::newRow("reserved") << u"a/b?c=d&e#f"_s << u"a%2Fb%3Fc%3Dd%26e%23f"_s;
+    QTest::newRow("utf8") << u"Amélie 🎬"_s << u"Am%C3%A9lie+%F0%9F%8E%AC"_s;
+    QTest::newRow("star and quote") << u"*'!"_s << u"%2A%27%21"_s;
+}
+
+void TestJson::formEncoding()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QCOMPARE(formEncode(text), expected);
+}
+
+void TestJson::uriComponent_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("space") << u"ana maria"_s << u"ana%20maria"_s;
+    QTest::newRow("marks kept") << u"a-_.!~*'()"_s << u"a-_.!~*'()"_s;
+    QTest::newRow("slash and query") << u"a/b?c"_s << u"a%2Fb%3Fc"_s;
+    QTest::newRow("plus") << u"a+b"_s << u"a%2Bb"_s;
+    QTest::newRow("utf8") << u"ñ"_s << u"%C3%B1"_s;
+}
+
+void TestJson::uriComponent()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QCOMPARE(encodeUriComponent(text), expected);
+}
+
+void TestJson::pathEncoding()
+{
+    QCOMPARE(formQuery({{u"q"_s, u"a b"_s}, {u"page"_s, u"2"_s}}), u"q=a+b&page=2"_s);
+    QCOMPARE(formQuery({}), QString());
+    QCOMPARE(encodePath(u"/user/ana%20maria"_s), u"/user/ana%20maria"_s);
+    QCOMPARE(encodePath(u"/user/ana maria"_s), u"/user/ana%20maria"_s);
+    QCOMPARE(encodePath(u"/a%zz/ñ"_s), u"/a%25zz/%C3%B1"_s);
+}
+
+QTEST_GUILESS_MAIN(TestJson)
+#include "test_json.moc"

@@ -1,0 +1,138 @@
+#include "client_process.h"
+
+#include "api/reelmonde_api.h"
+#include "core/app_state.h"
+#include "core/reelmonde_secure_storage.h"
+#include "doubles/sample_site.h"
+#include "doubles/site_double.h"
+
+#include <QElapsedTimer>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+// Start-up of the real client: the routes it reaches, the requests the double receives, the stored
+// sign-in before and after, and the stop dialogs with the process exit.
+class TestE2eStartup : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<SiteDouble> _site;
+    std::unique_ptr<SampleSite> _sample;
+    std::unique_ptr<AppState> _state;
+
+    QString storedToken() { return QCoro::waitFor(ReelmondeSecureStorage().getToken()).value_or(QString()); }
+
+private Q_SLOTS:
+    void init()
+    {
+        _site = std::make_unique<SiteDouble>();
+        QVERIFY(_site->listen());
+        _sample = std::make_unique<SampleSite>();
+        _sample->install(*_site);
+        AppConfig config = AppConfig::defaults();
+        config.siteOrigin = _site->origin();
+        _state = std::make_unique<AppState>(config);
+        _state->loadAppVersion();
+        QCoro::waitFor(ReelmondeSecureStorage().removeToken());
+    }
+
+    void cleanup()
+    {
+        QCoro::waitFor(ReelmondeSecureStorage().removeToken());
+        _state.reset();
+        _sample.reset();
+        _site.reset();
+    }
+
+    void noStoredTokenReachesLogin()
+    {
+        ClientProcess client;
+        client.start(_site->origin());
+        QTRY_VERIFY_WITH_TIMEOUT(client.routes().contains(u"/login"_s), 20000);
+        QCOMPARE(client.routes(), (QStringList {u"/"_s, u"/login"_s}));
+        QCOMPARE(_site->requestsTo(SiteDouble::apiPath(u"/status")).size(), 1);
+        QVERIFY(_site->requestsTo(SiteDouble::apiPath(u"/auth/me")).isEmpty());
+    }
+
+    void validStoredTokenReachesHome()
+    {
+        const QString member = _sample->members.constFirst().username;
+        const QVariantMap login = QCoro::waitFor(ReelmondeApi::login(member, SampleSite::samplePassword.toString()));
+        QCOMPARE(login.value(u"success"_s), QVariant(true));
+        QCoro::waitFor(ReelmondeSecureStorage().setToken(login.value(u"token"_s).toString()));
+
+        ClientProcess client;
+        client.start(_site->origin());
+        QTRY_VERIFY_WITH_TIMEOUT(client.routes().contains(u"/home"_s), 20000);
+        QCOMPARE(client.routes(), (QStringList {u"/"_s, u"/home"_s}));
+        const QList<RecordedRequest> me = _site->requestsTo(SiteDouble::apiPath(u"/auth/me"));
+        QCOMPARE(me.size(), 1);
+        QCOMPARE(me.constFirst().header("Authorization"), "Bearer " + login.value(u"token"_s).toString().toUtf8());
+        QVERIFY(!storedToken().isEmpty());
+    }
+
+    void revokedStoredTokenReachesLoginAndIsDeleted()
+    {
+        QCoro::waitFor(ReelmondeSecureStorage().setToken(u"revoked-token"_s));
+        ClientProcess client;
+        client.start(_site->origin());
+        QTRY_VERIFY_WITH_TIMEOUT(client.routes().contains(u"/login"_s), 20000);
+        QCOMPARE(_site->requestsTo(SiteDouble::apiPath(u"/auth/me")).size(), 1);
+        QTRY_VERIFY(storedToken().isEmpty());
+    }
+
+    void unreachableSiteRetriesThenStops()
+    {
+        QList<qint64> arrivals;
+        QElapsedTimer clock;
+        clock.start();
+        _site->route("GET", SiteDouble::apiPath(u"/status"), ScriptedResponse::error(503, "unavailable", "Down"));
+        connect(_site.get(), &SiteDouble::requestReceived, this, [&](const RecordedRequest &request) {
+            if (request.path == SiteDouble::apiPath(u"/status"))
+                arrivals.append(clock.elapsed());
+        });
+        ClientProcess client;
+        client.start(_site->origin());
+        QTRY_COMPARE_WITH_TIMEOUT(client.dialogs(), QStringList {u"connection"_s}, 20000);
+        QCOMPARE(arrivals.size(), 3);
+        QVERIFY2(arrivals.at(1) - arrivals.at(0) >= 350, qPrintable(QString::number(arrivals.at(1) - arrivals.at(0))));
+        QVERIFY2(arrivals.at(2) - arrivals.at(1) >= 700, qPrintable(QString::number(arrivals.at(2) - arrivals.at(1))));
+        QCOMPARE(client.routes(), QStringList {u"/"_s});
+
+        client.send("close-dialog");
+        QVERIFY(client.waitForExit(10000));
+        QCOMPARE(client.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(client.exitCode(), 0);
+        QCOMPARE(_site->requestsTo(SiteDouble::apiPath(u"/status")).size(), 3);
+    }
+
+    void siteStops_data()
+    {
+        QTest::addColumn<QString>("siteVersion");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("dialog");
+        QTest::newRow("maintenance") << u"1.0.0"_s << 0 << u"maintenance"_s;
+        QTest::newRow("newer site version") << u"1.0.10"_s << 1 << u"version"_s;
+    }
+
+    void siteStops()
+    {
+        QFETCH(QString, siteVersion);
+        QFETCH(int, status);
+        QFETCH(QString, dialog);
+        _sample->version = siteVersion;
+        _sample->status = status;
+        ClientProcess client;
+        client.start(_site->origin());
+        QTRY_COMPARE_WITH_TIMEOUT(client.dialogs(), QStringList {dialog}, 20000);
+        client.send("close-dialog");
+        QVERIFY(client.waitForExit(10000));
+        QCOMPARE(client.exitCode(), 0);
+        QCOMPARE(client.routes(), QStringList {u"/"_s});
+    }
+};
+
+QTEST_GUILESS_MAIN(TestE2eStartup)
+#include "test_e2e_startup.moc"
