@@ -160,7 +160,7 @@ Page {
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             textFormat: Text.PlainText
-            text: S.lookupKey("splashWelcomeUser", [boot.welcomeName])
+            text: S.splashWelcomeUser(boot.welcomeName)
             color: "white"
             font.pixelSize: 22
             font.weight: Font.ExtraBold
