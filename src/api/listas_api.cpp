@@ -121,7 +121,8 @@ QCoro::Task<ToggleResult> ListasApi::toggleEntry(int entryId, QString listKey)
     // The key is one path segment: a "/", "?" or "#" in it must not reach another route.
     const QString path = u"/lists/"_s + encodeUriComponent(listKey) + u"/toggle"_s;
     const OrderedJsonObject body {{u"entry_id"_s, entryId}};
-    const std::optional<SiteAnswer> answer = co_await fetchObject(withBody(listRequest("POST", path), body));
+    ApiRequest request = withBody(listRequest("POST", path), body);
+    const std::optional<SiteAnswer> answer = co_await fetchObject(std::move(request));
     try {
         if (!answer)
             co_return ToggleResult {false, false, userFacingNetworkError()};
@@ -141,7 +142,8 @@ QCoro::Task<int> ListasApi::createList(QString name, std::optional<QString> desc
     if (description && !description->trimmed().isEmpty())
         body.insert(u"description"_s, description->trimmed());
     body.insert(u"is_public"_s, isPublic);
-    const std::optional<SiteAnswer> answer = co_await fetchObject(withBody(listRequest("POST", u"/lists"_s), body));
+    ApiRequest request = withBody(listRequest("POST", u"/lists"_s), body);
+    const std::optional<SiteAnswer> answer = co_await fetchObject(std::move(request));
     if (!answer || !answer->ok)
         co_return -1;
     const QJsonValue id = answer->body.value(u"id");
@@ -155,14 +157,16 @@ QCoro::Task<bool> ListasApi::updateList(int listId, QString name, QString descri
         co_return false;
     const OrderedJsonObject body {
         {u"name"_s, name}, {u"description"_s, clearDescription ? QString() : description}, {u"is_public"_s, isPublic}};
-    co_return co_await succeeds(withBody(listRequest("PATCH", u"/lists/"_s + QString::number(listId)), body));
+    ApiRequest request = withBody(listRequest("PATCH", u"/lists/"_s + QString::number(listId)), body);
+    co_return co_await succeeds(std::move(request));
 }
 
 QCoro::Task<bool> ListasApi::deleteList(int listId)
 {
     if (signedOut())
         co_return false;
-    co_return co_await succeeds(listRequest("DELETE", u"/lists/"_s + QString::number(listId)));
+    ApiRequest request = listRequest("DELETE", u"/lists/"_s + QString::number(listId));
+    co_return co_await succeeds(std::move(request));
 }
 
 QCoro::Task<QVariantMap> ListasApi::getEntryListMembers(int entryId, QString listKey, int offset)
@@ -247,9 +251,8 @@ QCoro::Task<QVariantMap> ListasApi::addEntryWatch(int entryId, std::optional<QDa
                        + QString::number(watchedOn->day()).rightJustified(2, u'0'));
     }
     const OrderedJsonObject body {{u"watched_at"_s, date}};
-    const ApiRequest request
-        = withBody(listRequest("POST", u"/library/"_s + QString::number(entryId) + u"/watches"_s), body);
-    const std::optional<SiteAnswer> answer = co_await fetchObject(request);
+    ApiRequest request = withBody(listRequest("POST", u"/library/"_s + QString::number(entryId) + u"/watches"_s), body);
+    const std::optional<SiteAnswer> answer = co_await fetchObject(std::move(request));
     try {
         if (!answer)
             co_return failureMap(userFacingNetworkError());
@@ -268,5 +271,6 @@ QCoro::Task<bool> ListasApi::deleteEntryWatch(int watchId)
 {
     if (signedOut() || watchId < 1)
         co_return false;
-    co_return co_await succeeds(listRequest("DELETE", u"/watches/"_s + QString::number(watchId)));
+    ApiRequest request = listRequest("DELETE", u"/watches/"_s + QString::number(watchId));
+    co_return co_await succeeds(std::move(request));
 }

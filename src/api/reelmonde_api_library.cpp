@@ -61,7 +61,8 @@ QCoro::Task<QVariantMap> entryObject(int entryId, QString rest, QString key)
         co_return failureMap(missingTokenText());
     if (entryId < 1)
         co_return failureMap(invalidId);
-    const std::optional<SiteAnswer> answer = co_await SiteAnswer::fetch({.path = entryPath(entryId, rest)});
+    ApiRequest siteRequest {.path = entryPath(entryId, rest)};
+    const std::optional<SiteAnswer> answer = co_await SiteAnswer::fetch(std::move(siteRequest));
     try {
         if (!answer)
             co_return networkFailure();
@@ -73,6 +74,21 @@ QCoro::Task<QVariantMap> entryObject(int entryId, QString rest, QString key)
     }
 }
 
+// "page" and "per_page", then the filter pairs; a filter naming either replaces it where it stands.
+QueryItems libraryQuery(int perPage, const QueryItems &filters, int page)
+{
+    QueryItems query {{u"page"_s, QString::number(page)}, {u"per_page"_s, QString::number(perPage)}};
+    for (const auto &pair : filters) {
+        auto same
+            = std::find_if(query.begin(), query.end(), [&pair](const auto &held) { return held.first == pair.first; });
+        if (same != query.end())
+            same->second = pair.second;
+        else
+            query.append(pair);
+    }
+    return query;
+}
+
 } // namespace
 
 QCoro::Task<QVariantMap> ReelmondeContentApi::getLibrary(int perPage, QueryItems filters, int page)
@@ -80,15 +96,9 @@ QCoro::Task<QVariantMap> ReelmondeContentApi::getLibrary(int perPage, QueryItems
     const QVariantMap emptyPage {{u"posts"_s, QVariantList()}, {u"pagination"_s, QVariantMap()}};
     if (AppState::instance().authToken().isEmpty())
         co_return failureMap(missingTokenText(), emptyPage);
-    QueryItems query {{u"page"_s, QString::number(page)}, {u"per_page"_s, QString::number(perPage)}};
-    for (const auto &[key, value] : filters) {
-        auto same = std::find_if(query.begin(), query.end(), [&key](const auto &pair) { return pair.first == key; });
-        if (same != query.end())
-            same->second = value;
-        else
-            query.append({key, value});
-    }
-    const std::optional<SiteAnswer> answer = co_await SiteAnswer::fetch({.path = u"/library"_s, .query = query});
+    const QueryItems query = libraryQuery(perPage, filters, page);
+    ApiRequest siteRequest {.path = u"/library"_s, .query = query};
+    const std::optional<SiteAnswer> answer = co_await SiteAnswer::fetch(std::move(siteRequest));
     try {
         if (!answer)
             co_return reelmondeApiNetworkFail(emptyPage);
@@ -120,7 +130,8 @@ QCoro::Task<QVariantMap> ReelmondeContentApi::searchPeople(QString query)
     if (trimmed.size() < 4)
         co_return reelmondeApiOk(noPeople);
     const QueryItems search {{u"q"_s, trimmed}};
-    const std::optional<SiteAnswer> answer = co_await SiteAnswer::fetch({.path = u"/people/search"_s, .query = search});
+    ApiRequest siteRequest {.path = u"/people/search"_s, .query = search};
+    const std::optional<SiteAnswer> answer = co_await SiteAnswer::fetch(std::move(siteRequest));
     try {
         if (!answer)
             co_return reelmondeApiNetworkFail(noPeople);
@@ -139,23 +150,26 @@ QCoro::Task<QVariantMap> ReelmondeContentApi::searchPeople(QString query)
 
 QCoro::Task<QVariantMap> ReelmondeContentApi::getLibraryEntryDetail(int entryId)
 {
-    co_return co_await entryObject(entryId, QString(), u"entry"_s);
+    const QString key = u"entry"_s;
+    co_return co_await entryObject(entryId, QString(), key);
 }
 
 QCoro::Task<QVariantMap> ReelmondeContentApi::getLibraryEntryRelations(int entryId)
 {
-    co_return co_await entryObject(entryId, u"/relations"_s, u"relations"_s);
+    const QString rest = u"/relations"_s;
+    const QString key = u"relations"_s;
+    co_return co_await entryObject(entryId, rest, key);
 }
 
 QCoro::Task<QVariantMap> ReelmondeContentApi::getLibraryEntryEpisodes(int entryId)
 {
     if (entryId < 1)
         co_return failureMap(invalidId);
-    const std::optional<SiteAnswer> answer
-        = co_await SiteAnswer::fetch({.path = entryPath(entryId, u"/episodes"),
-                                      .query = ReelmondeApi::guestLanguageQueryParam(),
-                                      .tokenPolicy = TokenPolicy::Optional,
-                                      .timeout = timeouts.episodes});
+    ApiRequest siteRequest {.path = entryPath(entryId, u"/episodes"),
+                            .query = ReelmondeApi::guestLanguageQueryParam(),
+                            .tokenPolicy = TokenPolicy::Optional,
+                            .timeout = timeouts.episodes};
+    const std::optional<SiteAnswer> answer = co_await SiteAnswer::fetch(std::move(siteRequest));
     try {
         if (!answer)
             co_return networkFailure();
@@ -202,7 +216,8 @@ QCoro::Task<QVariantMap> ReelmondeContentApi::setLibraryEntryEpisodeWatched(int 
                                                                             int episodeNumber)
 {
     const OrderedJsonObject body {{u"season_number"_s, seasonNumber}, {u"episode_number"_s, episodeNumber}};
-    co_return co_await episodeWatch(entryId, {.method = "POST", .body = body.toJson()}, true);
+    ApiRequest request {.method = "POST", .body = body.toJson()};
+    co_return co_await episodeWatch(entryId, std::move(request), true);
 }
 
 QCoro::Task<QVariantMap> ReelmondeContentApi::clearLibraryEntryEpisodeWatched(int entryId, int seasonNumber,
@@ -210,7 +225,8 @@ QCoro::Task<QVariantMap> ReelmondeContentApi::clearLibraryEntryEpisodeWatched(in
 {
     const QueryItems query {{u"season_number"_s, QString::number(seasonNumber)},
                             {u"episode_number"_s, QString::number(episodeNumber)}};
-    co_return co_await episodeWatch(entryId, {.method = "DELETE", .query = query}, false);
+    ApiRequest request {.method = "DELETE", .query = query};
+    co_return co_await episodeWatch(entryId, std::move(request), false);
 }
 
 QCoro::Task<QVariantMap> ReelmondeContentApi::postLibraryEntryRating(int entryId, double rating)
@@ -220,8 +236,8 @@ QCoro::Task<QVariantMap> ReelmondeContentApi::postLibraryEntryRating(int entryId
     if (entryId < 1)
         co_return failureMap(invalidId);
     const OrderedJsonObject body {{u"rating"_s, rating}};
-    const std::optional<SiteAnswer> answer
-        = co_await SiteAnswer::fetch({.method = "POST", .path = entryPath(entryId, u"/rating"), .body = body.toJson()});
+    ApiRequest siteRequest {.method = "POST", .path = entryPath(entryId, u"/rating"), .body = body.toJson()};
+    const std::optional<SiteAnswer> answer = co_await SiteAnswer::fetch(std::move(siteRequest));
     try {
         if (!answer)
             co_return networkFailure();
@@ -240,8 +256,8 @@ QCoro::Task<QVariantMap> ReelmondeContentApi::deleteLibraryEntryRating(int entry
         co_return failureMap(missingTokenText());
     if (entryId < 1)
         co_return failureMap(invalidId);
-    const std::optional<SiteAnswer> answer
-        = co_await SiteAnswer::fetch({.method = "DELETE", .path = entryPath(entryId, u"/rating")});
+    ApiRequest siteRequest {.method = "DELETE", .path = entryPath(entryId, u"/rating")};
+    const std::optional<SiteAnswer> answer = co_await SiteAnswer::fetch(std::move(siteRequest));
     try {
         if (!answer)
             co_return networkFailure();
@@ -262,8 +278,8 @@ QCoro::Task<QVariantMap> ReelmondeContentApi::getLibraryEntryRatingVoters(int en
     QueryItems query {{u"limit"_s, u"100"_s}, {u"offset"_s, nonNegative(offset)}};
     if (userScope == u"following")
         query.append({u"user_scope"_s, u"following"_s});
-    const std::optional<SiteAnswer> answer
-        = co_await SiteAnswer::fetch({.path = entryPath(entryId, u"/rating/voters"), .query = query});
+    ApiRequest siteRequest {.path = entryPath(entryId, u"/rating/voters"), .query = query};
+    const std::optional<SiteAnswer> answer = co_await SiteAnswer::fetch(std::move(siteRequest));
     try {
         if (!answer)
             co_return networkFailure();
@@ -285,7 +301,8 @@ QCoro::Task<QVariantMap> ReelmondeContentApi::getLibraryEntryAporte(int entryId)
         co_return failureMap(missingTokenText());
     if (entryId < 1)
         co_return failureMap(invalidId);
-    const std::optional<SiteAnswer> answer = co_await SiteAnswer::fetch({.path = entryPath(entryId, u"/aporte")});
+    ApiRequest siteRequest {.path = entryPath(entryId, u"/aporte")};
+    const std::optional<SiteAnswer> answer = co_await SiteAnswer::fetch(std::move(siteRequest));
     try {
         if (!answer)
             co_return networkFailure();
@@ -301,8 +318,8 @@ QCoro::Task<QVariantMap> ReelmondeContentApi::postLibraryEntryAporteRedeem(
     int entryId, QString mode, QString fileName, QString label, std::optional<QString> displayLabel,
     std::optional<QString> episodeRef, std::optional<QString> source, std::optional<QString> mediaUrl)
 {
-    co_return co_await postLibraryEntryAporteRedeem(
-        AporteRedeem {entryId, mode, fileName, label, displayLabel, episodeRef, source, mediaUrl});
+    AporteRedeem redeem {entryId, mode, fileName, label, displayLabel, episodeRef, source, mediaUrl};
+    co_return co_await postLibraryEntryAporteRedeem(std::move(redeem));
 }
 
 QCoro::Task<QVariantMap> ReelmondeContentApi::postLibraryEntryAporteRedeem(AporteRedeem redeem)
@@ -325,8 +342,9 @@ QCoro::Task<QVariantMap> ReelmondeContentApi::postLibraryEntryAporteRedeem(Aport
     addTrimmed(u"display_label"_s, redeem.displayLabel);
     addTrimmed(u"source"_s, redeem.source);
     addTrimmed(u"media_url"_s, redeem.mediaUrl);
-    const ApiResponse response = co_await ApiClient::send(
-        {.method = "POST", .path = entryPath(redeem.entryId, u"/aporte/redeem"), .body = body.toJson()});
+    ApiRequest siteRequest {
+        .method = "POST", .path = entryPath(redeem.entryId, u"/aporte/redeem"), .body = body.toJson()};
+    const ApiResponse response = co_await ApiClient::send(std::move(siteRequest));
     try {
         if (!response.answered) {
             throw ApiException(response.timedOut ? ApiException::Kind::Timeout : ApiException::Kind::Connection,
@@ -354,8 +372,8 @@ QCoro::Task<std::optional<QJsonObject>> ReelmondeContentApi::getLibraryEntryApor
     if (AppState::instance().authToken().isEmpty() || entryId < 1 || trimmed.isEmpty())
         co_return std::nullopt;
     const QueryItems query {{u"file_name"_s, trimmed}};
-    const std::optional<SiteAnswer> answer
-        = co_await SiteAnswer::fetch({.path = entryPath(entryId, u"/aporte/media-metadata"), .query = query});
+    ApiRequest siteRequest {.path = entryPath(entryId, u"/aporte/media-metadata"), .query = query};
+    const std::optional<SiteAnswer> answer = co_await SiteAnswer::fetch(std::move(siteRequest));
     if (!answer || !answer->ok)
         co_return std::nullopt;
     const QJsonValue metadata = answer->body.value(u"metadata");
@@ -374,8 +392,8 @@ QCoro::Task<QVariantMap> ReelmondeContentApi::getLibraryEntryContentRedeemers(in
     if (normalised != u"online" && normalised != u"download")
         co_return failureMap(invalidMode);
     const QueryItems query {{u"mode"_s, normalised}, {u"limit"_s, u"100"_s}, {u"offset"_s, nonNegative(offset)}};
-    const std::optional<SiteAnswer> answer
-        = co_await SiteAnswer::fetch({.path = entryPath(entryId, u"/content-redeemers"), .query = query});
+    ApiRequest siteRequest {.path = entryPath(entryId, u"/content-redeemers"), .query = query};
+    const std::optional<SiteAnswer> answer = co_await SiteAnswer::fetch(std::move(siteRequest));
     try {
         if (!answer)
             co_return networkFailure();

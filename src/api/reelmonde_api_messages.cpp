@@ -63,7 +63,8 @@ QCoro::Task<QList<PrivateMessage>> ReelmondeContentApi::getMessages(int otherUse
         query.append({u"before_id"_s, QString::number(*beforeId)});
     if (afterCreated)
         query.append({u"after_created"_s, *afterCreated});
-    const std::optional<QJsonObject> body = co_await messageBody({.path = u"/messages"_s, .query = query});
+    ApiRequest siteRequest {.path = u"/messages"_s, .query = query};
+    const std::optional<QJsonObject> body = co_await messageBody(std::move(siteRequest));
     try {
         co_return body ? readAll<PrivateMessage>(*body, u"messages") : QList<PrivateMessage>();
     } catch (const JsonTypeError &) {
@@ -75,8 +76,9 @@ QCoro::Task<QList<Conversation>> ReelmondeContentApi::getConversations(int offse
 {
     if (signedOut())
         co_return {};
-    const std::optional<QJsonObject> body = co_await messageBody(
-        {.path = u"/messages/conversations"_s, .literalQuery = u"limit=20&offset="_s + QString::number(offset)});
+    ApiRequest siteRequest {.path = u"/messages/conversations"_s,
+                            .literalQuery = u"limit=20&offset="_s + QString::number(offset)};
+    const std::optional<QJsonObject> body = co_await messageBody(std::move(siteRequest));
     try {
         co_return body ? readAll<Conversation>(*body, u"conversations") : QList<Conversation>();
     } catch (const JsonTypeError &) {
@@ -89,8 +91,8 @@ QCoro::Task<std::optional<PrivateMessage>> ReelmondeContentApi::sendMessage(int 
     if (signedOut())
         co_return std::nullopt;
     const OrderedJsonObject request {{u"recipient_id"_s, recipientId}, {u"message"_s, text}};
-    const std::optional<QJsonObject> body
-        = co_await messageBody({.method = "POST", .path = u"/messages/send"_s, .body = request.toJson()});
+    ApiRequest siteRequest {.method = "POST", .path = u"/messages/send"_s, .body = request.toJson()};
+    const std::optional<QJsonObject> body = co_await messageBody(std::move(siteRequest));
     if (!body || !readTrueOnly(*body, u"success"))
         co_return std::nullopt;
     const QJsonValue stored = body->value(u"message");
@@ -108,7 +110,8 @@ QCoro::Task<QVariantMap> ReelmondeContentApi::editMessage(int messageId, QString
     if (signedOut())
         co_return reelmondeApiFail(u"missing_token"_s);
     const OrderedJsonObject body {{u"id"_s, messageId}, {u"message"_s, text}};
-    co_return co_await fromHttp({.method = "POST", .path = u"/messages/edit"_s, .body = body.toJson()});
+    ApiRequest siteRequest {.method = "POST", .path = u"/messages/edit"_s, .body = body.toJson()};
+    co_return co_await fromHttp(std::move(siteRequest));
 }
 
 QCoro::Task<QVariantMap> ReelmondeContentApi::deleteMessage(int messageId)
@@ -116,15 +119,17 @@ QCoro::Task<QVariantMap> ReelmondeContentApi::deleteMessage(int messageId)
     if (signedOut())
         co_return reelmondeApiFail(u"missing_token"_s);
     const OrderedJsonObject body {{u"id"_s, messageId}};
-    co_return co_await fromHttp({.method = "POST", .path = u"/messages/delete"_s, .body = body.toJson()});
+    ApiRequest siteRequest {.method = "POST", .path = u"/messages/delete"_s, .body = body.toJson()};
+    co_return co_await fromHttp(std::move(siteRequest));
 }
 
 QCoro::Task<std::optional<bool>> ReelmondeContentApi::getMessageReadStatus(int otherUserId)
 {
     if (signedOut())
         co_return std::nullopt;
-    const std::optional<QJsonObject> body = co_await messageBody(
-        {.path = u"/messages/read-status"_s, .literalQuery = u"other_user_id="_s + QString::number(otherUserId)});
+    ApiRequest siteRequest {.path = u"/messages/read-status"_s,
+                            .literalQuery = u"other_user_id="_s + QString::number(otherUserId)};
+    const std::optional<QJsonObject> body = co_await messageBody(std::move(siteRequest));
     if (!body)
         co_return std::nullopt;
     const QJsonValue isRead = body->value(u"is_read");
@@ -137,7 +142,8 @@ QCoro::Task<int> ReelmondeContentApi::getUnreadMessagesCount()
 {
     if (signedOut())
         co_return 0;
-    const std::optional<QJsonObject> body = co_await messageBody({.path = u"/messages/unread-count"_s});
+    ApiRequest siteRequest {.path = u"/messages/unread-count"_s};
+    const std::optional<QJsonObject> body = co_await messageBody(std::move(siteRequest));
     try {
         co_return body ? readInt(*body, u"unread_count") : 0;
     } catch (const JsonTypeError &) {

@@ -58,7 +58,8 @@ QCoro::Task<QVariantMap> recentBundle(QString path, QueryItems query, bool entry
 {
     if (signedOut())
         co_return QVariantMap {{u"rows"_s, QVariantList()}, {u"entries"_s, QVariantMap()}};
-    const std::optional<SiteAnswer> answer = co_await SiteAnswer::fetch({.path = path, .query = query});
+    ApiRequest siteRequest {.path = path, .query = query};
+    const std::optional<SiteAnswer> answer = co_await SiteAnswer::fetch(std::move(siteRequest));
     try {
         if (!answer)
             co_return bundleFailure(u"rows"_s, userFacingNetworkError());
@@ -105,7 +106,8 @@ QCoro::Task<QVariantMap> ReelmondeContentApi::saveMediaplayerProgress(int entryI
                                                                       QString mediaUrl,
                                                                       std::optional<QString> episodeRef)
 {
-    co_return co_await saveMediaplayerProgress(ProgressSave {entryId, positionMs, durationMs, mediaUrl, episodeRef});
+    ProgressSave save {entryId, positionMs, durationMs, mediaUrl, episodeRef};
+    co_return co_await saveMediaplayerProgress(std::move(save));
 }
 
 QCoro::Task<QVariantMap> ReelmondeContentApi::saveMediaplayerProgress(ProgressSave save)
@@ -120,7 +122,8 @@ QCoro::Task<QVariantMap> ReelmondeContentApi::saveMediaplayerProgress(ProgressSa
                             {u"media_url"_s, save.mediaUrl}};
     if (save.episodeRef && !save.episodeRef->trimmed().isEmpty())
         body.insert(u"episode_ref"_s, save.episodeRef->trimmed());
-    co_return co_await fromHttp({.method = "POST", .path = u"/mediaplayer/progress"_s, .body = body.toJson()});
+    ApiRequest siteRequest {.method = "POST", .path = u"/mediaplayer/progress"_s, .body = body.toJson()};
+    co_return co_await fromHttp(std::move(siteRequest));
 }
 
 QCoro::Task<QVariantMap> ReelmondeContentApi::deleteMediaplayerProgress(int entryId, std::optional<QString> episodeRef)
@@ -132,15 +135,17 @@ QCoro::Task<QVariantMap> ReelmondeContentApi::deleteMediaplayerProgress(int entr
     QueryItems query;
     if (episodeRef && !episodeRef->trimmed().isEmpty())
         query.append({u"episode_ref"_s, episodeRef->trimmed()});
-    co_return co_await fromHttp(
-        {.method = "DELETE", .path = u"/mediaplayer/progress/"_s + QString::number(entryId), .query = query});
+    ApiRequest siteRequest {
+        .method = "DELETE", .path = u"/mediaplayer/progress/"_s + QString::number(entryId), .query = query};
+    co_return co_await fromHttp(std::move(siteRequest));
 }
 
 QCoro::Task<QVariantMap> ReelmondeContentApi::getMediaplayerProgressBundle()
 {
     if (signedOut())
         co_return QVariantMap {{u"progress"_s, QVariantList()}, {u"entries"_s, QVariantMap()}};
-    const std::optional<SiteAnswer> answer = co_await SiteAnswer::fetch({.path = u"/mediaplayer/progress"_s});
+    ApiRequest siteRequest {.path = u"/mediaplayer/progress"_s};
+    const std::optional<SiteAnswer> answer = co_await SiteAnswer::fetch(std::move(siteRequest));
     try {
         if (!answer)
             co_return bundleFailure(u"progress"_s, userFacingNetworkError());
@@ -166,13 +171,17 @@ QCoro::Task<QVariantMap> ReelmondeContentApi::getMediaplayerProgressBundle()
 QCoro::Task<QVariantMap> ReelmondeContentApi::getMediaplayerRecentBundle(QString scope)
 {
     const QueryItems query {{u"hours"_s, u"3"_s}, {u"limit"_s, u"24"_s}};
-    co_return co_await recentBundle(u"/mediaplayer/recent"_s, withScope(query, scope), false);
+    const QString path = u"/mediaplayer/recent"_s;
+    QueryItems scoped = withScope(query, scope);
+    co_return co_await recentBundle(path, std::move(scoped), false);
 }
 
 QCoro::Task<QVariantMap> ReelmondeContentApi::getCommunityRecentWatchesBundle(QString scope)
 {
     const QueryItems query {{u"limit"_s, u"24"_s}};
-    co_return co_await recentBundle(u"/community/recent-watches"_s, withScope(query, scope), true);
+    const QString path = u"/community/recent-watches"_s;
+    QueryItems scoped = withScope(query, scope);
+    co_return co_await recentBundle(path, std::move(scoped), true);
 }
 
 QCoro::Task<QVariantMap> ReelmondeContentApi::getMediaServersMine()
@@ -180,7 +189,8 @@ QCoro::Task<QVariantMap> ReelmondeContentApi::getMediaServersMine()
     const QVariantMap noServers {{u"servers"_s, QVariantList()}};
     if (signedOut())
         co_return failureMap(missingTokenText(), noServers);
-    const std::optional<SiteAnswer> answer = co_await SiteAnswer::fetch({.path = u"/media-servers/mine"_s});
+    ApiRequest siteRequest {.path = u"/media-servers/mine"_s};
+    const std::optional<SiteAnswer> answer = co_await SiteAnswer::fetch(std::move(siteRequest));
     try {
         if (!answer)
             co_return reelmondeApiNetworkFail(noServers);
@@ -201,8 +211,8 @@ QCoro::Task<QVariantMap> ReelmondeContentApi::issueNasAccessToken(QString server
     if (trimmed.isEmpty())
         co_return failureMap(u"server_id required"_s);
     const OrderedJsonObject body {{u"server_id"_s, trimmed}};
-    const std::optional<SiteAnswer> answer
-        = co_await SiteAnswer::fetch({.method = "POST", .path = u"/media-servers/nas-token"_s, .body = body.toJson()});
+    ApiRequest siteRequest {.method = "POST", .path = u"/media-servers/nas-token"_s, .body = body.toJson()};
+    const std::optional<SiteAnswer> answer = co_await SiteAnswer::fetch(std::move(siteRequest));
     try {
         if (!answer)
             co_return reelmondeApiNetworkFail();

@@ -102,7 +102,7 @@ QCoro::Task<QVariantMap> ReelmondeContentApi::getLibraryReviews(int entryId, int
     if (!uiLanguage.trimmed().isEmpty())
         query.append({u"ui_lang"_s, uiLanguage.trimmed().toLower()});
     ReviewCall call {{.path = reviewsPath(entryId), .query = query, .tokenPolicy = TokenPolicy::Optional}};
-    co_return co_await reviewCall(call, [sort, page](const QJsonObject &body) {
+    const std::function<QVariantMap(const QJsonObject &)> onSuccess = [sort, page](const QJsonObject &body) {
         const int others = readInt(body, u"total_root_others");
         return reelmondeApiOk({{u"my_groups"_s, variantList(LibraryReviewGroup::listFromJson(body, u"my_groups"))},
                                {u"groups"_s, variantList(LibraryReviewGroup::listFromJson(body, u"groups"))},
@@ -115,15 +115,17 @@ QCoro::Task<QVariantMap> ReelmondeContentApi::getLibraryReviews(int entryId, int
                                {u"per_page"_s, readInt(body, u"per_page", 10)},
                                {u"total_pages"_s, readInt(body, u"total_pages", 1)},
                                {u"replies_per_page"_s, readInt(body, u"replies_per_page", 5)}});
-    });
+    };
+    co_return co_await reviewCall(call, onSuccess);
 }
 
 QCoro::Task<QVariantMap> ReelmondeContentApi::getLibraryReviewsMe(int entryId)
 {
     const ReviewCall call {{.path = reviewsPath(entryId, u"/me")}};
-    co_return co_await reviewCall(call, [](const QJsonObject &body) {
+    const std::function<QVariantMap(const QJsonObject &)> onSuccess = [](const QJsonObject &body) {
         return reelmondeApiOk({{u"me"_s, QVariant::fromValue(LibraryReviewsMeState::fromJson(body))}});
-    });
+    };
+    co_return co_await reviewCall(call, onSuccess);
 }
 
 QCoro::Task<QVariantMap> ReelmondeContentApi::getLibraryReviewReplies(int entryId, int reviewId, int page)
@@ -131,7 +133,7 @@ QCoro::Task<QVariantMap> ReelmondeContentApi::getLibraryReviewReplies(int entryI
     ReviewCall call {{.path = reviewPath(entryId, reviewId, u"/replies"),
                       .query = {{u"page"_s, QString::number(page)}, {u"per_page"_s, u"10"_s}},
                       .tokenPolicy = TokenPolicy::Optional}};
-    co_return co_await reviewCall(call, [page](const QJsonObject &body) {
+    const std::function<QVariantMap(const QJsonObject &)> onSuccess = [page](const QJsonObject &body) {
         const QList<LibraryReviewEntry> replies = LibraryReviewEntry::listFromJson(body, u"replies");
         return reelmondeApiOk({{u"replies"_s, variantList(replies)},
                                {u"total"_s, readInt(body, u"total", static_cast<int>(replies.size()))},
@@ -139,7 +141,8 @@ QCoro::Task<QVariantMap> ReelmondeContentApi::getLibraryReviewReplies(int entryI
                                {u"per_page"_s, readInt(body, u"per_page", 10)},
                                {u"total_pages"_s, readInt(body, u"total_pages", 1)},
                                {u"has_more"_s, readTrueOnly(body, u"has_more")}});
-    });
+    };
+    co_return co_await reviewCall(call, onSuccess);
 }
 
 QCoro::Task<QVariantMap> ReelmondeContentApi::getLibraryReviewLikesUsers(int entryId, int reviewId, int offset)
@@ -147,14 +150,15 @@ QCoro::Task<QVariantMap> ReelmondeContentApi::getLibraryReviewLikesUsers(int ent
     ReviewCall call {{.path = reviewPath(entryId, reviewId, u"/likes"),
                       .query = {{u"limit"_s, u"100"_s}, {u"offset"_s, QString::number(std::max(offset, 0))}},
                       .tokenPolicy = TokenPolicy::Optional}};
-    co_return co_await reviewCall(call, [offset](const QJsonObject &body) {
+    const std::function<QVariantMap(const QJsonObject &)> onSuccess = [offset](const QJsonObject &body) {
         const QVariantList users = objectMaps(readArray(body, u"users"));
         return reelmondeApiOk({{u"total"_s, readInt(body, u"total", static_cast<int>(users.size()))},
                                {u"offset"_s, readInt(body, u"offset", offset)},
                                {u"limit"_s, readInt(body, u"limit", 100)},
                                {u"has_more"_s, readTrueOnly(body, u"has_more")},
                                {u"users"_s, users}});
-    });
+    };
+    co_return co_await reviewCall(call, onSuccess);
 }
 
 QCoro::Task<QVariantMap> ReelmondeContentApi::postLibraryReview(int entryId, QString content, QString kind,
@@ -162,7 +166,8 @@ QCoro::Task<QVariantMap> ReelmondeContentApi::postLibraryReview(int entryId, QSt
 {
     ReviewCall call {{.method = "POST", .path = reviewsPath(entryId), .body = contentBody(content, kind, language)},
                      {200, 201}};
-    co_return co_await reviewCall(call, wholeReply);
+    const std::function<QVariantMap(const QJsonObject &)> onSuccess = wholeReply;
+    co_return co_await reviewCall(call, onSuccess);
 }
 
 QCoro::Task<QVariantMap> ReelmondeContentApi::postLibraryReviewReply(int entryId, int reviewId, QString content,
@@ -173,7 +178,8 @@ QCoro::Task<QVariantMap> ReelmondeContentApi::postLibraryReviewReply(int entryId
                       .body = contentBody(content, std::nullopt, language)},
                      {200, 201},
                      true};
-    co_return co_await reviewCall(call, wholeReply);
+    const std::function<QVariantMap(const QJsonObject &)> onSuccess = wholeReply;
+    co_return co_await reviewCall(call, onSuccess);
 }
 
 QCoro::Task<QVariantMap> ReelmondeContentApi::postLibraryReviewVote(int entryId, int reviewId, int vote)
@@ -183,14 +189,15 @@ QCoro::Task<QVariantMap> ReelmondeContentApi::postLibraryReviewVote(int entryId,
                       .body = OrderedJsonObject {{u"vote"_s, vote}}.toJson()},
                      {200},
                      true};
-    co_return co_await reviewCall(call, [](const QJsonObject &body) {
+    const std::function<QVariantMap(const QJsonObject &)> onSuccess = [](const QJsonObject &body) {
         const std::optional<qint64> myVote = readOptionalInt(body, u"my_vote");
         return reelmondeApiOk(
             {{u"likes"_s, readInt(body, u"likes")},
              {u"dislikes"_s, readInt(body, u"dislikes")},
              {u"score"_s, readInt(body, u"score")},
              {u"my_vote"_s, myVote ? QVariant(static_cast<int>(*myVote)) : QVariant::fromValue(nullptr)}});
-    });
+    };
+    co_return co_await reviewCall(call, onSuccess);
 }
 
 QCoro::Task<QVariantMap> ReelmondeContentApi::postLibraryReviewEdit(int entryId, int reviewId, QString content,
@@ -199,11 +206,13 @@ QCoro::Task<QVariantMap> ReelmondeContentApi::postLibraryReviewEdit(int entryId,
     ReviewCall call {{.method = "POST",
                       .path = reviewPath(entryId, reviewId, u"/edit"),
                       .body = contentBody(content, std::nullopt, language)}};
-    co_return co_await reviewCall(call, wholeReply);
+    const std::function<QVariantMap(const QJsonObject &)> onSuccess = wholeReply;
+    co_return co_await reviewCall(call, onSuccess);
 }
 
 QCoro::Task<QVariantMap> ReelmondeContentApi::postLibraryReviewDelete(int entryId, int reviewId)
 {
     const ReviewCall call {{.method = "POST", .path = reviewPath(entryId, reviewId, u"/delete")}};
-    co_return co_await reviewCall(call, wholeReply);
+    const std::function<QVariantMap(const QJsonObject &)> onSuccess = wholeReply;
+    co_return co_await reviewCall(call, onSuccess);
 }

@@ -4,6 +4,7 @@
 #include "core/app_state.h"
 #include "doubles/site_double.h"
 #include "model/library_entry.h"
+#include "model/library_review_group.h"
 
 #include <QCoroTask>
 #include <QNetworkAccessManager>
@@ -21,8 +22,7 @@ using Query = QList<std::pair<QString, QString>>;
 
 namespace {
 
-template<typename T>
-T await(QCoro::Task<T> task)
+template<typename T> T await(QCoro::Task<T> task)
 {
     return QCoro::waitFor(std::move(task));
 }
@@ -39,9 +39,15 @@ QUrl refusingOrigin()
     return QUrl(u"http://127.0.0.1:%1"_s.arg(port));
 }
 
-QString path(QStringView rest) { return SiteDouble::apiPath(rest); }
+QString path(QStringView rest)
+{
+    return SiteDouble::apiPath(rest);
+}
 
-ScriptedResponse ok(const char *json) { return ScriptedResponse::json(200, QByteArray(json)); }
+ScriptedResponse ok(const char *json)
+{
+    return ScriptedResponse::json(200, QByteArray(json));
+}
 
 // One operation and the request it must send.
 struct RequestCase
@@ -59,106 +65,300 @@ const QList<RequestCase> &requestCases()
 {
     static const QList<RequestCase> cases {
         {"library filters after paging, per_page replaced",
-         [] { await(Api::getLibrary(64, {{u"orderby"_s, u"date"_s}, {u"per_page"_s, u"8"_s}, {u"texto_busqueda"_s, u"C++ & co"_s}}, 2)); },
-         "GET", u"/library"_s, {{u"page"_s, u"2"_s}, {u"per_page"_s, u"8"_s}, {u"orderby"_s, u"date"_s}, {u"texto_busqueda"_s, u"C++ & co"_s}}, {}},
-        {"people search trimmed", [] { await(Api::searchPeople(u"  Kurosawa "_s)); }, "GET", u"/people/search"_s,
-         {{u"q"_s, u"Kurosawa"_s}}, {}},
+         [] {
+             await(Api::getLibrary(
+                 64, {{u"orderby"_s, u"date"_s}, {u"per_page"_s, u"8"_s}, {u"texto_busqueda"_s, u"C++ & co"_s}}, 2));
+         },
+         "GET",
+         u"/library"_s,
+         {{u"page"_s, u"2"_s},
+          {u"per_page"_s, u"8"_s},
+          {u"orderby"_s, u"date"_s},
+          {u"texto_busqueda"_s, u"C++ & co"_s}},
+         {}},
+        {"people search trimmed",
+         [] { await(Api::searchPeople(u"  Kurosawa "_s)); },
+         "GET",
+         u"/people/search"_s,
+         {{u"q"_s, u"Kurosawa"_s}},
+         {}},
         {"entry detail", [] { await(Api::getLibraryEntryDetail(42)); }, "GET", u"/library/42"_s, {}, {}},
         {"relations", [] { await(Api::getLibraryEntryRelations(42)); }, "GET", u"/library/42/relations"_s, {}, {}},
         {"episodes signed in", [] { await(Api::getLibraryEntryEpisodes(7)); }, "GET", u"/library/7/episodes"_s, {}, {}},
-        {"set episode watched", [] { await(Api::setLibraryEntryEpisodeWatched(7, 2, 10)); }, "POST",
-         u"/library/7/episodes/watch"_s, {}, R"({"season_number":2,"episode_number":10})"},
-        {"clear episode watched", [] { await(Api::clearLibraryEntryEpisodeWatched(7, 2, 10)); }, "DELETE",
-         u"/library/7/episodes/watch"_s, {{u"season_number"_s, u"2"_s}, {u"episode_number"_s, u"10"_s}}, {}},
-        {"whole rating keeps its decimal", [] { await(Api::postLibraryEntryRating(42, 8)); }, "POST",
-         u"/library/42/rating"_s, {}, R"({"rating":8.0})"},
-        {"half rating", [] { await(Api::postLibraryEntryRating(42, 7.5)); }, "POST", u"/library/42/rating"_s, {},
+        {"set episode watched",
+         [] { await(Api::setLibraryEntryEpisodeWatched(7, 2, 10)); },
+         "POST",
+         u"/library/7/episodes/watch"_s,
+         {},
+         R"({"season_number":2,"episode_number":10})"},
+        {"clear episode watched",
+         [] { await(Api::clearLibraryEntryEpisodeWatched(7, 2, 10)); },
+         "DELETE",
+         u"/library/7/episodes/watch"_s,
+         {{u"season_number"_s, u"2"_s}, {u"episode_number"_s, u"10"_s}},
+         {}},
+        {"whole rating keeps its decimal",
+         [] { await(Api::postLibraryEntryRating(42, 8)); },
+         "POST",
+         u"/library/42/rating"_s,
+         {},
+         R"({"rating":8.0})"},
+        {"half rating",
+         [] { await(Api::postLibraryEntryRating(42, 7.5)); },
+         "POST",
+         u"/library/42/rating"_s,
+         {},
          R"({"rating":7.5})"},
         {"delete rating", [] { await(Api::deleteLibraryEntryRating(42)); }, "DELETE", u"/library/42/rating"_s, {}, {}},
-        {"voters negative offset, scope all", [] { await(Api::getLibraryEntryRatingVoters(42, -5, u"all"_s)); }, "GET",
-         u"/library/42/rating/voters"_s, {{u"limit"_s, u"100"_s}, {u"offset"_s, u"0"_s}}, {}},
-        {"voters following", [] { await(Api::getLibraryEntryRatingVoters(42, 100, u"following"_s)); }, "GET",
-         u"/library/42/rating/voters"_s, {{u"limit"_s, u"100"_s}, {u"offset"_s, u"100"_s}, {u"user_scope"_s, u"following"_s}}, {}},
+        {"voters negative offset, scope all",
+         [] { await(Api::getLibraryEntryRatingVoters(42, -5, u"all"_s)); },
+         "GET",
+         u"/library/42/rating/voters"_s,
+         {{u"limit"_s, u"100"_s}, {u"offset"_s, u"0"_s}},
+         {}},
+        {"voters following",
+         [] { await(Api::getLibraryEntryRatingVoters(42, 100, u"following"_s)); },
+         "GET",
+         u"/library/42/rating/voters"_s,
+         {{u"limit"_s, u"100"_s}, {u"offset"_s, u"100"_s}, {u"user_scope"_s, u"following"_s}},
+         {}},
         {"aporte", [] { await(Api::getLibraryEntryAporte(42)); }, "GET", u"/library/42/aporte"_s, {}, {}},
         {"redeem trims and leaves blanks out",
-         [] { await(Api::postLibraryEntryAporteRedeem(42, u" on "_s, u" f.mkv "_s, u"   "_s, std::nullopt, u"1x03"_s, u"aporte_vintorium"_s)); },
-         "POST", u"/library/42/aporte/redeem"_s, {},
+         [] {
+             await(Api::postLibraryEntryAporteRedeem(42, u" on "_s, u" f.mkv "_s, u"   "_s, std::nullopt, u"1x03"_s,
+                                                     u"aporte_vintorium"_s));
+         },
+         "POST",
+         u"/library/42/aporte/redeem"_s,
+         {},
          R"({"mode":"ON","file_name":"f.mkv","episode_ref":"1x03","source":"aporte_vintorium"})"},
-        {"media metadata", [] { await(Api::getLibraryEntryAporteMediaMetadata(u" a b.mkv "_s, 42)); }, "GET",
-         u"/library/42/aporte/media-metadata"_s, {{u"file_name"_s, u"a b.mkv"_s}}, {}},
-        {"redeemers mode lower-cased", [] { await(Api::getLibraryEntryContentRedeemers(42, u"Online"_s, -1)); }, "GET",
-         u"/library/42/content-redeemers"_s, {{u"mode"_s, u"online"_s}, {u"limit"_s, u"100"_s}, {u"offset"_s, u"0"_s}}, {}},
+        {"media metadata",
+         [] { await(Api::getLibraryEntryAporteMediaMetadata(u" a b.mkv "_s, 42)); },
+         "GET",
+         u"/library/42/aporte/media-metadata"_s,
+         {{u"file_name"_s, u"a b.mkv"_s}},
+         {}},
+        {"redeemers mode lower-cased",
+         [] { await(Api::getLibraryEntryContentRedeemers(42, u"Online"_s, -1)); },
+         "GET",
+         u"/library/42/content-redeemers"_s,
+         {{u"mode"_s, u"online"_s}, {u"limit"_s, u"100"_s}, {u"offset"_s, u"0"_s}},
+         {}},
         {"lists without entry", [] { await(ListasApi::getLists()); }, "GET", u"/lists"_s, {}, {}},
-        {"lists of an entry", [] { await(ListasApi::getLists(42)); }, "GET", u"/lists"_s, {{u"entry_id"_s, u"42"_s}}, {}},
+        {"lists of an entry",
+         [] { await(ListasApi::getLists(42)); },
+         "GET",
+         u"/lists"_s,
+         {{u"entry_id"_s, u"42"_s}},
+         {}},
         {"profile lists", [] { await(ListasApi::getListsForProfile(7)); }, "GET", u"/user/7/lists"_s, {}, {}},
-        {"toggle key stays one segment", [] { await(ListasApi::toggleEntry(42, u"a/b?c#d"_s)); }, "POST",
-         u"/lists/a/b?c#d/toggle"_s, {}, R"({"entry_id":42})"},
-        {"create list without blank description", [] { await(ListasApi::createList(u"Noir"_s, u"  "_s, true)); }, "POST",
-         u"/lists"_s, {}, R"({"name":"Noir","is_public":true})"},
-        {"create list with description", [] { await(ListasApi::createList(u"Noir"_s, u" dark "_s, false)); }, "POST",
-         u"/lists"_s, {}, R"({"name":"Noir","description":"dark","is_public":false})"},
-        {"update list clearing description", [] { await(ListasApi::updateList(9, u"Noir"_s, u"old"_s, true, true)); },
-         "PATCH", u"/lists/9"_s, {}, R"({"name":"Noir","description":"","is_public":true})"},
+        {"toggle key stays one segment",
+         [] { await(ListasApi::toggleEntry(42, u"a/b?c#d"_s)); },
+         "POST",
+         u"/lists/a/b?c#d/toggle"_s,
+         {},
+         R"({"entry_id":42})"},
+        {"create list without blank description",
+         [] { await(ListasApi::createList(u"Noir"_s, u"  "_s, true)); },
+         "POST",
+         u"/lists"_s,
+         {},
+         R"({"name":"Noir","is_public":true})"},
+        {"create list with description",
+         [] { await(ListasApi::createList(u"Noir"_s, u" dark "_s, false)); },
+         "POST",
+         u"/lists"_s,
+         {},
+         R"({"name":"Noir","description":"dark","is_public":false})"},
+        {"update list clearing description",
+         [] { await(ListasApi::updateList(9, u"Noir"_s, u"old"_s, true, true)); },
+         "PATCH",
+         u"/lists/9"_s,
+         {},
+         R"({"name":"Noir","description":"","is_public":true})"},
         {"delete list", [] { await(ListasApi::deleteList(9)); }, "DELETE", u"/lists/9"_s, {}, {}},
-        {"list members normalised key", [] { await(ListasApi::getEntryListMembers(42, u" Likes "_s, -1)); }, "GET",
-         u"/library/42/list-members"_s, {{u"list_key"_s, u"likes"_s}, {u"limit"_s, u"100"_s}, {u"offset"_s, u"0"_s}}, {}},
-        {"watches page", [] { await(ListasApi::getEntryWatchesPage(5, 2, 20)); }, "GET", u"/library/5/watches"_s,
-         {{u"page"_s, u"2"_s}, {u"per_page"_s, u"20"_s}}, {}},
-        {"watches of the entry page", [] { await(ListasApi::getEntryWatches(5)); }, "GET", u"/library/5/watches"_s,
-         {{u"page"_s, u"1"_s}, {u"per_page"_s, u"50"_s}}, {}},
-        {"add watch with an old year", [] { await(ListasApi::addEntryWatch(5, QDate(987, 1, 9))); }, "POST",
-         u"/library/5/watches"_s, {}, R"({"watched_at":"987-01-09"})"},
-        {"add watch without date", [] { await(ListasApi::addEntryWatch(5, std::nullopt)); }, "POST",
-         u"/library/5/watches"_s, {}, R"({"watched_at":null})"},
+        {"list members normalised key",
+         [] { await(ListasApi::getEntryListMembers(42, u" Likes "_s, -1)); },
+         "GET",
+         u"/library/42/list-members"_s,
+         {{u"list_key"_s, u"likes"_s}, {u"limit"_s, u"100"_s}, {u"offset"_s, u"0"_s}},
+         {}},
+        {"watches page",
+         [] { await(ListasApi::getEntryWatchesPage(5, 2, 20)); },
+         "GET",
+         u"/library/5/watches"_s,
+         {{u"page"_s, u"2"_s}, {u"per_page"_s, u"20"_s}},
+         {}},
+        {"watches of the entry page",
+         [] { await(ListasApi::getEntryWatches(5)); },
+         "GET",
+         u"/library/5/watches"_s,
+         {{u"page"_s, u"1"_s}, {u"per_page"_s, u"50"_s}},
+         {}},
+        {"add watch with an old year",
+         [] { await(ListasApi::addEntryWatch(5, QDate(987, 1, 9))); },
+         "POST",
+         u"/library/5/watches"_s,
+         {},
+         R"({"watched_at":"987-01-09"})"},
+        {"add watch without date",
+         [] { await(ListasApi::addEntryWatch(5, std::nullopt)); },
+         "POST",
+         u"/library/5/watches"_s,
+         {},
+         R"({"watched_at":null})"},
         {"delete watch", [] { await(ListasApi::deleteEntryWatch(3)); }, "DELETE", u"/watches/3"_s, {}, {}},
-        {"reviews with filter language", [] { await(Api::getLibraryReviews(42, 2, u"popular"_s, u" PT "_s, u""_s)); },
-         "GET", u"/library/42/reviews"_s,
-         {{u"sort"_s, u"popular"_s}, {u"page"_s, u"2"_s}, {u"per_page"_s, u"10"_s}, {u"replies_per_page"_s, u"5"_s}, {u"lang"_s, u"pt"_s}}, {}},
-        {"reviews with interface language", [] { await(Api::getLibraryReviews(42, 1, u"recent"_s, std::nullopt, u"ES"_s)); },
-         "GET", u"/library/42/reviews"_s,
-         {{u"sort"_s, u"recent"_s}, {u"page"_s, u"1"_s}, {u"per_page"_s, u"10"_s}, {u"replies_per_page"_s, u"5"_s}, {u"ui_lang"_s, u"es"_s}}, {}},
+        {"reviews with filter language",
+         [] { await(Api::getLibraryReviews(42, 2, u"popular"_s, u" PT "_s, u""_s)); },
+         "GET",
+         u"/library/42/reviews"_s,
+         {{u"sort"_s, u"popular"_s},
+          {u"page"_s, u"2"_s},
+          {u"per_page"_s, u"10"_s},
+          {u"replies_per_page"_s, u"5"_s},
+          {u"lang"_s, u"pt"_s}},
+         {}},
+        {"reviews with interface language",
+         [] { await(Api::getLibraryReviews(42, 1, u"recent"_s, std::nullopt, u"ES"_s)); },
+         "GET",
+         u"/library/42/reviews"_s,
+         {{u"sort"_s, u"recent"_s},
+          {u"page"_s, u"1"_s},
+          {u"per_page"_s, u"10"_s},
+          {u"replies_per_page"_s, u"5"_s},
+          {u"ui_lang"_s, u"es"_s}},
+         {}},
         {"reviews me", [] { await(Api::getLibraryReviewsMe(42)); }, "GET", u"/library/42/reviews/me"_s, {}, {}},
-        {"replies", [] { await(Api::getLibraryReviewReplies(42, 5, 3)); }, "GET", u"/library/42/reviews/5/replies"_s,
-         {{u"page"_s, u"3"_s}, {u"per_page"_s, u"10"_s}}, {}},
-        {"likes", [] { await(Api::getLibraryReviewLikesUsers(42, 5, -5)); }, "GET", u"/library/42/reviews/5/likes"_s,
-         {{u"limit"_s, u"100"_s}, {u"offset"_s, u"0"_s}}, {}},
-        {"publish without kind", [] { await(Api::postLibraryReview(42, u"Hola "_s, u""_s, u" EN "_s)); }, "POST",
-         u"/library/42/reviews"_s, {}, R"({"content":"Hola ","lang":"en"})"},
-        {"publish with a blank kind", [] { await(Api::postLibraryReview(42, u"x"_s, u" "_s, u""_s)); }, "POST",
-         u"/library/42/reviews"_s, {}, R"({"content":"x","kind":" "})"},
-        {"reply", [] { await(Api::postLibraryReviewReply(42, 5, u"sí"_s, u"es"_s)); }, "POST",
-         u"/library/42/reviews/5/reply"_s, {}, R"({"content":"sí","lang":"es"})"},
-        {"vote", [] { await(Api::postLibraryReviewVote(42, 5, -1)); }, "POST", u"/library/42/reviews/5/vote"_s, {},
+        {"replies",
+         [] { await(Api::getLibraryReviewReplies(42, 5, 3)); },
+         "GET",
+         u"/library/42/reviews/5/replies"_s,
+         {{u"page"_s, u"3"_s}, {u"per_page"_s, u"10"_s}},
+         {}},
+        {"likes",
+         [] { await(Api::getLibraryReviewLikesUsers(42, 5, -5)); },
+         "GET",
+         u"/library/42/reviews/5/likes"_s,
+         {{u"limit"_s, u"100"_s}, {u"offset"_s, u"0"_s}},
+         {}},
+        {"publish without kind",
+         [] { await(Api::postLibraryReview(42, u"Hola "_s, u""_s, u" EN "_s)); },
+         "POST",
+         u"/library/42/reviews"_s,
+         {},
+         R"({"content":"Hola ","lang":"en"})"},
+        {"publish with a blank kind",
+         [] { await(Api::postLibraryReview(42, u"x"_s, u" "_s, u""_s)); },
+         "POST",
+         u"/library/42/reviews"_s,
+         {},
+         R"({"content":"x","kind":" "})"},
+        {"reply",
+         [] { await(Api::postLibraryReviewReply(42, 5, u"sí"_s, u"es"_s)); },
+         "POST",
+         u"/library/42/reviews/5/reply"_s,
+         {},
+         R"({"content":"sí","lang":"es"})"},
+        {"vote",
+         [] { await(Api::postLibraryReviewVote(42, 5, -1)); },
+         "POST",
+         u"/library/42/reviews/5/vote"_s,
+         {},
          R"({"vote":-1})"},
-        {"edit", [] { await(Api::postLibraryReviewEdit(42, 5, u"y"_s, u""_s)); }, "POST", u"/library/42/reviews/5/edit"_s,
-         {}, R"({"content":"y"})"},
-        {"delete review", [] { await(Api::postLibraryReviewDelete(42, 5)); }, "POST", u"/library/42/reviews/5/delete"_s,
-         {}, {}},
+        {"edit",
+         [] { await(Api::postLibraryReviewEdit(42, 5, u"y"_s, u""_s)); },
+         "POST",
+         u"/library/42/reviews/5/edit"_s,
+         {},
+         R"({"content":"y"})"},
+        {"delete review",
+         [] { await(Api::postLibraryReviewDelete(42, 5)); },
+         "POST",
+         u"/library/42/reviews/5/delete"_s,
+         {},
+         {}},
         {"save progress without blank episode",
-         [] { await(Api::saveMediaplayerProgress({.entryId = 812, .positionMs = 61000, .durationMs = 90000, .mediaUrl = u"smb:nas/a.mkv"_s, .episodeRef = u"  "_s})); },
-         "POST", u"/mediaplayer/progress"_s, {}, R"({"post_id":812,"pos_ms":61000,"dur_ms":90000,"media_url":"smb:nas/a.mkv"})"},
-        {"save episode progress", [] { await(Api::saveMediaplayerProgress(812, 1, 2, u""_s, u" 2x05 "_s)); }, "POST",
-         u"/mediaplayer/progress"_s, {}, R"({"post_id":812,"pos_ms":1,"dur_ms":2,"media_url":"","episode_ref":"2x05"})"},
-        {"delete episode progress in the query", [] { await(Api::deleteMediaplayerProgress(812, u"2x05"_s)); }, "DELETE",
-         u"/mediaplayer/progress/812"_s, {{u"episode_ref"_s, u"2x05"_s}}, {}},
-        {"progress bundle", [] { await(Api::getMediaplayerProgressBundle()); }, "GET", u"/mediaplayer/progress"_s, {}, {}},
-        {"recent plays, scope is exact", [] { await(Api::getMediaplayerRecentBundle(u"Following"_s)); }, "GET",
-         u"/mediaplayer/recent"_s, {{u"hours"_s, u"3"_s}, {u"limit"_s, u"24"_s}}, {}},
-        {"recent watches of followed", [] { await(Api::getCommunityRecentWatchesBundle(u"following"_s)); }, "GET",
-         u"/community/recent-watches"_s, {{u"limit"_s, u"24"_s}, {u"user_scope"_s, u"following"_s}}, {}},
+         [] {
+             await(Api::saveMediaplayerProgress({.entryId = 812,
+                                                 .positionMs = 61000,
+                                                 .durationMs = 90000,
+                                                 .mediaUrl = u"smb:nas/a.mkv"_s,
+                                                 .episodeRef = u"  "_s}));
+         },
+         "POST",
+         u"/mediaplayer/progress"_s,
+         {},
+         R"({"post_id":812,"pos_ms":61000,"dur_ms":90000,"media_url":"smb:nas/a.mkv"})"},
+        {"save episode progress",
+         [] { await(Api::saveMediaplayerProgress(812, 1, 2, u""_s, u" 2x05 "_s)); },
+         "POST",
+         u"/mediaplayer/progress"_s,
+         {},
+         R"({"post_id":812,"pos_ms":1,"dur_ms":2,"media_url":"","episode_ref":"2x05"})"},
+        {"delete episode progress in the query",
+         [] { await(Api::deleteMediaplayerProgress(812, u"2x05"_s)); },
+         "DELETE",
+         u"/mediaplayer/progress/812"_s,
+         {{u"episode_ref"_s, u"2x05"_s}},
+         {}},
+        {"progress bundle",
+         [] { await(Api::getMediaplayerProgressBundle()); },
+         "GET",
+         u"/mediaplayer/progress"_s,
+         {},
+         {}},
+        {"recent plays, scope is exact",
+         [] { await(Api::getMediaplayerRecentBundle(u"Following"_s)); },
+         "GET",
+         u"/mediaplayer/recent"_s,
+         {{u"hours"_s, u"3"_s}, {u"limit"_s, u"24"_s}},
+         {}},
+        {"recent watches of followed",
+         [] { await(Api::getCommunityRecentWatchesBundle(u"following"_s)); },
+         "GET",
+         u"/community/recent-watches"_s,
+         {{u"limit"_s, u"24"_s}, {u"user_scope"_s, u"following"_s}},
+         {}},
         {"media servers", [] { await(Api::getMediaServersMine()); }, "GET", u"/media-servers/mine"_s, {}, {}},
-        {"nas token", [] { await(Api::issueNasAccessToken(u" srv-1 "_s)); }, "POST", u"/media-servers/nas-token"_s, {},
+        {"nas token",
+         [] { await(Api::issueNasAccessToken(u" srv-1 "_s)); },
+         "POST",
+         u"/media-servers/nas-token"_s,
+         {},
          R"({"server_id":"srv-1"})"},
-        {"messages poll", [] { await(Api::getMessages(8, 120, u"2024-05-01T12:34:56.000Z"_s)); }, "GET", u"/messages"_s,
-         {{u"other_user_id"_s, u"8"_s}, {u"before_id"_s, u"120"_s}, {u"after_created"_s, u"2024-05-01T12:34:56.000Z"_s}}, {}},
-        {"conversations", [] { await(Api::getConversations(40)); }, "GET", u"/messages/conversations"_s,
-         {{u"limit"_s, u"20"_s}, {u"offset"_s, u"40"_s}}, {}},
-        {"send", [] { await(Api::sendMessage(8, u"hola tú & co"_s)); }, "POST", u"/messages/send"_s, {},
+        {"messages poll",
+         [] { await(Api::getMessages(8, 120, u"2024-05-01T12:34:56.000Z"_s)); },
+         "GET",
+         u"/messages"_s,
+         {{u"other_user_id"_s, u"8"_s},
+          {u"before_id"_s, u"120"_s},
+          {u"after_created"_s, u"2024-05-01T12:34:56.000Z"_s}},
+         {}},
+        {"conversations",
+         [] { await(Api::getConversations(40)); },
+         "GET",
+         u"/messages/conversations"_s,
+         {{u"limit"_s, u"20"_s}, {u"offset"_s, u"40"_s}},
+         {}},
+        {"send",
+         [] { await(Api::sendMessage(8, u"hola tú & co"_s)); },
+         "POST",
+         u"/messages/send"_s,
+         {},
          R"({"recipient_id":8,"message":"hola tú & co"})"},
-        {"edit message", [] { await(Api::editMessage(3, u"x"_s)); }, "POST", u"/messages/edit"_s, {}, R"({"id":3,"message":"x"})"},
+        {"edit message",
+         [] { await(Api::editMessage(3, u"x"_s)); },
+         "POST",
+         u"/messages/edit"_s,
+         {},
+         R"({"id":3,"message":"x"})"},
         {"delete message", [] { await(Api::deleteMessage(3)); }, "POST", u"/messages/delete"_s, {}, R"({"id":3})"},
-        {"read status", [] { await(Api::getMessageReadStatus(8)); }, "GET", u"/messages/read-status"_s,
-         {{u"other_user_id"_s, u"8"_s}}, {}},
+        {"read status",
+         [] { await(Api::getMessageReadStatus(8)); },
+         "GET",
+         u"/messages/read-status"_s,
+         {{u"other_user_id"_s, u"8"_s}},
+         {}},
         {"unread count", [] { await(Api::getUnreadMessagesCount()); }, "GET", u"/messages/unread-count"_s, {}, {}},
     };
     return cases;
@@ -221,7 +421,14 @@ private Q_SLOTS:
         const ListsLoadResult result = await(ListasApi::getListsForProfile(7));
         QVERIFY(result.ok());
         const RecordedRequest &sent = _site->requests().first();
-        QCOMPARE(sent.headers.first(), (std::pair<QByteArray, QByteArray>("Authorization", "Bearer ")));
+        QList<std::pair<QByteArray, QByteArray>> own;
+        for (const auto &header : sent.headers) {
+            if (header.first != "Host" && header.first != "Content-Length" && header.first != "Connection"
+                && !header.first.startsWith("Accept-"))
+                own.append(header);
+        }
+        // The double trims header values, as HTTP allows, so the bare "Bearer " arrives as "Bearer".
+        QCOMPARE(own.first(), (std::pair<QByteArray, QByteArray>("Authorization", "Bearer")));
         QVERIFY(!sent.hasHeader("User-Agent"));
         QCOMPARE(sent.header("Accept"), "application/json");
     }
@@ -236,15 +443,17 @@ private Q_SLOTS:
                                                           {u"errorMessage"_s, session[u"errorMessage"_s]},
                                                           {u"posts"_s, QVariantList()},
                                                           {u"pagination"_s, QVariantMap()}});
-        QTest::newRow("short people query") << 1 << QVariant(QVariantMap {{u"success"_s, false},
-                                                                         {u"errorMessage"_s, session[u"errorMessage"_s]},
-                                                                         {u"people"_s, QVariantList()}});
+        QTest::newRow("short people query") << 1
+                                            << QVariant(QVariantMap {{u"success"_s, false},
+                                                                     {u"errorMessage"_s, session[u"errorMessage"_s]},
+                                                                     {u"people"_s, QVariantList()}});
         QTest::newRow("rating") << 2 << QVariant(session);
         QTest::newRow("toggle") << 3 << QVariant(true);
         QTest::newRow("vote") << 4 << QVariant(session);
-        QTest::newRow("save progress")
-            << 5 << QVariant(QVariantMap {{u"success"_s, false}, {u"code"_s, u"missing_token"_s},
-                                          {u"errorMessage"_s, session[u"errorMessage"_s]}});
+        QTest::newRow("save progress") << 5
+                                       << QVariant(QVariantMap {{u"success"_s, false},
+                                                                {u"code"_s, u"missing_token"_s},
+                                                                {u"errorMessage"_s, session[u"errorMessage"_s]}});
         QTest::newRow("messages") << 6 << QVariant(true);
         QTest::newRow("media metadata") << 7 << QVariant(true);
     }
@@ -255,18 +464,32 @@ private Q_SLOTS:
         _state->setAuthToken({});
         QVariant result;
         switch (index) {
-        case 0: result = await(Api::getLibrary(64, {})); break;
-        case 1: result = await(Api::searchPeople(u"ab"_s)); break;
-        case 2: result = await(Api::postLibraryEntryRating(1, 5)); break;
+        case 0:
+            result = await(Api::getLibrary(64, {}));
+            break;
+        case 1:
+            result = await(Api::searchPeople(u"ab"_s));
+            break;
+        case 2:
+            result = await(Api::postLibraryEntryRating(1, 5));
+            break;
         case 3: {
             const ToggleResult toggle = await(ListasApi::toggleEntry(1, u"likes"_s));
             result = !toggle.ok && toggle.errorMessage == getAuthErrorMessage(u"missing_token"_s);
             break;
         }
-        case 4: result = await(Api::postLibraryReviewVote(1, 2, 1)); break;
-        case 5: result = await(Api::saveMediaplayerProgress(1, 0, 0, {})); break;
-        case 6: result = await(Api::getMessages(1)).isEmpty() && await(Api::getUnreadMessagesCount()) == 0; break;
-        case 7: result = !await(Api::getLibraryEntryAporteMediaMetadata(u"f"_s, 1)).has_value(); break;
+        case 4:
+            result = await(Api::postLibraryReviewVote(1, 2, 1));
+            break;
+        case 5:
+            result = await(Api::saveMediaplayerProgress(1, 0, 0, {}));
+            break;
+        case 6:
+            result = await(Api::getMessages(1)).isEmpty() && await(Api::getUnreadMessagesCount()) == 0;
+            break;
+        case 7:
+            result = !await(Api::getLibraryEntryAporteMediaMetadata(u"f"_s, 1)).has_value();
+            break;
         }
         QCOMPARE(result, expected);
         QCOMPARE(_site->requests().size(), 0);
@@ -275,8 +498,10 @@ private Q_SLOTS:
     // Guards before the request: nothing reaches the site.
     void argumentGuards()
     {
-        QCOMPARE(await(Api::searchPeople(u"  abc  "_s)), (QVariantMap {{u"success"_s, true}, {u"people"_s, QVariantList()}}));
-        QCOMPARE(await(Api::getLibraryEntryDetail(0)), (QVariantMap {{u"success"_s, false}, {u"errorMessage"_s, invalidId}}));
+        QCOMPARE(await(Api::searchPeople(u"  abc  "_s)),
+                 (QVariantMap {{u"success"_s, true}, {u"people"_s, QVariantList()}}));
+        QCOMPARE(await(Api::getLibraryEntryDetail(0)),
+                 (QVariantMap {{u"success"_s, false}, {u"errorMessage"_s, invalidId}}));
         QCOMPARE(await(Api::getLibraryEntryEpisodes(-1))[u"errorMessage"_s], QVariant(invalidId));
         QCOMPARE(await(Api::postLibraryEntryAporteRedeem(1, u"XX"_s, u"f"_s, {}, {}, {}))[u"errorMessage"_s],
                  QVariant(u"Modo no válido"_s));
@@ -285,7 +510,8 @@ private Q_SLOTS:
         QVERIFY(!await(Api::getLibraryEntryAporteMediaMetadata(u"   "_s, 1)));
         QCOMPARE(await(ListasApi::toggleEntry(0, u"likes"_s)), ToggleResult());
         QCOMPARE(await(ListasApi::getListsForProfile(0)), ListsLoadResult());
-        QCOMPARE(await(ListasApi::getEntryListMembers(1, u"noir"_s, 0))[u"errorMessage"_s], QVariant(u"Lista no válida"_s));
+        QCOMPARE(await(ListasApi::getEntryListMembers(1, u"noir"_s, 0))[u"errorMessage"_s],
+                 QVariant(u"Lista no válida"_s));
         QCOMPARE(await(ListasApi::getEntryWatchesPage(0, 1, 20)), EntryWatchPage::failed(20, invalidId));
         QCOMPARE(await(ListasApi::deleteEntryWatch(0)), false);
         QCOMPARE(await(Api::issueNasAccessToken(u"  "_s)),
@@ -300,8 +526,9 @@ private Q_SLOTS:
 
     void libraryPage()
     {
-        _site->route("GET", path(u"/library"),
-                     ok(R"({"success":true,"posts":[{"id":1,"title":"M","year":"1931","rating_average":8},3],"pagination":{"page":1,"total_pages":4,"total":250},"viewer":{"id":3}})"));
+        _site->route(
+            "GET", path(u"/library"),
+            ok(R"({"success":true,"posts":[{"id":1,"title":"M","year":"1931","rating_average":8},3],"pagination":{"page":1,"total_pages":4,"total":250},"viewer":{"id":3}})"));
         const QVariantMap page = await(Api::getLibrary(64, {}));
         QCOMPARE(page[u"success"_s], QVariant(true));
         const QVariantList posts = page[u"posts"_s].toList();
@@ -314,24 +541,28 @@ private Q_SLOTS:
     void libraryFailures()
     {
         // One numeric "year" makes the whole page unreadable.
-        _site->routeOnce("GET", path(u"/library"), ok(R"({"success":true,"posts":[{"id":1,"year":"1"},{"id":2,"year":1999}]})"));
+        _site->routeOnce("GET", path(u"/library"),
+                         ok(R"({"success":true,"posts":[{"id":1,"year":"1"},{"id":2,"year":1999}]})"));
         const QVariantMap unreadable = await(Api::getLibrary(64, {}));
         QCOMPARE(unreadable[u"code"_s], QVariant(u"network_error"_s));
         QCOMPARE(unreadable[u"errorMessage"_s], QVariant(userFacingNetworkError()));
         QCOMPARE(unreadable[u"posts"_s], QVariant(QVariantList()));
 
-        _site->routeOnce("GET", path(u"/library"),
-                         ScriptedResponse::json(403, QByteArray(R"({"code":"rest_forbidden","pagination":{"page":2}})")));
+        _site->routeOnce(
+            "GET", path(u"/library"),
+            ScriptedResponse::json(403, QByteArray(R"({"code":"rest_forbidden","pagination":{"page":2}})")));
         const QVariantMap refused = await(Api::getLibrary(64, {}));
-        QCOMPARE(refused, (QVariantMap {{u"success"_s, false},
-                                        {u"errorMessage"_s, mapJsonErrorToUserMessage(403, QJsonObject())},
-                                        {u"posts"_s, QVariantList()},
-                                        {u"pagination"_s, QVariantMap {{u"page"_s, 2}}}}));
+        QCOMPARE(refused,
+                 (QVariantMap {{u"success"_s, false},
+                               {u"errorMessage"_s, mapJsonErrorToUserMessage(403, QJsonObject())},
+                               {u"posts"_s, QVariantList()},
+                               {u"pagination"_s, QVariantMap {{u"page"_s, 2}}}}));
     }
 
     void entryRefusalsCarryCodeAndData()
     {
-        _site->route("GET", path(u"/library/42/aporte"), ScriptedResponse::error(403, "library_aporte_forbidden", "no"));
+        _site->route("GET", path(u"/library/42/aporte"),
+                     ScriptedResponse::error(403, "library_aporte_forbidden", "no"));
         const QVariantMap aporte = await(Api::getLibraryEntryAporte(42));
         QCOMPARE(aporte[u"code"_s], QVariant(u"library_aporte_forbidden"_s));
         QCOMPARE(aporte[u"data"_s].toMap()[u"code"_s], QVariant(u"library_aporte_forbidden"_s));
@@ -369,8 +600,10 @@ private Q_SLOTS:
     {
         _site->route("POST", path(u"/library/7/episodes/watch"), ok(R"({"success":true,"watched":"yes"})"));
         _site->route("DELETE", path(u"/library/7/episodes/watch"), ok(R"({"success":true,"watched":true})"));
-        QCOMPARE(await(Api::setLibraryEntryEpisodeWatched(7, 1, 1)), (QVariantMap {{u"success"_s, true}, {u"watched"_s, false}}));
-        QCOMPARE(await(Api::clearLibraryEntryEpisodeWatched(7, 1, 1)), (QVariantMap {{u"success"_s, true}, {u"watched"_s, false}}));
+        QCOMPARE(await(Api::setLibraryEntryEpisodeWatched(7, 1, 1)),
+                 (QVariantMap {{u"success"_s, true}, {u"watched"_s, false}}));
+        QCOMPARE(await(Api::clearLibraryEntryEpisodeWatched(7, 1, 1)),
+                 (QVariantMap {{u"success"_s, true}, {u"watched"_s, false}}));
         _site->route("POST", path(u"/library/8/episodes/watch"), ScriptedResponse::error(409, "blocked", "x"));
         const QVariantMap refused = await(Api::setLibraryEntryEpisodeWatched(8, 1, 1));
         QCOMPARE(refused[u"code"_s], QVariant(u"blocked"_s));
@@ -381,8 +614,9 @@ private Q_SLOTS:
     {
         _site->route("POST", path(u"/library/42/rating"), ok(R"({"success":true})"));
         QCOMPARE(await(Api::postLibraryEntryRating(42, 8))[u"rating"_s], QVariant::fromValue(nullptr));
-        _site->route("GET", path(u"/library/42/rating/voters"),
-                     ok(R"({"success":true,"average":"7","distribution":[{"score":7,"count":1}],"users":[{"id":1},2]})"));
+        _site->route(
+            "GET", path(u"/library/42/rating/voters"),
+            ok(R"({"success":true,"average":"7","distribution":[{"score":7,"count":1}],"users":[{"id":1},2]})"));
         const QVariantMap voters = await(Api::getLibraryEntryRatingVoters(42, 30, u"all"_s));
         QCOMPARE(voters[u"total"_s], QVariant(1));
         QCOMPARE(voters[u"offset"_s], QVariant(30));
@@ -393,10 +627,15 @@ private Q_SLOTS:
 
     void redeemResults()
     {
-        _site->routeOnce("POST", path(u"/library/42/aporte/redeem"), ok(R"({"success":true,"media_url":"https:\/\/m/x","spent_tickets":15})"));
+        _site->routeOnce("POST", path(u"/library/42/aporte/redeem"),
+                         ok(R"({"success":true,"media_url":"https:\/\/m/x","spent_tickets":15})"));
         QCOMPARE(await(Api::postLibraryEntryAporteRedeem(42, u"dd"_s, u" f.mkv "_s, u"HD"_s, {}, {})),
-                 (QVariantMap {{u"success"_s, true}, {u"mode"_s, u"DD"_s}, {u"media_url"_s, u"https://m/x"_s},
-                               {u"spent_tickets"_s, 15}, {u"file_name"_s, u"f.mkv"_s}, {u"label"_s, u""_s}}));
+                 (QVariantMap {{u"success"_s, true},
+                               {u"mode"_s, u"DD"_s},
+                               {u"media_url"_s, u"https://m/x"_s},
+                               {u"spent_tickets"_s, 15},
+                               {u"file_name"_s, u"f.mkv"_s},
+                               {u"label"_s, u""_s}}));
         _site->routeOnce("POST", path(u"/library/42/aporte/redeem"),
                          ScriptedResponse::error(402, "library_aporte_not_enough_tickets", "x"));
         const QVariantMap refused = await(Api::postLibraryEntryAporteRedeem(42, u"ON"_s, u"f"_s, {}, {}, {}));
@@ -404,8 +643,11 @@ private Q_SLOTS:
         QCOMPARE(refused[u"raw"_s].toMap()[u"code"_s], QVariant(u"library_aporte_not_enough_tickets"_s));
         QVERIFY(!refused.contains(u"code"_s));
         QCOMPARE(refused[u"errorMessage"_s],
-                 QVariant(mapJsonErrorToUserMessage(402, QJsonObject {{u"code"_s, u"library_aporte_not_enough_tickets"_s}})));
-        _site->routeOnce("POST", path(u"/library/42/aporte/redeem"), ScriptedResponse::reset());
+                 QVariant(mapJsonErrorToUserMessage(
+                     402, QJsonObject {{u"code"_s, u"library_aporte_not_enough_tickets"_s}})));
+        AppConfig config = _state->config();
+        config.siteOrigin = refusingOrigin();
+        _state->setConfig(config);
         const QVariantMap lost = await(Api::postLibraryEntryAporteRedeem(42, u"ON"_s, u"f"_s, {}, {}, {}));
         QCOMPARE(lost[u"errorMessage"_s], QVariant(userFacingNetworkError()));
         QVERIFY(!lost[u"exception"_s].toString().isEmpty());
@@ -413,16 +655,19 @@ private Q_SLOTS:
 
     void mediaMetadata()
     {
-        _site->routeOnce("GET", path(u"/library/42/aporte/media-metadata"), ok(R"({"success":true,"metadata":{"ext":"mkv"}})"));
-        QCOMPARE(await(Api::getLibraryEntryAporteMediaMetadata(u"f"_s, 42)), std::optional(QJsonObject {{u"ext"_s, u"mkv"_s}}));
+        _site->routeOnce("GET", path(u"/library/42/aporte/media-metadata"),
+                         ok(R"({"success":true,"metadata":{"ext":"mkv"}})"));
+        QCOMPARE(await(Api::getLibraryEntryAporteMediaMetadata(u"f"_s, 42)),
+                 std::optional(QJsonObject {{u"ext"_s, u"mkv"_s}}));
         _site->routeOnce("GET", path(u"/library/42/aporte/media-metadata"), ok(R"({"success":true,"metadata":[]})"));
         QVERIFY(!await(Api::getLibraryEntryAporteMediaMetadata(u"f"_s, 42)));
     }
 
     void listsResults()
     {
-        _site->routeOnce("GET", path(u"/lists"),
-                         ok(R"({"success":true,"lists":[{"id":1,"list_key":"likes","name":"Likes","is_system":true,"contains_entry":true}]})"));
+        _site->routeOnce(
+            "GET", path(u"/lists"),
+            ok(R"({"success":true,"lists":[{"id":1,"list_key":"likes","name":"Likes","is_system":true,"contains_entry":true}]})"));
         const ListsLoadResult loaded = await(ListasApi::getLists(42));
         QVERIFY(loaded.ok());
         QCOMPARE(loaded.lists.first().containsEntry, std::optional<bool>(true));
@@ -438,7 +683,8 @@ private Q_SLOTS:
         _site->routeOnce("POST", path(u"/lists/likes/toggle"), ok(R"({"success":true,"added":true})"));
         QCOMPARE(await(ListasApi::toggleEntry(42, u"likes"_s)), (ToggleResult {true, true, std::nullopt}));
         _site->routeOnce("POST", path(u"/lists/likes/toggle"), ok("null"));
-        QCOMPARE(await(ListasApi::toggleEntry(42, u"likes"_s)), (ToggleResult {false, false, userFacingNetworkError()}));
+        QCOMPARE(await(ListasApi::toggleEntry(42, u"likes"_s)),
+                 (ToggleResult {false, false, userFacingNetworkError()}));
 
         _site->routeOnce("POST", path(u"/lists"), ok(R"({"success":true})"));
         QCOMPARE(await(ListasApi::createList(u"A"_s, {}, true)), -1);
@@ -452,8 +698,9 @@ private Q_SLOTS:
 
     void watchesResults()
     {
-        _site->routeOnce("GET", path(u"/library/5/watches"),
-                         ok(R"({"success":true,"entries":[{"id":1,"entry_id":5,"watched_at":"2024-03-05"}],"total":41,"per_page":20})"));
+        _site->routeOnce(
+            "GET", path(u"/library/5/watches"),
+            ok(R"({"success":true,"entries":[{"id":1,"entry_id":5,"watched_at":"2024-03-05"}],"total":41,"per_page":20})"));
         const EntryWatchPage page = await(ListasApi::getEntryWatchesPage(5, 2, 20));
         QCOMPARE(page.entries.size(), 1);
         QCOMPARE(page.page, 2);
@@ -468,8 +715,9 @@ private Q_SLOTS:
 
     void reviewsThread()
     {
-        _site->route("GET", path(u"/library/42/reviews"),
-                     ok(R"({"success":true,"groups":[{"user":{"id":4,"name":"Ana"},"entries":[{"id":9,"replies":[{"id":10}]}]}],"total_root_others":7})"));
+        _site->route(
+            "GET", path(u"/library/42/reviews"),
+            ok(R"({"success":true,"groups":[{"user":{"id":4,"name":"Ana"},"entries":[{"id":9,"replies":[{"id":10}]}]}],"total_root_others":7})"));
         _state->setAuthToken({});
         const QVariantMap thread = await(Api::getLibraryReviews(42, 3, u"old"_s, {}, {}));
         QCOMPARE(thread[u"total_root_others_all"_s], QVariant(7));
@@ -481,16 +729,20 @@ private Q_SLOTS:
         QCOMPARE(groups[0].value<LibraryReviewGroup>().entries[0].replies[0].id, 10);
         QVERIFY(!_site->requests().first().hasHeader("Authorization"));
 
-        _site->route("GET", path(u"/library/43/reviews"), ok(R"({"success":true,"groups":[{"entries":[{"likes":"3"}]}]})"));
+        _site->route("GET", path(u"/library/43/reviews"),
+                     ok(R"({"success":true,"groups":[{"entries":[{"likes":"3"}]}]})"));
         QCOMPARE(await(Api::getLibraryReviews(43, 1, u"old"_s, {}, {})),
                  (QVariantMap {{u"success"_s, false}, {u"errorMessage"_s, userFacingNetworkError()}}));
     }
 
     void reviewWrites()
     {
-        _site->route("POST", path(u"/library/42/reviews"), ScriptedResponse::json(201, QByteArray(R"({"success":true,"comment":{"id":5}})")));
-        _site->route("POST", path(u"/library/42/reviews/5/edit"), ScriptedResponse::json(201, QByteArray(R"({"success":true})")));
-        _site->route("POST", path(u"/library/42/reviews/5/vote"), ScriptedResponse::error(409, "you_blocked_them", "x"));
+        _site->route("POST", path(u"/library/42/reviews"),
+                     ScriptedResponse::json(201, QByteArray(R"({"success":true,"comment":{"id":5}})")));
+        _site->route("POST", path(u"/library/42/reviews/5/edit"),
+                     ScriptedResponse::json(201, QByteArray(R"({"success":true})")));
+        _site->route("POST", path(u"/library/42/reviews/5/vote"),
+                     ScriptedResponse::error(409, "you_blocked_them", "x"));
         _site->route("POST", path(u"/library/42/reviews/6/vote"), ok(R"({"success":true,"likes":2,"score":1})"));
         const QVariantMap published = await(Api::postLibraryReview(42, u"x"_s, u"critique"_s, {}));
         QCOMPARE(published[u"data"_s].toMap()[u"comment"_s].toMap()[u"id"_s], QVariant(5));
@@ -499,14 +751,18 @@ private Q_SLOTS:
         QCOMPARE(blocked[u"code"_s], QVariant(u"you_blocked_them"_s));
         QCOMPARE(blocked[u"statusCode"_s], QVariant(409));
         QCOMPARE(await(Api::postLibraryReviewVote(42, 6, 1)),
-                 (QVariantMap {{u"success"_s, true}, {u"likes"_s, 2}, {u"dislikes"_s, 0}, {u"score"_s, 1},
+                 (QVariantMap {{u"success"_s, true},
+                               {u"likes"_s, 2},
+                               {u"dislikes"_s, 0},
+                               {u"score"_s, 1},
                                {u"my_vote"_s, QVariant::fromValue(nullptr)}}));
     }
 
     void progressBundle()
     {
-        _site->route("GET", path(u"/mediaplayer/progress"),
-                     ok(R"({"success":true,"data":[{"post_id":" 812 ","episode_ref":"2x05","pos_ms":61000.7,"entry_card":{"id":0,"title":"Dark","year":"2017"}},{"post_id":9,"entry_card":{"id":812,"title":"Dark 2"}},{"post_id":3}]})"));
+        _site->route(
+            "GET", path(u"/mediaplayer/progress"),
+            ok(R"({"success":true,"data":[{"post_id":" 812 ","episode_ref":"2x05","pos_ms":61000.7,"entry_card":{"id":0,"title":"Dark","year":"2017"}},{"post_id":9,"entry_card":{"id":812,"title":"Dark 2"}},{"post_id":3}]})"));
         const QVariantMap bundle = await(Api::getMediaplayerProgressBundle());
         QVERIFY(!bundle.contains(u"success"_s));
         const QVariantList progress = bundle[u"progress"_s].toList();
@@ -519,14 +775,17 @@ private Q_SLOTS:
 
         _site->route("GET", path(u"/mediaplayer/progress"), ok(R"({"success":true,"data":{}})"));
         QCOMPARE(await(Api::getMediaplayerProgressBundle()),
-                 (QVariantMap {{u"success"_s, false}, {u"errorMessage"_s, userFacingNetworkError()},
-                               {u"progress"_s, QVariantList()}, {u"entries"_s, QVariantMap()}}));
+                 (QVariantMap {{u"success"_s, false},
+                               {u"errorMessage"_s, userFacingNetworkError()},
+                               {u"progress"_s, QVariantList()},
+                               {u"entries"_s, QVariantMap()}}));
     }
 
     void recentBundles()
     {
-        _site->route("GET", path(u"/community/recent-watches"),
-                     ok(R"({"success":true,"data":[{"entry_id":5,"username":"ana","entry_card":{"title":"M"}},{"post_id":0,"entry_card":{}},{"post_id":6,"entry_card":"x"}]})"));
+        _site->route(
+            "GET", path(u"/community/recent-watches"),
+            ok(R"({"success":true,"data":[{"entry_id":5,"username":"ana","entry_card":{"title":"M"}},{"post_id":0,"entry_card":{}},{"post_id":6,"entry_card":"x"}]})"));
         const QVariantMap bundle = await(Api::getCommunityRecentWatchesBundle(u"all"_s));
         QCOMPARE(bundle[u"rows"_s].toList().size(), 3);
         QCOMPARE(bundle[u"entries"_s].toMap().keys(), QStringList {u"5"_s});
@@ -535,8 +794,10 @@ private Q_SLOTS:
 
     void progressWritersReadAnyBody()
     {
-        _site->routeOnce("POST", path(u"/mediaplayer/progress"), ScriptedResponse::json(201, QByteArray(R"({"success":true,"saved":1})")));
-        QCOMPARE(await(Api::saveMediaplayerProgress(1, 2, 3, {})), (QVariantMap {{u"success"_s, true}, {u"saved"_s, 1}}));
+        _site->routeOnce("POST", path(u"/mediaplayer/progress"),
+                         ScriptedResponse::json(201, QByteArray(R"({"success":true,"saved":1})")));
+        QCOMPARE(await(Api::saveMediaplayerProgress(1, 2, 3, {})),
+                 (QVariantMap {{u"success"_s, true}, {u"saved"_s, 1}}));
         _site->routeOnce("POST", path(u"/mediaplayer/progress"), ScriptedResponse::raw(500, "oops", "text/plain"));
         const QVariantMap failed = await(Api::saveMediaplayerProgress(1, 2, 3, {}));
         QCOMPARE(failed[u"code"_s], QVariant(u"http_error"_s));
@@ -546,32 +807,41 @@ private Q_SLOTS:
     void mediaServers()
     {
         _site->routeOnce("GET", path(u"/media-servers/mine"), ok(R"({"success":true,"servers":{"a":1}})"));
-        QCOMPARE(await(Api::getMediaServersMine()), (QVariantMap {{u"success"_s, true}, {u"servers"_s, QVariantList()}}));
-        _site->routeOnce("POST", path(u"/media-servers/nas-token"), ok(R"({"success":true,"nas_access_token":"n1","expires_in":60})"));
+        QCOMPARE(await(Api::getMediaServersMine()),
+                 (QVariantMap {{u"success"_s, true}, {u"servers"_s, QVariantList()}}));
+        _site->routeOnce("POST", path(u"/media-servers/nas-token"),
+                         ok(R"({"success":true,"nas_access_token":"n1","expires_in":60})"));
         QCOMPARE(await(Api::issueNasAccessToken(u"s"_s)),
-                 (QVariantMap {{u"success"_s, true}, {u"nas_access_token"_s, u"n1"_s}, {u"expires_in"_s, 60},
+                 (QVariantMap {{u"success"_s, true},
+                               {u"nas_access_token"_s, u"n1"_s},
+                               {u"expires_in"_s, 60},
                                {u"server_id"_s, QVariant::fromValue(nullptr)}}));
     }
 
     void messageReaders()
     {
-        _site->routeOnce("GET", path(u"/messages"), ScriptedResponse::json(500, QByteArray(R"({"messages":[{"id":"17","message":"hi"}]})")));
+        _site->routeOnce("GET", path(u"/messages"),
+                         ScriptedResponse::json(500, QByteArray(R"({"messages":[{"id":"17","message":"hi"}]})")));
         const QList<PrivateMessage> messages = await(Api::getMessages(8));
         QCOMPARE(messages.size(), 1);
         QCOMPARE(messages[0].id, 17);
         QCOMPARE(_site->requests().first().query, (Query {{u"other_user_id"_s, u"8"_s}}));
 
-        _site->routeOnce("GET", path(u"/messages/conversations"),
-                         ok(R"({"conversations":[{"other_user":{"id":1},"last_message":{}},{"other_user":{"id":2}}]})"));
+        _site->routeOnce(
+            "GET", path(u"/messages/conversations"),
+            ok(R"({"conversations":[{"other_user":{"id":1},"last_message":{}},{"other_user":{"id":2}}]})"));
         QCOMPARE(await(Api::getConversations(0)).size(), 0);
-        _site->routeOnce("GET", path(u"/messages/conversations"), ok(R"({"conversations":[{"other_user":{"id":1},"last_message":{}}]})"));
+        _site->routeOnce("GET", path(u"/messages/conversations"),
+                         ok(R"({"conversations":[{"other_user":{"id":1},"last_message":{}}]})"));
         QCOMPARE(await(Api::getConversations(0)).size(), 1);
 
         _site->routeOnce("POST", path(u"/messages/send"), ok(R"({"success":true})"));
         QVERIFY(!await(Api::sendMessage(8, u"x"_s)));
-        _site->routeOnce("POST", path(u"/messages/send"), ScriptedResponse::json(500, QByteArray(R"({"success":true,"message":{"id":5}})")));
+        _site->routeOnce("POST", path(u"/messages/send"),
+                         ScriptedResponse::json(500, QByteArray(R"({"success":true,"message":{"id":5}})")));
         QCOMPARE(await(Api::sendMessage(8, u"x"_s))->id, 5);
-        _site->routeOnce("POST", path(u"/messages/send"), ScriptedResponse::json(200, QByteArray(R"({"success":false,"message":{"id":5}})")));
+        _site->routeOnce("POST", path(u"/messages/send"),
+                         ScriptedResponse::json(200, QByteArray(R"({"success":false,"message":{"id":5}})")));
         QVERIFY(!await(Api::sendMessage(8, u"x"_s)));
     }
 
@@ -616,8 +886,11 @@ private Q_SLOTS:
         _state->setConfig(config);
         const QVariantMap plain {{u"success"_s, false}, {u"errorMessage"_s, userFacingNetworkError()}};
         QCOMPARE(await(Api::getLibrary(64, {})),
-                 (QVariantMap {{u"success"_s, false}, {u"code"_s, u"network_error"_s}, {u"errorMessage"_s, userFacingNetworkError()},
-                               {u"posts"_s, QVariantList()}, {u"pagination"_s, QVariantMap()}}));
+                 (QVariantMap {{u"success"_s, false},
+                               {u"code"_s, u"network_error"_s},
+                               {u"errorMessage"_s, userFacingNetworkError()},
+                               {u"posts"_s, QVariantList()},
+                               {u"pagination"_s, QVariantMap()}}));
         QCOMPARE(await(Api::getLibraryEntryDetail(1)), plain);
         QCOMPARE(await(Api::postLibraryEntryRating(1, 5)), plain);
         QCOMPARE(await(Api::getLibraryReviewsMe(1)), plain);
