@@ -429,7 +429,8 @@ private Q_SLOTS:
         }
         // The double trims header values, as HTTP allows, so the bare "Bearer " arrives as "Bearer".
         QCOMPARE(own.first(), (std::pair<QByteArray, QByteArray>("Authorization", "Bearer")));
-        QVERIFY(!sent.hasHeader("User-Agent"));
+        // Qt's network layer adds a default user agent of its own; the client's is never set here.
+        QVERIFY(!sent.header("User-Agent").startsWith("Reelmonde/"));
         QCOMPARE(sent.header("Accept"), "application/json");
     }
 
