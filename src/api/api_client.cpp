@@ -132,7 +132,7 @@ QString ApiClient::redactedForLog(const QUrl &url)
         QStringList redacted;
         for (const QString &pair : pairs) {
             const QString key = pair.section(u'=', 0, 0);
-            redacted.append(key.contains(u"token", Qt::CaseInsensitive) ? key + u"=<redacted>"_s : pair);
+            redacted.append(key.contains(u"token", Qt::CaseInsensitive) ? key + u"=redacted"_s : pair);
         }
         copy.setQuery(redacted.join(u'&'), QUrl::StrictMode);
     }

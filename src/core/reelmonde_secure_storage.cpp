@@ -31,9 +31,13 @@ template<typename JobType> std::unique_ptr<JobType, JobDeleter> makeJob(const QS
     return job;
 }
 
-bool noSecureStore(QKeychain::Error error)
+// qtkeychain reports an unreachable Secret Service (no D-Bus session, no keyring daemon) as OtherError.
+bool noSecureStore(const QKeychain::Job &job)
 {
-    return error == QKeychain::NoBackendAvailable || error == QKeychain::NotImplemented;
+    if (job.error() == QKeychain::NoBackendAvailable || job.error() == QKeychain::NotImplemented)
+        return true;
+    return job.error() == QKeychain::OtherError
+        && (job.errorString().contains(u"D-Bus") || job.errorString().contains(u"org.freedesktop.DBus.Error"));
 }
 
 void warnNoSecureStore()
@@ -67,7 +71,7 @@ QCoro::Task<std::optional<QString>> ReelmondeSecureStorage::read(QString service
         co_return job->textData();
     if (job->error() == QKeychain::EntryNotFound)
         co_return std::nullopt;
-    if (noSecureStore(job->error())) {
+    if (noSecureStore(*job)) {
         warnNoSecureStore();
         const auto &secrets = AppState::instance().volatileSecrets();
         const auto it = secrets.constFind(service + u'/' + key);
@@ -84,7 +88,7 @@ QCoro::Task<> ReelmondeSecureStorage::write(QString service, QString key, QStrin
     co_await qCoro(job.get(), &QKeychain::Job::finished);
     if (job->error() == QKeychain::NoError)
         co_return;
-    if (noSecureStore(job->error())) {
+    if (noSecureStore(*job)) {
         warnNoSecureStore();
         AppState::instance().volatileSecrets().insert(service + u'/' + key, secret);
         co_return;
@@ -98,7 +102,7 @@ QCoro::Task<> ReelmondeSecureStorage::remove(QString service, QString key)
     job->start();
     co_await qCoro(job.get(), &QKeychain::Job::finished);
     AppState::instance().volatileSecrets().remove(service + u'/' + key);
-    if (job->error() == QKeychain::NoError || job->error() == QKeychain::EntryNotFound || noSecureStore(job->error()))
+    if (job->error() == QKeychain::NoError || job->error() == QKeychain::EntryNotFound || noSecureStore(*job))
         co_return;
     throw SecureStorageError("secure store delete failed: " + job->errorString().toStdString());
 }

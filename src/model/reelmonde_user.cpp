@@ -42,7 +42,7 @@ QDateTime ReelmondeUser::parseAdsFreeUntil(const QJsonValue &value)
             return {};
         constexpr qint64 millisecondsThreshold = 1'000'000'000'000;
         const qint64 ms = n >= millisecondsThreshold ? n : n * 1000;
-        const QDateTime instant = QDateTime::fromMSecsSinceEpoch(ms, QTimeZone::utc());
+        const QDateTime instant = QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC);
         if (!instant.isValid())
             throw JsonTypeError(u"ads_free_until"_s, "a representable date");
         return instant;

@@ -494,7 +494,7 @@ void TestApiFrame::tokenNeverLogged()
     QVERIFY2(capturedLog.size() >= 4, qPrintable(capturedLog.join(u'\n')));
     for (const QString &line : std::as_const(capturedLog))
         QVERIFY2(!line.contains(token), qPrintable(line));
-    QVERIFY(capturedLog.join(u'\n').contains(u"<redacted>"_s));
+    QVERIFY(capturedLog.join(u'\n').contains(u"token=redacted"_s));
 }
 
 QTEST_GUILESS_MAIN(TestApiFrame)
