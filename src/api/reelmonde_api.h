@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api/auth_api.h"
+#include "api/reelmonde_content_api.h"
 #include "core/url_encoding.h"
 #include "model/reelmonde_app_status.h"
 #include "model/reelmonde_user.h"
@@ -11,7 +12,7 @@
 
 // The community site's REST client: one static operation per endpoint, built on ApiClient. Operations of
 // each domain are declared here and defined in their own source files.
-class ReelmondeApi
+class ReelmondeApi : public ReelmondeContentApi
 {
 public:
     // GET /status without a token. Null for any status but 200 and for every failure; never throws.
