@@ -175,7 +175,9 @@ void writeValue(QByteArray &out, const QVariant &value)
     if (type == qMetaTypeId<OrderedJsonObject>()) {
         out += '{';
         bool first = true;
-        for (const auto &[key, member] : value.value<OrderedJsonObject>().members()) {
+        // Bound to a name: a range-for over members() of a temporary would read a destroyed object.
+        const OrderedJsonObject object = value.value<OrderedJsonObject>();
+        for (const auto &[key, member] : object.members()) {
             if (!first)
                 out += ',';
             first = false;
