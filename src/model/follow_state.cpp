@@ -9,6 +9,12 @@ FollowState FollowState::fromJson(const QJsonObject &json)
     return {readTrueOnly(json, u"is_following"), readTrueOnly(json, u"follows_me")};
 }
 
-QVariant FollowState::isFollowingValue() const { return isFollowing ? QVariant(*isFollowing) : QVariant(); }
+QVariant FollowState::isFollowingValue() const
+{
+    return isFollowing ? QVariant(*isFollowing) : QVariant();
+}
 
-QVariant FollowState::followsMeValue() const { return followsMe ? QVariant(*followsMe) : QVariant(); }
+QVariant FollowState::followsMeValue() const
+{
+    return followsMe ? QVariant(*followsMe) : QVariant();
+}

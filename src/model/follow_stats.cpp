@@ -22,7 +22,10 @@ FollowStats FollowStats::fromJson(const QJsonObject &json)
             counterIfPresent(json, u"blocked_count"), counterIfPresent(json, u"blocked_by_count")};
 }
 
-QVariant FollowStats::blockedCountValue() const { return blockedCount ? QVariant(*blockedCount) : QVariant(); }
+QVariant FollowStats::blockedCountValue() const
+{
+    return blockedCount ? QVariant(*blockedCount) : QVariant();
+}
 
 QVariant FollowStats::blockedByCountValue() const
 {

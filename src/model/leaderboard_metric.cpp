@@ -7,10 +7,10 @@ using namespace Qt::StringLiterals;
 const QList<LeaderboardMetric> &LeaderboardMetrics::values()
 {
     static const QList<LeaderboardMetric> all = {
-        LeaderboardMetric::ticketsTotal,     LeaderboardMetric::ticketsCurrent, LeaderboardMetric::siteVisits,
-        LeaderboardMetric::rouletteSpins,    LeaderboardMetric::contentRedeems, LeaderboardMetric::watches,
-        LeaderboardMetric::ratings,          LeaderboardMetric::reviews,        LeaderboardMetric::likesReceived,
-        LeaderboardMetric::likesGiven,       LeaderboardMetric::dislikesReceived, LeaderboardMetric::dislikesGiven,
+        LeaderboardMetric::ticketsTotal,  LeaderboardMetric::ticketsCurrent,   LeaderboardMetric::siteVisits,
+        LeaderboardMetric::rouletteSpins, LeaderboardMetric::contentRedeems,   LeaderboardMetric::watches,
+        LeaderboardMetric::ratings,       LeaderboardMetric::reviews,          LeaderboardMetric::likesReceived,
+        LeaderboardMetric::likesGiven,    LeaderboardMetric::dislikesReceived, LeaderboardMetric::dislikesGiven,
     };
     return all;
 }

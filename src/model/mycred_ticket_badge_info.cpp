@@ -16,7 +16,12 @@ MycredTicketBadgeInfo MycredTicketBadgeInfo::fromJson(const QJsonObject &json)
     return info;
 }
 
-bool MycredTicketBadgeInfo::hasDisplayableDetail() const { return !category.isEmpty() || !title.isEmpty(); }
+bool MycredTicketBadgeInfo::hasDisplayableDetail() const
+{
+    return !category.isEmpty() || !title.isEmpty();
+}
 
-QVariant MycredTicketBadgeInfo::levelValue() const { return level ? QVariant(*level) : QVariant(); }
-
+QVariant MycredTicketBadgeInfo::levelValue() const
+{
+    return level ? QVariant(*level) : QVariant();
+}

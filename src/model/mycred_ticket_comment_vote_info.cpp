@@ -18,4 +18,3 @@ QString MycredTicketCommentVoteInfo::displayLine() const
 {
     return mycredMemberDisplayLine(voterDisplayName, voterLogin, voterUserId);
 }
-

@@ -11,4 +11,3 @@ MycredTicketLibraryRatingInfo MycredTicketLibraryRatingInfo::fromJson(const QJso
     info.value = readDouble(json, u"value");
     return info;
 }
-

@@ -52,11 +52,22 @@ MycredTicketLogEntry MycredTicketLogEntry::fromJson(const QJsonObject &json)
     return entry;
 }
 
-QVariant MycredTicketLogEntry::transferValue() const { return optionalValue(transfer); }
+QVariant MycredTicketLogEntry::transferValue() const
+{
+    return optionalValue(transfer);
+}
 
-QVariant MycredTicketLogEntry::badgeValue() const { return optionalValue(badge); }
+QVariant MycredTicketLogEntry::badgeValue() const
+{
+    return optionalValue(badge);
+}
 
-QVariant MycredTicketLogEntry::commentVoteValue() const { return optionalValue(commentVote); }
+QVariant MycredTicketLogEntry::commentVoteValue() const
+{
+    return optionalValue(commentVote);
+}
 
-QVariant MycredTicketLogEntry::libraryRatingValue() const { return optionalValue(libraryRating); }
-
+QVariant MycredTicketLogEntry::libraryRatingValue() const
+{
+    return optionalValue(libraryRating);
+}

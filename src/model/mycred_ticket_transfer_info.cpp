@@ -28,12 +28,17 @@ MycredTicketTransferInfo MycredTicketTransferInfo::fromJson(const QJsonObject &j
     return info;
 }
 
-bool MycredTicketTransferInfo::isSent() const { return direction == u"sent"; }
+bool MycredTicketTransferInfo::isSent() const
+{
+    return direction == u"sent";
+}
 
-bool MycredTicketTransferInfo::isReceived() const { return direction == u"received"; }
+bool MycredTicketTransferInfo::isReceived() const
+{
+    return direction == u"received";
+}
 
 QString MycredTicketTransferInfo::displayLine() const
 {
     return mycredMemberDisplayLine(counterpartyDisplayName, counterpartyLogin, counterpartyUserId);
 }
-

@@ -17,4 +17,7 @@ ProfileRatingSummary ProfileRatingSummary::fromJson(const QJsonObject &json)
     return summary;
 }
 
-QVariant ProfileRatingSummary::averageValue() const { return average ? QVariant(*average) : QVariant(); }
+QVariant ProfileRatingSummary::averageValue() const
+{
+    return average ? QVariant(*average) : QVariant();
+}

@@ -26,5 +26,7 @@ ReelmondeBadgeProgress ReelmondeBadgeProgress::fromJson(const QJsonObject &json)
     return progress;
 }
 
-QVariant ReelmondeBadgeProgress::nextMinValue() const { return nextMin ? QVariant(*nextMin) : QVariant(); }
-
+QVariant ReelmondeBadgeProgress::nextMinValue() const
+{
+    return nextMin ? QVariant(*nextMin) : QVariant();
+}

@@ -14,4 +14,3 @@ ReelmondeBadgeTier ReelmondeBadgeTier::fromJson(const QJsonObject &json)
     tier.unlocked = readTrueOnly(json, u"unlocked");
     return tier;
 }
-

@@ -7,14 +7,20 @@
 
 using namespace reelmonde;
 
-RouletteWheelSegment RouletteWheelSegment::retry() { return {0, true}; }
+RouletteWheelSegment RouletteWheelSegment::retry()
+{
+    return {0, true};
+}
 
-RouletteWheelSegment RouletteWheelSegment::ofTickets(int tickets) { return {tickets, false}; }
+RouletteWheelSegment RouletteWheelSegment::ofTickets(int tickets)
+{
+    return {tickets, false};
+}
 
 QList<RouletteWheelSegment> RouletteWheelSegment::defaultWheel()
 {
-    return {ofTickets(10), ofTickets(-2), ofTickets(2), retry(), ofTickets(-3), ofTickets(5), ofTickets(-1),
-            ofTickets(1)};
+    return {ofTickets(10), ofTickets(-2), ofTickets(2),  retry(),
+            ofTickets(-3), ofTickets(5),  ofTickets(-1), ofTickets(1)};
 }
 
 QList<RouletteWheelSegment> RouletteWheelSegment::fromApiList(const QJsonValue &value)
@@ -34,4 +40,3 @@ QList<RouletteWheelSegment> RouletteWheelSegment::fromApiList(const QJsonValue &
     }
     return segments.isEmpty() ? defaultWheel() : segments;
 }
-

@@ -16,4 +16,7 @@ UserProfileRatingItem UserProfileRatingItem::fromJson(const QJsonObject &json)
     return item;
 }
 
-QVariant UserProfileRatingItem::authorValue() const { return author ? QVariant::fromValue(*author) : QVariant(); }
+QVariant UserProfileRatingItem::authorValue() const
+{
+    return author ? QVariant::fromValue(*author) : QVariant();
+}

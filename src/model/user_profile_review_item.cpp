@@ -17,6 +17,12 @@ UserProfileReviewItem UserProfileReviewItem::fromJson(const QJsonObject &json)
     return item;
 }
 
-QVariant UserProfileReviewItem::ratingValue() const { return rating ? QVariant(*rating) : QVariant(); }
+QVariant UserProfileReviewItem::ratingValue() const
+{
+    return rating ? QVariant(*rating) : QVariant();
+}
 
-QVariant UserProfileReviewItem::authorValue() const { return author ? QVariant::fromValue(*author) : QVariant(); }
+QVariant UserProfileReviewItem::authorValue() const
+{
+    return author ? QVariant::fromValue(*author) : QVariant();
+}

@@ -18,6 +18,12 @@ UserProfileWatchItem UserProfileWatchItem::fromJson(const QJsonObject &json)
     return item;
 }
 
-QVariant UserProfileWatchItem::watchedAtValue() const { return watchedAt ? QVariant(*watchedAt) : QVariant(); }
+QVariant UserProfileWatchItem::watchedAtValue() const
+{
+    return watchedAt ? QVariant(*watchedAt) : QVariant();
+}
 
-QVariant UserProfileWatchItem::ratingValue() const { return rating ? QVariant(*rating) : QVariant(); }
+QVariant UserProfileWatchItem::ratingValue() const
+{
+    return rating ? QVariant(*rating) : QVariant();
+}

@@ -48,11 +48,13 @@ UserProfileWatchStats UserProfileWatchStats::fromJson(const QJsonObject &json)
     return stats;
 }
 
-UserProfileWatchStats UserProfileWatchStats::copyWithBreakdowns(
-    const std::optional<Breakdown> &byContentType, const std::optional<Breakdown> &byGenre,
-    const std::optional<Breakdown> &bySubgenre, const std::optional<Breakdown> &byCountry,
-    const std::optional<Breakdown> &byStyle, const std::optional<Breakdown> &byDirector,
-    const std::optional<Breakdown> &byCast) const
+UserProfileWatchStats UserProfileWatchStats::copyWithBreakdowns(const std::optional<Breakdown> &byContentType,
+                                                                const std::optional<Breakdown> &byGenre,
+                                                                const std::optional<Breakdown> &bySubgenre,
+                                                                const std::optional<Breakdown> &byCountry,
+                                                                const std::optional<Breakdown> &byStyle,
+                                                                const std::optional<Breakdown> &byDirector,
+                                                                const std::optional<Breakdown> &byCast) const
 {
     UserProfileWatchStats copy = *this;
     copy.byContentType = byContentType.value_or(this->byContentType);
@@ -65,9 +67,15 @@ UserProfileWatchStats UserProfileWatchStats::copyWithBreakdowns(
     return copy;
 }
 
-QVariant UserProfileWatchStats::rangeStartValue() const { return rangeStart ? QVariant(*rangeStart) : QVariant(); }
+QVariant UserProfileWatchStats::rangeStartValue() const
+{
+    return rangeStart ? QVariant(*rangeStart) : QVariant();
+}
 
-QVariant UserProfileWatchStats::rangeEndValue() const { return rangeEnd ? QVariant(*rangeEnd) : QVariant(); }
+QVariant UserProfileWatchStats::rangeEndValue() const
+{
+    return rangeEnd ? QVariant(*rangeEnd) : QVariant();
+}
 
 QVariant UserProfileWatchStats::minutesWatchedValue() const
 {

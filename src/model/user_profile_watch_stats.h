@@ -74,13 +74,11 @@ public:
     // A missing year or month is the local clock's. Throws JsonTypeError on a value of the wrong type.
     static UserProfileWatchStats fromJson(const QJsonObject &json);
     // A copy in which every list that is given replaces the list of the same name.
-    UserProfileWatchStats copyWithBreakdowns(const std::optional<Breakdown> &byContentType = {},
-                                             const std::optional<Breakdown> &byGenre = {},
-                                             const std::optional<Breakdown> &bySubgenre = {},
-                                             const std::optional<Breakdown> &byCountry = {},
-                                             const std::optional<Breakdown> &byStyle = {},
-                                             const std::optional<Breakdown> &byDirector = {},
-                                             const std::optional<Breakdown> &byCast = {}) const;
+    UserProfileWatchStats
+    copyWithBreakdowns(const std::optional<Breakdown> &byContentType = {}, const std::optional<Breakdown> &byGenre = {},
+                       const std::optional<Breakdown> &bySubgenre = {}, const std::optional<Breakdown> &byCountry = {},
+                       const std::optional<Breakdown> &byStyle = {}, const std::optional<Breakdown> &byDirector = {},
+                       const std::optional<Breakdown> &byCast = {}) const;
 
     QVariant rangeStartValue() const;
     QVariant rangeEndValue() const;
