@@ -1,0 +1,29 @@
+#include "model/entry_list_stats.h"
+
+#include "core/json_read.h"
+
+using namespace Qt::StringLiterals;
+using namespace reelmonde;
+
+EntryListStats EntryListStats::fromJson(const QJsonObject &json)
+{
+    const QJsonValue statsValue = json.value(u"stats");
+    EntryListStats stats;
+    if (!statsValue.isObject())
+        return stats;
+    const QJsonObject object = statsValue.toObject();
+    stats.likes = readInt(object, u"likes");
+    stats.favorites = readInt(object, u"favorites");
+    stats.watchlist = readInt(object, u"watchlist");
+    stats.watched = readInt(object, u"watched");
+    stats.reviews = readInt(object, u"reviews");
+    stats.viewerHasReview = readTrueOnly(object, u"viewer_has_review");
+    return stats;
+}
+
+QJsonObject EntryListStats::toListStatsJson() const
+{
+    return QJsonObject {{u"likes"_s, likes},         {u"favorites"_s, favorites},
+                        {u"watchlist"_s, watchlist}, {u"watched"_s, watched},
+                        {u"reviews"_s, reviews},     {u"viewer_has_review"_s, viewerHasReview}};
+}

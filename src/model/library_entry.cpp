@@ -1,0 +1,90 @@
+#include "model/library_entry.h"
+
+#include "core/json_read.h"
+#include "model/optional_value.h"
+
+#include <QJsonArray>
+
+using namespace Qt::StringLiterals;
+using namespace reelmonde;
+
+namespace {
+
+std::optional<QString> trimmedOrNone(const QJsonObject &json, QStringView key)
+{
+    const std::optional<QString> text = readOptionalText(json, key);
+    if (!text)
+        return std::nullopt;
+    const QString trimmed = text->trimmed();
+    return trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
+}
+
+QString textForm(const QJsonValue &value)
+{
+    if (value.isString())
+        return value.toString();
+    if (value.isDouble()) {
+        const double number = value.toDouble();
+        if (number == static_cast<double>(truncatedInt64(number)))
+            return QString::number(truncatedInt64(number));
+        return QString::number(number);
+    }
+    if (value.isBool())
+        return value.toBool() ? u"true"_s : u"false"_s;
+    return {};
+}
+
+} // namespace
+
+LibraryEntry LibraryEntry::fromJson(const QJsonObject &json)
+{
+    LibraryEntry entry;
+    entry.id = readInt(json, u"id");
+    entry.title = readText(json, u"title");
+    entry.thumbnailUrl = readText(json, u"thumbnail_url");
+    entry.year = readText(json, u"year");
+    entry.ratingAverage = readOptionalDouble(json, u"rating_average");
+    entry.director = readText(json, u"director");
+    entry.country = readText(json, u"pais");
+    entry.contentType = readText(json, u"content_type");
+    entry.aporteQuality = trimmedOrNone(json, u"aporte_calidad");
+    entry.aporteResolution = trimmedOrNone(json, u"aporte_resolucion");
+    entry.aporteFirstAudio = trimmedOrNone(json, u"aporte_audio_first");
+    const QJsonValue subtitles = json.value(u"aporte_has_subtitles");
+    if (subtitles.isBool())
+        entry.aporteHasSubtitles = subtitles.toBool();
+    else if (!subtitles.isNull() && !subtitles.isUndefined())
+        throw JsonTypeError(u"aporte_has_subtitles"_s, "a boolean");
+    entry.aporteRank = trimmedOrNone(json, u"aporte_rango");
+    for (const QJsonValue &key : readArray(json, u"user_list_keys")) {
+        const QString text = textForm(key).trimmed();
+        if (!text.isEmpty())
+            entry.userListKeys.append(text);
+    }
+    return entry;
+}
+
+QVariant LibraryEntry::ratingAverageValue() const
+{
+    return optionalToVariant(ratingAverage);
+}
+QVariant LibraryEntry::aporteQualityValue() const
+{
+    return optionalToVariant(aporteQuality);
+}
+QVariant LibraryEntry::aporteResolutionValue() const
+{
+    return optionalToVariant(aporteResolution);
+}
+QVariant LibraryEntry::aporteFirstAudioValue() const
+{
+    return optionalToVariant(aporteFirstAudio);
+}
+QVariant LibraryEntry::aporteHasSubtitlesValue() const
+{
+    return optionalToVariant(aporteHasSubtitles);
+}
+QVariant LibraryEntry::aporteRankValue() const
+{
+    return optionalToVariant(aporteRank);
+}

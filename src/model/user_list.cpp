@@ -1,0 +1,76 @@
+#include "model/user_list.h"
+
+#include "core/json_read.h"
+#include "model/date_text.h"
+#include "model/optional_value.h"
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+using namespace reelmonde;
+
+namespace {
+
+const QJsonValue &required(const QJsonValue &value, const QString &key)
+{
+    if (value.isUndefined() || value.isNull())
+        throw JsonTypeError(key, "present");
+    return value;
+}
+
+} // namespace
+
+QDateTime UserList::noDate()
+{
+    return QDateTime(QDate(-1, 1, 1), QTime(0, 0), Qt::LocalTime);
+}
+
+UserList UserList::fromJson(const QJsonObject &json)
+{
+    required(json.value(u"id"), u"id"_s);
+    required(json.value(u"list_key"), u"list_key"_s);
+    required(json.value(u"name"), u"name"_s);
+    UserList list;
+    list.id = readInt(json, u"id");
+    list.listKey = readText(json, u"list_key");
+    list.name = readText(json, u"name");
+    list.description = readOptionalText(json, u"description");
+    list.isSystem = readBool(json, u"is_system");
+    list.isPublic = readBool(json, u"is_public");
+    list.ownerUserId = readInt(json, u"owner_user_id");
+    list.entryCount = readInt(json, u"entry_count");
+    const QJsonValue contains = json.value(u"contains_entry");
+    if (contains.isBool())
+        list.containsEntry = contains.toBool();
+    else if (!contains.isNull() && !contains.isUndefined())
+        throw JsonTypeError(u"contains_entry"_s, "a boolean");
+    if (const std::optional<QString> created = readOptionalText(json, u"created_at")) {
+        const QDateTime parsed = parseLocalDateTime(*created);
+        if (parsed.isValid())
+            list.createdAt = parsed;
+    }
+    return list;
+}
+
+UserList UserList::copyWith(bool containsEntry, int entryCount) const
+{
+    UserList copy = *this;
+    copy.containsEntry = containsEntry;
+    copy.entryCount = entryCount;
+    return copy;
+}
+
+int UserList::countAfterToggle(int oldCount, bool heldBefore, bool added)
+{
+    const qint64 next = static_cast<qint64>(oldCount) + (added ? 1 : 0) - (heldBefore ? 1 : 0);
+    return static_cast<int>(std::clamp<qint64>(next, 0, maxEntryCount));
+}
+
+QVariant UserList::descriptionValue() const
+{
+    return optionalToVariant(description);
+}
+QVariant UserList::containsEntryValue() const
+{
+    return optionalToVariant(containsEntry);
+}
