@@ -1,0 +1,24 @@
+#pragma once
+
+#include "model/reelmonde_ticket_pack.h"
+
+#include <QList>
+#include <QString>
+
+#include <QCoroTask>
+
+#include <optional>
+
+// Ticket packs bought by card on a checkout page that the site creates. A failure to connect, a body that
+// is not JSON and a field of the wrong type reach the caller as exceptions (ApiException,
+// reelmonde::JsonTypeError); every other unsuccessful answer gives the empty result.
+class ReelmondeStripeTicketsService
+{
+public:
+    // Packs with an id and at least one ticket, in the site's order.
+    static QCoro::Task<QList<ReelmondeTicketPack>> fetchPacks();
+    // The checkout page's URL; none without a token or pack id, or when the site gives none.
+    static QCoro::Task<std::optional<QString>> createCheckoutSession(QString packId);
+    // Re-reads the signed-in member after the checkout page closed, so the new balance shows.
+    static QCoro::Task<bool> refreshCurrentUserFromServer();
+};
