@@ -27,7 +27,19 @@ std::optional<QJsonObject> parsedObject(const ApiResponse &response)
     return document.object();
 }
 
+QCoro::Task<std::optional<ReelmondeUser>> currentMemberOf(QString token)
+{
+    const ApiResponse response
+        = co_await ApiClient::sendOrThrow({.path = u"/auth/me"_s, .tokenPolicy = TokenPolicy::Given, .token = token});
+    const std::optional<QJsonObject> body = parsedObject(response);
+    if (response.statusCode != 200 || !body || !readTrueOnly(*body, u"success") || !body->value(u"user").isObject())
+        co_return std::nullopt;
+    co_return ReelmondeUser::fromJson(body->value(u"user").toObject());
+}
+
 } // namespace
+
+ReelmondeStripeTicketsService::MemberCheck ReelmondeStripeTicketsService::memberCheck = currentMemberOf;
 
 QCoro::Task<QList<ReelmondeTicketPack>> ReelmondeStripeTicketsService::fetchPacks()
 {
@@ -74,7 +86,7 @@ QCoro::Task<bool> ReelmondeStripeTicketsService::refreshCurrentUserFromServer()
     const QString token = AppState::instance().authToken().trimmed();
     if (token.isEmpty())
         co_return false;
-    const std::optional<ReelmondeUser> member = co_await ReelmondeApi::validateToken(token);
+    const std::optional<ReelmondeUser> member = co_await memberCheck(token);
     if (!member)
         co_return false;
     adoptCurrentUser(*member);

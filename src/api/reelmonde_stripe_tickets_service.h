@@ -1,12 +1,14 @@
 #pragma once
 
 #include "model/reelmonde_ticket_pack.h"
+#include "model/reelmonde_user.h"
 
 #include <QList>
 #include <QString>
 
 #include <QCoroTask>
 
+#include <functional>
 #include <optional>
 
 // Ticket packs bought by card on a checkout page that the site creates. A failure to connect, a body that
@@ -21,4 +23,9 @@ public:
     static QCoro::Task<std::optional<QString>> createCheckoutSession(QString packId);
     // Re-reads the signed-in member after the checkout page closed, so the new balance shows.
     static QCoro::Task<bool> refreshCurrentUserFromServer();
+
+    // The token check the refresh uses: the member of the token, or none when the site refuses it. The
+    // default asks "/auth/me"; the application installs the sign-in client's check in its place.
+    using MemberCheck = std::function<QCoro::Task<std::optional<ReelmondeUser>>(QString token)>;
+    static MemberCheck memberCheck;
 };

@@ -17,15 +17,20 @@ CommunityApiFixture::CommunityApiFixture()
     state = std::make_unique<AppState>(config);
 }
 
-void CommunityApiFixture::signIn(const QString &token) { state->setAuthToken(token); }
+void CommunityApiFixture::signIn(const QString &token)
+{
+    state->setAuthToken(token);
+}
 
-void CommunityApiFixture::signOut() { state->setAuthToken({}); }
+void CommunityApiFixture::signOut()
+{
+    state->setAuthToken({});
+}
 
 RecordedRequest CommunityApiFixture::onlyRequest() const
 {
     if (site.requests().size() != 1) {
-        QTest::qFail(qPrintable(u"expected one request, got %1"_s.arg(site.requests().size())), __FILE__,
-                     __LINE__);
+        QTest::qFail(qPrintable(u"expected one request, got %1"_s.arg(site.requests().size())), __FILE__, __LINE__);
         return {};
     }
     return site.requests().constFirst();
@@ -36,9 +41,15 @@ QJsonObject CommunityApiFixture::jsonBody(const RecordedRequest &request)
     return QJsonDocument::fromJson(request.body).object();
 }
 
-QString sessionText() { return getAuthErrorMessage(u"missing_token"_s); }
+QString sessionText()
+{
+    return getAuthErrorMessage(u"missing_token"_s);
+}
 
-QString networkText() { return userFacingNetworkError(); }
+QString networkText()
+{
+    return userFacingNetworkError();
+}
 
 QString mappedText(int status, const QByteArray &body)
 {

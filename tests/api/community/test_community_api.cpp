@@ -1,5 +1,6 @@
 #include "community_api_fixture.h"
 
+#include "api/api_exception.h"
 #include "api/reelmonde_activity_feeds_api.h"
 #include "api/reelmonde_ads_free_api.h"
 #include "api/reelmonde_badges_api.h"
@@ -8,14 +9,13 @@
 #include "api/reelmonde_stripe_tickets_service.h"
 #include "api/reelmonde_tickets_api.h"
 #include "api/reelmonde_watch_stats_api.h"
-#include "api/api_exception.h"
+#include "core/user_preferences.h"
 #include "model/leaderboard_response.h"
 #include "model/library_entry.h"
 #include "model/mycred_ticket_log_entry.h"
 #include "model/roulette_wheel_segment.h"
 #include "model/user_profile_watch_item.h"
 #include "model/user_profile_watch_stats.h"
-#include "core/user_preferences.h"
 
 #include <QTest>
 
@@ -97,15 +97,18 @@ void TestCommunityApi::init()
     _f->signIn();
 }
 
-void TestCommunityApi::cleanup() { _f.reset(); }
+void TestCommunityApi::cleanup()
+{
+    _f.reset();
+}
 
 void TestCommunityApi::tokenRequiredOperationsSendNothing_data()
 {
     QTest::addColumn<QString>("token");
     QTest::addColumn<int>("operation");
-    const QStringList names = {u"ledger"_s,          u"roulette status"_s, u"spin"_s,       u"transfer status"_s,
-                               u"transfer"_s,        u"ads-free status"_s, u"redeem"_s,     u"notifications"_s,
-                               u"mark read"_s,       u"delete notifications"_s, u"unfollow"_s, u"block"_s};
+    const QStringList names = {u"ledger"_s,    u"roulette status"_s,      u"spin"_s,     u"transfer status"_s,
+                               u"transfer"_s,  u"ads-free status"_s,      u"redeem"_s,   u"notifications"_s,
+                               u"mark read"_s, u"delete notifications"_s, u"unfollow"_s, u"block"_s};
     for (int i = 0; i < names.size(); ++i)
         QTest::newRow(names[i].toUtf8().constData()) << QString() << i;
     QTest::newRow("spin with a blank token") << u"  "_s << 2;
@@ -119,18 +122,42 @@ void TestCommunityApi::tokenRequiredOperationsSendNothing()
     _f->signIn(token);
     QVariantMap result;
     switch (operation) {
-    case 0: result = Fixture::run(ReelmondeTicketsApi::getMycredTicketLog({})); break;
-    case 1: result = Fixture::run(ReelmondeTicketsApi::getRouletteStatus()); break;
-    case 2: result = Fixture::run(ReelmondeTicketsApi::postRouletteSpin()); break;
-    case 3: result = Fixture::run(ReelmondeTicketsApi::getTicketTransferStatus()); break;
-    case 4: result = Fixture::run(ReelmondeTicketsApi::postTicketTransfer(5, false, u"ana"_s)); break;
-    case 5: result = Fixture::run(ReelmondeAdsFreeApi::getAdsFreeStatus()); break;
-    case 6: result = Fixture::run(ReelmondeAdsFreeApi::redeemAdsFree(u"month"_s)); break;
-    case 7: result = Fixture::run(ReelmondeHomeFeedsApi::getNotifications(1)); break;
-    case 8: result = Fixture::run(ReelmondeHomeFeedsApi::markNotificationAsRead(0)); break;
-    case 9: result = Fixture::run(ReelmondeHomeFeedsApi::deleteNotifications()); break;
-    case 10: result = Fixture::run(ReelmondeMembersApi::unfollowUser(3)); break;
-    case 11: result = Fixture::run(ReelmondeMembersApi::blockUser(3)); break;
+    case 0:
+        result = Fixture::run(ReelmondeTicketsApi::getMycredTicketLog({}));
+        break;
+    case 1:
+        result = Fixture::run(ReelmondeTicketsApi::getRouletteStatus());
+        break;
+    case 2:
+        result = Fixture::run(ReelmondeTicketsApi::postRouletteSpin());
+        break;
+    case 3:
+        result = Fixture::run(ReelmondeTicketsApi::getTicketTransferStatus());
+        break;
+    case 4:
+        result = Fixture::run(ReelmondeTicketsApi::postTicketTransfer(5, false, u"ana"_s));
+        break;
+    case 5:
+        result = Fixture::run(ReelmondeAdsFreeApi::getAdsFreeStatus());
+        break;
+    case 6:
+        result = Fixture::run(ReelmondeAdsFreeApi::redeemAdsFree(u"month"_s));
+        break;
+    case 7:
+        result = Fixture::run(ReelmondeHomeFeedsApi::getNotifications(1));
+        break;
+    case 8:
+        result = Fixture::run(ReelmondeHomeFeedsApi::markNotificationAsRead(0));
+        break;
+    case 9:
+        result = Fixture::run(ReelmondeHomeFeedsApi::deleteNotifications());
+        break;
+    case 10:
+        result = Fixture::run(ReelmondeMembersApi::unfollowUser(3));
+        break;
+    case 11:
+        result = Fixture::run(ReelmondeMembersApi::blockUser(3));
+        break;
     }
     QVERIFY(_f->site.requests().isEmpty());
     QCOMPARE(result.value(u"success"_s), QVariant(false));
@@ -172,18 +199,36 @@ void TestCommunityApi::connectionFailures()
         _f->site.route(method, SiteDouble::apiPath(path), broken);
         QVariantMap result;
         switch (operation) {
-        case 0: result = Fixture::run(ReelmondeTicketsApi::getMycredTicketLog({})); break;
-        case 1: result = Fixture::run(ReelmondeTicketsApi::postRouletteSpin()); break;
+        case 0:
+            result = Fixture::run(ReelmondeTicketsApi::getMycredTicketLog({}));
+            break;
+        case 1:
+            result = Fixture::run(ReelmondeTicketsApi::postRouletteSpin());
+            break;
         case 2:
             result = Fixture::run(ReelmondeHomeFeedsApi::getLeaderboard(LeaderboardMetric::watches, u"month"_s, 1));
             break;
-        case 3: result = Fixture::run(ReelmondeWatchStatsApi::getCommunityWatchStats(u"month"_s)); break;
-        case 4: result = Fixture::run(ReelmondeActivityFeedsApi::getUserProfileReviews(4, 1, u"recent"_s)); break;
-        case 5: result = Fixture::run(ReelmondeActivityFeedsApi::getCommunityRatings(1, u"recent"_s, u"all"_s)); break;
-        case 6: result = Fixture::run(ReelmondeAdsFreeApi::getAdsFreeStatus()); break;
-        case 7: result = Fixture::run(ReelmondeMembersApi::getMembers({})); break;
-        case 8: result = Fixture::run(ReelmondeHomeFeedsApi::getNotifications(2)); break;
-        case 9: result = Fixture::run(ReelmondeMembersApi::followUser(3)); break;
+        case 3:
+            result = Fixture::run(ReelmondeWatchStatsApi::getCommunityWatchStats(u"month"_s));
+            break;
+        case 4:
+            result = Fixture::run(ReelmondeActivityFeedsApi::getUserProfileReviews(4, 1, u"recent"_s));
+            break;
+        case 5:
+            result = Fixture::run(ReelmondeActivityFeedsApi::getCommunityRatings(1, u"recent"_s, u"all"_s));
+            break;
+        case 6:
+            result = Fixture::run(ReelmondeAdsFreeApi::getAdsFreeStatus());
+            break;
+        case 7:
+            result = Fixture::run(ReelmondeMembersApi::getMembers({}));
+            break;
+        case 8:
+            result = Fixture::run(ReelmondeHomeFeedsApi::getNotifications(2));
+            break;
+        case 9:
+            result = Fixture::run(ReelmondeMembersApi::followUser(3));
+            break;
         }
         QCOMPARE(result.value(u"success"_s), QVariant(false));
         QCOMPARE(result.value(u"errorMessage"_s), QVariant(networkText()));
@@ -205,16 +250,20 @@ void TestCommunityApi::ledgerQuery_data()
     QTest::addColumn<QString>("scope");
     QTest::addColumn<Query>("expected");
     QTest::newRow("filter only") << 2 << u" transfer,ads_free "_s << QString() << 0 << u"all"_s
-                                 << Query{{u"page"_s, u"2"_s}, {u"per_page"_s, u"25"_s},
-                                          {u"refs"_s, u"transfer,ads_free"_s}};
+                                 << Query {{u"page"_s, u"2"_s},
+                                           {u"per_page"_s, u"25"_s},
+                                           {u"refs"_s, u"transfer,ads_free"_s}};
     QTest::newRow("blank filter") << 1 << u"   "_s << QString() << 0 << QString()
-                                  << Query{{u"page"_s, u"1"_s}, {u"per_page"_s, u"25"_s}};
+                                  << Query {{u"page"_s, u"1"_s}, {u"per_page"_s, u"25"_s}};
     QTest::newRow("everything") << 1 << QString() << u"2024-01-05"_s << 7 << u"following"_s
-                                << Query{{u"page"_s, u"1"_s},        {u"per_page"_s, u"25"_s},
-                                         {u"date_from"_s, u"2024-01-05"_s}, {u"date_to"_s, u"2024-01-05"_s},
-                                         {u"user_id"_s, u"7"_s},     {u"user_scope"_s, u"following"_s}};
+                                << Query {{u"page"_s, u"1"_s},
+                                          {u"per_page"_s, u"25"_s},
+                                          {u"date_from"_s, u"2024-01-05"_s},
+                                          {u"date_to"_s, u"2024-01-05"_s},
+                                          {u"user_id"_s, u"7"_s},
+                                          {u"user_scope"_s, u"following"_s}};
     QTest::newRow("capitalised scope") << 1 << QString() << QString() << 0 << u"Following"_s
-                                       << Query{{u"page"_s, u"1"_s}, {u"per_page"_s, u"25"_s}};
+                                       << Query {{u"page"_s, u"1"_s}, {u"per_page"_s, u"25"_s}};
 }
 
 void TestCommunityApi::ledgerQuery()
@@ -224,7 +273,8 @@ void TestCommunityApi::ledgerQuery()
     QFETCH(QString, from);
     QFETCH(int, userId);
     QFETCH(QString, scope);
-    _f->site.route("GET", SiteDouble::apiPath(u"/mycred/ticket-log"), ScriptedResponse::json(200, R"({"success":true})"));
+    _f->site.route("GET", SiteDouble::apiPath(u"/mycred/ticket-log"),
+                   ScriptedResponse::json(200, R"({"success":true})"));
     Fixture::run(ReelmondeTicketsApi::getMycredTicketLog({page, refs, from, from, userId, scope}));
     const RecordedRequest request = _f->onlyRequest();
     QTEST(request.query, "expected");
@@ -242,7 +292,7 @@ void TestCommunityApi::ledgerReplyDefaults()
     QCOMPARE(items[0].value<MycredTicketLogEntry>().creds, -3.0);
     QVERIFY(result.value(u"targetUserId"_s).isNull());
     QCOMPARE(result.value(u"pagination"_s).toMap(),
-             (QVariantMap{{u"total"_s, 0}, {u"perPage"_s, 25}, {u"currentPage"_s, 3}, {u"totalPages"_s, 1}}));
+             (QVariantMap {{u"total"_s, 0}, {u"perPage"_s, 25}, {u"currentPage"_s, 3}, {u"totalPages"_s, 1}}));
 
     _f->site.route("GET", SiteDouble::apiPath(u"/mycred/ticket-log"),
                    ScriptedResponse::json(200, R"({"success":true,"meta":{"target_user_id":9.0},
@@ -313,7 +363,8 @@ void TestCommunityApi::transferBody_data()
 void TestCommunityApi::transferBody()
 {
     QFETCH(bool, historical);
-    _f->site.route("POST", SiteDouble::apiPath(u"/tickets/transfer"), ScriptedResponse::json(200, R"({"success":true})"));
+    _f->site.route("POST", SiteDouble::apiPath(u"/tickets/transfer"),
+                   ScriptedResponse::json(200, R"({"success":true})"));
     Fixture::run(ReelmondeTicketsApi::postTicketTransfer(25, historical, u"  ana "_s));
     const RecordedRequest request = _f->onlyRequest();
     QTEST(request.body, "expected");
@@ -322,7 +373,8 @@ void TestCommunityApi::transferBody()
 
 void TestCommunityApi::transferReplyDefaults()
 {
-    _f->site.route("POST", SiteDouble::apiPath(u"/tickets/transfer"), ScriptedResponse::json(200, R"({"success":true})"));
+    _f->site.route("POST", SiteDouble::apiPath(u"/tickets/transfer"),
+                   ScriptedResponse::json(200, R"({"success":true})"));
     const QVariantMap sent = Fixture::run(ReelmondeTicketsApi::postTicketTransfer(25, false, u"ana"_s));
     QCOMPARE(sent.value(u"amount"_s), QVariant(25));
     QCOMPARE(sent.value(u"ticketBalance"_s), QVariant(0));
@@ -371,13 +423,19 @@ void TestCommunityApi::membersQuery_data()
     all.userScope = u"blocked_by"_s;
     all.onlineOnly = true;
     all.forUserId = 9;
-    QTest::newRow("every filter")
-        << all
-        << Query{{u"page"_s, u"2"_s},         {u"per_page"_s, u"30"_s},     {u"search"_s, u"ana"_s},
-                 {u"orderby"_s, u"name"_s},   {u"order"_s, u"DESC"_s},      {u"country"_s, u"ES"_s},
-                 {u"rank_slug"_s, u"maestro"_s}, {u"authors_only"_s, u"1"_s}, {u"user_scope"_s, u"blocked_by"_s},
-                 {u"online_only"_s, u"1"_s},  {u"for_user_id"_s, u"9"_s}};
-    const Query plain{{u"page"_s, u"1"_s}, {u"per_page"_s, u"128"_s}};
+    QTest::newRow("every filter") << all
+                                  << Query {{u"page"_s, u"2"_s},
+                                            {u"per_page"_s, u"30"_s},
+                                            {u"search"_s, u"ana"_s},
+                                            {u"orderby"_s, u"name"_s},
+                                            {u"order"_s, u"DESC"_s},
+                                            {u"country"_s, u"ES"_s},
+                                            {u"rank_slug"_s, u"maestro"_s},
+                                            {u"authors_only"_s, u"1"_s},
+                                            {u"user_scope"_s, u"blocked_by"_s},
+                                            {u"online_only"_s, u"1"_s},
+                                            {u"for_user_id"_s, u"9"_s}};
+    const Query plain {{u"page"_s, u"1"_s}, {u"per_page"_s, u"128"_s}};
     ReelmondeMembersApi::MembersQuery blank;
     blank.search = u"   "_s;
     blank.forUserId = 0;
@@ -404,7 +462,7 @@ void TestCommunityApi::membersReply()
     QVERIFY(_f->site.requests().isEmpty());
     QVERIFY(!noToken.contains(u"success"_s));
     QVERIFY(!noToken.contains(u"errorMessage"_s));
-    const QVariantMap defaults{{u"total"_s, 0}, {u"perPage"_s, 30}, {u"currentPage"_s, 3}, {u"totalPages"_s, 0}};
+    const QVariantMap defaults {{u"total"_s, 0}, {u"perPage"_s, 30}, {u"currentPage"_s, 3}, {u"totalPages"_s, 0}};
     QCOMPARE(noToken.value(u"pagination"_s).toMap(), defaults);
 
     _f->signIn();
@@ -449,7 +507,7 @@ void TestCommunityApi::onlineMembersDropBlankRows()
                    ScriptedResponse::json(200, R"({"success":true,"data":[{"id":0,"username":"ghost"},
                        {"id":5,"username":"  "},{"id":6,"username":"bea"}]})"));
     const QVariantMap result = Fixture::run(ReelmondeMembersApi::getCommunityOnlineUsers());
-    QCOMPARE(_f->onlyRequest().query, (Query{{u"limit"_s, u"40"_s}, {u"minutes"_s, u"10"_s}}));
+    QCOMPARE(_f->onlyRequest().query, (Query {{u"limit"_s, u"40"_s}, {u"minutes"_s, u"10"_s}}));
     QCOMPARE(result.value(u"users"_s).toList().size(), 1);
     QCOMPARE(result.value(u"total"_s), QVariant(1));
     QCOMPARE(result.value(u"minutes"_s), QVariant(10));
@@ -457,10 +515,9 @@ void TestCommunityApi::onlineMembersDropBlankRows()
 
 void TestCommunityApi::publicProfileEncodesName()
 {
-    _f->site.routePattern("GET", SiteDouble::apiPath(u"/user/public/{}"),
-                          [](const RecordedRequest &) {
-                              return ScriptedResponse::json(200, R"({"success":true,"user":{"id":4,"username":"a b"}})");
-                          });
+    _f->site.routePattern("GET", SiteDouble::apiPath(u"/user/public/{}"), [](const RecordedRequest &) {
+        return ScriptedResponse::json(200, R"({"success":true,"user":{"id":4,"username":"a b"}})");
+    });
     const auto user = Fixture::run(ReelmondeMembersApi::getPublicUserByUsername(u"  a b "_s));
     QVERIFY(user);
     QCOMPARE(user->id, 4);
@@ -490,7 +547,7 @@ void TestCommunityApi::followAnswers()
     QTEST(result.value(u"success"_s).toBool(), "success");
     QFETCH(QString, code);
     if (code.isEmpty()) {
-        QCOMPARE(result.keys(), (QStringList{u"already_following"_s, u"success"_s}));
+        QCOMPARE(result.keys(), (QStringList {u"already_following"_s, u"success"_s}));
         QCOMPARE(result.value(u"already_following"_s), QVariant(true));
     } else {
         QCOMPARE(result.value(u"code"_s).toString(), code);
@@ -510,9 +567,9 @@ void TestCommunityApi::badIdIsNotAnExpiredSession_data()
 void TestCommunityApi::badIdIsNotAnExpiredSession()
 {
     QFETCH(int, operation);
-    const QVariantMap result = Fixture::run(operation == 0   ? ReelmondeMembersApi::unfollowUser(0)
-                                            : operation == 1 ? ReelmondeMembersApi::blockUser(-2)
-                                                             : ReelmondeMembersApi::unblockUser(0));
+    const QVariantMap result = Fixture::run(operation == 0       ? ReelmondeMembersApi::unfollowUser(0)
+                                                : operation == 1 ? ReelmondeMembersApi::blockUser(-2)
+                                                                 : ReelmondeMembersApi::unblockUser(0));
     QVERIFY(_f->site.requests().isEmpty());
     QCOMPARE(result.value(u"code"_s), QVariant(u"invalid_id"_s));
     QCOMPARE(result.value(u"errorMessage"_s), QVariant(u"ID no válido"_s));
@@ -521,17 +578,18 @@ void TestCommunityApi::badIdIsNotAnExpiredSession()
 
 void TestCommunityApi::relationStatesWithoutRequest()
 {
-    QCOMPARE(Fixture::run(ReelmondeMembersApi::isFollowingUser(0)), FollowState{});
-    QCOMPARE(Fixture::run(ReelmondeMembersApi::isBlockedUser(0)), BlockState{});
+    QCOMPARE(Fixture::run(ReelmondeMembersApi::isFollowingUser(0)), FollowState {});
+    QCOMPARE(Fixture::run(ReelmondeMembersApi::isBlockedUser(0)), BlockState {});
     QVERIFY(_f->site.requests().isEmpty());
 
     _f->site.route("GET", SiteDouble::apiPath(u"/is-following/3"),
                    ScriptedResponse::json(200, R"({"success":true,"is_following":true,"follows_me":1})"));
-    QCOMPARE(Fixture::run(ReelmondeMembersApi::isFollowingUser(3)), (FollowState{true, false}));
+    QCOMPARE(Fixture::run(ReelmondeMembersApi::isFollowingUser(3)), (FollowState {true, false}));
     _f->site.route("GET", SiteDouble::apiPath(u"/is-blocked/3"), ScriptedResponse::reset());
-    QCOMPARE(Fixture::run(ReelmondeMembersApi::isBlockedUser(3)), BlockState{});
+    QCOMPARE(Fixture::run(ReelmondeMembersApi::isBlockedUser(3)), BlockState {});
 
-    _f->site.route("DELETE", SiteDouble::apiPath(u"/block/3"), ScriptedResponse::json(200, R"({"success":true,"x":1})"));
+    _f->site.route("DELETE", SiteDouble::apiPath(u"/block/3"),
+                   ScriptedResponse::json(200, R"({"success":true,"x":1})"));
     const QVariantMap unblocked = Fixture::run(ReelmondeMembersApi::unblockUser(3));
     QCOMPARE(unblocked.value(u"x"_s).toInt(), 1);
     _f->site.route("DELETE", SiteDouble::apiPath(u"/follow/3"), ScriptedResponse::raw(500, "<html>"));
@@ -545,11 +603,11 @@ void TestCommunityApi::followCountersRead()
     _f->signOut();
     _f->site.route("GET", SiteDouble::apiPath(u"/follow-stats/0"),
                    ScriptedResponse::json(200, R"({"success":true,"followers_count":2,"blocked_count":null})"));
-    QCOMPARE(Fixture::run(ReelmondeMembersApi::getFollowStats(0)), (FollowStats{2, 0, 0, std::nullopt}));
+    QCOMPARE(Fixture::run(ReelmondeMembersApi::getFollowStats(0)), (FollowStats {2, 0, 0, std::nullopt}));
     QVERIFY(!_f->onlyRequest().hasHeader("Authorization"));
     _f->site.route("GET", SiteDouble::apiPath(u"/follow-stats/0"),
                    ScriptedResponse::json(200, R"({"success":true,"followers_count":"2"})"));
-    QCOMPARE(Fixture::run(ReelmondeMembersApi::getFollowStats(0)), FollowStats{});
+    QCOMPARE(Fixture::run(ReelmondeMembersApi::getFollowStats(0)), FollowStats {});
 }
 
 void TestCommunityApi::pagedMemberLists()
@@ -558,7 +616,7 @@ void TestCommunityApi::pagedMemberLists()
                    ScriptedResponse::json(200, R"({"success":true,"users":[{"id":1,"extra":"kept"},3],
                                                    "has_more":"yes"})"));
     const QVariantMap page = Fixture::run(ReelmondeMembersApi::getUserFollowers(4, 50));
-    QCOMPARE(_f->onlyRequest().query, (Query{{u"limit"_s, u"50"_s}, {u"offset"_s, u"50"_s}}));
+    QCOMPARE(_f->onlyRequest().query, (Query {{u"limit"_s, u"50"_s}, {u"offset"_s, u"50"_s}}));
     QCOMPARE(page.value(u"users"_s).toList()[0].toMap().value(u"extra"_s), QVariant(u"kept"_s));
     QCOMPARE(page.value(u"total"_s), QVariant(1));
     QCOMPARE(page.value(u"limit"_s), QVariant(50));
@@ -567,7 +625,7 @@ void TestCommunityApi::pagedMemberLists()
 
     _f->site.route("GET", SiteDouble::apiPath(u"/blocked-users"), ScriptedResponse::close());
     const QVariantMap lost = Fixture::run(ReelmondeMembersApi::getBlockedUsers(0));
-    QCOMPARE(lost.keys(), (QStringList{u"success"_s, u"users"_s}));
+    QCOMPARE(lost.keys(), (QStringList {u"success"_s, u"users"_s}));
     const QByteArray refusal = R"({"code":"rest_forbidden","message":"no"})";
     _f->site.route("GET", SiteDouble::apiPath(u"/blocked-by-users"), ScriptedResponse::json(403, refusal));
     QCOMPARE(Fixture::run(ReelmondeMembersApi::getBlockedByUsers(0)).value(u"errorMessage"_s).toString(),
@@ -594,7 +652,7 @@ void TestCommunityApi::popularPeriod()
     _f->site.route("GET", SiteDouble::apiPath(u"/community/popular-entries"),
                    ScriptedResponse::json(200, R"({"success":true,"data":[]})"));
     const QVariantMap result = Fixture::run(ReelmondeHomeFeedsApi::getCommunityPopularEntries(period));
-    QCOMPARE(_f->onlyRequest().query, (Query{{u"period"_s, sent}, {u"limit"_s, u"24"_s}}));
+    QCOMPARE(_f->onlyRequest().query, (Query {{u"period"_s, sent}, {u"limit"_s, u"24"_s}}));
     QCOMPARE(result.value(u"period"_s).toString(), sent);
     QVERIFY(!result.contains(u"success"_s));
 }
@@ -611,10 +669,10 @@ void TestCommunityApi::entryFeedRows()
     QCOMPARE(result.value(u"period"_s), QVariant(u"month"_s));
     const QVariantList items = result.value(u"items"_s).toList();
     QCOMPARE(items.size(), 2);
-    QCOMPARE(items[0].toMap(), (QVariantMap{{u"entry_id"_s, 12}, {u"watch_count"_s, 7}}));
-    QCOMPARE(items[1].toMap(), (QVariantMap{{u"entry_id"_s, 13}, {u"watch_count"_s, 0}}));
+    QCOMPARE(items[0].toMap(), (QVariantMap {{u"entry_id"_s, 12}, {u"watch_count"_s, 7}}));
+    QCOMPARE(items[1].toMap(), (QVariantMap {{u"entry_id"_s, 13}, {u"watch_count"_s, 0}}));
     const QVariantMap entries = result.value(u"entries"_s).toMap();
-    QCOMPARE(entries.keys(), (QStringList{u"12"_s, u"15"_s}));
+    QCOMPARE(entries.keys(), (QStringList {u"12"_s, u"15"_s}));
     QCOMPARE(entries.value(u"12"_s).value<LibraryEntry>().title, u"Heat"_s);
     QCOMPARE(entries.value(u"12"_s).value<LibraryEntry>().id, 12);
 
@@ -641,9 +699,9 @@ void TestCommunityApi::recommendationsNeedSignedInMember()
                    ScriptedResponse::json(200, R"({"success":true,"data":[{"entry_id":3}],
                                                    "subgenres":["noir","",5,null]})"));
     const QVariantMap result = Fixture::run(ReelmondeHomeFeedsApi::getUserRecommendations());
-    QCOMPARE(_f->onlyRequest().query, (Query{{u"limit"_s, u"20"_s}}));
-    QCOMPARE(result.value(u"subgenres"_s).toStringList(), (QStringList{u"noir"_s, u"5"_s}));
-    QCOMPARE(result.value(u"items"_s).toList()[0].toMap(), (QVariantMap{{u"entry_id"_s, 3}}));
+    QCOMPARE(_f->onlyRequest().query, (Query {{u"limit"_s, u"20"_s}}));
+    QCOMPARE(result.value(u"subgenres"_s).toStringList(), (QStringList {u"noir"_s, u"5"_s}));
+    QCOMPARE(result.value(u"items"_s).toList()[0].toMap(), (QVariantMap {{u"entry_id"_s, 3}}));
 }
 
 void TestCommunityApi::notifications()
@@ -672,13 +730,15 @@ void TestCommunityApi::notifications()
     QCOMPARE(Fixture::run(ReelmondeHomeFeedsApi::getUnreadNotificationsCount()), 3);
 
     _f->site.clearRequests();
-    _f->site.route("POST", SiteDouble::apiPath(u"/notifications/mark-read"), ScriptedResponse::json(200, R"({"success":true})"));
+    _f->site.route("POST", SiteDouble::apiPath(u"/notifications/mark-read"),
+                   ScriptedResponse::json(200, R"({"success":true})"));
     QCOMPARE(Fixture::run(ReelmondeHomeFeedsApi::markNotificationAsRead(0)).value(u"success"_s), QVariant(true));
     QCOMPARE(_f->onlyRequest().body, R"({"notification_id":0})"_ba);
     _f->site.clearRequests();
-    _f->site.route("DELETE", SiteDouble::apiPath(u"/notifications"), ScriptedResponse::json(200, R"({"success":true})"));
+    _f->site.route("DELETE", SiteDouble::apiPath(u"/notifications"),
+                   ScriptedResponse::json(200, R"({"success":true})"));
     Fixture::run(ReelmondeHomeFeedsApi::deleteNotifications());
-    QCOMPARE(_f->onlyRequest().query, (Query{{u"notification_id"_s, u"0"_s}}));
+    QCOMPARE(_f->onlyRequest().query, (Query {{u"notification_id"_s, u"0"_s}}));
 }
 
 void TestCommunityApi::leaderboardQuery_data()
@@ -687,11 +747,11 @@ void TestCommunityApi::leaderboardQuery_data()
     QTest::addColumn<int>("year");
     QTest::addColumn<int>("month");
     QTest::addColumn<Query>("tail");
-    QTest::newRow("all drops year and month") << u"ALL "_s << 2023 << 5 << Query{};
-    QTest::newRow("year keeps the year") << u"year"_s << 2023 << 5 << Query{{u"year"_s, u"2023"_s}};
-    QTest::newRow("month 13 is left out") << u"month"_s << 2023 << 13 << Query{{u"year"_s, u"2023"_s}};
+    QTest::newRow("all drops year and month") << u"ALL "_s << 2023 << 5 << Query {};
+    QTest::newRow("year keeps the year") << u"year"_s << 2023 << 5 << Query {{u"year"_s, u"2023"_s}};
+    QTest::newRow("month 13 is left out") << u"month"_s << 2023 << 13 << Query {{u"year"_s, u"2023"_s}};
     QTest::newRow("unknown period is a month")
-        << u"week"_s << 2024 << 2 << Query{{u"year"_s, u"2024"_s}, {u"month"_s, u"2"_s}};
+        << u"week"_s << 2024 << 2 << Query {{u"year"_s, u"2024"_s}, {u"month"_s, u"2"_s}};
 }
 
 void TestCommunityApi::leaderboardQuery()
@@ -702,14 +762,12 @@ void TestCommunityApi::leaderboardQuery()
     QFETCH(Query, tail);
     _f->site.route("GET", SiteDouble::apiPath(u"/leaderboard"), ScriptedResponse::json(200, R"({"success":true})"));
     Fixture::run(ReelmondeHomeFeedsApi::getLeaderboard(LeaderboardMetric::likesGiven, period, 2, year, month));
-    const QString sent = period.trimmed().toLower() == u"all"     ? u"all"_s
-                         : period.trimmed().toLower() == u"year" ? u"year"_s
-                                                                 : u"month"_s;
-    const Query expected = Query{{u"metric"_s, u"likes_given"_s},
-                                 {u"period"_s, sent},
-                                 {u"page"_s, u"2"_s},
-                                 {u"per_page"_s, u"50"_s}}
-                           + tail;
+    const QString sent = period.trimmed().toLower() == u"all" ? u"all"_s
+        : period.trimmed().toLower() == u"year"               ? u"year"_s
+                                                              : u"month"_s;
+    const Query expected
+        = Query {{u"metric"_s, u"likes_given"_s}, {u"period"_s, sent}, {u"page"_s, u"2"_s}, {u"per_page"_s, u"50"_s}}
+        + tail;
     QCOMPARE(_f->onlyRequest().query, expected);
 }
 
@@ -729,7 +787,8 @@ void TestCommunityApi::leaderboardReplies()
     QCOMPARE(page.entries[0].user, ReelmondeUser());
     QCOMPARE(page.entries[1].user.username, u"kino"_s);
 
-    _f->site.route("GET", SiteDouble::apiPath(u"/leaderboard"), ScriptedResponse::json(200, R"({"success":true,"year":"2023"})"));
+    _f->site.route("GET", SiteDouble::apiPath(u"/leaderboard"),
+                   ScriptedResponse::json(200, R"({"success":true,"year":"2023"})"));
     const QVariantMap broken
         = Fixture::run(ReelmondeHomeFeedsApi::getLeaderboard(LeaderboardMetric::ticketsTotal, u"all"_s, 1));
     QCOMPARE(broken.value(u"code"_s), QVariant(u"client_network"_s));
@@ -757,8 +816,10 @@ void TestCommunityApi::adsFreeReplacesCurrentMember()
     // The site writes the end of the period in seconds; a value in milliseconds is the same moment.
     for (const QByteArray until : {"1767225600"_ba, "1767225600000"_ba}) {
         _f->site.route("POST", SiteDouble::apiPath(u"/user/ads-free"),
-                       ScriptedResponse::json(200, R"({"success":true,"user":{"id":4,"username":"ana",
-                           "tickets_current":20,"ads_free_until":)" + until + "}}"));
+                       ScriptedResponse::json(200,
+                                              R"({"success":true,"user":{"id":4,"username":"ana",
+                           "tickets_current":20,"ads_free_until":)"
+                                                  + until + "}}"));
         Fixture::run(ReelmondeAdsFreeApi::redeemAdsFree(u" year "_s));
         QCOMPARE(Fixture::jsonBody(_f->site.requests().last()).value(u"plan"_s).toString(), u" year "_s);
         QCOMPARE(_f->state->currentUser().ticketsCurrent, 20);
@@ -826,10 +887,12 @@ void TestCommunityApi::watchStatsQuery_data()
     QTest::addColumn<QString>("dimension");
     QTest::addColumn<Query>("expected");
     QTest::newRow("capitals") << u" YEAR "_s << 2024 << 3 << u" Genre "_s
-                              << Query{{u"period"_s, u"year"_s}, {u"year"_s, u"2024"_s}, {u"month"_s, u"3"_s},
-                                       {u"dimension"_s, u"genre"_s}};
-    QTest::newRow("out of range") << QString() << 0 << 13 << u"  "_s << Query{{u"period"_s, u"month"_s}};
-    QTest::newRow("negative year, month 0") << u"week"_s << -1 << 0 << QString() << Query{{u"period"_s, u"month"_s}};
+                              << Query {{u"period"_s, u"year"_s},
+                                        {u"year"_s, u"2024"_s},
+                                        {u"month"_s, u"3"_s},
+                                        {u"dimension"_s, u"genre"_s}};
+    QTest::newRow("out of range") << QString() << 0 << 13 << u"  "_s << Query {{u"period"_s, u"month"_s}};
+    QTest::newRow("negative year, month 0") << u"week"_s << -1 << 0 << QString() << Query {{u"period"_s, u"month"_s}};
 }
 
 void TestCommunityApi::watchStatsQuery()
@@ -854,7 +917,7 @@ void TestCommunityApi::watchStatsAnswers()
     const QVariantMap result
         = Fixture::run(ReelmondeWatchStatsApi::getUserProfileWatchStats(4, u"year"_s, 2024, std::nullopt));
     QVERIFY(!_f->onlyRequest().hasHeader("Authorization"));
-    QCOMPARE(_f->onlyRequest().query, (Query{{u"period"_s, u"year"_s}, {u"year"_s, u"2024"_s}}));
+    QCOMPARE(_f->onlyRequest().query, (Query {{u"period"_s, u"year"_s}, {u"year"_s, u"2024"_s}}));
     const auto stats = result.value(u"stats"_s).value<UserProfileWatchStats>();
     QCOMPARE(stats.watches.logs, 3);
     QVERIFY(!stats.ratings.average);
@@ -879,15 +942,20 @@ void TestCommunityApi::watchStatsAnswers()
 
 void TestCommunityApi::activityFeedQuery()
 {
-    _f->site.route("GET", SiteDouble::apiPath(u"/community/reviews"), ScriptedResponse::json(200, R"({"success":true})"));
+    _f->site.route("GET", SiteDouble::apiPath(u"/community/reviews"),
+                   ScriptedResponse::json(200, R"({"success":true})"));
     Fixture::run(ReelmondeActivityFeedsApi::getCommunityReviews(2, u"popular"_s, u"following"_s));
-    QCOMPARE(_f->onlyRequest().query, (Query{{u"page"_s, u"2"_s}, {u"per_page"_s, u"15"_s}, {u"sort"_s, u"popular"_s},
-                                             {u"user_scope"_s, u"following"_s}}));
+    QCOMPARE(_f->onlyRequest().query,
+             (Query {{u"page"_s, u"2"_s},
+                     {u"per_page"_s, u"15"_s},
+                     {u"sort"_s, u"popular"_s},
+                     {u"user_scope"_s, u"following"_s}}));
     _f->site.clearRequests();
     _f->signOut();
     Fixture::run(ReelmondeActivityFeedsApi::getCommunityReviews(1, u" recent"_s, u"Following"_s));
-    QCOMPARE(_f->onlyRequest().query, (Query{{u"page"_s, u"1"_s}, {u"per_page"_s, u"15"_s}, {u"sort"_s, u" recent"_s},
-                                             {u"language"_s, u"en"_s}}));
+    QCOMPARE(
+        _f->onlyRequest().query,
+        (Query {{u"page"_s, u"1"_s}, {u"per_page"_s, u"15"_s}, {u"sort"_s, u" recent"_s}, {u"language"_s, u"en"_s}}));
 
     const QVariantMap invalid = Fixture::run(ReelmondeActivityFeedsApi::getUserProfileWatches(0, 1, u"recent"_s));
     QCOMPARE(invalid.value(u"code"_s), QVariant(u"invalid_user"_s));
@@ -909,8 +977,10 @@ void TestCommunityApi::activityFeedReplies()
     QCOMPARE(first.entry.year, u"1999"_s);
     QVERIFY(!items[1].value<UserProfileWatchItem>().watchedAt);
     QCOMPARE(page.value(u"pagination"_s).toMap(),
-             (QVariantMap{{u"page"_s, 3}, {u"total_pages"_s, 1}, {u"total"_s, 2},
-                          {u"unique_total"_s, QVariant::fromValue(nullptr)}}));
+             (QVariantMap {{u"page"_s, 3},
+                           {u"total_pages"_s, 1},
+                           {u"total"_s, 2},
+                           {u"unique_total"_s, QVariant::fromValue(nullptr)}}));
 
     const auto badAuthor = ScriptedResponse::json(200, R"({"success":true,"items":[{"author":{"user_id":"3"}}]})");
     _f->site.route("GET", SiteDouble::apiPath(u"/user/4/ratings"), badAuthor);
@@ -918,7 +988,7 @@ void TestCommunityApi::activityFeedReplies()
     QCOMPARE(Fixture::run(ReelmondeActivityFeedsApi::getUserProfileRatings(4, 1, u"recent"_s)).value(u"code"_s),
              QVariant(u"client_network"_s));
     const QVariantMap community = Fixture::run(ReelmondeActivityFeedsApi::getCommunityRatings(1, u"recent"_s, {}));
-    QCOMPARE(community.keys(), (QStringList{u"errorMessage"_s, u"success"_s}));
+    QCOMPARE(community.keys(), (QStringList {u"errorMessage"_s, u"success"_s}));
     QCOMPARE(community.value(u"errorMessage"_s), QVariant(networkText()));
 }
 

@@ -64,7 +64,7 @@ void TestCommunitySampleSite::cleanup()
 
 void TestCommunitySampleSite::signInAs(const QString &username)
 {
-    const OrderedJsonObject body{{u"login"_s, username}, {u"password"_s, SampleSite::samplePassword.toString()}};
+    const OrderedJsonObject body {{u"login"_s, username}, {u"password"_s, SampleSite::samplePassword.toString()}};
     const ApiResponse response = Fixture::run(ApiClient::send(
         {.method = "POST", .path = u"/auth/login"_s, .body = body.toJson(), .tokenPolicy = TokenPolicy::None}));
     QCOMPARE(response.statusCode, 200);
@@ -84,7 +84,7 @@ void TestCommunitySampleSite::followNotifiesTheFollowedMember()
     signInAs(u"moviegoer"_s);
     QCOMPARE(Fixture::run(ReelmondeMembersApi::followUser(1)).value(u"already_following"_s), QVariant(false));
     QVERIFY(_community->follows.contains({2, 1}));
-    QCOMPARE(Fixture::run(ReelmondeMembersApi::isFollowingUser(1)), (FollowState{true, false}));
+    QCOMPARE(Fixture::run(ReelmondeMembersApi::isFollowingUser(1)), (FollowState {true, false}));
     QCOMPARE(Fixture::run(ReelmondeMembersApi::followUser(1)).value(u"already_following"_s), QVariant(true));
     QCOMPARE(_community->notifications.size(), 1);
 
@@ -116,7 +116,7 @@ void TestCommunitySampleSite::blockEndsFollowsAndRefusesFollowing()
     signInAs(u"moviegoer"_s);
     const QVariantMap refused = Fixture::run(ReelmondeMembersApi::followUser(3));
     QCOMPARE(refused.value(u"code"_s), QVariant(u"blocked"_s));
-    QCOMPARE(Fixture::run(ReelmondeMembersApi::isBlockedUser(3)), (BlockState{false, true}));
+    QCOMPARE(Fixture::run(ReelmondeMembersApi::isBlockedUser(3)), (BlockState {false, true}));
     const QVariantMap blockedBy
         = Fixture::run(ReelmondeMembersApi::getMembers({.page = 1, .userScope = u"blocked_by"_s}));
     QCOMPARE(blockedBy.value(u"users"_s).toList().size(), 1);
@@ -219,6 +219,8 @@ void TestCommunitySampleSite::checkoutPageReturnsToTheSite()
     // A second visit of the return address credits nothing more.
     get(_f->site.origin().resolved(QUrl(pay.captured(1))));
     QCOMPARE(_sample->members[2].ticketsCurrent, 105);
+    QVERIFY(Fixture::run(ReelmondeStripeTicketsService::refreshCurrentUserFromServer()));
+    QCOMPARE(_f->state->currentUser().ticketsCurrent, 105);
 
     const auto second = Fixture::run(ReelmondeStripeTicketsService::createCheckoutSession(packs[1].id));
     const QString session = second->section(u'/', -1);

@@ -5,6 +5,11 @@
 #include "model/reelmonde_badge_progress.h"
 #include "model/reelmonde_ticket_pack.h"
 #include "model/roulette_wheel_segment.h"
+#include "model/user_profile_rating_item.h"
+#include "model/user_profile_review_item.h"
+#include "model/user_profile_watch_stats.h"
+
+#include <QDate>
 
 #include <QJsonDocument>
 #include <QTest>
@@ -33,6 +38,12 @@ private Q_SLOTS:
     void leaderboardMetricWireForms();
     void followCounters();
     void ticketPack();
+    void statisticsDefaults();
+    void statisticsAliasesAndRows();
+    void statisticsRejectWrongTypes_data();
+    void statisticsRejectWrongTypes();
+    void copyWithBreakdownsKeepsTheRest();
+    void activityItems();
 };
 
 static QJsonObject parse(const char *text)
@@ -253,6 +264,101 @@ void TestCommunityRecords::ticketPack()
     QCOMPARE(pack.amountCents, 500);
     QCOMPARE(pack.amountEur, 5.0);
     QVERIFY_THROWS_EXCEPTION(reelmonde::JsonTypeError, ReelmondeTicketPack::fromJson(parse(R"({"label": 5})")));
+}
+
+void TestCommunityRecords::statisticsDefaults()
+{
+    const UserProfileWatchStats stats = UserProfileWatchStats::fromJson(parse(R"({"busiest_day": [1]})"));
+    QCOMPARE(stats.period, u"month"_s);
+    QCOMPARE(stats.year, QDate::currentDate().year());
+    QCOMPARE(stats.month, QDate::currentDate().month());
+    QVERIFY(!stats.rangeStart);
+    QVERIFY(!stats.minutesWatched);
+    QVERIFY(!stats.busiestDay);
+    QCOMPARE(stats.ratings.distribution.size(), 19);
+    QCOMPARE(stats.activityChart.granularity, u"day"_s);
+
+    const UserProfileWatchStats given = UserProfileWatchStats::fromJson(
+        parse(R"({"year": 2023, "month": 2, "minutes_watched": 0, "busiest_day": {"count": 3},
+                  "period_range": {"start": "2023-02-01"}})"));
+    QCOMPARE(given.year, 2023);
+    QCOMPARE(given.minutesWatched, 0);
+    QCOMPARE(given.busiestDay->date, QString());
+    QCOMPARE(given.busiestDay->count, 3);
+    QCOMPARE(given.rangeStart, u"2023-02-01"_s);
+    QVERIFY(!given.rangeEnd);
+    QVERIFY(!UserProfileWatchStats::fromJson(parse(R"({"busiest_day": null})")).busiestDay);
+}
+
+void TestCommunityRecords::statisticsAliasesAndRows()
+{
+    const UserProfileWatchStats stats = UserProfileWatchStats::fromJson(parse(R"({
+        "reviews": {"count": 5, "likes": 4, "dislikes": 1, "dislikes_received": 2},
+        "all_time_reviews": {"total": 9, "count": 5, "likes_received": 7, "likes": 4},
+        "ratings": {"count": 2, "average": "7.5", "distribution": [{"score": 7.5, "count": 2}]},
+        "by_genre": [{"label": "drama", "count": 4}, "comedy", {"label": "noir"}],
+        "activity_chart": {"granularity": "month", "buckets": [{"key": "2024-01", "label": "Jan", "count": 2}]}})"));
+    QCOMPARE(stats.reviews.total, 5);
+    QCOMPARE(stats.reviews.likesReceived, 4);
+    QCOMPARE(stats.reviews.dislikesReceived, 2);
+    QCOMPARE(stats.allTimeReviews.total, 9);
+    QCOMPARE(stats.allTimeReviews.likesReceived, 7);
+    QVERIFY(!stats.ratings.average);
+    QCOMPARE(stats.ratings.distribution.size(), 19);
+    QCOMPARE(stats.byGenre, (QList<ProfileStatsBreakdown> {{u"drama"_s, 4}, {u"noir"_s, 0}}));
+    QCOMPARE(stats.activityChart.buckets.size(), 1);
+    QCOMPARE(stats.activityChart.granularity, u"month"_s);
+}
+
+void TestCommunityRecords::statisticsRejectWrongTypes_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::newRow("count as text") << R"({"ratings": {"count": "2"}})"_ba;
+    QTest::newRow("older key as text") << R"({"reviews": {"likes": "4"}})"_ba;
+    QTest::newRow("watches as list") << R"({"watches": []})"_ba;
+    QTest::newRow("unkept no_date as text") << R"({"watches": {"no_date": "1"}})"_ba;
+    QTest::newRow("breakdown as object") << R"({"by_cast": {}})"_ba;
+    QTest::newRow("period as number") << R"({"period": 1})"_ba;
+}
+
+void TestCommunityRecords::statisticsRejectWrongTypes()
+{
+    QFETCH(QByteArray, json);
+    QVERIFY_THROWS_EXCEPTION(reelmonde::JsonTypeError, UserProfileWatchStats::fromJson(parse(json.constData())));
+}
+
+void TestCommunityRecords::copyWithBreakdownsKeepsTheRest()
+{
+    const UserProfileWatchStats stats = UserProfileWatchStats::fromJson(parse(
+        R"({"period": "year", "by_genre": [{"label": "a"}], "by_cast": [{"label": "b"}], "watches": {"logs": 3}})"));
+    const QList<ProfileStatsBreakdown> genres {{u"drama"_s, 4}};
+    const UserProfileWatchStats copy = stats.copyWithBreakdowns(std::nullopt, genres);
+    QCOMPARE(copy.byGenre, genres);
+    QCOMPARE(copy.byCast, stats.byCast);
+    QCOMPARE(copy.period, u"year"_s);
+    QCOMPARE(copy.watches.logs, 3);
+    QCOMPARE(stats.byGenre.first().label, u"a"_s);
+}
+
+void TestCommunityRecords::activityItems()
+{
+    const UserProfileReviewItem review
+        = UserProfileReviewItem::fromJson(parse(R"({"review": {"rating": 8, "content_raw": "Good"}, "author": [1]})"));
+    QCOMPARE(review.rating, 8.0);
+    QVERIFY(!review.author);
+    QCOMPARE(review.entry.id, 0);
+    QVERIFY(review.entry.title.isEmpty());
+
+    const UserProfileRatingItem rating = UserProfileRatingItem::fromJson(
+        parse(R"({"entry": {"id": 42, "title": "Ran", "year": 1985}, "author": {"user_id": 3, "username": "ana"}})"));
+    QCOMPARE(rating.rating, 0.0);
+    QCOMPARE(rating.author->userId, 3);
+    const LibraryEntry card = rating.entry.toLibraryEntry();
+    QCOMPARE(card.id, 42);
+    QCOMPARE(card.year, u"1985"_s);
+    QVERIFY(card.director.isEmpty() && card.country.isEmpty() && card.userListKeys.isEmpty());
+    QVERIFY_THROWS_EXCEPTION(reelmonde::JsonTypeError,
+                             UserProfileRatingItem::fromJson(parse(R"({"author": {"user_id": "3"}})")));
 }
 
 QTEST_GUILESS_MAIN(TestCommunityRecords)
