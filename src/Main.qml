@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Reelmonde.I18n
 
 ApplicationWindow {
     id: root
@@ -9,5 +10,5 @@ ApplicationWindow {
     minimumWidth: 360
     minimumHeight: 480
     visible: true
-    title: "Reelmonde"
+    title: S.appName
 }

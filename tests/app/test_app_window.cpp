@@ -1,4 +1,5 @@
 #include "app/qml_loader.h"
+#include "generated/s.h"
 
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
@@ -25,6 +26,7 @@ private Q_SLOTS:
         auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
         QVERIFY(window);
         QVERIFY(window->isVisible());
+        QCOMPARE(window->title(), S::current()->appName());
         QCOMPARE(window->title(), u"Reelmonde"_s);
     }
 };
