@@ -1,6 +1,7 @@
 #include "api/reelmonde_activity_feeds_api.h"
 
 #include "api/community_answer.h"
+#include "api/reelmonde_api.h"
 #include "core/json_read.h"
 #include "model/json_value_forms.h"
 #include "model/user_profile_rating_item.h"
@@ -54,7 +55,7 @@ QCoro::Task<QVariantMap> fetchFeed(Feed feed, QString path, int page, QString so
     request.query = {{u"page"_s, QString::number(page)}, {u"per_page"_s, u"15"_s}, {u"sort"_s, sort}};
     if (following)
         request.query.append({u"user_scope"_s, u"following"_s});
-    request.query.append(ApiClient::guestLanguageQuery());
+    request.query.append(ReelmondeApi::guestLanguageQueryParam());
     const ApiResponse response = co_await ApiClient::send(request);
     co_return communityAnswer(response, failure,
                               [feed, page](const QJsonObject &body) { return readPage(feed, page, body); });

@@ -31,11 +31,13 @@ QCoro::Task<QVariantMap> adsFreeRequest(ApiRequest request)
 
 QCoro::Task<QVariantMap> ReelmondeAdsFreeApi::getAdsFreeStatus()
 {
-    co_return co_await adsFreeRequest({.path = u"/user/ads-free"_s});
+    ApiRequest request {.path = u"/user/ads-free"_s};
+    co_return co_await adsFreeRequest(request);
 }
 
 QCoro::Task<QVariantMap> ReelmondeAdsFreeApi::redeemAdsFree(QString plan)
 {
     const OrderedJsonObject body {{u"plan"_s, plan}};
-    co_return co_await adsFreeRequest({.method = "POST", .path = u"/user/ads-free"_s, .body = body.toJson()});
+    ApiRequest request {.method = "POST", .path = u"/user/ads-free"_s, .body = body.toJson()};
+    co_return co_await adsFreeRequest(request);
 }

@@ -166,7 +166,8 @@ QCoro::Task<int> ReelmondeHomeFeedsApi::getUnreadNotificationsCount()
 {
     if (!hasToken())
         co_return 0;
-    const QVariantMap answer = fromHttp(co_await ApiClient::send({.path = u"/notifications/unread-count"_s}));
+    ApiRequest request {.path = u"/notifications/unread-count"_s};
+    const QVariantMap answer = fromHttp(co_await ApiClient::send(request));
     if (!answer.value(u"success"_s).toBool())
         co_return 0;
     try {
@@ -181,16 +182,17 @@ QCoro::Task<QVariantMap> ReelmondeHomeFeedsApi::markNotificationAsRead(int notif
     if (!hasToken())
         co_return missingTokenFailure();
     const OrderedJsonObject body {{u"notification_id"_s, notificationId}};
-    co_return fromHttp(
-        co_await ApiClient::send({.method = "POST", .path = u"/notifications/mark-read"_s, .body = body.toJson()}));
+    ApiRequest request {.method = "POST", .path = u"/notifications/mark-read"_s, .body = body.toJson()};
+    co_return fromHttp(co_await ApiClient::send(request));
 }
 
 QCoro::Task<QVariantMap> ReelmondeHomeFeedsApi::deleteNotifications()
 {
     if (!hasToken())
         co_return missingTokenFailure();
-    co_return fromHttp(co_await ApiClient::send(
-        {.method = "DELETE", .path = u"/notifications"_s, .query = {{u"notification_id"_s, u"0"_s}}}));
+    ApiRequest request {.method = "DELETE", .path = u"/notifications"_s};
+    request.query = {{u"notification_id"_s, u"0"_s}};
+    co_return fromHttp(co_await ApiClient::send(request));
 }
 
 QCoro::Task<QVariantMap> ReelmondeHomeFeedsApi::getLeaderboard(LeaderboardMetric metric, QString period, int page,

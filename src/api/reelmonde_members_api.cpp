@@ -52,7 +52,8 @@ QCoro::Task<QVariantMap> relationChange(QByteArray method, QString path, int use
         co_return missingTokenFailure();
     if (userId < 1)
         co_return invalidIdFailure();
-    const ApiResponse response = co_await ApiClient::send({.method = method, .path = idPath(path, userId)});
+    ApiRequest request {.method = method, .path = idPath(path, userId)};
+    const ApiResponse response = co_await ApiClient::send(request);
     if (!response.answered)
         co_return reelmondeApiNetworkFail();
     try {
@@ -100,7 +101,8 @@ QCoro::Task<QVariantMap> pagedMembers(QString path, TokenPolicy policy, int offs
 
 QCoro::Task<std::optional<ReelmondeUser>> publicUser(QString path)
 {
-    const ApiResponse response = co_await ApiClient::send({.path = path, .tokenPolicy = TokenPolicy::Optional});
+    ApiRequest request {.path = path, .tokenPolicy = TokenPolicy::Optional};
+    const ApiResponse response = co_await ApiClient::send(request);
     if (!response.answered || response.statusCode != 200)
         co_return std::nullopt;
     try {
@@ -233,7 +235,8 @@ QCoro::Task<QVariantMap> ReelmondeMembersApi::followUser(int userId)
         failure.remove(u"code"_s);
         co_return failure;
     }
-    const ApiResponse response = co_await ApiClient::send({.method = "POST", .path = idPath(u"/follow/", userId)});
+    ApiRequest request {.method = "POST", .path = idPath(u"/follow/", userId)};
+    const ApiResponse response = co_await ApiClient::send(request);
     if (!response.answered)
         co_return reelmondeApiNetworkFail();
     try {
@@ -271,7 +274,8 @@ QCoro::Task<FollowState> ReelmondeMembersApi::isFollowingUser(int userId)
 {
     if (!hasToken() || userId < 1)
         co_return FollowState {};
-    const ApiResponse response = co_await ApiClient::send({.path = idPath(u"/is-following/", userId)});
+    ApiRequest request {.path = idPath(u"/is-following/", userId)};
+    const ApiResponse response = co_await ApiClient::send(request);
     try {
         if (response.answered) {
             const QJsonObject body = ApiClient::decodeObject(response);
@@ -287,7 +291,8 @@ QCoro::Task<BlockState> ReelmondeMembersApi::isBlockedUser(int userId)
 {
     if (!hasToken() || userId < 1)
         co_return BlockState {};
-    const ApiResponse response = co_await ApiClient::send({.path = idPath(u"/is-blocked/", userId)});
+    ApiRequest request {.path = idPath(u"/is-blocked/", userId)};
+    const ApiResponse response = co_await ApiClient::send(request);
     try {
         if (response.answered) {
             const QJsonObject body = ApiClient::decodeObject(response);
@@ -301,8 +306,8 @@ QCoro::Task<BlockState> ReelmondeMembersApi::isBlockedUser(int userId)
 
 QCoro::Task<FollowStats> ReelmondeMembersApi::getFollowStats(int userId)
 {
-    const ApiResponse response
-        = co_await ApiClient::send({.path = idPath(u"/follow-stats/", userId), .tokenPolicy = TokenPolicy::Optional});
+    ApiRequest request {.path = idPath(u"/follow-stats/", userId), .tokenPolicy = TokenPolicy::Optional};
+    const ApiResponse response = co_await ApiClient::send(request);
     if (!response.answered || response.statusCode != 200)
         co_return FollowStats {};
     try {

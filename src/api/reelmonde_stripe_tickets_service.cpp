@@ -29,8 +29,8 @@ std::optional<QJsonObject> parsedObject(const ApiResponse &response)
 
 QCoro::Task<std::optional<ReelmondeUser>> currentMemberOf(QString token)
 {
-    const ApiResponse response
-        = co_await ApiClient::sendOrThrow({.path = u"/auth/me"_s, .tokenPolicy = TokenPolicy::Given, .token = token});
+    ApiRequest request {.path = u"/auth/me"_s, .tokenPolicy = TokenPolicy::Given, .token = token};
+    const ApiResponse response = co_await ApiClient::sendOrThrow(request);
     const std::optional<QJsonObject> body = parsedObject(response);
     if (response.statusCode != 200 || !body || !readTrueOnly(*body, u"success") || !body->value(u"user").isObject())
         co_return std::nullopt;
@@ -66,12 +66,13 @@ QCoro::Task<std::optional<QString>> ReelmondeStripeTicketsService::createCheckou
     if (token.isEmpty() || pack.isEmpty())
         co_return std::nullopt;
     const OrderedJsonObject body {{u"pack_id"_s, pack}};
-    const ApiResponse response = co_await ApiClient::sendOrThrow({.method = "POST",
-                                                                  .path = u"/stripe/tickets/checkout-session"_s,
-                                                                  .body = body.toJson(),
-                                                                  .tokenPolicy = TokenPolicy::Given,
-                                                                  .token = token,
-                                                                  .headers = HeaderSet::Authorized});
+    ApiRequest request {.method = "POST",
+                        .path = u"/stripe/tickets/checkout-session"_s,
+                        .body = body.toJson(),
+                        .tokenPolicy = TokenPolicy::Given,
+                        .token = token,
+                        .headers = HeaderSet::Authorized};
+    const ApiResponse response = co_await ApiClient::sendOrThrow(request);
     const std::optional<QJsonObject> reply = parsedObject(response);
     if (response.statusCode != 200 || !reply || !readTrueOnly(*reply, u"success"))
         co_return std::nullopt;

@@ -70,7 +70,8 @@ QCoro::Task<QVariantMap> ReelmondeTicketsApi::getRouletteStatus()
 {
     if (!hasToken())
         co_return missingTokenFailure();
-    const ApiResponse response = co_await ApiClient::send({.path = u"/roulette/status"_s});
+    ApiRequest request {.path = u"/roulette/status"_s};
+    const ApiResponse response = co_await ApiClient::send(request);
     co_return communityAnswer(response, {}, [](const QJsonObject &body) {
         return QVariantMap {
             {u"segments"_s, wheelOf(body)},
@@ -85,7 +86,8 @@ QCoro::Task<QVariantMap> ReelmondeTicketsApi::postRouletteSpin()
 {
     if (!hasToken())
         co_return missingTokenFailure();
-    const ApiResponse response = co_await ApiClient::send({.method = "POST", .path = u"/roulette/spin"_s});
+    ApiRequest request {.method = "POST", .path = u"/roulette/spin"_s};
+    const ApiResponse response = co_await ApiClient::send(request);
     co_return communityAnswer(response, {}, [](const QJsonObject &body) {
         return QVariantMap {
             {u"segmentIndex"_s, readInt(body, u"segment_index")},
@@ -102,7 +104,8 @@ QCoro::Task<QVariantMap> ReelmondeTicketsApi::getTicketTransferStatus()
 {
     if (!hasToken())
         co_return missingTokenFailure();
-    const ApiResponse response = co_await ApiClient::send({.path = u"/tickets/transfer/status"_s});
+    ApiRequest request {.path = u"/tickets/transfer/status"_s};
+    const ApiResponse response = co_await ApiClient::send(request);
     co_return communityAnswer(response, {}, [](const QJsonObject &body) {
         return QVariantMap {
             {u"canTransfer"_s, readTrueOnly(body, u"can_transfer")},
@@ -123,8 +126,8 @@ QCoro::Task<QVariantMap> ReelmondeTicketsApi::postTicketTransfer(int amount, boo
     // expressed by leaving it out.
     if (applyToHistorical)
         body.insert(u"apply_to_historical"_s, true);
-    const ApiResponse response
-        = co_await ApiClient::send({.method = "POST", .path = u"/tickets/transfer"_s, .body = body.toJson()});
+    ApiRequest request {.method = "POST", .path = u"/tickets/transfer"_s, .body = body.toJson()};
+    const ApiResponse response = co_await ApiClient::send(request);
     co_return communityAnswer(response, {}, [amount](const QJsonObject &reply) {
         return QVariantMap {
             {u"amount"_s, readInt(reply, u"amount", amount)},

@@ -24,8 +24,8 @@ QVariantMap readWholeReply(const QJsonObject &body)
 
 QCoro::Task<QVariantMap> fetchStats(QString path, QueryItems query, AnswerReader read)
 {
-    const ApiResponse response
-        = co_await ApiClient::send({.path = path, .query = query, .tokenPolicy = TokenPolicy::Optional});
+    ApiRequest request {.path = path, .query = query, .tokenPolicy = TokenPolicy::Optional};
+    const ApiResponse response = co_await ApiClient::send(request);
     co_return communityAnswer(response, statsFailure, read);
 }
 

@@ -586,7 +586,7 @@ void SampleSiteCommunity::installPurchases(SiteDouble &site)
                                     {u"amount_cents"_s, pack.amountCents},
                                     {u"amount_eur"_s, pack.amountCents / 100.0},
                                     {u"currency"_s, u"eur"_s},
-                                    {u"label"_s, QString::number(pack.tickets) + u" tickets"_s}}));
+                                    {u"label"_s, QString(QString::number(pack.tickets) + u" tickets"_s)}}));
         return ok({{u"packs"_s, packList}});
     });
     site.route("POST", SiteDouble::apiPath(u"/stripe/tickets/checkout-session"),
@@ -599,7 +599,7 @@ void SampleSiteCommunity::installPurchases(SiteDouble &site)
                        return ScriptedResponse::error(400, "rest_invalid_param", "Unknown pack");
                    const QString session = u"cs_sample_"_s + QString::number(_nextCheckout++);
                    checkouts.insert(session, {viewer->id, packId});
-                   return ok({{u"url"_s, site.origin().toString() + u"/checkout/"_s + session}});
+                   return ok({{u"url"_s, QString(site.origin().toString() + u"/checkout/"_s + session)}});
                });
 
     // The payment page stands in for the card provider's hosted checkout: its two links lead to the site's

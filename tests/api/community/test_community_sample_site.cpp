@@ -10,10 +10,12 @@
 #include "doubles/sample_site_community.h"
 #include "model/mycred_ticket_log_entry.h"
 
+#include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTimeZone>
 
 #include <QCoroNetworkReply>
 
