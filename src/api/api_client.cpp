@@ -1,0 +1,241 @@
+#include "api/api_client.h"
+
+#include "api/api_exception.h"
+#include "api/api_result.h"
+#include "core/app_state.h"
+#include "core/json_read.h"
+
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QStringDecoder>
+#include <QUrlQuery>
+
+#include <QCoroNetworkReply>
+
+#include <memory>
+
+Q_LOGGING_CATEGORY(lcApi, "reelmonde.api")
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QByteArray charsetOf(const QByteArray &contentType)
+{
+    for (const QByteArray &part : contentType.split(';')) {
+        const QByteArray trimmed = part.trimmed();
+        if (trimmed.toLower().startsWith("charset="))
+            return trimmed.mid(8).trimmed().replace('"', "");
+    }
+    return {};
+}
+
+std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> sendReply(QNetworkAccessManager *network,
+                                                                    const QNetworkRequest &request,
+                                                                    const QByteArray &method,
+                                                                    const std::optional<QByteArray> &body)
+{
+    QNetworkReply *reply = nullptr;
+    if (method == "GET")
+        reply = network->get(request);
+    else if (method == "DELETE" && !body)
+        reply = network->deleteResource(request);
+    else
+        reply = network->sendCustomRequest(request, method, body.value_or(QByteArray()));
+    return {reply, [](QNetworkReply *r) { r->deleteLater(); }};
+}
+
+} // namespace
+
+QString ApiResponse::bodyText() const
+{
+    const QByteArray charset = charsetOf(contentType);
+    // JSON is UTF-8 unless the answer names another charset.
+    if (!charset.isEmpty()) {
+        QStringDecoder decoder(charset.constData());
+        if (decoder.isValid())
+            return decoder.decode(body);
+    }
+    return QString::fromUtf8(body);
+}
+
+QString ApiClient::restBase()
+{
+    return AppConfig::originText(AppState::instance().config().siteOrigin) + u"/wp-json/reelmonde/v1";
+}
+
+QUrl ApiClient::url(const QString &path, const reelmonde::QueryItems &query, const QString &literalQuery)
+{
+    QString text = restBase() + path;
+    QString queryText = reelmonde::formQuery(query);
+    if (!literalQuery.isEmpty())
+        queryText += (queryText.isEmpty() ? QString() : u"&"_s) + literalQuery;
+    if (!queryText.isEmpty())
+        text += u'?' + queryText;
+    return QUrl(text, QUrl::StrictMode);
+}
+
+QString ApiClient::userAgent()
+{
+    const QString version = AppState::instance().appVersion();
+    return u"Reelmonde/"_s + (version.isEmpty() ? u"1.0.0"_s : version) + u" (Windows)"_s;
+}
+
+HeaderList ApiClient::headers(const QString &token)
+{
+    return headersFor(HeaderSet::Main, token);
+}
+
+HeaderList ApiClient::headersFor(HeaderSet set, const QString &token)
+{
+    const QByteArray json = "application/json";
+    const QByteArray bearer = "Bearer " + token.toUtf8();
+    switch (set) {
+    case HeaderSet::Main: {
+        HeaderList list {{"Content-Type", json}, {"Accept", json}, {"User-Agent", userAgent().toUtf8()}};
+        if (!token.isEmpty())
+            list.append({"Authorization", bearer});
+        return list;
+    }
+    case HeaderSet::List:
+        return {{"Authorization", bearer}, {"Content-Type", json}, {"Accept", json}};
+    case HeaderSet::Plain:
+        return {{"Content-Type", json}, {"Accept", json}};
+    case HeaderSet::Authorized:
+        return {{"Authorization", bearer}, {"Content-Type", json}, {"Accept", json}};
+    }
+    return {};
+}
+
+QString ApiClient::tokenFor(TokenPolicy policy, const QString &givenToken)
+{
+    switch (policy) {
+    case TokenPolicy::Required:
+        return AppState::instance().authToken();
+    case TokenPolicy::Optional: {
+        const QString &token = AppState::instance().authToken();
+        return token.trimmed().isEmpty() ? QString() : token;
+    }
+    case TokenPolicy::None:
+        return {};
+    case TokenPolicy::Given:
+        return givenToken;
+    }
+    return {};
+}
+
+QString ApiClient::redactedForLog(const QUrl &url)
+{
+    QUrl copy = url.adjusted(QUrl::RemoveUserInfo);
+    if (copy.hasQuery()) {
+        const QStringList pairs = copy.query(QUrl::FullyEncoded).split(u'&');
+        QStringList redacted;
+        for (const QString &pair : pairs) {
+            const QString key = pair.section(u'=', 0, 0);
+            redacted.append(key.contains(u"token", Qt::CaseInsensitive) ? key + u"=redacted"_s : pair);
+        }
+        copy.setQuery(redacted.join(u'&'), QUrl::StrictMode);
+    }
+    return copy.toString(QUrl::FullyEncoded);
+}
+
+QCoro::Task<ApiResponse> ApiClient::send(ApiRequest request)
+{
+    AppState &state = AppState::instance();
+    const QString token = tokenFor(request.tokenPolicy, request.token);
+    const QUrl target = url(request.path, request.query, request.literalQuery);
+
+    QNetworkRequest networkRequest(target);
+    for (const auto &[name, value] : headersFor(request.headers, token))
+        networkRequest.setRawHeader(name, value);
+    networkRequest.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
+    if (request.timeout.count() > 0)
+        networkRequest.setTransferTimeout(static_cast<int>(request.timeout.count()));
+
+    const QString logUrl = redactedForLog(target);
+    auto reply = sendReply(state.network(), networkRequest, request.method, request.body);
+    co_await reply.get();
+
+    ApiResponse response;
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    response.answered = status.isValid();
+    response.statusCode = status.toInt();
+    response.error = reply->error();
+    response.timedOut
+        = response.error == QNetworkReply::TimeoutError || response.error == QNetworkReply::OperationCanceledError;
+    if (reply->isOpen())
+        response.body = reply->readAll();
+    response.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
+    // Qt's error texts repeat the full URL, so only the error number is logged.
+    if (response.answered)
+        qCDebug(lcApi).noquote() << request.method << logUrl << "->" << response.statusCode;
+    else
+        qCWarning(lcApi).noquote() << request.method << logUrl << "failed without an answer, error"
+                                   << int(response.error);
+    co_return response;
+}
+
+QCoro::Task<ApiResponse> ApiClient::sendOrThrow(ApiRequest request)
+{
+    ApiResponse response = co_await send(std::move(request));
+    if (!response.answered) {
+        throw ApiException(response.timedOut ? ApiException::Kind::Timeout : ApiException::Kind::Connection,
+                           u"no answer from the site (error %1)"_s.arg(int(response.error)));
+    }
+    co_return response;
+}
+
+QJsonObject ApiClient::decodeObject(const ApiResponse &response)
+{
+    const QString text = response.bodyText();
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty() || trimmed == u"null")
+        return {};
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError)
+        throw ApiException(ApiException::Kind::Undecodable, u"the answer is not JSON"_s);
+    if (document.isNull())
+        return {};
+    if (!document.isObject())
+        throw ApiException(ApiException::Kind::Undecodable, u"the answer is not a JSON object"_s);
+    return document.object();
+}
+
+bool ApiClient::succeeded(const ApiResponse &response, const QJsonObject &body, const QList<int> &statuses)
+{
+    return response.answered && statuses.contains(response.statusCode) && reelmonde::readTrueOnly(body, u"success");
+}
+
+QCoro::Task<QVariantMap> ApiClient::call(ApiRequest request, ResultShape shape, SuccessMapper onSuccess)
+{
+    if (request.tokenPolicy == TokenPolicy::Required && AppState::instance().authToken().isEmpty()) {
+        co_return reelmondeApiFail(u"missing_token"_s, {.payload = shape.failurePayload});
+    }
+    const ApiResponse response = co_await send(std::move(request));
+    if (!response.answered)
+        co_return reelmondeApiNetworkFail(shape.failurePayload);
+    try {
+        const QJsonObject body = decodeObject(response);
+        const bool statusOk = shape.successStatuses.contains(response.statusCode);
+        if (statusOk && (!shape.requireSuccessFlag || reelmonde::readTrueOnly(body, u"success")))
+            co_return onSuccess ? onSuccess(body) : body.toVariantMap();
+        ApiFailure failure;
+        failure.errorMessage = mapJsonErrorToUserMessage(response.statusCode, body);
+        if (shape.withStatusCode)
+            failure.statusCode = response.statusCode;
+        if (shape.withData)
+            failure.data = body.toVariantMap();
+        failure.payload = shape.failurePayload;
+        QVariant code = QVariant::fromValue(nullptr);
+        if (const auto text = reelmonde::readOptionalText(body, u"code"))
+            code = *text;
+        QVariantMap result = reelmondeApiFail(code, failure);
+        if (!shape.withCode)
+            result.remove(u"code"_s);
+        co_return result;
+    } catch (const ApiException &) {
+    } catch (const reelmonde::JsonTypeError &) {
+    }
+    co_return reelmondeApiNetworkFail(shape.failurePayload);
+}

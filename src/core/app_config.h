@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <optional>
+
+// Where the client talks to: the community site, the public web app and the other outside hosts, plus the
+// data directory. Product defaults, overridden by environment variables and then by command-line options, so
+// the run script and the end-to-end tests can point the real client at local doubles.
+struct AppConfig
+{
+    QUrl siteOrigin;
+    QUrl webAppOrigin;
+    QUrl imageOrigin;
+    QUrl thumbnailOrigin;
+    QUrl fontOrigin;
+    // Preference store, database and caches; empty means the platform's application data folder.
+    QString dataDir;
+
+    static AppConfig defaults();
+    // Applies REELMONDE_SITE_ORIGIN, REELMONDE_WEBAPP_ORIGIN, REELMONDE_IMAGE_ORIGIN,
+    // REELMONDE_THUMBNAIL_ORIGIN, REELMONDE_FONT_ORIGIN and REELMONDE_DATA_DIR, then the options
+    // --site-origin, --webapp-origin, --image-origin, --thumbnail-origin, --font-origin and --data-dir.
+    // Returns nothing and sets error when a value is not an acceptable origin.
+    static std::optional<AppConfig> fromEnvironmentAndArguments(const QProcessEnvironment &environment,
+                                                                const QStringList &arguments, QString *error);
+    // https, or http for a loopback host; no path, query or fragment. Bearer tokens and passwords never
+    // travel in clear.
+    static bool isAcceptableOrigin(const QUrl &origin);
+    // The origin as scheme://host[:port], without a trailing slash.
+    static QString originText(const QUrl &origin);
+    // The data directory to use: dataDir, or the platform's application data folder.
+    QString resolvedDataDir() const;
+};

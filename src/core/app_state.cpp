@@ -1,0 +1,63 @@
+#include "core/app_state.h"
+
+#include <QNetworkAccessManager>
+
+namespace {
+AppState *currentState = nullptr;
+}
+
+AppState::AppState(AppConfig config, QNetworkAccessManager *network, QObject *parent)
+    : QObject(parent)
+    , _config(std::move(config))
+    , _network(network)
+    , _previous(currentState)
+{
+    if (!_network) {
+        _ownedNetwork = new QNetworkAccessManager(this);
+        _network = _ownedNetwork;
+    }
+    // Redirects stay on the same origin so the bearer token never reaches another host.
+    _network->setRedirectPolicy(QNetworkRequest::SameOriginRedirectPolicy);
+    currentState = this;
+}
+
+AppState::~AppState()
+{
+    if (currentState == this)
+        currentState = _previous;
+}
+
+AppState *AppState::current()
+{
+    return currentState;
+}
+
+AppState &AppState::instance()
+{
+    Q_ASSERT_X(currentState, "AppState::instance", "no AppState was created");
+    return *currentState;
+}
+
+QNetworkAccessManager *AppState::network() const
+{
+    return _network;
+}
+
+void AppState::setCurrentUser(const ReelmondeUser &user)
+{
+    _currentUser = user;
+    Q_EMIT currentUserChanged();
+}
+
+void AppState::setAuthToken(const QString &token)
+{
+    if (_authToken == token)
+        return;
+    _authToken = token;
+    Q_EMIT authTokenChanged();
+}
+
+void AppState::loadAppVersion()
+{
+    _appVersion = QStringLiteral(REELMONDE_VERSION);
+}

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "core/app_config.h"
+#include "model/reelmonde_user.h"
+
+#include <QHash>
+#include <QLocale>
+#include <QObject>
+#include <QPointer>
+
+#include <chrono>
+
+class QNetworkAccessManager;
+
+// The process-wide state of a running client: the signed-in member and its bearer token, the application
+// version, the configured origins and the one network access manager. The app creates one at start-up and
+// each test creates its own; the static API operations reach it through current(). Lives on the interface
+// thread; nothing here is locked.
+class AppState : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Time-outs the site Parts leave open, bounded so that start-up, sign-out and the sign-in redirect never
+    // hang. Tests shorten them.
+    struct Timeouts
+    {
+        std::chrono::milliseconds status {12'000};
+        std::chrono::milliseconds session {10'000};
+    };
+
+    // When network is null the state owns a manager of its own.
+    explicit AppState(AppConfig config, QNetworkAccessManager *network = nullptr, QObject *parent = nullptr);
+    ~AppState() override;
+
+    // The state created last and still alive; null when there is none.
+    static AppState *current();
+    // current(), which must exist: every operation of the client runs inside one.
+    static AppState &instance();
+
+    const AppConfig &config() const { return _config; }
+    void setConfig(const AppConfig &config) { _config = config; }
+    QNetworkAccessManager *network() const;
+
+    const ReelmondeUser &currentUser() const { return _currentUser; }
+    void setCurrentUser(const ReelmondeUser &user);
+    bool isSignedIn() const { return _currentUser.isSignedIn(); }
+
+    // Empty when signed out. Never logged.
+    const QString &authToken() const { return _authToken; }
+    void setAuthToken(const QString &token);
+
+    // Empty until loadAppVersion().
+    const QString &appVersion() const { return _appVersion; }
+    void setAppVersion(const QString &version) { _appVersion = version; }
+    // Copies the installed application's version (the build's version constant).
+    void loadAppVersion();
+
+    // The platform locale, replaceable by tests.
+    QLocale systemLocale() const { return _systemLocale; }
+    void setSystemLocale(const QLocale &locale) { _systemLocale = locale; }
+
+    Timeouts &timeouts() { return _timeouts; }
+
+    // Secrets kept for this run only when the platform has no secure store.
+    QHash<QString, QString> &volatileSecrets() { return _volatileSecrets; }
+
+Q_SIGNALS:
+    void currentUserChanged();
+    void authTokenChanged();
+
+private:
+    AppConfig _config;
+    QPointer<QNetworkAccessManager> _network;
+    QNetworkAccessManager *_ownedNetwork = nullptr;
+    ReelmondeUser _currentUser;
+    QString _authToken;
+    QString _appVersion;
+    QLocale _systemLocale = QLocale::system();
+    Timeouts _timeouts;
+    QHash<QString, QString> _volatileSecrets;
+    AppState *_previous = nullptr;
+};

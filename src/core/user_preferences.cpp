@@ -1,0 +1,197 @@
+#include "core/user_preferences.h"
+
+#include "core/app_state.h"
+
+#include <QDir>
+#include <QJsonDocument>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString languageKey = u"reelmonde_language"_s;
+const QString themeKey = u"reelmonde_theme_dark"_s;
+const QString cachedUserKey = u"reelmonde_cached_user"_s;
+const QString layoutKey = u"reelmonde_library_layout"_s;
+const QString nasFilterKey = u"reelmonde_library_nas_filter"_s;
+const QString ownedOnlyKey = u"reelmonde_library_owned_only"_s;
+const QString gridViewKey = u"reelmonde_members_list_grid_view"_s;
+const QString statsFiltersKey = u"reelmonde_profile_stats_filters"_s;
+
+QString normalizedNasFilter(const QString &mode)
+{
+    const QString normalized = mode.trimmed().toLower();
+    return normalized == u"owned" || normalized == u"not_owned" ? normalized : u"none"_s;
+}
+
+} // namespace
+
+UserPreferences::UserPreferences()
+    : UserPreferences(AppState::instance().config().resolvedDataDir())
+{
+}
+
+UserPreferences::UserPreferences(const QString &dataDir)
+    : _prefs(fileName(dataDir), QSettings::IniFormat)
+{
+}
+
+QString UserPreferences::fileName(const QString &dataDir)
+{
+    return QDir(dataDir).filePath(u"reelmonde_preferences.ini"_s);
+}
+
+std::optional<QString> UserPreferences::readText(const QString &key) const
+{
+    const QVariant value = _prefs.value(key);
+    if (!value.isValid())
+        return std::nullopt;
+    if (value.typeId() != QMetaType::QString)
+        throw PreferenceStoreError("preference " + key.toStdString() + " does not hold a text");
+    return value.toString();
+}
+
+std::optional<bool> UserPreferences::readBool(const QString &key) const
+{
+    const QVariant value = _prefs.value(key);
+    if (!value.isValid())
+        return std::nullopt;
+    if (value.typeId() == QMetaType::Bool)
+        return value.toBool();
+    // The ini format stores booleans as the words true and false.
+    if (value.typeId() == QMetaType::QString) {
+        if (value.toString() == u"true")
+            return true;
+        if (value.toString() == u"false")
+            return false;
+    }
+    throw PreferenceStoreError("preference " + key.toStdString() + " does not hold a boolean");
+}
+
+void UserPreferences::persist()
+{
+    _prefs.sync();
+    if (_prefs.status() != QSettings::NoError)
+        throw PreferenceStoreError("the preference store could not be written: " + _prefs.fileName().toStdString());
+}
+
+void UserPreferences::write(const QString &key, const QVariant &value)
+{
+    _prefs.setValue(key, value);
+    persist();
+}
+
+void UserPreferences::remove(const QString &key)
+{
+    _prefs.remove(key);
+    persist();
+}
+
+std::optional<QString> UserPreferences::getLanguage() const
+{
+    return readText(languageKey);
+}
+
+void UserPreferences::setLanguage(const QString &code)
+{
+    write(languageKey, code);
+}
+
+std::optional<bool> UserPreferences::getThemeApp() const
+{
+    return readBool(themeKey);
+}
+
+void UserPreferences::setThemeApp(bool dark)
+{
+    write(themeKey, dark);
+}
+
+OrderedJsonObject UserPreferences::userToJson(const ReelmondeUser &user)
+{
+    return {{u"id"_s, user.id},
+            {u"username"_s, user.username},
+            {u"user_email"_s, user.email},
+            {u"display_name"_s, user.displayName},
+            {u"description"_s, user.description},
+            {u"avatar_url"_s, user.avatarUrl},
+            {u"cover_url"_s, user.coverUrl},
+            {u"language"_s, user.language},
+            {u"date_format"_s, user.dateFormat},
+            {u"start_day_week"_s, user.startDayWeek},
+            {u"country"_s, user.country},
+            {u"birthdate"_s, user.birthdate},
+            {u"marketing_consent"_s, user.marketingConsent}};
+}
+
+void UserPreferences::setCachedUser(const ReelmondeUser &user)
+{
+    write(cachedUserKey, QString::fromUtf8(userToJson(user).toJson()));
+}
+
+void UserPreferences::clearCachedUser()
+{
+    remove(cachedUserKey);
+}
+
+std::optional<QString> UserPreferences::getCachedUserText() const
+{
+    return readText(cachedUserKey);
+}
+
+std::optional<QString> UserPreferences::getLibraryLayout() const
+{
+    return readText(layoutKey);
+}
+
+void UserPreferences::setLibraryLayout(const QString &layout)
+{
+    write(layoutKey, layout);
+}
+
+QString UserPreferences::getLibraryNasFilterMode()
+{
+    if (_prefs.contains(ownedOnlyKey)) {
+        const bool ownedOnly = readBool(ownedOnlyKey).value_or(false);
+        remove(ownedOnlyKey);
+        const QString mode = ownedOnly ? u"owned"_s : u"none"_s;
+        write(nasFilterKey, mode);
+        return mode;
+    }
+    return normalizedNasFilter(readText(nasFilterKey).value_or(QString()));
+}
+
+void UserPreferences::setLibraryNasFilterMode(const QString &mode)
+{
+    write(nasFilterKey, normalizedNasFilter(mode));
+    if (_prefs.contains(ownedOnlyKey))
+        remove(ownedOnlyKey);
+}
+
+bool UserPreferences::getMembersListGridView() const
+{
+    return readBool(gridViewKey).value_or(true);
+}
+
+void UserPreferences::setMembersListGridView(bool grid)
+{
+    write(gridViewKey, grid);
+}
+
+std::optional<QJsonObject> UserPreferences::getProfileStatsFilters() const
+{
+    const std::optional<QString> text = readText(statsFiltersKey);
+    if (!text || text->isEmpty())
+        return std::nullopt;
+    const QJsonDocument document = QJsonDocument::fromJson(text->toUtf8());
+    if (!document.isObject())
+        return std::nullopt;
+    return document.object();
+}
+
+void UserPreferences::setProfileStatsFilters(const QString &period, int year, int month)
+{
+    write(
+        statsFiltersKey,
+        QString::fromUtf8(OrderedJsonObject {{u"period"_s, period}, {u"year"_s, year}, {u"month"_s, month}}.toJson()));
+}

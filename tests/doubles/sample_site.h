@@ -1,0 +1,63 @@
+#pragma once
+
+#include "core/json_writer.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+class SiteDouble;
+struct RecordedRequest;
+
+// A small stateful community site for the run script and end-to-end tests: a few members who all use the
+// sample password, a few catalogue entries and the status endpoint. Each site operation is one handler
+// installed by install(); adding an operation means adding one handler there.
+class SampleSite
+{
+public:
+    static constexpr QStringView samplePassword = u"reelmonde-sample";
+
+    struct Member
+    {
+        int id = 0;
+        QString username;
+        QString email;
+        QString displayName;
+        QString language;
+        QString country;
+        int ticketsCurrent = 0;
+        int ticketsTotal = 0;
+        QString rankSlug;
+    };
+
+    struct Entry
+    {
+        int id = 0;
+        QString title;
+        QString contentType;
+        int year = 0;
+        QString country;
+    };
+
+    SampleSite();
+
+    // Installs every route on the double. The site keeps its state in this object, which must outlive it.
+    void install(SiteDouble &site);
+
+    // Site version reported by /status, and its open state (0 = maintenance).
+    QString version = QStringLiteral("1.0.0");
+    int status = 1;
+    QList<Member> members;
+    QList<Entry> entries;
+
+    static OrderedJsonObject memberJson(const Member &member);
+    static OrderedJsonObject entryJson(const Entry &entry);
+
+private:
+    friend class SampleSiteCommunity;
+    // The member signed in with the request's bearer token, or null.
+    const Member *memberFor(const RecordedRequest &request) const;
+
+    QHash<QString, int> _sessions;
+    int _nextToken = 1;
+};
