@@ -56,15 +56,17 @@ QCoro::Task<QVariantMap> fetchFeed(Feed feed, QString path, int page, QString so
     if (following)
         request.query.append({u"user_scope"_s, u"following"_s});
     request.query.append(ReelmondeApi::guestLanguageQueryParam());
-    const ApiResponse response = co_await ApiClient::send(request);
-    co_return communityAnswer(response, failure,
-                              [feed, page](const QJsonObject &body) { return readPage(feed, page, body); });
+    const ApiResponse response = co_await ApiClient::send(std::move(request));
+    const AnswerReader read = [feed, page](const QJsonObject &body) { return readPage(feed, page, body); };
+    co_return communityAnswer(response, failure, read);
 }
 
 QCoro::Task<QVariantMap> fetchMemberFeed(Feed feed, int userId, QStringView tail, int page, QString sort)
 {
-    if (userId <= 0)
-        co_return invalidUserFailure({{u"code"_s, u"invalid_user"_s}, {u"statusCode"_s, QVariant::fromValue(nullptr)}});
+    if (userId <= 0) {
+        const QVariantMap extra {{u"code"_s, u"invalid_user"_s}, {u"statusCode"_s, QVariant::fromValue(nullptr)}};
+        co_return invalidUserFailure(extra);
+    }
     co_return co_await fetchFeed(feed, u"/user/"_s + QString::number(userId) + tail, page, sort, false, memberFailure);
 }
 

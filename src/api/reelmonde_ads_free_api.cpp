@@ -14,14 +14,15 @@ QCoro::Task<QVariantMap> adsFreeRequest(ApiRequest request)
 {
     if (AppState::instance().authToken().isEmpty())
         co_return missingTokenFailure();
-    const ApiResponse response = co_await ApiClient::send(request);
+    const ApiResponse response = co_await ApiClient::send(std::move(request));
     const AnswerFailureShape failure {.withData = true, .networkCode = u"network_error"_s};
     std::optional<ReelmondeUser> member;
-    QVariantMap result = communityAnswer(response, failure, [&member](const QJsonObject &body) {
+    const AnswerReader read = [&member](const QJsonObject &body) {
         if (const QJsonValue user = body.value(u"user"); user.isObject())
             member = ReelmondeUser::fromJson(user.toObject());
         return body.toVariantMap();
-    });
+    };
+    QVariantMap result = communityAnswer(response, failure, read);
     if (member)
         adoptCurrentUser(*member);
     co_return result;
@@ -32,12 +33,12 @@ QCoro::Task<QVariantMap> adsFreeRequest(ApiRequest request)
 QCoro::Task<QVariantMap> ReelmondeAdsFreeApi::getAdsFreeStatus()
 {
     ApiRequest request {.path = u"/user/ads-free"_s};
-    co_return co_await adsFreeRequest(request);
+    co_return co_await adsFreeRequest(std::move(request));
 }
 
 QCoro::Task<QVariantMap> ReelmondeAdsFreeApi::redeemAdsFree(QString plan)
 {
     const OrderedJsonObject body {{u"plan"_s, plan}};
     ApiRequest request {.method = "POST", .path = u"/user/ads-free"_s, .body = body.toJson()};
-    co_return co_await adsFreeRequest(request);
+    co_return co_await adsFreeRequest(std::move(request));
 }

@@ -32,7 +32,8 @@ QCoro::Task<QVariantMap> ReelmondeBadgesApi::getUserBadges(int userId)
             QVariantList badges;
             for (const QJsonObject &badge : objectElements(body, u"badges"))
                 badges.append(QVariant::fromValue(ReelmondeBadgeProgress::fromJson(badge)));
-            co_return QVariantMap {{u"success"_s, true}, {u"badges"_s, badges}};
+            const QVariantMap reply101 {{u"success"_s, true}, {u"badges"_s, badges}};
+            co_return reply101;
         }
         const QJsonValue message = body.value(u"message");
         const QJsonValue errorMessage = body.value(u"errorMessage");

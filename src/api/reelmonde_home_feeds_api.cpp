@@ -86,16 +86,17 @@ QCoro::Task<QVariantMap> ReelmondeHomeFeedsApi::getCommunityPopularEntries(QStri
     const QString sent = normalisedPopularPeriod(period);
     ApiRequest request {.path = u"/community/popular-entries"_s, .tokenPolicy = TokenPolicy::Optional};
     request.query = {{u"period"_s, sent}, {u"limit"_s, u"24"_s}};
-    const ApiResponse response = co_await ApiClient::send(request);
+    const ApiResponse response = co_await ApiClient::send(std::move(request));
     QVariantMap failurePayload = emptyFeed();
     failurePayload.insert(u"period"_s, sent);
-    QVariantMap result = communityAnswer(response, {.withCode = false, .networkCode = {}, .payload = failurePayload},
-                                         [sent](const QJsonObject &body) {
-                                             QVariantMap feed = readEntryFeed(body, FeedKind::Popular);
-                                             const QString answered = readText(body, u"period").trimmed();
-                                             feed.insert(u"period"_s, answered.isEmpty() ? sent : answered);
-                                             return feed;
-                                         });
+    const AnswerFailureShape shape9 {.withCode = false, .networkCode = {}, .payload = failurePayload};
+    const AnswerReader read = [sent](const QJsonObject &body) {
+        QVariantMap feed = readEntryFeed(body, FeedKind::Popular);
+        const QString answered = readText(body, u"period").trimmed();
+        feed.insert(u"period"_s, answered.isEmpty() ? sent : answered);
+        return feed;
+    };
+    QVariantMap result = communityAnswer(response, shape9, read);
     if (result.value(u"success"_s).toBool())
         result.remove(u"success"_s);
     co_return result;
@@ -110,18 +111,19 @@ QCoro::Task<QVariantMap> ReelmondeHomeFeedsApi::getUserRecommendations()
     }
     ApiRequest request {.path = u"/user/recommendations"_s};
     request.query = {{u"limit"_s, u"20"_s}};
-    const ApiResponse response = co_await ApiClient::send(request);
-    co_return communityAnswer(response, {.withCode = false, .networkCode = {}, .payload = emptyFeed()},
-                              [](const QJsonObject &body) {
-                                  QVariantMap feed = readEntryFeed(body, FeedKind::Recommended);
-                                  QStringList subgenres;
-                                  for (const QJsonValue &subgenre : readArray(body, u"subgenres")) {
-                                      if (const QString text = jsonTextForm(subgenre); !text.isEmpty())
-                                          subgenres.append(text);
-                                  }
-                                  feed.insert(u"subgenres"_s, subgenres);
-                                  return feed;
-                              });
+    const ApiResponse response = co_await ApiClient::send(std::move(request));
+    const AnswerFailureShape shape10 {.withCode = false, .networkCode = {}, .payload = emptyFeed()};
+    const AnswerReader reader207 = [](const QJsonObject &body) {
+        QVariantMap feed = readEntryFeed(body, FeedKind::Recommended);
+        QStringList subgenres;
+        for (const QJsonValue &subgenre : readArray(body, u"subgenres")) {
+            if (const QString text = jsonTextForm(subgenre); !text.isEmpty())
+                subgenres.append(text);
+        }
+        feed.insert(u"subgenres"_s, subgenres);
+        return feed;
+    };
+    co_return communityAnswer(response, shape10, reader207);
 }
 
 QCoro::Task<QVariantMap> ReelmondeHomeFeedsApi::getNotifications(int page)
@@ -136,10 +138,11 @@ QCoro::Task<QVariantMap> ReelmondeHomeFeedsApi::getNotifications(int page)
     try {
         const QVariantMap answer = reelmondeApiFromHttp(response);
         if (!answer.value(u"success"_s).toBool()) {
-            co_return reelmondeApiFail(answer.value(u"code"_s),
-                                       {.errorMessage = answer.value(u"errorMessage"_s).toString(),
-                                        .statusCode = answer.value(u"statusCode"_s).toInt(),
-                                        .payload = emptyNotificationsPage(page)});
+            const QVariantMap failure11 = reelmondeApiFail(answer.value(u"code"_s),
+                                                           {.errorMessage = answer.value(u"errorMessage"_s).toString(),
+                                                            .statusCode = answer.value(u"statusCode"_s).toInt(),
+                                                            .payload = emptyNotificationsPage(page)});
+            co_return failure11;
         }
         const QJsonObject body = ApiClient::decodeObject(response);
         QVariantList notifications;
@@ -148,7 +151,7 @@ QCoro::Task<QVariantMap> ReelmondeHomeFeedsApi::getNotifications(int page)
                 throw JsonTypeError(u"notifications"_s, "a list of objects");
             notifications.append(notification.toObject().toVariantMap());
         }
-        co_return QVariantMap {
+        const QVariantMap reply110 {
             {u"success"_s, true},
             {u"notifications"_s, notifications},
             {u"total"_s, readInt(body, u"total")},
@@ -156,6 +159,7 @@ QCoro::Task<QVariantMap> ReelmondeHomeFeedsApi::getNotifications(int page)
             {u"per_page"_s, readInt(body, u"per_page", 20)},
             {u"total_pages"_s, readInt(body, u"total_pages")},
         };
+        co_return reply110;
     } catch (const ApiException &) {
     } catch (const JsonTypeError &) {
     }
@@ -167,7 +171,7 @@ QCoro::Task<int> ReelmondeHomeFeedsApi::getUnreadNotificationsCount()
     if (!hasToken())
         co_return 0;
     ApiRequest request {.path = u"/notifications/unread-count"_s};
-    const QVariantMap answer = fromHttp(co_await ApiClient::send(request));
+    const QVariantMap answer = fromHttp(co_await ApiClient::send(std::move(request)));
     if (!answer.value(u"success"_s).toBool())
         co_return 0;
     try {
@@ -183,7 +187,7 @@ QCoro::Task<QVariantMap> ReelmondeHomeFeedsApi::markNotificationAsRead(int notif
         co_return missingTokenFailure();
     const OrderedJsonObject body {{u"notification_id"_s, notificationId}};
     ApiRequest request {.method = "POST", .path = u"/notifications/mark-read"_s, .body = body.toJson()};
-    co_return fromHttp(co_await ApiClient::send(request));
+    co_return fromHttp(co_await ApiClient::send(std::move(request)));
 }
 
 QCoro::Task<QVariantMap> ReelmondeHomeFeedsApi::deleteNotifications()
@@ -192,7 +196,7 @@ QCoro::Task<QVariantMap> ReelmondeHomeFeedsApi::deleteNotifications()
         co_return missingTokenFailure();
     ApiRequest request {.method = "DELETE", .path = u"/notifications"_s};
     request.query = {{u"notification_id"_s, u"0"_s}};
-    co_return fromHttp(co_await ApiClient::send(request));
+    co_return fromHttp(co_await ApiClient::send(std::move(request)));
 }
 
 QCoro::Task<QVariantMap> ReelmondeHomeFeedsApi::getLeaderboard(LeaderboardMetric metric, QString period, int page,
@@ -215,10 +219,10 @@ QCoro::Task<QVariantMap> ReelmondeHomeFeedsApi::getLeaderboard(LeaderboardMetric
         request.query.append({u"year"_s, QString::number(*year)});
     if (month && *month >= 1 && *month <= 12 && sent == u"month")
         request.query.append({u"month"_s, QString::number(*month)});
-    const ApiResponse response = co_await ApiClient::send(request);
-    co_return communityAnswer(
-        response, {.withStatusCode = true, .nullStatusCodeWithoutAnswer = true, .payload = noPage},
-        [](const QJsonObject &body) {
-            return QVariantMap {{u"leaderboard"_s, QVariant::fromValue(LeaderboardResponse::fromJson(body))}};
-        });
+    const ApiResponse response = co_await ApiClient::send(std::move(request));
+    const AnswerFailureShape shape {.withStatusCode = true, .nullStatusCodeWithoutAnswer = true, .payload = noPage};
+    const AnswerReader read = [](const QJsonObject &body) {
+        return QVariantMap {{u"leaderboard"_s, QVariant::fromValue(LeaderboardResponse::fromJson(body))}};
+    };
+    co_return communityAnswer(response, shape, read);
 }

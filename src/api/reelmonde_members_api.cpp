@@ -53,7 +53,7 @@ QCoro::Task<QVariantMap> relationChange(QByteArray method, QString path, int use
     if (userId < 1)
         co_return invalidIdFailure();
     ApiRequest request {.method = method, .path = idPath(path, userId)};
-    const ApiResponse response = co_await ApiClient::send(request);
+    const ApiResponse response = co_await ApiClient::send(std::move(request));
     if (!response.answered)
         co_return reelmondeApiNetworkFail();
     try {
@@ -72,7 +72,7 @@ QCoro::Task<QVariantMap> pagedMembers(QString path, TokenPolicy policy, int offs
 {
     ApiRequest request {.path = path, .tokenPolicy = policy};
     request.query = {{u"limit"_s, u"50"_s}, {u"offset"_s, QString::number(offset)}};
-    const ApiResponse response = co_await ApiClient::send(request);
+    const ApiResponse response = co_await ApiClient::send(std::move(request));
     if (!response.answered)
         co_return pagedFailure();
     try {
@@ -85,7 +85,7 @@ QCoro::Task<QVariantMap> pagedMembers(QString path, TokenPolicy policy, int offs
         QVariantList users;
         for (const QJsonObject &user : objectElements(body, u"users"))
             users.append(user.toVariantMap());
-        co_return QVariantMap {
+        const QVariantMap reply102 {
             {u"success"_s, true},
             {u"users"_s, users},
             {u"total"_s, readInt(body, u"total", static_cast<int>(users.size()))},
@@ -93,6 +93,7 @@ QCoro::Task<QVariantMap> pagedMembers(QString path, TokenPolicy policy, int offs
             {u"offset"_s, readInt(body, u"offset", offset)},
             {u"has_more"_s, readTrueOnly(body, u"has_more")},
         };
+        co_return reply102;
     } catch (const ApiException &) {
     } catch (const JsonTypeError &) {
     }
@@ -102,7 +103,7 @@ QCoro::Task<QVariantMap> pagedMembers(QString path, TokenPolicy policy, int offs
 QCoro::Task<std::optional<ReelmondeUser>> publicUser(QString path)
 {
     ApiRequest request {.path = path, .tokenPolicy = TokenPolicy::Optional};
-    const ApiResponse response = co_await ApiClient::send(request);
+    const ApiResponse response = co_await ApiClient::send(std::move(request));
     if (!response.answered || response.statusCode != 200)
         co_return std::nullopt;
     try {
@@ -147,7 +148,7 @@ QCoro::Task<QVariantMap> ReelmondeMembersApi::getMembers(MembersQuery query)
     if (query.forUserId && *query.forUserId > 0)
         request.query.append({u"for_user_id"_s, QString::number(*query.forUserId)});
 
-    const ApiResponse response = co_await ApiClient::send(request);
+    const ApiResponse response = co_await ApiClient::send(std::move(request));
     if (!response.answered)
         co_return reelmondeApiNetworkFail(emptyPage);
     try {
@@ -196,21 +197,22 @@ QCoro::Task<QVariantMap> ReelmondeMembersApi::getCommunityOnlineUsers()
     }
     ApiRequest request {.path = u"/community/online-users"_s};
     request.query = {{u"limit"_s, u"40"_s}, {u"minutes"_s, u"10"_s}};
-    const ApiResponse response = co_await ApiClient::send(request);
-    co_return communityAnswer(response, {.withCode = false, .networkCode = {}, .payload = emptyPage},
-                              [](const QJsonObject &body) {
-                                  QVariantList users;
-                                  for (const QVariant &user : membersOf(body, u"data")) {
-                                      const auto member = user.value<ReelmondeUser>();
-                                      if (member.id > 0 && !member.username.trimmed().isEmpty())
-                                          users.append(user);
-                                  }
-                                  return QVariantMap {
-                                      {u"users"_s, users},
-                                      {u"total"_s, readInt(body, u"total", static_cast<int>(users.size()))},
-                                      {u"minutes"_s, readInt(body, u"minutes", 10)},
-                                  };
-                              });
+    const ApiResponse response = co_await ApiClient::send(std::move(request));
+    const AnswerFailureShape shape2 {.withCode = false, .networkCode = {}, .payload = emptyPage};
+    const AnswerReader reader201 = [](const QJsonObject &body) {
+        QVariantList users;
+        for (const QVariant &user : membersOf(body, u"data")) {
+            const auto member = user.value<ReelmondeUser>();
+            if (member.id > 0 && !member.username.trimmed().isEmpty())
+                users.append(user);
+        }
+        return QVariantMap {
+            {u"users"_s, users},
+            {u"total"_s, readInt(body, u"total", static_cast<int>(users.size()))},
+            {u"minutes"_s, readInt(body, u"minutes", 10)},
+        };
+    };
+    co_return communityAnswer(response, shape2, reader201);
 }
 
 QCoro::Task<std::optional<ReelmondeUser>> ReelmondeMembersApi::getPublicUserByUsername(QString username)
@@ -236,19 +238,23 @@ QCoro::Task<QVariantMap> ReelmondeMembersApi::followUser(int userId)
         co_return failure;
     }
     ApiRequest request {.method = "POST", .path = idPath(u"/follow/", userId)};
-    const ApiResponse response = co_await ApiClient::send(request);
+    const ApiResponse response = co_await ApiClient::send(std::move(request));
     if (!response.answered)
         co_return reelmondeApiNetworkFail();
     try {
         const QJsonObject body = ApiClient::decodeObject(response);
-        if ((response.statusCode == 200 || response.statusCode == 201) && readTrueOnly(body, u"success"))
-            co_return QVariantMap {{u"success"_s, true},
-                                   {u"already_following"_s, readTrueOnly(body, u"already_following")}};
+        if ((response.statusCode == 200 || response.statusCode == 201) && readTrueOnly(body, u"success")) {
+            const QVariantMap reply103 {{u"success"_s, true},
+                                        {u"already_following"_s, readTrueOnly(body, u"already_following")}};
+            co_return reply103;
+        }
         const QJsonValue code = body.value(u"code");
-        co_return reelmondeApiFail(code.isString() ? code.toString() : u"http_error"_s,
-                                   {.errorMessage = mapJsonErrorToUserMessage(response.statusCode, body),
-                                    .statusCode = response.statusCode,
-                                    .data = body.toVariantMap()});
+        const QVariantMap failure3
+            = reelmondeApiFail(code.isString() ? code.toString() : u"http_error"_s,
+                               {.errorMessage = mapJsonErrorToUserMessage(response.statusCode, body),
+                                .statusCode = response.statusCode,
+                                .data = body.toVariantMap()});
+        co_return failure3;
     } catch (const ApiException &) {
     } catch (const JsonTypeError &) {
     }
@@ -275,7 +281,7 @@ QCoro::Task<FollowState> ReelmondeMembersApi::isFollowingUser(int userId)
     if (!hasToken() || userId < 1)
         co_return FollowState {};
     ApiRequest request {.path = idPath(u"/is-following/", userId)};
-    const ApiResponse response = co_await ApiClient::send(request);
+    const ApiResponse response = co_await ApiClient::send(std::move(request));
     try {
         if (response.answered) {
             const QJsonObject body = ApiClient::decodeObject(response);
@@ -292,7 +298,7 @@ QCoro::Task<BlockState> ReelmondeMembersApi::isBlockedUser(int userId)
     if (!hasToken() || userId < 1)
         co_return BlockState {};
     ApiRequest request {.path = idPath(u"/is-blocked/", userId)};
-    const ApiResponse response = co_await ApiClient::send(request);
+    const ApiResponse response = co_await ApiClient::send(std::move(request));
     try {
         if (response.answered) {
             const QJsonObject body = ApiClient::decodeObject(response);
@@ -307,7 +313,7 @@ QCoro::Task<BlockState> ReelmondeMembersApi::isBlockedUser(int userId)
 QCoro::Task<FollowStats> ReelmondeMembersApi::getFollowStats(int userId)
 {
     ApiRequest request {.path = idPath(u"/follow-stats/", userId), .tokenPolicy = TokenPolicy::Optional};
-    const ApiResponse response = co_await ApiClient::send(request);
+    const ApiResponse response = co_await ApiClient::send(std::move(request));
     if (!response.answered || response.statusCode != 200)
         co_return FollowStats {};
     try {

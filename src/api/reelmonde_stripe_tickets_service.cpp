@@ -30,7 +30,7 @@ std::optional<QJsonObject> parsedObject(const ApiResponse &response)
 QCoro::Task<std::optional<ReelmondeUser>> currentMemberOf(QString token)
 {
     ApiRequest request {.path = u"/auth/me"_s, .tokenPolicy = TokenPolicy::Given, .token = token};
-    const ApiResponse response = co_await ApiClient::sendOrThrow(request);
+    const ApiResponse response = co_await ApiClient::sendOrThrow(std::move(request));
     const std::optional<QJsonObject> body = parsedObject(response);
     if (response.statusCode != 200 || !body || !readTrueOnly(*body, u"success") || !body->value(u"user").isObject())
         co_return std::nullopt;
@@ -72,7 +72,7 @@ QCoro::Task<std::optional<QString>> ReelmondeStripeTicketsService::createCheckou
                         .tokenPolicy = TokenPolicy::Given,
                         .token = token,
                         .headers = HeaderSet::Authorized};
-    const ApiResponse response = co_await ApiClient::sendOrThrow(request);
+    const ApiResponse response = co_await ApiClient::sendOrThrow(std::move(request));
     const std::optional<QJsonObject> reply = parsedObject(response);
     if (response.statusCode != 200 || !reply || !readTrueOnly(*reply, u"success"))
         co_return std::nullopt;

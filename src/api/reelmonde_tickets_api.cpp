@@ -44,9 +44,10 @@ QCoro::Task<QVariantMap> ReelmondeTicketsApi::getMycredTicketLog(LedgerQuery que
         request.query.append({u"user_id"_s, QString::number(query.userId)});
     if (query.userScope == u"following")
         request.query.append({u"user_scope"_s, u"following"_s});
-    const ApiResponse response = co_await ApiClient::send(request);
+    const ApiResponse response = co_await ApiClient::send(std::move(request));
     const int page = query.page;
-    co_return communityAnswer(response, {.withStatusCode = true}, [page](const QJsonObject &body) {
+    const AnswerFailureShape shape4 {.withStatusCode = true};
+    const AnswerReader reader202 = [page](const QJsonObject &body) {
         QVariantList items;
         for (const QJsonObject &row : objectElements(body, u"items"))
             items.append(QVariant::fromValue(MycredTicketLogEntry::fromJson(row)));
@@ -63,7 +64,8 @@ QCoro::Task<QVariantMap> ReelmondeTicketsApi::getMycredTicketLog(LedgerQuery que
                           {u"currentPage"_s, readInt(pagination, u"current_page", page)},
                           {u"totalPages"_s, readInt(pagination, u"total_pages", 1)}}},
         };
-    });
+    };
+    co_return communityAnswer(response, shape4, reader202);
 }
 
 QCoro::Task<QVariantMap> ReelmondeTicketsApi::getRouletteStatus()
@@ -71,15 +73,17 @@ QCoro::Task<QVariantMap> ReelmondeTicketsApi::getRouletteStatus()
     if (!hasToken())
         co_return missingTokenFailure();
     ApiRequest request {.path = u"/roulette/status"_s};
-    const ApiResponse response = co_await ApiClient::send(request);
-    co_return communityAnswer(response, {}, [](const QJsonObject &body) {
+    const ApiResponse response = co_await ApiClient::send(std::move(request));
+    const AnswerFailureShape shape5 {};
+    const AnswerReader reader203 = [](const QJsonObject &body) {
         return QVariantMap {
             {u"segments"_s, wheelOf(body)},
             {u"ticketBalance"_s, readInt(body, u"ticket_balance")},
             {u"canSpin"_s, readTrueOnly(body, u"can_spin")},
             {u"alreadySpun"_s, readTrueOnly(body, u"already_spun")},
         };
-    });
+    };
+    co_return communityAnswer(response, shape5, reader203);
 }
 
 QCoro::Task<QVariantMap> ReelmondeTicketsApi::postRouletteSpin()
@@ -87,8 +91,9 @@ QCoro::Task<QVariantMap> ReelmondeTicketsApi::postRouletteSpin()
     if (!hasToken())
         co_return missingTokenFailure();
     ApiRequest request {.method = "POST", .path = u"/roulette/spin"_s};
-    const ApiResponse response = co_await ApiClient::send(request);
-    co_return communityAnswer(response, {}, [](const QJsonObject &body) {
+    const ApiResponse response = co_await ApiClient::send(std::move(request));
+    const AnswerFailureShape shape6 {};
+    const AnswerReader reader204 = [](const QJsonObject &body) {
         return QVariantMap {
             {u"segmentIndex"_s, readInt(body, u"segment_index")},
             {u"isRetry"_s, readTrueOnly(body, u"is_retry")},
@@ -97,7 +102,8 @@ QCoro::Task<QVariantMap> ReelmondeTicketsApi::postRouletteSpin()
             {u"segments"_s, wheelOf(body)},
             {u"canSpin"_s, readTrueOnly(body, u"can_spin")},
         };
-    });
+    };
+    co_return communityAnswer(response, shape6, reader204);
 }
 
 QCoro::Task<QVariantMap> ReelmondeTicketsApi::getTicketTransferStatus()
@@ -105,8 +111,9 @@ QCoro::Task<QVariantMap> ReelmondeTicketsApi::getTicketTransferStatus()
     if (!hasToken())
         co_return missingTokenFailure();
     ApiRequest request {.path = u"/tickets/transfer/status"_s};
-    const ApiResponse response = co_await ApiClient::send(request);
-    co_return communityAnswer(response, {}, [](const QJsonObject &body) {
+    const ApiResponse response = co_await ApiClient::send(std::move(request));
+    const AnswerFailureShape shape7 {};
+    const AnswerReader reader205 = [](const QJsonObject &body) {
         return QVariantMap {
             {u"canTransfer"_s, readTrueOnly(body, u"can_transfer")},
             {u"canApplyToHistorical"_s, readTrueOnly(body, u"can_apply_to_historical")},
@@ -114,7 +121,8 @@ QCoro::Task<QVariantMap> ReelmondeTicketsApi::getTicketTransferStatus()
             {u"rankSlug"_s, readText(body, u"rank_slug")},
             {u"requiredRankSlug"_s, readText(body, u"required_rank_slug", u"leyenda"_s)},
         };
-    });
+    };
+    co_return communityAnswer(response, shape7, reader205);
 }
 
 QCoro::Task<QVariantMap> ReelmondeTicketsApi::postTicketTransfer(int amount, bool applyToHistorical, QString recipient)
@@ -127,13 +135,15 @@ QCoro::Task<QVariantMap> ReelmondeTicketsApi::postTicketTransfer(int amount, boo
     if (applyToHistorical)
         body.insert(u"apply_to_historical"_s, true);
     ApiRequest request {.method = "POST", .path = u"/tickets/transfer"_s, .body = body.toJson()};
-    const ApiResponse response = co_await ApiClient::send(request);
-    co_return communityAnswer(response, {}, [amount](const QJsonObject &reply) {
+    const ApiResponse response = co_await ApiClient::send(std::move(request));
+    const AnswerFailureShape shape8 {};
+    const AnswerReader reader206 = [amount](const QJsonObject &reply) {
         return QVariantMap {
             {u"amount"_s, readInt(reply, u"amount", amount)},
             {u"ticketBalance"_s, readInt(reply, u"ticket_balance")},
             {u"recipientLogin"_s, readText(reply, u"recipient_login")},
             {u"recipientDisplayName"_s, readText(reply, u"recipient_display_name")},
         };
-    });
+    };
+    co_return communityAnswer(response, shape8, reader206);
 }

@@ -25,7 +25,7 @@ QVariantMap readWholeReply(const QJsonObject &body)
 QCoro::Task<QVariantMap> fetchStats(QString path, QueryItems query, AnswerReader read)
 {
     ApiRequest request {.path = path, .query = query, .tokenPolicy = TokenPolicy::Optional};
-    const ApiResponse response = co_await ApiClient::send(request);
+    const ApiResponse response = co_await ApiClient::send(std::move(request));
     co_return communityAnswer(response, statsFailure, read);
 }
 

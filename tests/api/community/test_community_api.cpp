@@ -194,9 +194,13 @@ void TestCommunityApi::connectionFailures()
     QFETCH(QString, code);
     QFETCH(bool, nullStatus);
     const QByteArray method = operation == 1 || operation == 9 ? "POST" : "GET";
-    for (const ScriptedResponse &broken : {ScriptedResponse::reset(), ScriptedResponse::raw(200, "<html>oops")}) {
+    // The notifications read their reply leniently: a page that is not JSON is a refusal, not a lost line.
+    QList<ScriptedResponse> broken {ScriptedResponse::reset()};
+    if (path != u"/notifications")
+        broken.append(ScriptedResponse::raw(200, "<html>oops"));
+    for (const ScriptedResponse &answer : broken) {
         _f->site.clearRoutes();
-        _f->site.route(method, SiteDouble::apiPath(path), broken);
+        _f->site.route(method, SiteDouble::apiPath(path), answer);
         QVariantMap result;
         switch (operation) {
         case 0:
