@@ -2,6 +2,7 @@
 
 #include "core/app_state.h"
 #include "doubles/site_double.h"
+#include "doubles/task_wait.h"
 
 #include <QJsonObject>
 #include <QTemporaryDir>
@@ -27,7 +28,7 @@ public:
     RecordedRequest onlyRequest() const;
     static QJsonObject jsonBody(const RecordedRequest &request);
 
-    template<typename T> static T run(QCoro::Task<T> &&task) { return QCoro::waitFor(std::move(task)); }
+    template<typename T> static T run(QCoro::Task<T> &&task) { return awaitTask(std::move(task)); }
 };
 
 // The texts the operations must show, from the error mapping they share.

@@ -17,8 +17,6 @@
 #include <QTest>
 #include <QTimeZone>
 
-#include <QCoroNetworkReply>
-
 using namespace Qt::StringLiterals;
 
 using Fixture = CommunityApiFixture;
@@ -77,7 +75,7 @@ QByteArray TestCommunitySampleSite::get(const QUrl &url)
 {
     QNetworkAccessManager network;
     std::unique_ptr<QNetworkReply> reply(network.get(QNetworkRequest(url)));
-    QCoro::waitFor(qCoro(reply.get()).waitForFinished());
+    QTest::qWaitFor([&reply] { return reply->isFinished(); }, 5000);
     return reply->readAll();
 }
 
