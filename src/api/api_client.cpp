@@ -210,7 +210,8 @@ bool ApiClient::succeeded(const ApiResponse &response, const QJsonObject &body, 
 QCoro::Task<QVariantMap> ApiClient::call(ApiRequest request, ResultShape shape, SuccessMapper onSuccess)
 {
     if (request.tokenPolicy == TokenPolicy::Required && AppState::instance().authToken().isEmpty()) {
-        co_return reelmondeApiFail(u"missing_token"_s, {.payload = shape.failurePayload});
+        const QVariantMap failure1 = reelmondeApiFail(u"missing_token"_s, {.payload = shape.failurePayload});
+        co_return failure1;
     }
     const ApiResponse response = co_await send(std::move(request));
     if (!response.answered)

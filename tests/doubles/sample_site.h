@@ -54,6 +54,7 @@ public:
     static OrderedJsonObject entryJson(const Entry &entry);
 
 private:
+    friend class SampleSiteCommunity;
     // The member signed in with the request's bearer token, or null.
     const Member *memberFor(const RecordedRequest &request) const;
 

@@ -1,4 +1,5 @@
 #include "doubles/sample_site.h"
+#include "doubles/sample_site_community.h"
 #include "doubles/site_double.h"
 
 #include <QCommandLineParser>
@@ -14,6 +15,7 @@ int main(int argc, char *argv[])
     QCoreApplication::setApplicationName(u"reelmonde-site-double"_s);
 
     SampleSite sample;
+    SampleSiteCommunity community(sample);
     QString members;
     for (const SampleSite::Member &member : std::as_const(sample.members))
         members += u"  %1 (%2)\n"_s.arg(member.username, member.email);
@@ -51,6 +53,7 @@ int main(int argc, char *argv[])
         return 1;
     }
     sample.install(site);
+    community.install(site);
 
     if (parser.isSet(portFileOption)) {
         QFile file(parser.value(portFileOption));

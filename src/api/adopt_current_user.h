@@ -1,0 +1,7 @@
+#pragma once
+
+#include "model/reelmonde_user.h"
+
+// Makes the member current and stores the cached copy. A store that cannot be written is logged; the
+// member stays current.
+void adoptCurrentUser(const ReelmondeUser &user);

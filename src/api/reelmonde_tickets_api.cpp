@@ -1,0 +1,149 @@
+#include "api/reelmonde_tickets_api.h"
+
+#include "api/community_answer.h"
+#include "core/app_state.h"
+#include "core/json_read.h"
+#include "core/json_writer.h"
+#include "model/json_value_forms.h"
+#include "model/mycred_ticket_log_entry.h"
+#include "model/roulette_wheel_segment.h"
+
+using namespace Qt::StringLiterals;
+using namespace reelmonde;
+
+namespace {
+
+QVariantList wheelOf(const QJsonObject &body)
+{
+    QVariantList segments;
+    for (const RouletteWheelSegment &segment : RouletteWheelSegment::fromApiList(body.value(u"segments")))
+        segments.append(QVariant::fromValue(segment));
+    return segments;
+}
+
+bool hasToken()
+{
+    return !AppState::instance().authToken().trimmed().isEmpty();
+}
+
+} // namespace
+
+QCoro::Task<QVariantMap> ReelmondeTicketsApi::getMycredTicketLog(LedgerQuery query)
+{
+    if (AppState::instance().authToken().isEmpty())
+        co_return missingTokenFailure();
+    ApiRequest request {.path = u"/mycred/ticket-log"_s};
+    request.query = {{u"page"_s, QString::number(query.page)}, {u"per_page"_s, u"25"_s}};
+    if (const QString refs = query.refs.trimmed(); !refs.isEmpty())
+        request.query.append({u"refs"_s, refs});
+    if (!query.dateFrom.isEmpty())
+        request.query.append({u"date_from"_s, query.dateFrom});
+    if (!query.dateTo.isEmpty())
+        request.query.append({u"date_to"_s, query.dateTo});
+    if (query.userId > 0)
+        request.query.append({u"user_id"_s, QString::number(query.userId)});
+    if (query.userScope == u"following")
+        request.query.append({u"user_scope"_s, u"following"_s});
+    const ApiResponse response = co_await ApiClient::send(std::move(request));
+    const int page = query.page;
+    const AnswerFailureShape shape4 {.withStatusCode = true};
+    const AnswerReader reader202 = [page](const QJsonObject &body) {
+        QVariantList items;
+        for (const QJsonObject &row : objectElements(body, u"items"))
+            items.append(QVariant::fromValue(MycredTicketLogEntry::fromJson(row)));
+        const QJsonObject meta = readObject(body, u"meta");
+        const std::optional<qint64> target = readOptionalInt(meta, u"target_user_id");
+        const QJsonObject pagination = readObject(body, u"pagination");
+        return QVariantMap {
+            {u"items"_s, items},
+            {u"targetUserId"_s,
+             target ? QVariant(truncatedInt(static_cast<double>(*target))) : QVariant::fromValue(nullptr)},
+            {u"pagination"_s,
+             QVariantMap {{u"total"_s, readInt(pagination, u"total")},
+                          {u"perPage"_s, readInt(pagination, u"per_page", 25)},
+                          {u"currentPage"_s, readInt(pagination, u"current_page", page)},
+                          {u"totalPages"_s, readInt(pagination, u"total_pages", 1)}}},
+        };
+    };
+    co_return communityAnswer(response, shape4, reader202);
+}
+
+QCoro::Task<QVariantMap> ReelmondeTicketsApi::getRouletteStatus()
+{
+    if (!hasToken())
+        co_return missingTokenFailure();
+    ApiRequest request {.path = u"/roulette/status"_s};
+    const ApiResponse response = co_await ApiClient::send(std::move(request));
+    const AnswerFailureShape shape5 {};
+    const AnswerReader reader203 = [](const QJsonObject &body) {
+        return QVariantMap {
+            {u"segments"_s, wheelOf(body)},
+            {u"ticketBalance"_s, readInt(body, u"ticket_balance")},
+            {u"canSpin"_s, readTrueOnly(body, u"can_spin")},
+            {u"alreadySpun"_s, readTrueOnly(body, u"already_spun")},
+        };
+    };
+    co_return communityAnswer(response, shape5, reader203);
+}
+
+QCoro::Task<QVariantMap> ReelmondeTicketsApi::postRouletteSpin()
+{
+    if (!hasToken())
+        co_return missingTokenFailure();
+    ApiRequest request {.method = "POST", .path = u"/roulette/spin"_s};
+    const ApiResponse response = co_await ApiClient::send(std::move(request));
+    const AnswerFailureShape shape6 {};
+    const AnswerReader reader204 = [](const QJsonObject &body) {
+        return QVariantMap {
+            {u"segmentIndex"_s, readInt(body, u"segment_index")},
+            {u"isRetry"_s, readTrueOnly(body, u"is_retry")},
+            {u"ticketDelta"_s, readInt(body, u"ticket_delta")},
+            {u"ticketBalance"_s, readInt(body, u"ticket_balance")},
+            {u"segments"_s, wheelOf(body)},
+            {u"canSpin"_s, readTrueOnly(body, u"can_spin")},
+        };
+    };
+    co_return communityAnswer(response, shape6, reader204);
+}
+
+QCoro::Task<QVariantMap> ReelmondeTicketsApi::getTicketTransferStatus()
+{
+    if (!hasToken())
+        co_return missingTokenFailure();
+    ApiRequest request {.path = u"/tickets/transfer/status"_s};
+    const ApiResponse response = co_await ApiClient::send(std::move(request));
+    const AnswerFailureShape shape7 {};
+    const AnswerReader reader205 = [](const QJsonObject &body) {
+        return QVariantMap {
+            {u"canTransfer"_s, readTrueOnly(body, u"can_transfer")},
+            {u"canApplyToHistorical"_s, readTrueOnly(body, u"can_apply_to_historical")},
+            {u"ticketBalance"_s, readInt(body, u"ticket_balance")},
+            {u"rankSlug"_s, readText(body, u"rank_slug")},
+            {u"requiredRankSlug"_s, readText(body, u"required_rank_slug", u"leyenda"_s)},
+        };
+    };
+    co_return communityAnswer(response, shape7, reader205);
+}
+
+QCoro::Task<QVariantMap> ReelmondeTicketsApi::postTicketTransfer(int amount, bool applyToHistorical, QString recipient)
+{
+    if (!hasToken())
+        co_return missingTokenFailure();
+    OrderedJsonObject body {{u"recipient"_s, recipient.trimmed()}, {u"amount"_s, amount}};
+    // The site reads a present key as a request to apply the transfer to the historical total, so false is
+    // expressed by leaving it out.
+    if (applyToHistorical)
+        body.insert(u"apply_to_historical"_s, true);
+    ApiRequest request {.method = "POST", .path = u"/tickets/transfer"_s, .body = body.toJson()};
+    const ApiResponse response = co_await ApiClient::send(std::move(request));
+    const AnswerFailureShape shape8 {};
+    const AnswerReader reader206 = [amount](const QJsonObject &reply) {
+        return QVariantMap {
+            {u"amount"_s, readInt(reply, u"amount", amount)},
+            {u"ticketBalance"_s, readInt(reply, u"ticket_balance")},
+            {u"recipientLogin"_s, readText(reply, u"recipient_login")},
+            {u"recipientDisplayName"_s, readText(reply, u"recipient_display_name")},
+        };
+    };
+    co_return communityAnswer(response, shape8, reader206);
+}

@@ -1,0 +1,20 @@
+#include "model/follow_state.h"
+
+#include "core/json_read.h"
+
+using namespace reelmonde;
+
+FollowState FollowState::fromJson(const QJsonObject &json)
+{
+    return {readTrueOnly(json, u"is_following"), readTrueOnly(json, u"follows_me")};
+}
+
+QVariant FollowState::isFollowingValue() const
+{
+    return isFollowing ? QVariant(*isFollowing) : QVariant();
+}
+
+QVariant FollowState::followsMeValue() const
+{
+    return followsMe ? QVariant(*followsMe) : QVariant();
+}

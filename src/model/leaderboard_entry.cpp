@@ -1,0 +1,16 @@
+#include "model/leaderboard_entry.h"
+
+#include "core/json_read.h"
+#include "model/json_value_forms.h"
+
+using namespace reelmonde;
+
+LeaderboardEntry LeaderboardEntry::fromJson(const QJsonObject &json)
+{
+    LeaderboardEntry entry;
+    entry.rank = readInt(json, u"rank");
+    entry.value = readInt(json, u"value");
+    if (const auto user = objectIfObject(json, u"user"))
+        entry.user = ReelmondeUser::fromJson(*user);
+    return entry;
+}

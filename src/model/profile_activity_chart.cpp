@@ -1,0 +1,16 @@
+#include "model/profile_activity_chart.h"
+
+#include "core/json_read.h"
+#include "model/json_value_forms.h"
+
+using namespace Qt::StringLiterals;
+using namespace reelmonde;
+
+ProfileActivityChart ProfileActivityChart::fromJson(const QJsonObject &json)
+{
+    ProfileActivityChart chart;
+    chart.granularity = readText(json, u"granularity", u"day"_s);
+    for (const QJsonObject &bucket : objectElements(json, u"buckets"))
+        chart.buckets.append(ProfileActivityBucket::fromJson(bucket));
+    return chart;
+}

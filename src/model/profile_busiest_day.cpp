@@ -1,0 +1,10 @@
+#include "model/profile_busiest_day.h"
+
+#include "core/json_read.h"
+
+using namespace reelmonde;
+
+ProfileBusiestDay ProfileBusiestDay::fromJson(const QJsonObject &json)
+{
+    return {readText(json, u"date"), readInt(json, u"count")};
+}

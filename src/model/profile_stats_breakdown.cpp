@@ -1,0 +1,20 @@
+#include "model/profile_stats_breakdown.h"
+
+#include "core/json_read.h"
+
+using namespace reelmonde;
+
+ProfileStatsBreakdown ProfileStatsBreakdown::fromJson(const QJsonObject &json)
+{
+    return {readText(json, u"label"), readInt(json, u"count")};
+}
+
+QList<ProfileStatsBreakdown> ProfileStatsBreakdown::listFromJson(const QJsonArray &rows)
+{
+    QList<ProfileStatsBreakdown> list;
+    for (const QJsonValue &row : rows) {
+        if (row.isObject())
+            list.append(fromJson(row.toObject()));
+    }
+    return list;
+}

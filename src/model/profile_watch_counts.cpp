@@ -1,0 +1,12 @@
+#include "model/profile_watch_counts.h"
+
+#include "core/json_read.h"
+#include "model/json_value_forms.h"
+
+using namespace reelmonde;
+
+ProfileWatchCounts ProfileWatchCounts::fromJson(const QJsonObject &json)
+{
+    checkNumberKeys(json, {u"no_date"});
+    return {readInt(json, u"logs"), readInt(json, u"unique_entries"), readInt(json, u"repeats")};
+}

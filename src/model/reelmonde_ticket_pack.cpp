@@ -1,0 +1,17 @@
+#include "model/reelmonde_ticket_pack.h"
+
+#include "core/json_read.h"
+#include "model/json_value_forms.h"
+
+using namespace reelmonde;
+
+ReelmondeTicketPack ReelmondeTicketPack::fromJson(const QJsonObject &json)
+{
+    checkTextKeys(json, {u"currency", u"label"});
+    ReelmondeTicketPack pack;
+    pack.id = readText(json, u"id").trimmed();
+    pack.tickets = readInt(json, u"tickets");
+    pack.amountCents = readInt(json, u"amount_cents");
+    pack.amountEur = readDouble(json, u"amount_eur");
+    return pack;
+}

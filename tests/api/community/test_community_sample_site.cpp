@@ -1,0 +1,233 @@
+#include "community_api_fixture.h"
+
+#include "api/api_client.h"
+#include "api/reelmonde_home_feeds_api.h"
+#include "api/reelmonde_members_api.h"
+#include "api/reelmonde_stripe_tickets_service.h"
+#include "api/reelmonde_tickets_api.h"
+#include "core/json_writer.h"
+#include "doubles/sample_site.h"
+#include "doubles/sample_site_community.h"
+#include "model/mycred_ticket_log_entry.h"
+
+#include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTimeZone>
+
+using namespace Qt::StringLiterals;
+
+using Fixture = CommunityApiFixture;
+
+// A sample member follows another, who is notified; spins the roulette once a day; transfers tickets; and
+// buys a pack through the double's checkout page. The double's state shows each change.
+class TestCommunitySampleSite : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void followNotifiesTheFollowedMember();
+    void blockEndsFollowsAndRefusesFollowing();
+    void rouletteSpinsOnceADay();
+    void transferMovesTicketsAndRecordsTheLedger();
+    void transferRefusals();
+    void checkoutPageReturnsToTheSite();
+
+private:
+    void signInAs(const QString &username);
+    QByteArray get(const QUrl &url);
+
+    std::unique_ptr<Fixture> _f;
+    std::unique_ptr<SampleSite> _sample;
+    std::unique_ptr<SampleSiteCommunity> _community;
+};
+
+void TestCommunitySampleSite::init()
+{
+    _f = std::make_unique<Fixture>();
+    _sample = std::make_unique<SampleSite>();
+    _community = std::make_unique<SampleSiteCommunity>(*_sample);
+    _sample->install(_f->site);
+    _community->install(_f->site);
+}
+
+void TestCommunitySampleSite::cleanup()
+{
+    _f.reset();
+    _community.reset();
+    _sample.reset();
+}
+
+void TestCommunitySampleSite::signInAs(const QString &username)
+{
+    const OrderedJsonObject body {{u"login"_s, username}, {u"password"_s, SampleSite::samplePassword.toString()}};
+    const ApiResponse response = Fixture::run(ApiClient::send(
+        {.method = "POST", .path = u"/auth/login"_s, .body = body.toJson(), .tokenPolicy = TokenPolicy::None}));
+    QCOMPARE(response.statusCode, 200);
+    _f->signIn(QJsonDocument::fromJson(response.body).object().value(u"token").toString());
+}
+
+QByteArray TestCommunitySampleSite::get(const QUrl &url)
+{
+    QNetworkAccessManager network;
+    std::unique_ptr<QNetworkReply> reply(network.get(QNetworkRequest(url)));
+    QTest::qWaitFor([&reply] { return reply->isFinished(); }, 5000);
+    return reply->readAll();
+}
+
+void TestCommunitySampleSite::followNotifiesTheFollowedMember()
+{
+    signInAs(u"moviegoer"_s);
+    QCOMPARE(Fixture::run(ReelmondeMembersApi::followUser(1)).value(u"already_following"_s), QVariant(false));
+    QVERIFY(_community->follows.contains({2, 1}));
+    QCOMPARE(Fixture::run(ReelmondeMembersApi::isFollowingUser(1)), (FollowState {true, false}));
+    QCOMPARE(Fixture::run(ReelmondeMembersApi::followUser(1)).value(u"already_following"_s), QVariant(true));
+    QCOMPARE(_community->notifications.size(), 1);
+
+    signInAs(u"cinefilo"_s);
+    QCOMPARE(Fixture::run(ReelmondeHomeFeedsApi::getUnreadNotificationsCount()), 1);
+    const QVariantMap page = Fixture::run(ReelmondeHomeFeedsApi::getNotifications(1));
+    const QVariantList notifications = page.value(u"notifications"_s).toList();
+    QCOMPARE(notifications.size(), 1);
+    QVERIFY(notifications[0].toMap().value(u"message"_s).toString().contains(u"Movie Goer"_s));
+    QCOMPARE(Fixture::run(ReelmondeMembersApi::getUserFollowers(1, 0)).value(u"total"_s), QVariant(1));
+
+    QCOMPARE(Fixture::run(ReelmondeHomeFeedsApi::markNotificationAsRead(0)).value(u"success"_s), QVariant(true));
+    QVERIFY(_community->notifications[0].read);
+    QCOMPARE(Fixture::run(ReelmondeHomeFeedsApi::getUnreadNotificationsCount()), 0);
+    Fixture::run(ReelmondeHomeFeedsApi::deleteNotifications());
+    QVERIFY(_community->notifications.isEmpty());
+}
+
+void TestCommunitySampleSite::blockEndsFollowsAndRefusesFollowing()
+{
+    signInAs(u"moviegoer"_s);
+    Fixture::run(ReelmondeMembersApi::followUser(3));
+    signInAs(u"kinofan"_s);
+    QCOMPARE(Fixture::run(ReelmondeMembersApi::blockUser(2)).value(u"success"_s), QVariant(true));
+    QVERIFY(_community->blocks.contains({3, 2}));
+    QVERIFY(!_community->follows.contains({2, 3}));
+    QCOMPARE(Fixture::run(ReelmondeMembersApi::getBlockedUsers(0)).value(u"users"_s).toList().size(), 1);
+
+    signInAs(u"moviegoer"_s);
+    const QVariantMap refused = Fixture::run(ReelmondeMembersApi::followUser(3));
+    QCOMPARE(refused.value(u"code"_s), QVariant(u"blocked"_s));
+    QCOMPARE(Fixture::run(ReelmondeMembersApi::isBlockedUser(3)), (BlockState {false, true}));
+    const QVariantMap blockedBy
+        = Fixture::run(ReelmondeMembersApi::getMembers({.page = 1, .userScope = u"blocked_by"_s}));
+    QCOMPARE(blockedBy.value(u"users"_s).toList().size(), 1);
+}
+
+void TestCommunitySampleSite::rouletteSpinsOnceADay()
+{
+    QDateTime clock = QDateTime(QDate(2026, 3, 1), QTime(10, 0), QTimeZone::utc());
+    _community->now = [&clock] { return clock; };
+    int segment = 0;
+    _community->pickSegment = [&segment](int) { return segment; };
+    signInAs(u"kinofan"_s);
+    QCOMPARE(Fixture::run(ReelmondeTicketsApi::getRouletteStatus()).value(u"canSpin"_s), QVariant(true));
+
+    segment = 3;
+    const QVariantMap retry = Fixture::run(ReelmondeTicketsApi::postRouletteSpin());
+    QCOMPARE(retry.value(u"isRetry"_s), QVariant(true));
+    QCOMPARE(retry.value(u"canSpin"_s), QVariant(true));
+
+    segment = 0;
+    const QVariantMap won = Fixture::run(ReelmondeTicketsApi::postRouletteSpin());
+    QCOMPARE(won.value(u"ticketDelta"_s), QVariant(10));
+    QCOMPARE(won.value(u"ticketBalance"_s), QVariant(15));
+    QCOMPARE(_sample->members[2].ticketsCurrent, 15);
+    QCOMPARE(_community->ledger.size(), 1);
+    QCOMPARE(_community->ledger[0].ref, u"reelmonde_roulette_spin"_s);
+
+    const QVariantMap again = Fixture::run(ReelmondeTicketsApi::postRouletteSpin());
+    QCOMPARE(again.value(u"code"_s), QVariant(u"roulette_already_spun"_s));
+    QCOMPARE(Fixture::run(ReelmondeTicketsApi::getRouletteStatus()).value(u"alreadySpun"_s), QVariant(true));
+
+    clock = clock.addDays(1);
+    segment = 4;
+    QCOMPARE(Fixture::run(ReelmondeTicketsApi::postRouletteSpin()).value(u"ticketBalance"_s), QVariant(12));
+}
+
+void TestCommunitySampleSite::transferMovesTicketsAndRecordsTheLedger()
+{
+    signInAs(u"moviegoer"_s);
+    const QVariantMap status = Fixture::run(ReelmondeTicketsApi::getTicketTransferStatus());
+    QCOMPARE(status.value(u"canTransfer"_s), QVariant(true));
+    QCOMPARE(status.value(u"ticketBalance"_s), QVariant(120));
+
+    const QVariantMap sent = Fixture::run(ReelmondeTicketsApi::postTicketTransfer(25, false, u" Cinefilo "_s));
+    QCOMPARE(sent.value(u"success"_s), QVariant(true));
+    QCOMPARE(sent.value(u"ticketBalance"_s), QVariant(95));
+    QCOMPARE(sent.value(u"recipientLogin"_s), QVariant(u"cinefilo"_s));
+    QCOMPARE(_sample->members[0].ticketsCurrent, 640 + 25);
+    QCOMPARE(_sample->members[0].ticketsTotal, 1250);
+    QCOMPARE(_sample->members[1].ticketsCurrent, 95);
+    QCOMPARE(_community->ledger.size(), 2);
+
+    const QVariantMap ledger = Fixture::run(ReelmondeTicketsApi::getMycredTicketLog({.refs = u"transfer"_s}));
+    const QVariantList items = ledger.value(u"items"_s).toList();
+    QCOMPARE(items.size(), 1);
+    const auto row = items[0].value<MycredTicketLogEntry>();
+    QCOMPARE(row.creds, -25.0);
+    QVERIFY(row.transfer && row.transfer->isSent());
+    QCOMPARE(row.transfer->displayLine(), u"Cinéfilo"_s);
+    QCOMPARE(ledger.value(u"targetUserId"_s), QVariant(2));
+
+    signInAs(u"cinefilo"_s);
+    const auto received = Fixture::run(ReelmondeTicketsApi::getMycredTicketLog({})).value(u"items"_s).toList();
+    QVERIFY(received[0].value<MycredTicketLogEntry>().transfer->isReceived());
+}
+
+void TestCommunitySampleSite::transferRefusals()
+{
+    signInAs(u"cinefilo"_s);
+    const QVariantMap rank = Fixture::run(ReelmondeTicketsApi::postTicketTransfer(5, false, u"kinofan"_s));
+    QCOMPARE(rank.value(u"code"_s), QVariant(u"reelmonde_rank_required"_s));
+    signInAs(u"moviegoer"_s);
+    QCOMPARE(Fixture::run(ReelmondeTicketsApi::postTicketTransfer(5, false, u"nobody"_s)).value(u"code"_s),
+             QVariant(u"recipient_not_found"_s));
+    QCOMPARE(Fixture::run(ReelmondeTicketsApi::postTicketTransfer(5, false, u"moviegoer"_s)).value(u"code"_s),
+             QVariant(u"transfer_to_self"_s));
+    QCOMPARE(Fixture::run(ReelmondeTicketsApi::postTicketTransfer(500, false, u"kinofan"_s)).value(u"code"_s),
+             QVariant(u"insufficient_balance"_s));
+    QCOMPARE(_sample->members[1].ticketsCurrent, 120);
+    QVERIFY(_community->ledger.isEmpty());
+}
+
+void TestCommunitySampleSite::checkoutPageReturnsToTheSite()
+{
+    signInAs(u"kinofan"_s);
+    const QList<ReelmondeTicketPack> packs = Fixture::run(ReelmondeStripeTicketsService::fetchPacks());
+    QCOMPARE(packs.size(), 2);
+    const auto url = Fixture::run(ReelmondeStripeTicketsService::createCheckoutSession(packs[0].id));
+    QVERIFY(url);
+    QVERIFY(url->startsWith(_f->site.origin().toString()));
+
+    const QByteArray page = get(QUrl(*url));
+    const QRegularExpression link(u"id=\"pay\" href=\"([^\"]+)\""_s);
+    const QRegularExpressionMatch pay = link.match(QString::fromUtf8(page));
+    QVERIFY(pay.hasMatch());
+    QVERIFY(pay.captured(1).contains(u"tickets-purchase-success"_s));
+    QVERIFY(page.contains("tickets-purchase-cancel"));
+    get(_f->site.origin().resolved(QUrl(pay.captured(1))));
+    QCOMPARE(_sample->members[2].ticketsCurrent, 5 + 100);
+    // A second visit of the return address credits nothing more.
+    get(_f->site.origin().resolved(QUrl(pay.captured(1))));
+    QCOMPARE(_sample->members[2].ticketsCurrent, 105);
+    QVERIFY(Fixture::run(ReelmondeStripeTicketsService::refreshCurrentUserFromServer()));
+    QCOMPARE(_f->state->currentUser().ticketsCurrent, 105);
+
+    const auto second = Fixture::run(ReelmondeStripeTicketsService::createCheckoutSession(packs[1].id));
+    const QString session = second->section(u'/', -1);
+    get(_f->site.origin().resolved(QUrl(u"/tickets-purchase-cancel?session_id="_s + session)));
+    QCOMPARE(_community->checkouts.value(session).state, u"cancelled"_s);
+    QCOMPARE(_sample->members[2].ticketsCurrent, 105);
+}
+
+QTEST_GUILESS_MAIN(TestCommunitySampleSite)
+#include "test_community_sample_site.moc"

@@ -1,0 +1,644 @@
+#include "doubles/sample_site_community.h"
+
+#include "doubles/recorded_request.h"
+#include "doubles/scripted_response.h"
+#include "doubles/site_double.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRandomGenerator>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+ScriptedResponse ok(const OrderedJsonObject &body = {})
+{
+    OrderedJsonObject withSuccess {{u"success"_s, true}};
+    for (const auto &[key, value] : body.members())
+        withSuccess.insert(key, value);
+    return ScriptedResponse::json(200, withSuccess);
+}
+
+ScriptedResponse notSignedIn()
+{
+    return ScriptedResponse::error(401, "jwt_auth_invalid_token", "Invalid token");
+}
+
+QVariant object(const OrderedJsonObject &json)
+{
+    return QVariant::fromValue(json);
+}
+
+int lastSegmentNumber(const RecordedRequest &request)
+{
+    return request.path.section(u'/', -1).toInt();
+}
+
+// The member id in ".../user/<id>/..." paths.
+int userIdInPath(const RecordedRequest &request)
+{
+    const QStringList parts = request.path.split(u'/');
+    const qsizetype index = parts.indexOf(u"user"_s);
+    return index >= 0 && index + 1 < parts.size() ? parts.at(index + 1).toInt() : 0;
+}
+
+const QStringList rankLadder = {u"novato"_s, u"aficionado"_s, u"profesional"_s, u"maestro"_s, u"leyenda"_s, u"titan"_s};
+
+} // namespace
+
+SampleSiteCommunity::SampleSiteCommunity(SampleSite &site)
+    : _site(site)
+{
+}
+
+SampleSite::Member *SampleSiteCommunity::member(int id)
+{
+    for (SampleSite::Member &candidate : _site.members) {
+        if (candidate.id == id)
+            return &candidate;
+    }
+    return nullptr;
+}
+
+SampleSite::Member *SampleSiteCommunity::memberNamed(const QString &username)
+{
+    for (SampleSite::Member &candidate : _site.members) {
+        if (candidate.username.compare(username, Qt::CaseInsensitive) == 0)
+            return &candidate;
+    }
+    return nullptr;
+}
+
+OrderedJsonObject SampleSiteCommunity::memberJson(const SampleSite::Member &member) const
+{
+    OrderedJsonObject json = SampleSite::memberJson(member);
+    if (const QDateTime until = adsFreeUntil.value(member.id); until.isValid())
+        json.insert(u"ads_free_until"_s, until.toSecsSinceEpoch());
+    return json;
+}
+
+SampleSite::Member *SampleSiteCommunity::signedIn(const RecordedRequest &request)
+{
+    const SampleSite::Member *known = _site.memberFor(request);
+    return known ? member(known->id) : nullptr;
+}
+
+void SampleSiteCommunity::notify(int userId, const QString &title, const QString &message)
+{
+    notifications.append(
+        {_nextNotification++, userId, false, title, message, now().toString(u"yyyy-MM-dd HH:mm:ss"_s)});
+}
+
+void SampleSiteCommunity::record(const QString &ref, int userId, double creds, int counterpartyId,
+                                 const QString &direction)
+{
+    ledger.append({_nextLedgerRow++, ref, userId, creds, now().toSecsSinceEpoch(), counterpartyId, direction});
+}
+
+OrderedJsonObject SampleSiteCommunity::ledgerRowJson(const LedgerRow &row) const
+{
+    const SampleSite::Member *owner = const_cast<SampleSiteCommunity *>(this)->member(row.userId);
+    OrderedJsonObject json {{u"id"_s, row.id},
+                            {u"ref"_s, row.ref},
+                            {u"user_id"_s, row.userId},
+                            {u"user_login"_s, owner ? owner->username : QString()},
+                            {u"user_display_name"_s, owner ? owner->displayName : QString()},
+                            {u"creds"_s, row.creds},
+                            {u"time"_s, row.time}};
+    if (!row.direction.isEmpty()) {
+        const SampleSite::Member *other = const_cast<SampleSiteCommunity *>(this)->member(row.counterpartyId);
+        json.insert(u"transfer"_s,
+                    object({{u"direction"_s, row.direction},
+                            {u"counterparty_user_id"_s, row.counterpartyId},
+                            {u"counterparty_login"_s, other ? other->username : QString()},
+                            {u"counterparty_display_name"_s, other ? other->displayName : QString()}}));
+    }
+    return json;
+}
+
+void SampleSiteCommunity::install(SiteDouble &site)
+{
+    installMembers(site);
+    installNotifications(site);
+    installTickets(site);
+    installPurchases(site);
+}
+
+void SampleSiteCommunity::installMembers(SiteDouble &site)
+{
+    site.route("GET", SiteDouble::apiPath(u"/users"), [this](const RecordedRequest &request) {
+        const SampleSite::Member *viewer = signedIn(request);
+        if (!viewer)
+            return notSignedIn();
+        const QString search = request.queryValue(u"search"_s).toLower();
+        const QString scope = request.queryValue(u"user_scope"_s);
+        const QString country = request.queryValue(u"country"_s);
+        const int perPage = qMax(1, request.queryValue(u"per_page"_s).toInt());
+        const int page = qMax(1, request.queryValue(u"page"_s).toInt());
+        QVariantList matching;
+        for (const SampleSite::Member &candidate : _site.members) {
+            const std::pair<int, int> out {viewer->id, candidate.id};
+            const std::pair<int, int> in {candidate.id, viewer->id};
+            if ((scope == u"following" && !follows.contains(out)) || (scope == u"followers" && !follows.contains(in))
+                || (scope == u"blocked" && !blocks.contains(out)) || (scope == u"blocked_by" && !blocks.contains(in)))
+                continue;
+            if (!search.isEmpty() && !candidate.username.toLower().contains(search)
+                && !candidate.displayName.toLower().contains(search))
+                continue;
+            if (!country.isEmpty() && candidate.country != country)
+                continue;
+            matching.append(object(memberJson(candidate)));
+        }
+        const QVariantList users = matching.mid(qsizetype(page - 1) * perPage, perPage);
+        const int total = int(matching.size());
+        return ScriptedResponse::json(
+            200,
+            OrderedJsonObject {{u"users"_s, users},
+                               {u"pagination"_s,
+                                object({{u"total"_s, total},
+                                        {u"per_page"_s, perPage},
+                                        {u"current_page"_s, page},
+                                        {u"total_pages"_s, (total + perPage - 1) / perPage}})}});
+    });
+
+    site.route("GET", SiteDouble::apiPath(u"/community/online-users"), [this](const RecordedRequest &request) {
+        if (!signedIn(request))
+            return notSignedIn();
+        QVariantList users;
+        for (const SampleSite::Member &candidate : _site.members)
+            users.append(object(memberJson(candidate)));
+        return ok({{u"data"_s, users}, {u"total"_s, int(users.size())}, {u"minutes"_s, 10}});
+    });
+
+    site.routePattern("GET", SiteDouble::apiPath(u"/user/public/{}"), [this](const RecordedRequest &request) {
+        if (const SampleSite::Member *found = memberNamed(request.path.section(u'/', -1)))
+            return ok({{u"user"_s, object(memberJson(*found))}});
+        return ScriptedResponse::error(404, "rest_not_found", "User not found");
+    });
+    site.routePattern("GET", SiteDouble::apiPath(u"/user/public-id/{}"), [this](const RecordedRequest &request) {
+        if (const SampleSite::Member *found = member(lastSegmentNumber(request)))
+            return ok({{u"user"_s, object(memberJson(*found))}});
+        return ScriptedResponse::error(404, "rest_not_found", "User not found");
+    });
+
+    site.routePattern("POST", SiteDouble::apiPath(u"/follow/{}"), [this](const RecordedRequest &request) {
+        const SampleSite::Member *viewer = signedIn(request);
+        if (!viewer)
+            return notSignedIn();
+        const SampleSite::Member *target = member(lastSegmentNumber(request));
+        if (!target)
+            return ScriptedResponse::error(404, "rest_not_found", "User not found");
+        if (target->id == viewer->id)
+            return ScriptedResponse::error(400, "rest_invalid_param", "You cannot follow yourself");
+        if (blocks.contains({target->id, viewer->id}))
+            return ScriptedResponse::error(409, "blocked", "They blocked you");
+        if (blocks.contains({viewer->id, target->id}))
+            return ScriptedResponse::error(409, "you_blocked_them", "You blocked them");
+        const bool already = follows.contains({viewer->id, target->id});
+        if (!already) {
+            follows.insert({viewer->id, target->id});
+            notify(target->id, u"New follower"_s, viewer->displayName + u" started following you"_s);
+        }
+        return ok({{u"already_following"_s, already}});
+    });
+    site.routePattern("DELETE", SiteDouble::apiPath(u"/follow/{}"), [this](const RecordedRequest &request) {
+        const SampleSite::Member *viewer = signedIn(request);
+        if (!viewer)
+            return notSignedIn();
+        follows.remove({viewer->id, lastSegmentNumber(request)});
+        return ok();
+    });
+    site.routePattern("POST", SiteDouble::apiPath(u"/block/{}"), [this](const RecordedRequest &request) {
+        const SampleSite::Member *viewer = signedIn(request);
+        if (!viewer)
+            return notSignedIn();
+        const int target = lastSegmentNumber(request);
+        if (!member(target) || target == viewer->id)
+            return ScriptedResponse::error(400, "rest_invalid_param", "Invalid member");
+        blocks.insert({viewer->id, target});
+        follows.remove({viewer->id, target});
+        follows.remove({target, viewer->id});
+        return ok();
+    });
+    site.routePattern("DELETE", SiteDouble::apiPath(u"/block/{}"), [this](const RecordedRequest &request) {
+        const SampleSite::Member *viewer = signedIn(request);
+        if (!viewer)
+            return notSignedIn();
+        blocks.remove({viewer->id, lastSegmentNumber(request)});
+        return ok();
+    });
+    site.routePattern("GET", SiteDouble::apiPath(u"/is-following/{}"), [this](const RecordedRequest &request) {
+        const SampleSite::Member *viewer = signedIn(request);
+        if (!viewer)
+            return notSignedIn();
+        const int other = lastSegmentNumber(request);
+        return ok({{u"is_following"_s, follows.contains({viewer->id, other})},
+                   {u"follows_me"_s, follows.contains({other, viewer->id})}});
+    });
+    site.routePattern("GET", SiteDouble::apiPath(u"/is-blocked/{}"), [this](const RecordedRequest &request) {
+        const SampleSite::Member *viewer = signedIn(request);
+        if (!viewer)
+            return notSignedIn();
+        const int other = lastSegmentNumber(request);
+        return ok({{u"i_blocked_them"_s, blocks.contains({viewer->id, other})},
+                   {u"they_blocked_me"_s, blocks.contains({other, viewer->id})}});
+    });
+    site.routePattern("GET", SiteDouble::apiPath(u"/follow-stats/{}"), [this](const RecordedRequest &request) {
+        const int id = lastSegmentNumber(request);
+        const auto count = [id](const QSet<std::pair<int, int>> &pairs, bool outgoing) {
+            return int(std::count_if(pairs.cbegin(), pairs.cend(), [id, outgoing](const std::pair<int, int> &pair) {
+                return (outgoing ? pair.first : pair.second) == id;
+            }));
+        };
+        OrderedJsonObject body {{u"followers_count"_s, count(follows, false)},
+                                {u"following_count"_s, count(follows, true)}};
+        const SampleSite::Member *viewer = signedIn(request);
+        if (viewer && viewer->id == id) {
+            body.insert(u"blocked_count"_s, count(blocks, true));
+            body.insert(u"blocked_by_count"_s, count(blocks, false));
+        }
+        return ok(body);
+    });
+
+    const auto pagedList = [this](const RecordedRequest &request, const QList<int> &ids) {
+        const int offset = qMax(0, request.queryValue(u"offset"_s).toInt());
+        const int limit = qBound(1, request.queryValue(u"limit"_s).toInt(), 100);
+        QVariantList users;
+        for (qsizetype i = offset; i < ids.size() && users.size() < limit; ++i) {
+            if (const SampleSite::Member *found = member(ids.at(i)))
+                users.append(object(memberJson(*found)));
+        }
+        return ok({{u"users"_s, users},
+                   {u"total"_s, int(ids.size())},
+                   {u"limit"_s, limit},
+                   {u"offset"_s, offset},
+                   {u"has_more"_s, offset + users.size() < ids.size()}});
+    };
+    const auto related = [](const QSet<std::pair<int, int>> &pairs, int id, bool outgoing) {
+        QList<int> ids;
+        for (const auto &[from, to] : pairs) {
+            if ((outgoing ? from : to) == id)
+                ids.append(outgoing ? to : from);
+        }
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    };
+    site.routePattern("GET", SiteDouble::apiPath(u"/following/{}"), [=, this](const RecordedRequest &request) {
+        return pagedList(request, related(follows, lastSegmentNumber(request), true));
+    });
+    site.routePattern("GET", SiteDouble::apiPath(u"/followers/{}"), [=, this](const RecordedRequest &request) {
+        return pagedList(request, related(follows, lastSegmentNumber(request), false));
+    });
+    site.route("GET", SiteDouble::apiPath(u"/blocked-users"), [=, this](const RecordedRequest &request) {
+        const SampleSite::Member *viewer = signedIn(request);
+        return viewer ? pagedList(request, related(blocks, viewer->id, true)) : notSignedIn();
+    });
+    site.route("GET", SiteDouble::apiPath(u"/blocked-by-users"), [=, this](const RecordedRequest &request) {
+        const SampleSite::Member *viewer = signedIn(request);
+        return viewer ? pagedList(request, related(blocks, viewer->id, false)) : notSignedIn();
+    });
+
+    site.route("GET", SiteDouble::apiPath(u"/leaderboard"), [this](const RecordedRequest &request) {
+        const SampleSite::Member *viewer = signedIn(request);
+        if (!viewer)
+            return notSignedIn();
+        const QString metric = request.queryValue(u"metric"_s);
+        const auto valueOf = [&metric](const SampleSite::Member &candidate) {
+            if (metric == u"tickets_total")
+                return candidate.ticketsTotal;
+            if (metric == u"tickets_current")
+                return candidate.ticketsCurrent;
+            return 0;
+        };
+        QList<SampleSite::Member> ranked = _site.members;
+        std::stable_sort(ranked.begin(), ranked.end(),
+                         [&valueOf](const auto &a, const auto &b) { return valueOf(a) > valueOf(b); });
+        QVariantList entries;
+        QVariant viewerEntry;
+        for (qsizetype i = 0; i < ranked.size(); ++i) {
+            const OrderedJsonObject row {{u"rank"_s, int(i + 1)},
+                                         {u"value"_s, valueOf(ranked.at(i))},
+                                         {u"user"_s, object(memberJson(ranked.at(i)))}};
+            entries.append(object(row));
+            if (ranked.at(i).id == viewer->id)
+                viewerEntry = object(row);
+        }
+        const QString period = request.queryValue(u"period"_s);
+        return ok({{u"metric"_s, metric},
+                   {u"period"_s, period},
+                   {u"entries"_s, entries},
+                   {u"viewer_entry"_s, viewerEntry},
+                   {u"pagination"_s,
+                    object({{u"total"_s, int(ranked.size())},
+                            {u"current_page"_s, 1},
+                            {u"per_page"_s, 50},
+                            {u"total_pages"_s, 1}})}});
+    });
+
+    site.routePattern("GET", SiteDouble::apiPath(u"/user/{}/badges"), [this](const RecordedRequest &request) {
+        const SampleSite::Member *owner = member(userIdInPath(request));
+        if (!owner)
+            return ScriptedResponse::error(404, "reelmonde_invalid_target_user", "User not found");
+        const int visits = int(std::count_if(ledger.cbegin(), ledger.cend(),
+                                             [owner](const LedgerRow &row) { return row.userId == owner->id; }));
+        const QList<std::pair<QString, int>> tiers = {{u"bronce"_s, 1}, {u"plata"_s, 10}, {u"oro"_s, 50}};
+        QVariantList tierList;
+        int level = -1;
+        for (qsizetype i = 0; i < tiers.size(); ++i) {
+            const bool unlocked = visits >= tiers.at(i).second;
+            if (unlocked)
+                level = int(i);
+            tierList.append(object({{u"level"_s, int(i)},
+                                    {u"metal"_s, tiers.at(i).first},
+                                    {u"unlocked"_s, unlocked},
+                                    {u"min"_s, tiers.at(i).second},
+                                    {u"reward"_s, 5}}));
+        }
+        const QVariant nextMin = level + 1 < tiers.size() ? QVariant(tiers.at(level + 1).second) : QVariant();
+        return ok({{u"badges"_s,
+                    QVariantList {object({{u"category"_s, u"visitante"_s},
+                                          {u"count"_s, visits},
+                                          {u"level"_s, level},
+                                          {u"next_min"_s, nextMin},
+                                          {u"progress"_s, 0.0},
+                                          {u"tiers"_s, tierList}})}}});
+    });
+}
+
+void SampleSiteCommunity::installNotifications(SiteDouble &site)
+{
+    site.route("GET", SiteDouble::apiPath(u"/notifications"), [this](const RecordedRequest &request) {
+        const SampleSite::Member *viewer = signedIn(request);
+        if (!viewer)
+            return notSignedIn();
+        const int page = qMax(1, request.queryValue(u"page"_s).toInt());
+        const int perPage = qBound(1, request.queryValue(u"per_page"_s).toInt(), 100);
+        QVariantList own;
+        // Newest first, as the site lists them.
+        for (auto it = notifications.crbegin(); it != notifications.crend(); ++it) {
+            if (it->userId == viewer->id)
+                own.append(object({{u"id"_s, it->id},
+                                   {u"read_status"_s, it->read},
+                                   {u"title"_s, it->title},
+                                   {u"message"_s, it->message},
+                                   {u"created_at"_s, it->createdAt}}));
+        }
+        const int total = int(own.size());
+        return ok({{u"notifications"_s, own.mid(qsizetype(page - 1) * perPage, perPage)},
+                   {u"total"_s, total},
+                   {u"page"_s, page},
+                   {u"per_page"_s, perPage},
+                   {u"total_pages"_s, (total + perPage - 1) / perPage}});
+    });
+    site.route("GET", SiteDouble::apiPath(u"/notifications/unread-count"), [this](const RecordedRequest &request) {
+        const SampleSite::Member *viewer = signedIn(request);
+        if (!viewer)
+            return notSignedIn();
+        const int unread = int(std::count_if(notifications.cbegin(), notifications.cend(),
+                                             [viewer](const auto &n) { return n.userId == viewer->id && !n.read; }));
+        return ok({{u"unread_count"_s, unread}});
+    });
+    site.route("POST", SiteDouble::apiPath(u"/notifications/mark-read"), [this](const RecordedRequest &request) {
+        const SampleSite::Member *viewer = signedIn(request);
+        if (!viewer)
+            return notSignedIn();
+        const int id = QJsonDocument::fromJson(request.body).object().value(u"notification_id").toInt();
+        for (Notification &notification : notifications) {
+            if (notification.userId == viewer->id && (id == 0 || notification.id == id))
+                notification.read = true;
+        }
+        return ok();
+    });
+    site.route("DELETE", SiteDouble::apiPath(u"/notifications"), [this](const RecordedRequest &request) {
+        const SampleSite::Member *viewer = signedIn(request);
+        if (!viewer)
+            return notSignedIn();
+        const int id = request.queryValue(u"notification_id"_s).toInt();
+        notifications.removeIf([viewer, id](const Notification &notification) {
+            return notification.userId == viewer->id && (id == 0 || notification.id == id);
+        });
+        return ok();
+    });
+}
+
+void SampleSiteCommunity::installTickets(SiteDouble &site)
+{
+    site.route("GET", SiteDouble::apiPath(u"/mycred/ticket-log"), [this](const RecordedRequest &request) {
+        const SampleSite::Member *viewer = signedIn(request);
+        if (!viewer)
+            return notSignedIn();
+        int target = viewer->id;
+        if (request.hasQueryKey(u"user_id"_s)) {
+            target = request.queryValue(u"user_id"_s).toInt();
+            if (!member(target))
+                return ScriptedResponse::error(404, "reelmonde_invalid_target_user", "User not found");
+        }
+        const QStringList refs = request.queryValue(u"refs"_s).split(u',', Qt::SkipEmptyParts);
+        const int page = qMax(1, request.queryValue(u"page"_s).toInt());
+        const int perPage = qBound(1, request.queryValue(u"per_page"_s).toInt(), 100);
+        QVariantList rows;
+        for (auto it = ledger.crbegin(); it != ledger.crend(); ++it) {
+            if (it->userId == target && (refs.isEmpty() || refs.contains(it->ref)))
+                rows.append(object(ledgerRowJson(*it)));
+        }
+        const int total = int(rows.size());
+        return ok({{u"items"_s, rows.mid(qsizetype(page - 1) * perPage, perPage)},
+                   {u"meta"_s, object({{u"target_user_id"_s, target}})},
+                   {u"pagination"_s,
+                    object({{u"total"_s, total},
+                            {u"per_page"_s, perPage},
+                            {u"current_page"_s, page},
+                            {u"total_pages"_s, qMax(1, (total + perPage - 1) / perPage)}})}});
+    });
+
+    const auto wheelJson = [this] {
+        QVariantList segments;
+        for (const int tickets : wheel)
+            segments.append(tickets == 0 ? QVariant::fromValue(OrderedJsonObject {{u"retry"_s, true}})
+                                         : QVariant::fromValue(OrderedJsonObject {{u"tickets"_s, tickets}}));
+        return segments;
+    };
+    site.route("GET", SiteDouble::apiPath(u"/roulette/status"), [=, this](const RecordedRequest &request) {
+        const SampleSite::Member *viewer = signedIn(request);
+        if (!viewer)
+            return notSignedIn();
+        const bool spun = lastSpinDay.value(viewer->id) == now().date();
+        return ok({{u"segments"_s, wheelJson()},
+                   {u"ticket_balance"_s, viewer->ticketsCurrent},
+                   {u"can_spin"_s, !spun},
+                   {u"already_spun"_s, spun}});
+    });
+    site.route("POST", SiteDouble::apiPath(u"/roulette/spin"), [=, this](const RecordedRequest &request) {
+        SampleSite::Member *viewer = signedIn(request);
+        if (!viewer)
+            return notSignedIn();
+        const QDate today = now().date();
+        if (lastSpinDay.value(viewer->id) == today)
+            return ScriptedResponse::error(409, "roulette_already_spun", "Already spun today");
+        const int index = pickSegment ? pickSegment(int(wheel.size()))
+                                      : int(QRandomGenerator::global()->bounded(int(wheel.size())));
+        const int tickets = wheel.value(index);
+        const bool retry = tickets == 0;
+        // A retry segment grants another spin the same day.
+        if (!retry) {
+            lastSpinDay.insert(viewer->id, today);
+            const int delta = qMax(tickets, -viewer->ticketsCurrent);
+            viewer->ticketsCurrent += delta;
+            if (delta > 0)
+                viewer->ticketsTotal += delta;
+            record(u"reelmonde_roulette_spin"_s, viewer->id, delta);
+        }
+        return ok({{u"segment_index"_s, index},
+                   {u"is_retry"_s, retry},
+                   {u"ticket_delta"_s, retry ? 0 : tickets},
+                   {u"ticket_balance"_s, viewer->ticketsCurrent},
+                   {u"segments"_s, wheelJson()},
+                   {u"can_spin"_s, retry}});
+    });
+
+    const auto mayTransfer = [this](const SampleSite::Member &sender) {
+        return rankLadder.indexOf(sender.rankSlug) >= rankLadder.indexOf(transferRank);
+    };
+    site.route("GET", SiteDouble::apiPath(u"/tickets/transfer/status"), [=, this](const RecordedRequest &request) {
+        const SampleSite::Member *viewer = signedIn(request);
+        if (!viewer)
+            return notSignedIn();
+        return ok({{u"can_transfer"_s, mayTransfer(*viewer)},
+                   {u"can_apply_to_historical"_s, viewer->rankSlug == u"titan"},
+                   {u"ticket_balance"_s, viewer->ticketsCurrent},
+                   {u"rank_slug"_s, viewer->rankSlug},
+                   {u"required_rank_slug"_s, transferRank}});
+    });
+    site.route("POST", SiteDouble::apiPath(u"/tickets/transfer"), [=, this](const RecordedRequest &request) {
+        SampleSite::Member *sender = signedIn(request);
+        if (!sender)
+            return notSignedIn();
+        if (!mayTransfer(*sender))
+            return ScriptedResponse::json(
+                403,
+                OrderedJsonObject {{u"code"_s, u"reelmonde_rank_required"_s},
+                                   {u"message"_s, u"Rank required"_s},
+                                   {u"data"_s, object({{u"status"_s, 403}, {u"required_rank_slug"_s, transferRank}})}});
+        const QJsonObject body = QJsonDocument::fromJson(request.body).object();
+        SampleSite::Member *recipient = memberNamed(body.value(u"recipient").toString().trimmed());
+        const int amount = body.value(u"amount").toInt();
+        if (!recipient)
+            return ScriptedResponse::error(404, "recipient_not_found", "Recipient not found");
+        if (recipient->id == sender->id)
+            return ScriptedResponse::error(400, "transfer_to_self", "Cannot transfer to yourself");
+        if (amount < 1 || amount > 1000)
+            return ScriptedResponse::error(400, "transfer_limit", "Amount outside the limits");
+        if (amount > sender->ticketsCurrent)
+            return ScriptedResponse::error(400, "insufficient_balance", "Not enough tickets");
+        sender->ticketsCurrent -= amount;
+        recipient->ticketsCurrent += amount;
+        if (body.value(u"apply_to_historical").toBool())
+            recipient->ticketsTotal += amount;
+        record(u"transfer"_s, sender->id, -amount, recipient->id, u"sent"_s);
+        record(u"transfer"_s, recipient->id, amount, sender->id, u"received"_s);
+        notify(recipient->id, u"Tickets received"_s,
+               sender->displayName + u" sent you "_s + QString::number(amount) + u" tickets"_s);
+        return ok({{u"amount"_s, amount},
+                   {u"ticket_balance"_s, sender->ticketsCurrent},
+                   {u"recipient_login"_s, recipient->username},
+                   {u"recipient_display_name"_s, recipient->displayName}});
+    });
+}
+
+void SampleSiteCommunity::installPurchases(SiteDouble &site)
+{
+    const auto adsFreeReply = [this](const SampleSite::Member &viewer) {
+        QVariantList planList;
+        for (const Plan &plan : plans)
+            planList.append(object({{u"id"_s, plan.id}, {u"cost"_s, plan.cost}, {u"days"_s, plan.days}}));
+        return ok({{u"user"_s, object(memberJson(viewer))}, {u"plans"_s, planList}});
+    };
+    site.route("GET", SiteDouble::apiPath(u"/user/ads-free"), [=, this](const RecordedRequest &request) {
+        const SampleSite::Member *viewer = signedIn(request);
+        return viewer ? adsFreeReply(*viewer) : notSignedIn();
+    });
+    site.route("POST", SiteDouble::apiPath(u"/user/ads-free"), [=, this](const RecordedRequest &request) {
+        SampleSite::Member *viewer = signedIn(request);
+        if (!viewer)
+            return notSignedIn();
+        const QString planId = QJsonDocument::fromJson(request.body).object().value(u"plan").toString();
+        const auto plan
+            = std::find_if(plans.cbegin(), plans.cend(), [&planId](const Plan &p) { return p.id == planId; });
+        if (plan == plans.cend())
+            return ScriptedResponse::error(400, "ads_free_invalid_plan", "Unknown plan");
+        if (viewer->ticketsCurrent < plan->cost)
+            return ScriptedResponse::error(400, "ads_free_not_enough_tickets", "Not enough tickets");
+        viewer->ticketsCurrent -= plan->cost;
+        const QDateTime from = std::max(now(), adsFreeUntil.value(viewer->id, now()));
+        adsFreeUntil.insert(viewer->id, from.addDays(plan->days));
+        record(u"ads_free"_s, viewer->id, -plan->cost);
+        return adsFreeReply(*viewer);
+    });
+
+    site.route("GET", SiteDouble::apiPath(u"/stripe/tickets/packs"), [this](const RecordedRequest &) {
+        QVariantList packList;
+        for (const Pack &pack : packs)
+            packList.append(object({{u"id"_s, pack.id},
+                                    {u"tickets"_s, pack.tickets},
+                                    {u"amount_cents"_s, pack.amountCents},
+                                    {u"amount_eur"_s, pack.amountCents / 100.0},
+                                    {u"currency"_s, u"eur"_s},
+                                    {u"label"_s, QString(QString::number(pack.tickets) + u" tickets"_s)}}));
+        return ok({{u"packs"_s, packList}});
+    });
+    site.route("POST", SiteDouble::apiPath(u"/stripe/tickets/checkout-session"),
+               [&site, this](const RecordedRequest &request) {
+                   const SampleSite::Member *viewer = signedIn(request);
+                   if (!viewer)
+                       return notSignedIn();
+                   const QString packId = QJsonDocument::fromJson(request.body).object().value(u"pack_id").toString();
+                   if (std::none_of(packs.cbegin(), packs.cend(), [&packId](const Pack &p) { return p.id == packId; }))
+                       return ScriptedResponse::error(400, "rest_invalid_param", "Unknown pack");
+                   const QString session = u"cs_sample_"_s + QString::number(_nextCheckout++);
+                   checkouts.insert(session, {viewer->id, packId});
+                   return ok({{u"url"_s, QString(site.origin().toString() + u"/checkout/"_s + session)}});
+               });
+
+    // The payment page stands in for the card provider's hosted checkout: its two links lead to the site's
+    // return addresses, whose markers end the checkout in the client.
+    site.routePattern("GET", u"/checkout/{}"_s, [this](const RecordedRequest &request) {
+        const QString session = request.path.section(u'/', -1);
+        if (!checkouts.contains(session))
+            return ScriptedResponse::raw(404, "<!doctype html><title>Unknown checkout</title>", "text/html");
+        const QByteArray id = session.toUtf8();
+        return ScriptedResponse::raw(200,
+                                     "<!doctype html><html><head><meta charset=\"utf-8\"><title>Checkout</title>"
+                                     "</head><body><h1>Sample checkout</h1>"
+                                     "<a id=\"pay\" href=\"/tickets-purchase-success?session_id="
+                                         + id
+                                         + "\">Pay</a> <a id=\"cancel\" href=\"/tickets-purchase-cancel?session_id="
+                                         + id + "\">Cancel</a></body></html>",
+                                     "text/html; charset=utf-8");
+    });
+    site.route("GET", u"/tickets-purchase-success"_s, [this](const RecordedRequest &request) {
+        const QString session = request.queryValue(u"session_id"_s);
+        auto checkout = checkouts.find(session);
+        if (checkout == checkouts.end())
+            return ScriptedResponse::raw(404, "<!doctype html><title>Unknown checkout</title>", "text/html");
+        if (checkout->state == u"open") {
+            checkout->state = u"paid"_s;
+            const auto pack = std::find_if(packs.cbegin(), packs.cend(),
+                                           [&checkout](const Pack &p) { return p.id == checkout->packId; });
+            if (SampleSite::Member *buyer = member(checkout->userId); buyer && pack != packs.cend()) {
+                buyer->ticketsCurrent += pack->tickets;
+                buyer->ticketsTotal += pack->tickets;
+                record(u"ticket_purchase"_s, buyer->id, pack->tickets);
+            }
+        }
+        return ScriptedResponse::raw(200, "<!doctype html><title>Payment received</title>", "text/html");
+    });
+    site.route("GET", u"/tickets-purchase-cancel"_s, [this](const RecordedRequest &request) {
+        auto checkout = checkouts.find(request.queryValue(u"session_id"_s));
+        if (checkout != checkouts.end() && checkout->state == u"open")
+            checkout->state = u"cancelled"_s;
+        return ScriptedResponse::raw(200, "<!doctype html><title>Payment cancelled</title>", "text/html");
+    });
+}

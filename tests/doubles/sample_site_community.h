@@ -1,0 +1,113 @@
+#pragma once
+
+#include "core/json_writer.h"
+#include "doubles/sample_site.h"
+
+#include <QDateTime>
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+
+#include <functional>
+#include <utility>
+
+class SiteDouble;
+struct RecordedRequest;
+struct ScriptedResponse;
+
+// The social and ticket half of the sample site: follows and blocks, notifications, the leaderboard,
+// ads-free plans, ticket packs with a checkout page of its own, the ledger, the daily roulette and
+// transfers. It changes the members of the SampleSite it was built on, which must outlive it; install()
+// adds its routes to the double.
+class SampleSiteCommunity
+{
+public:
+    struct Notification
+    {
+        int id = 0;
+        int userId = 0;
+        bool read = false;
+        QString title;
+        QString message;
+        QString createdAt;
+    };
+
+    struct LedgerRow
+    {
+        int id = 0;
+        QString ref;
+        int userId = 0;
+        double creds = 0.0;
+        qint64 time = 0;
+        // Transfers only: the other member and "sent" or "received".
+        int counterpartyId = 0;
+        QString direction;
+    };
+
+    struct Checkout
+    {
+        int userId = 0;
+        QString packId;
+        // "open", "paid" or "cancelled".
+        QString state = QStringLiteral("open");
+    };
+
+    struct Pack
+    {
+        QString id;
+        int tickets = 0;
+        int amountCents = 0;
+    };
+
+    struct Plan
+    {
+        QString id;
+        int cost = 0;
+        int days = 0;
+    };
+
+    explicit SampleSiteCommunity(SampleSite &site);
+
+    void install(SiteDouble &site);
+
+    // (follower, followed) and (blocker, blocked) member ids.
+    QSet<std::pair<int, int>> follows;
+    QSet<std::pair<int, int>> blocks;
+    QList<Notification> notifications;
+    QList<LedgerRow> ledger;
+    // The UTC day of each member's last counted spin.
+    QHash<int, QDate> lastSpinDay;
+    QHash<int, QDateTime> adsFreeUntil;
+    QHash<QString, Checkout> checkouts;
+    // Tickets per segment; 0 is a retry segment.
+    QList<int> wheel = {10, -2, 2, 0, -3, 5, -1, 1};
+    QList<Pack> packs = {{QStringLiteral("pack_100"), 100, 199}, {QStringLiteral("pack_500"), 500, 799}};
+    QList<Plan> plans = {{QStringLiteral("month"), 300, 30}, {QStringLiteral("year"), 3000, 365}};
+    // The rank a sender needs; ranks below it are refused.
+    QString transferRank = QStringLiteral("leyenda");
+
+    // Replaceable so tests can pick the clock and the roulette's segment.
+    std::function<QDateTime()> now = [] { return QDateTime::currentDateTimeUtc(); };
+    std::function<int(int segments)> pickSegment;
+
+    SampleSite::Member *member(int id);
+    SampleSite::Member *memberNamed(const QString &username);
+    OrderedJsonObject memberJson(const SampleSite::Member &member) const;
+
+private:
+    SampleSite::Member *signedIn(const RecordedRequest &request);
+    void notify(int userId, const QString &title, const QString &message);
+    void record(const QString &ref, int userId, double creds, int counterpartyId = 0, const QString &direction = {});
+    OrderedJsonObject ledgerRowJson(const LedgerRow &row) const;
+
+    void installMembers(SiteDouble &site);
+    void installNotifications(SiteDouble &site);
+    void installTickets(SiteDouble &site);
+    void installPurchases(SiteDouble &site);
+
+    SampleSite &_site;
+    int _nextNotification = 1;
+    int _nextLedgerRow = 1;
+    int _nextCheckout = 1;
+};
