@@ -22,8 +22,9 @@ QCoro::Task<QVariantMap> ReelmondeBadgesApi::getUserBadges(int userId)
 {
     if (userId <= 0)
         co_return badgeFailure(u"Invalid user"_s);
-    const ApiResponse response = co_await ApiClient::send(
-        {.path = u"/user/"_s + QString::number(userId) + u"/badges"_s, .tokenPolicy = TokenPolicy::Optional});
+    ApiRequest request {.path = u"/user/"_s + QString::number(userId) + u"/badges"_s,
+                        .tokenPolicy = TokenPolicy::Optional};
+    const ApiResponse response = co_await ApiClient::send(std::move(request));
     if (!response.answered)
         co_return badgeFailure(response.timedOut ? u"Timed out"_s : u"Connection failed"_s);
     try {

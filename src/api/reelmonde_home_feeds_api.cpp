@@ -130,9 +130,9 @@ QCoro::Task<QVariantMap> ReelmondeHomeFeedsApi::getNotifications(int page)
 {
     if (!hasToken())
         co_return missingTokenFailure(emptyNotificationsPage(page));
-    const ApiResponse response = co_await ApiClient::send(
-        {.path = u"/notifications"_s,
-         .literalQuery = u"page="_s + QString::number(page) + u"&per_page="_s + QString::number(20)});
+    ApiRequest request {.path = u"/notifications"_s,
+                        .literalQuery = u"page="_s + QString::number(page) + u"&per_page="_s + QString::number(20)};
+    const ApiResponse response = co_await ApiClient::send(std::move(request));
     if (!response.answered)
         co_return reelmondeApiNetworkFail(emptyNotificationsPage(page));
     try {

@@ -43,8 +43,9 @@ ReelmondeStripeTicketsService::MemberCheck ReelmondeStripeTicketsService::member
 
 QCoro::Task<QList<ReelmondeTicketPack>> ReelmondeStripeTicketsService::fetchPacks()
 {
-    const ApiResponse response = co_await ApiClient::sendOrThrow(
-        {.path = u"/stripe/tickets/packs"_s, .tokenPolicy = TokenPolicy::None, .headers = HeaderSet::Plain});
+    ApiRequest request {
+        .path = u"/stripe/tickets/packs"_s, .tokenPolicy = TokenPolicy::None, .headers = HeaderSet::Plain};
+    const ApiResponse response = co_await ApiClient::sendOrThrow(std::move(request));
     const std::optional<QJsonObject> body = parsedObject(response);
     if (response.statusCode != 200 || !body || !readTrueOnly(*body, u"success") || !body->value(u"packs").isArray())
         co_return {};

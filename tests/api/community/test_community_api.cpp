@@ -853,7 +853,8 @@ void TestCommunityApi::ticketPacks()
     QCOMPARE(packs[0].amountEur, 5.0);
     const RecordedRequest request = _f->onlyRequest();
     QVERIFY(!request.hasHeader("Authorization"));
-    QVERIFY(!request.hasHeader("User-Agent"));
+    // Qt's network layer adds a default user agent of its own; the client's is never set here.
+    QVERIFY(!request.header("User-Agent").startsWith("Reelmonde/"));
 
     _f->site.route("GET", SiteDouble::apiPath(u"/stripe/tickets/packs"),
                    ScriptedResponse::json(200, R"({"success":true,"packs":{"id":"p1"}})"));
@@ -875,7 +876,8 @@ void TestCommunityApi::checkoutSession()
     const RecordedRequest request = _f->onlyRequest();
     QCOMPARE(request.body, R"({"pack_id":"p1"})"_ba);
     QCOMPARE(request.header("Authorization"), "Bearer test-token"_ba);
-    QVERIFY(!request.hasHeader("User-Agent"));
+    // Qt's network layer adds a default user agent of its own; the client's is never set here.
+    QVERIFY(!request.header("User-Agent").startsWith("Reelmonde/"));
     _f->site.route("POST", SiteDouble::apiPath(u"/stripe/tickets/checkout-session"),
                    ScriptedResponse::json(200, R"({"success":true,"url":"   "})"));
     QVERIFY(!Fixture::run(ReelmondeStripeTicketsService::createCheckoutSession(u"p1"_s)));
