@@ -185,6 +185,18 @@ QCoro::Task<ApiResponse> ApiClient::sendOrThrow(ApiRequest request)
     co_return response;
 }
 
+QCoro::Task<QVariantMap> ApiClient::sendFromHttp(ApiRequest request)
+{
+    const ApiResponse response = co_await send(std::move(request));
+    if (!response.answered)
+        co_return reelmondeApiNetworkFail();
+    try {
+        co_return reelmondeApiFromHttp(response);
+    } catch (const reelmonde::JsonTypeError &) {
+        co_return reelmondeApiNetworkFail();
+    }
+}
+
 QJsonObject ApiClient::decodeObject(const ApiResponse &response)
 {
     const QString text = response.bodyText();

@@ -130,6 +130,10 @@ public:
     // shape asks for. With no mapper the success result is a copy of the body.
     static QCoro::Task<QVariantMap> call(ApiRequest request, ResultShape shape = {}, SuccessMapper onSuccess = {});
 
+    // Sends the request and shapes the answer with reelmondeApiFromHttp; no answer or an undecodable one gives
+    // the network failure.
+    static QCoro::Task<QVariantMap> sendFromHttp(ApiRequest request);
+
     // The URL for log lines: token query values replaced.
     static QString redactedForLog(const QUrl &url);
 };

@@ -39,18 +39,6 @@ template<typename Record> QList<Record> readAll(const QJsonObject &body, QString
     return records;
 }
 
-QCoro::Task<QVariantMap> fromHttp(ApiRequest request)
-{
-    const ApiResponse response = co_await ApiClient::send(std::move(request));
-    if (!response.answered)
-        co_return reelmondeApiNetworkFail();
-    try {
-        co_return reelmondeApiFromHttp(response);
-    } catch (const JsonTypeError &) {
-        co_return reelmondeApiNetworkFail();
-    }
-}
-
 } // namespace
 
 QCoro::Task<QList<PrivateMessage>> ReelmondeContentApi::getMessages(int otherUserId, std::optional<int> beforeId,
@@ -111,7 +99,7 @@ QCoro::Task<QVariantMap> ReelmondeContentApi::editMessage(int messageId, QString
         co_return reelmondeApiFail(u"missing_token"_s);
     const OrderedJsonObject body {{u"id"_s, messageId}, {u"message"_s, text}};
     ApiRequest siteRequest {.method = "POST", .path = u"/messages/edit"_s, .body = body.toJson()};
-    co_return co_await fromHttp(std::move(siteRequest));
+    co_return co_await ApiClient::sendFromHttp(std::move(siteRequest));
 }
 
 QCoro::Task<QVariantMap> ReelmondeContentApi::deleteMessage(int messageId)
@@ -120,7 +108,7 @@ QCoro::Task<QVariantMap> ReelmondeContentApi::deleteMessage(int messageId)
         co_return reelmondeApiFail(u"missing_token"_s);
     const OrderedJsonObject body {{u"id"_s, messageId}};
     ApiRequest siteRequest {.method = "POST", .path = u"/messages/delete"_s, .body = body.toJson()};
-    co_return co_await fromHttp(std::move(siteRequest));
+    co_return co_await ApiClient::sendFromHttp(std::move(siteRequest));
 }
 
 QCoro::Task<std::optional<bool>> ReelmondeContentApi::getMessageReadStatus(int otherUserId)

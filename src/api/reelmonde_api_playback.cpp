@@ -26,18 +26,6 @@ QVariantMap invalidIdFailure()
     return reelmondeApiFail(u"invalid_id"_s, {.errorMessage = u"ID no válido"_s});
 }
 
-QCoro::Task<QVariantMap> fromHttp(ApiRequest request)
-{
-    const ApiResponse response = co_await ApiClient::send(std::move(request));
-    if (!response.answered)
-        co_return reelmondeApiNetworkFail();
-    try {
-        co_return reelmondeApiFromHttp(response);
-    } catch (const JsonTypeError &) {
-        co_return reelmondeApiNetworkFail();
-    }
-}
-
 QJsonArray dataRows(const QJsonObject &body)
 {
     const QJsonValue data = body.value(u"data");
@@ -123,7 +111,7 @@ QCoro::Task<QVariantMap> ReelmondeContentApi::saveMediaplayerProgress(ProgressSa
     if (save.episodeRef && !save.episodeRef->trimmed().isEmpty())
         body.insert(u"episode_ref"_s, save.episodeRef->trimmed());
     ApiRequest siteRequest {.method = "POST", .path = u"/mediaplayer/progress"_s, .body = body.toJson()};
-    co_return co_await fromHttp(std::move(siteRequest));
+    co_return co_await ApiClient::sendFromHttp(std::move(siteRequest));
 }
 
 QCoro::Task<QVariantMap> ReelmondeContentApi::deleteMediaplayerProgress(int entryId, std::optional<QString> episodeRef)
@@ -137,7 +125,7 @@ QCoro::Task<QVariantMap> ReelmondeContentApi::deleteMediaplayerProgress(int entr
         query.append({u"episode_ref"_s, episodeRef->trimmed()});
     ApiRequest siteRequest {
         .method = "DELETE", .path = u"/mediaplayer/progress/"_s + QString::number(entryId), .query = query};
-    co_return co_await fromHttp(std::move(siteRequest));
+    co_return co_await ApiClient::sendFromHttp(std::move(siteRequest));
 }
 
 QCoro::Task<QVariantMap> ReelmondeContentApi::getMediaplayerProgressBundle()

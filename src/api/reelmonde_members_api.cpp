@@ -53,14 +53,7 @@ QCoro::Task<QVariantMap> relationChange(QByteArray method, QString path, int use
     if (userId < 1)
         co_return invalidIdFailure();
     ApiRequest request {.method = method, .path = idPath(path, userId)};
-    const ApiResponse response = co_await ApiClient::send(std::move(request));
-    if (!response.answered)
-        co_return reelmondeApiNetworkFail();
-    try {
-        co_return reelmondeApiFromHttp(response);
-    } catch (const JsonTypeError &) {
-        co_return reelmondeApiNetworkFail();
-    }
+    co_return co_await ApiClient::sendFromHttp(std::move(request));
 }
 
 QVariantMap pagedFailure()
