@@ -1,3 +1,5 @@
+#include "api/community/community_api_fixture.h"
+#include "api/reelmonde_members_api.h"
 #include "styles/reelmonde_theme.h"
 #include "widget/cached_image_source.h"
 #include "widget/country_list_model.h"
@@ -636,6 +638,67 @@ private Q_SLOTS:
         model.reset();
         Q_EMIT script.released();
         QTest::qWait(20);
+    }
+
+    void memberPagesFromSite()
+    {
+        CommunityApiFixture f;
+        const QString path = SiteDouble::apiPath(u"/followers/7");
+        f.site.routeOnce("GET", path, ScriptedResponse::json(200, R"({"success":true,"limit":20,"has_more":true,
+                             "users":[{"id":1,"username":"ana"},{"id":2,"display_name":"Bea","username":"b"}]})"));
+        f.site.routeOnce("GET", path,
+                         ScriptedResponse::json(200, R"({"success":true,"users":[],"limit":20,"has_more":true})"));
+        f.site.routeOnce(
+            "GET", path,
+            ScriptedResponse::json(
+                200, R"({"success":true,"users":[{"id":3,"username":"cai"}],"limit":20,"has_more":true})"));
+        const QByteArray refusal = R"({"code":"rest_forbidden","message":"no"})";
+        f.site.routeOnce("GET", path, ScriptedResponse::json(403, refusal));
+        f.site.route(
+            "GET", path,
+            ScriptedResponse::json(200, R"({"success":true,"users":[{"id":4,"username":"dan"}],"has_more":false})"));
+        PaginatedUserListModel model(50, [](int offset) { return ReelmondeMembersApi::getUserFollowers(7, offset); },
+                                     {}, {});
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSignalSpy failed(&model, &PaginatedUserListModel::furtherPageFailed);
+        const auto offsets = [&f, &path] {
+            QStringList sent;
+            for (const RecordedRequest &request : f.site.requestsTo(path)) {
+                if (request.query.value(0) != std::pair(u"limit"_s, u"50"_s))
+                    sent.append(u"bad query"_s);
+                else
+                    sent.append(request.query.value(1).second);
+            }
+            return sent;
+        };
+
+        model.reload();
+        QTRY_COMPARE(model.rowCount(), 2);
+        QVERIFY(!model.loading());
+        QCOMPARE(model.row(1).title, u"Bea"_s);
+        QCOMPARE(model.offset(), 20);
+        // The empty page that says there are more is followed at once, at the offset its limit gives.
+        model.scrolled(1000, 1000);
+        QTRY_COMPARE(model.rowCount(), 3);
+        QCOMPARE(offsets(), (QStringList {u"0"_s, u"20"_s, u"40"_s}));
+        QCOMPARE(model.row(2).userId, 3);
+        QVERIFY(!model.loadingMore());
+        QCOMPARE(model.offset(), 60);
+
+        model.loadMore();
+        QTRY_COMPARE(failed.count(), 1);
+        QCOMPARE(failed.at(0).at(0).toString(), mappedText(403, refusal));
+        QCOMPARE(model.rowCount(), 3);
+        QVERIFY(model.hasMore());
+        QVERIFY(model.errorText().isEmpty());
+
+        // Retried at the same offset; the reply without a limit advances by the site's page of 50.
+        model.scrolled(1000, 1000);
+        QTRY_COMPARE(model.rowCount(), 4);
+        QCOMPARE(offsets(), (QStringList {u"0"_s, u"20"_s, u"40"_s, u"60"_s, u"60"_s}));
+        QCOMPARE(model.row(3).title, u"dan"_s);
+        QVERIFY(!model.hasMore());
+        QCOMPARE(model.offset(), 110);
     }
 
     void rowDefaults()
