@@ -1,5 +1,6 @@
 #include "api/community/community_api_fixture.h"
 #include "api/reelmonde_members_api.h"
+#include "core/rank_localization.h"
 #include "styles/reelmonde_theme.h"
 #include "widget/cached_image_source.h"
 #include "widget/country_list_model.h"
@@ -699,6 +700,33 @@ private Q_SLOTS:
         QCOMPARE(model.row(3).title, u"dan"_s);
         QVERIFY(!model.hasMore());
         QCOMPARE(model.offset(), 110);
+    }
+
+    void rankBadge_data()
+    {
+        QTest::addColumn<QString>("slug");
+        QTest::addColumn<QString>("imageName");
+        QTest::addColumn<QString>("shownSlug");
+        QTest::newRow("first rank") << u"novato"_s << u"rank_1"_s << u"novato"_s;
+        QTest::newRow("spaced capitals") << u" Maestro "_s << u"rank_4"_s << u"maestro"_s;
+        QTest::newRow("top rank") << u"titan"_s << u"rank_6"_s << u"titan"_s;
+        QTest::newRow("unknown slug") << u"bronce"_s << u"rank_1"_s << u"novato"_s;
+        QTest::newRow("empty slug") << QString() << u"rank_1"_s << u"novato"_s;
+    }
+
+    void rankBadge()
+    {
+        QFETCH(QString, slug);
+        QFETCH(QString, imageName);
+        QFETCH(QString, shownSlug);
+        openWindow(400, 300);
+        QQmlComponent component(_engine.get());
+        component.setData("import Reelmonde.Widgets\nRankBadge {}", {});
+        std::unique_ptr<QObject> badge(component.createWithInitialProperties({{u"rankSlug"_s, slug}}));
+        QVERIFY2(badge, qPrintable(component.errorString()));
+        QCOMPARE(badge->property("imageName").toString(), imageName);
+        QCOMPARE(badge->property("label").toString(), localizeReelmondeRankSlug(shownSlug));
+        QVERIFY(!badge->property("label").toString().isEmpty());
     }
 
     void rowDefaults()

@@ -1,19 +1,16 @@
 import QtQuick
+import Reelmonde.I18n
 import Reelmonde.Widgets
 
 /// A member's rank emblem. A slug outside the ladder shows the first rank.
 EmblemBadge {
     id: root
 
-    /// Rank slug from the site (trimmed, lower-cased here).
+    /// Rank slug from the site (trimmed and lower-cased by the ladder).
     property string rankSlug
-    /// Rank slugs from the first rank up.
     /// Ladder position of the slug (0..5).
-    readonly property var ladder: ["novato", "aficionado", "profesional", "maestro", "leyenda", "titan"]
-    readonly property int rankIndex: Math.max(0, ladder.indexOf(rankSlug.trim().toLowerCase()))
-    /// Localized rank names, first rank first.
-    property var rankNames: ["Novato", "Aficionado", "Profesional", "Maestro", "Leyenda", "Titán"]
+    readonly property int rankIndex: Math.max(0, RankLadder.position(rankSlug))
 
     imageName: "rank_" + (rankIndex + 1)
-    label: rankNames[rankIndex] || ""
+    label: RankLadder.badgeName(rankSlug, S.localeName)
 }
