@@ -55,6 +55,7 @@ public:
 
 private:
     friend class SampleSiteCommunity;
+    friend class SampleSiteCatalogue;
     // The member signed in with the request's bearer token, or null.
     const Member *memberFor(const RecordedRequest &request) const;
 

@@ -1,4 +1,5 @@
 #include "doubles/sample_site.h"
+#include "doubles/sample_site_catalogue.h"
 #include "doubles/sample_site_community.h"
 #include "doubles/site_double.h"
 
@@ -16,6 +17,7 @@ int main(int argc, char *argv[])
 
     SampleSite sample;
     SampleSiteCommunity community(sample);
+    SampleSiteCatalogue catalogue(sample);
     QString members;
     for (const SampleSite::Member &member : std::as_const(sample.members))
         members += u"  %1 (%2)\n"_s.arg(member.username, member.email);
@@ -54,6 +56,7 @@ int main(int argc, char *argv[])
     }
     sample.install(site);
     community.install(site);
+    catalogue.install(site);
 
     if (parser.isSet(portFileOption)) {
         QFile file(parser.value(portFileOption));
