@@ -6,6 +6,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTimeZone>
 #include <QUrl>
 
 #include <algorithm>
@@ -170,8 +171,14 @@ OrderedJsonObject SampleSiteCatalogue::reviewJson(const Review &review, int view
 
 OrderedJsonObject SampleSiteCatalogue::messageJson(const Message &message) const
 {
-    return {{u"id"_s, message.id},        {u"sender_id"_s, message.senderId}, {u"recipient_id"_s, message.recipientId},
-            {u"message"_s, message.text}, {u"is_read"_s, message.read},       {u"created_at"_s, message.createdAt}};
+    return {{u"id"_s, message.id},
+            {u"sender_id"_s, message.senderId},
+            {u"recipient_id"_s, message.recipientId},
+            {u"message"_s, message.text},
+            {u"is_read"_s, message.read},
+            {u"created_at"_s, message.createdAt},
+            {u"edited_at"_s, QVariant::fromValue(nullptr)},
+            {u"deleted_at"_s, QVariant::fromValue(nullptr)}};
 }
 
 void SampleSiteCatalogue::install(SiteDouble &site)
@@ -334,10 +341,15 @@ void SampleSiteCatalogue::installReviews(SiteDouble &site)
         QList<int> authors;
         QMap<int, QVariantList> byAuthor;
         int totalRoot = 0;
-        // Newest first.
-        for (auto it = reviews.crbegin(); it != reviews.crend(); ++it) {
-            if (it->entryId != id || it->parentId != 0)
-                continue;
+        // Newest first, or oldest first for "old".
+        QList<Review> roots;
+        for (const Review &review : reviews) {
+            if (review.entryId == id && review.parentId == 0)
+                roots.prepend(review);
+        }
+        if (sort == u"old")
+            std::reverse(roots.begin(), roots.end());
+        for (auto it = roots.cbegin(); it != roots.cend(); ++it) {
             ++totalRoot;
             if (it->userId == viewerId) {
                 mine.append(object(reviewJson(*it, viewerId)));
@@ -396,7 +408,7 @@ void SampleSiteCatalogue::installReviews(SiteDouble &site)
                        body.value(u"lang").toString(viewer->language),
                        stamp()};
         reviews.append(review);
-        OrderedJsonObject answer {{u"success"_s, true}, {u"review"_s, object(reviewJson(review, viewer->id))}};
+        OrderedJsonObject answer {{u"success"_s, true}, {u"comment"_s, object(reviewJson(review, viewer->id))}};
         return ScriptedResponse::json(201, answer);
     });
 }
@@ -469,7 +481,8 @@ void SampleSiteCatalogue::installMessages(SiteDouble &site)
                                                   {u"username"_s, otherMember ? otherMember->username : QString()},
                                                   {u"avatar_url"_s, QString()}})},
                                          {u"last_message"_s,
-                                          object({{u"sender_id"_s, it->senderId},
+                                          object({{u"id"_s, it->id},
+                                                  {u"sender_id"_s, it->senderId},
                                                   {u"content"_s, it->text},
                                                   {u"is_read"_s, it->read},
                                                   {u"created_at"_s, it->createdAt}})},
@@ -485,11 +498,15 @@ void SampleSiteCatalogue::installMessages(SiteDouble &site)
         if (!member(other))
             return ScriptedResponse::error(404, "rest_not_found", "User not found");
         const int beforeId = request.queryValue(u"before_id"_s).toInt();
+        // The poll cursor: only messages created after this UTC moment.
+        const QDateTime after = QDateTime::fromString(request.queryValue(u"after_created"_s), Qt::ISODateWithMs);
         QVariantList thread;
         for (Message &message : messages) {
             const bool between = (message.senderId == viewer->id && message.recipientId == other)
                 || (message.senderId == other && message.recipientId == viewer->id);
-            if (!between || (beforeId > 0 && message.id >= beforeId))
+            QDateTime created = QDateTime::fromString(message.createdAt, u"yyyy-MM-dd HH:mm:ss"_s);
+            created.setTimeZone(QTimeZone::utc());
+            if (!between || (beforeId > 0 && message.id >= beforeId) || (after.isValid() && created <= after))
                 continue;
             thread.append(object(messageJson(message)));
             // Reading the thread reads what the other member sent.

@@ -185,6 +185,8 @@ void TestCatalogueSampleSite::reviewJoinsMyGroupsBesideOthers()
     const QVariantMap posted
         = Fixture::run(Api::postLibraryReview(101, u"Ana Torrent's eyes."_s, u"critique"_s, u"ES"_s));
     QCOMPARE(posted.value(u"success"_s), QVariant(true));
+    const QVariantMap comment = posted.value(u"data"_s).toMap().value(u"comment"_s).toMap();
+    QCOMPARE(comment.value(u"content_raw"_s), QVariant(u"Ana Torrent's eyes."_s));
     QCOMPARE(_catalogue->reviews.constLast().lang, u"es"_s);
     QCOMPARE(_catalogue->reviews.constLast().userId, 1);
 
@@ -225,6 +227,11 @@ void TestCatalogueSampleSite::messageReachesTheRecipient()
     const QList<PrivateMessage> thread = Fixture::run(Api::getMessages(1, std::nullopt, std::nullopt));
     QCOMPARE(thread.size(), 2);
     QCOMPARE(thread.at(1).id, sent->id);
+    // The poll after the first message's time brings only the reply.
+    const QString cursor = thread.at(0).createdAt.toUTC().toString(Qt::ISODateWithMs);
+    const QList<PrivateMessage> newer = Fixture::run(Api::getMessages(1, std::nullopt, cursor));
+    QCOMPARE(newer.size(), 1);
+    QCOMPARE(newer.at(0).id, sent->id);
     QVERIFY(!Fixture::run(Api::getConversations(0)).at(0).hasUnread);
 }
 
