@@ -58,8 +58,8 @@ OrderedJsonObject SampleSite::entryJson(const Entry &entry)
     return {{u"id"_s, entry.id},
             {u"title"_s, entry.title},
             {u"content_type"_s, entry.contentType},
-            {u"year"_s, entry.year},
-            {u"country"_s, entry.country}};
+            {u"year"_s, QString::number(entry.year)},
+            {u"pais"_s, entry.country}};
 }
 
 const SampleSite::Member *SampleSite::memberFor(const RecordedRequest &request) const

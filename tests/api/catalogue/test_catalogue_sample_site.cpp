@@ -7,8 +7,10 @@
 #include "doubles/sample_site_catalogue.h"
 #include "model/conversation.h"
 #include "model/entry_watch.h"
+#include "model/library_entry.h"
 #include "model/library_review_group.h"
 #include "model/lists_load_result.h"
+#include "model/playback_progress.h"
 #include "model/private_message.h"
 #include "model/toggle_result.h"
 
@@ -38,6 +40,7 @@ private Q_SLOTS:
     void watchIsLoggedAndDeleted();
     void reviewJoinsMyGroupsBesideOthers();
     void messageReachesTheRecipient();
+    void progressSaveReplacesTheResumePoint();
     void signedOutRequestsAreRefused();
 
 private:
@@ -233,6 +236,25 @@ void TestCatalogueSampleSite::messageReachesTheRecipient()
     QCOMPARE(newer.size(), 1);
     QCOMPARE(newer.at(0).id, sent->id);
     QVERIFY(!Fixture::run(Api::getConversations(0)).at(0).hasUnread);
+}
+
+void TestCatalogueSampleSite::progressSaveReplacesTheResumePoint()
+{
+    Fixture::run(Api::saveMediaplayerProgress(103, 60'000, 3'000'000, u"file:///media/tp.mkv"_s, u"s01e01"_s));
+    Fixture::run(Api::saveMediaplayerProgress(103, 90'000, 3'000'000, u"file:///media/tp.mkv"_s, u"s01e01"_s));
+    Fixture::run(Api::saveMediaplayerProgress(101, 5'000, 5'880'000, u"file:///media/colmena.mkv"_s, std::nullopt));
+    QCOMPARE(_catalogue->progress.size(), 2);
+
+    const QVariantMap bundle = Fixture::run(Api::getMediaplayerProgressBundle());
+    const QVariantList points = bundle.value(u"progress"_s).toList();
+    QCOMPARE(points.size(), 2);
+    const auto episode = points.at(0).value<PlaybackProgress>();
+    QCOMPARE(episode.entryId, 103);
+    QCOMPARE(episode.posMs, 90'000);
+    QCOMPARE(episode.localUrl, u"file:///media/tp.mkv"_s);
+    const auto card = bundle.value(u"entries"_s).toMap().value(u"101"_s).value<LibraryEntry>();
+    QCOMPARE(card.title, u"El espíritu de la colmena"_s);
+    QCOMPARE(card.year, u"1973"_s);
 }
 
 void TestCatalogueSampleSite::signedOutRequestsAreRefused()
