@@ -7,9 +7,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-ScriptedResponse ok(OrderedJsonObject body)
+ScriptedResponse SampleSite::ok(const OrderedJsonObject &body)
 {
     OrderedJsonObject withSuccess {{u"success"_s, true}};
     for (const auto &[key, value] : body.members())
@@ -17,12 +15,10 @@ ScriptedResponse ok(OrderedJsonObject body)
     return ScriptedResponse::json(200, withSuccess);
 }
 
-ScriptedResponse notSignedIn()
+ScriptedResponse SampleSite::notSignedIn()
 {
     return ScriptedResponse::error(401, "jwt_auth_invalid_token", "Invalid token");
 }
-
-} // namespace
 
 SampleSite::SampleSite()
 {
@@ -58,8 +54,8 @@ OrderedJsonObject SampleSite::entryJson(const Entry &entry)
     return {{u"id"_s, entry.id},
             {u"title"_s, entry.title},
             {u"content_type"_s, entry.contentType},
-            {u"year"_s, entry.year},
-            {u"country"_s, entry.country}};
+            {u"year"_s, QString::number(entry.year)},
+            {u"pais"_s, entry.country}};
 }
 
 const SampleSite::Member *SampleSite::memberFor(const RecordedRequest &request) const

@@ -8,6 +8,7 @@
 
 class SiteDouble;
 struct RecordedRequest;
+struct ScriptedResponse;
 
 // A small stateful community site for the run script and end-to-end tests: a few members who all use the
 // sample password, a few catalogue entries and the status endpoint. Each site operation is one handler
@@ -50,11 +51,17 @@ public:
     QList<Member> members;
     QList<Entry> entries;
 
+    // A success answer: "success" true, then the body's members.
+    static ScriptedResponse ok(const OrderedJsonObject &body = {});
+    // The refusal of a request without the token of a signed-in member.
+    static ScriptedResponse notSignedIn();
+
     static OrderedJsonObject memberJson(const Member &member);
     static OrderedJsonObject entryJson(const Entry &entry);
 
 private:
     friend class SampleSiteCommunity;
+    friend class SampleSiteCatalogue;
     // The member signed in with the request's bearer token, or null.
     const Member *memberFor(const RecordedRequest &request) const;
 

@@ -16,15 +16,12 @@ namespace {
 
 ScriptedResponse ok(const OrderedJsonObject &body = {})
 {
-    OrderedJsonObject withSuccess {{u"success"_s, true}};
-    for (const auto &[key, value] : body.members())
-        withSuccess.insert(key, value);
-    return ScriptedResponse::json(200, withSuccess);
+    return SampleSite::ok(body);
 }
 
 ScriptedResponse notSignedIn()
 {
-    return ScriptedResponse::error(401, "jwt_auth_invalid_token", "Invalid token");
+    return SampleSite::notSignedIn();
 }
 
 QVariant object(const OrderedJsonObject &json)

@@ -1,4 +1,5 @@
 #include "doubles/sample_site.h"
+#include "doubles/sample_site_catalogue.h"
 #include "doubles/sample_site_community.h"
 #include "doubles/site_double.h"
 
@@ -16,6 +17,7 @@ int main(int argc, char *argv[])
 
     SampleSite sample;
     SampleSiteCommunity community(sample);
+    SampleSiteCatalogue catalogue(sample);
     QString members;
     for (const SampleSite::Member &member : std::as_const(sample.members))
         members += u"  %1 (%2)\n"_s.arg(member.username, member.email);
@@ -24,7 +26,8 @@ int main(int argc, char *argv[])
     parser.setApplicationDescription(
         u"A local stand-in for the Reelmonde community site, for running and testing the client.\n"
         "It listens on 127.0.0.1 only and serves a small in-memory sample site under /wp-json/reelmonde/v1:\n"
-        "the status endpoint, sign-in, the token check, sign-out and a few catalogue entries.\n\n"
+        "the status endpoint, sign-in, the token check, sign-out, a few catalogue entries with ratings, lists,\n"
+        "watch logs, reviews and playback progress, and private messages between the members.\n\n"
         "Sample members, all with the password \"%1\":\n%2\n"
         "Point the client at it with --site-origin http://127.0.0.1:PORT or REELMONDE_SITE_ORIGIN."_s.arg(
             SampleSite::samplePassword, members));
@@ -54,6 +57,7 @@ int main(int argc, char *argv[])
     }
     sample.install(site);
     community.install(site);
+    catalogue.install(site);
 
     if (parser.isSet(portFileOption)) {
         QFile file(parser.value(portFileOption));
