@@ -55,6 +55,8 @@ public:
     static ScriptedResponse ok(const OrderedJsonObject &body = {});
     // The refusal of a request without the token of a signed-in member.
     static ScriptedResponse notSignedIn();
+    // A nested object for an ordered reply body.
+    static QVariant object(const OrderedJsonObject &json) { return QVariant::fromValue(json); }
 
     static OrderedJsonObject memberJson(const Member &member);
     static OrderedJsonObject entryJson(const Entry &entry);

@@ -15,24 +15,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-ScriptedResponse ok(const OrderedJsonObject &body = {})
-{
-    return SampleSite::ok(body);
-}
-
-ScriptedResponse notSignedIn()
-{
-    return SampleSite::notSignedIn();
-}
-
 ScriptedResponse entryNotFound()
 {
     return ScriptedResponse::error(404, "rest_not_found", "Entry not found");
-}
-
-QVariant object(const OrderedJsonObject &json)
-{
-    return QVariant::fromValue(json);
 }
 
 QJsonObject bodyOf(const RecordedRequest &request)
@@ -153,7 +138,7 @@ OrderedJsonObject SampleSiteCatalogue::reviewJson(const Review &review, int view
         QVariantList replies;
         for (const Review &reply : reviews) {
             if (reply.parentId == review.id)
-                replies.append(object(reviewJson(reply, viewerId)));
+                replies.append(SampleSite::object(reviewJson(reply, viewerId)));
         }
         const int total = int(replies.size());
         json.insert(u"replies"_s, replies.mid(0, 5));
@@ -192,7 +177,7 @@ void SampleSiteCatalogue::installRatingsAndLists(SiteDouble &site)
     site.routePattern("POST", SiteDouble::apiPath(u"/library/{}/rating"), [this](const RecordedRequest &request) {
         const SampleSite::Member *viewer = signedIn(request);
         if (!viewer)
-            return notSignedIn();
+            return SampleSite::notSignedIn();
         const int id = entryIdInPath(request);
         if (!entry(id))
             return entryNotFound();
@@ -200,32 +185,32 @@ void SampleSiteCatalogue::installRatingsAndLists(SiteDouble &site)
         if (!rating.isDouble() || rating.toDouble() < 0.5 || rating.toDouble() > 10.0)
             return ScriptedResponse::error(400, "rest_invalid_param", "Rating must be between 0.5 and 10");
         ratings.insert({viewer->id, id}, rating.toDouble());
-        return ok({{u"rating"_s, rating.toDouble()}});
+        return SampleSite::ok({{u"rating"_s, rating.toDouble()}});
     });
     site.routePattern("DELETE", SiteDouble::apiPath(u"/library/{}/rating"), [this](const RecordedRequest &request) {
         const SampleSite::Member *viewer = signedIn(request);
         if (!viewer)
-            return notSignedIn();
+            return SampleSite::notSignedIn();
         const int id = entryIdInPath(request);
         if (!entry(id))
             return entryNotFound();
-        return ok({{u"deleted"_s, ratings.remove({viewer->id, id}) > 0}});
+        return SampleSite::ok({{u"deleted"_s, ratings.remove({viewer->id, id}) > 0}});
     });
 
     site.route("GET", SiteDouble::apiPath(u"/lists"), [this](const RecordedRequest &request) {
         const SampleSite::Member *viewer = signedIn(request);
         if (!viewer)
-            return notSignedIn();
+            return SampleSite::notSignedIn();
         const int entryId = request.queryValue(u"entry_id"_s).toInt();
         QVariantList own;
         for (const List *list : listsOf(viewer->id))
-            own.append(object(listJson(*list, entryId)));
-        return ok({{u"lists"_s, own}});
+            own.append(SampleSite::object(listJson(*list, entryId)));
+        return SampleSite::ok({{u"lists"_s, own}});
     });
     site.route("POST", SiteDouble::apiPath(u"/lists"), [this](const RecordedRequest &request) {
         const SampleSite::Member *viewer = signedIn(request);
         if (!viewer)
-            return notSignedIn();
+            return SampleSite::notSignedIn();
         const QJsonObject body = bodyOf(request);
         const QString name = body.value(u"name").toString().trimmed();
         if (name.isEmpty())
@@ -241,12 +226,12 @@ void SampleSiteCatalogue::installRatingsAndLists(SiteDouble &site)
                       body.value(u"is_public").toBool(),
                       {},
                       stamp()});
-        return ok({{u"id"_s, id}});
+        return SampleSite::ok({{u"id"_s, id}});
     });
     site.routePattern("POST", SiteDouble::apiPath(u"/lists/{}/toggle"), [this](const RecordedRequest &request) {
         const SampleSite::Member *viewer = signedIn(request);
         if (!viewer)
-            return notSignedIn();
+            return SampleSite::notSignedIn();
         const QString key = QUrl::fromPercentEncoding(request.path.section(u'/', -2, -2).toUtf8());
         const int entryId = bodyOf(request).value(u"entry_id").toInt();
         if (!entry(entryId))
@@ -262,7 +247,7 @@ void SampleSiteCatalogue::installRatingsAndLists(SiteDouble &site)
             list->entryIds.append(entryId);
         else
             list->entryIds.removeAll(entryId);
-        return ok({{u"added"_s, added}, {u"entry_count"_s, int(list->entryIds.size())}});
+        return SampleSite::ok({{u"added"_s, added}, {u"entry_count"_s, int(list->entryIds.size())}});
     });
 }
 
@@ -271,7 +256,7 @@ void SampleSiteCatalogue::installWatches(SiteDouble &site)
     site.routePattern("GET", SiteDouble::apiPath(u"/library/{}/watches"), [this](const RecordedRequest &request) {
         const SampleSite::Member *viewer = signedIn(request);
         if (!viewer)
-            return notSignedIn();
+            return SampleSite::notSignedIn();
         const int id = entryIdInPath(request);
         if (!entry(id))
             return entryNotFound();
@@ -280,21 +265,21 @@ void SampleSiteCatalogue::installWatches(SiteDouble &site)
         QVariantList own;
         for (auto it = watches.crbegin(); it != watches.crend(); ++it) {
             if (it->userId == viewer->id && it->entryId == id)
-                own.append(
-                    object({{u"id"_s, it->id},
-                            {u"entry_id"_s, it->entryId},
-                            {u"watched_at"_s,
-                             it->watchedAt.isEmpty() ? QVariant::fromValue(nullptr) : QVariant(it->watchedAt)}}));
+                own.append(SampleSite::object(
+                    {{u"id"_s, it->id},
+                     {u"entry_id"_s, it->entryId},
+                     {u"watched_at"_s,
+                      it->watchedAt.isEmpty() ? QVariant::fromValue(nullptr) : QVariant(it->watchedAt)}}));
         }
-        return ok({{u"entries"_s, own.mid(qsizetype(page - 1) * perPage, perPage)},
-                   {u"total"_s, int(own.size())},
-                   {u"page"_s, page},
-                   {u"per_page"_s, perPage}});
+        return SampleSite::ok({{u"entries"_s, own.mid(qsizetype(page - 1) * perPage, perPage)},
+                               {u"total"_s, int(own.size())},
+                               {u"page"_s, page},
+                               {u"per_page"_s, perPage}});
     });
     site.routePattern("POST", SiteDouble::apiPath(u"/library/{}/watches"), [this](const RecordedRequest &request) {
         const SampleSite::Member *viewer = signedIn(request);
         if (!viewer)
-            return notSignedIn();
+            return SampleSite::notSignedIn();
         const int id = entryIdInPath(request);
         if (!entry(id))
             return entryNotFound();
@@ -307,18 +292,18 @@ void SampleSiteCatalogue::installWatches(SiteDouble &site)
         }
         const int watchId = _nextWatch++;
         watches.append({watchId, viewer->id, id, date});
-        return ok({{u"id"_s, watchId}});
+        return SampleSite::ok({{u"id"_s, watchId}});
     });
     site.routePattern("DELETE", SiteDouble::apiPath(u"/watches/{}"), [this](const RecordedRequest &request) {
         const SampleSite::Member *viewer = signedIn(request);
         if (!viewer)
-            return notSignedIn();
+            return SampleSite::notSignedIn();
         const int id = request.path.section(u'/', -1).toInt();
         const qsizetype removed = watches.removeIf(
             [viewer, id](const Watch &watch) { return watch.id == id && watch.userId == viewer->id; });
         if (removed == 0)
             return ScriptedResponse::error(404, "watch_not_found", "Watch not found");
-        return ok({{u"deleted"_s, true}});
+        return SampleSite::ok({{u"deleted"_s, true}});
     });
 }
 
@@ -349,21 +334,21 @@ void SampleSiteCatalogue::installReviews(SiteDouble &site)
         for (auto it = roots.cbegin(); it != roots.cend(); ++it) {
             ++totalRoot;
             if (it->userId == viewerId) {
-                mine.append(object(reviewJson(*it, viewerId)));
+                mine.append(SampleSite::object(reviewJson(*it, viewerId)));
                 continue;
             }
             if (!authors.contains(it->userId))
                 authors.append(it->userId);
-            byAuthor[it->userId].append(object(reviewJson(*it, viewerId)));
+            byAuthor[it->userId].append(SampleSite::object(reviewJson(*it, viewerId)));
         }
         const auto groupJson = [this](int userId, const QVariantList &entries) {
             const SampleSite::Member *author = member(userId);
-            return object({{u"user"_s,
-                            object({{u"id"_s, userId},
-                                    {u"name"_s, author ? author->displayName : QString()},
-                                    {u"avatar_url"_s, QString()},
-                                    {u"is_admin"_s, false}})},
-                           {u"entries"_s, entries}});
+            return SampleSite::object({{u"user"_s,
+                                        SampleSite::object({{u"id"_s, userId},
+                                                            {u"name"_s, author ? author->displayName : QString()},
+                                                            {u"avatar_url"_s, QString()},
+                                                            {u"is_admin"_s, false}})},
+                                       {u"entries"_s, entries}});
         };
         QVariantList groups;
         for (const int author : authors)
@@ -373,22 +358,22 @@ void SampleSiteCatalogue::installReviews(SiteDouble &site)
             myGroups.append(groupJson(viewerId, mine));
         const int others = totalRoot - int(mine.size());
         const int totalGroups = int(groups.size());
-        return ok({{u"my_groups"_s, myGroups},
-                   {u"groups"_s, groups.mid(qsizetype(page - 1) * perPage, perPage)},
-                   {u"sort"_s, sort},
-                   {u"total_root"_s, totalRoot},
-                   {u"total_root_others"_s, others},
-                   {u"total_root_others_all"_s, others},
-                   {u"total_root_others_in_ui_lang"_s, others},
-                   {u"page"_s, page},
-                   {u"per_page"_s, perPage},
-                   {u"total_pages"_s, qMax(1, (totalGroups + perPage - 1) / perPage)},
-                   {u"replies_per_page"_s, 5}});
+        return SampleSite::ok({{u"my_groups"_s, myGroups},
+                               {u"groups"_s, groups.mid(qsizetype(page - 1) * perPage, perPage)},
+                               {u"sort"_s, sort},
+                               {u"total_root"_s, totalRoot},
+                               {u"total_root_others"_s, others},
+                               {u"total_root_others_all"_s, others},
+                               {u"total_root_others_in_ui_lang"_s, others},
+                               {u"page"_s, page},
+                               {u"per_page"_s, perPage},
+                               {u"total_pages"_s, qMax(1, (totalGroups + perPage - 1) / perPage)},
+                               {u"replies_per_page"_s, 5}});
     });
     site.routePattern("POST", SiteDouble::apiPath(u"/library/{}/reviews"), [this](const RecordedRequest &request) {
         const SampleSite::Member *viewer = signedIn(request);
         if (!viewer)
-            return notSignedIn();
+            return SampleSite::notSignedIn();
         const int id = entryIdInPath(request);
         if (!entry(id))
             return entryNotFound();
@@ -405,7 +390,8 @@ void SampleSiteCatalogue::installReviews(SiteDouble &site)
                        body.value(u"lang").toString(viewer->language),
                        stamp()};
         reviews.append(review);
-        OrderedJsonObject answer {{u"success"_s, true}, {u"comment"_s, object(reviewJson(review, viewer->id))}};
+        OrderedJsonObject answer {{u"success"_s, true},
+                                  {u"comment"_s, SampleSite::object(reviewJson(review, viewer->id))}};
         return ScriptedResponse::json(201, answer);
     });
 }
@@ -415,7 +401,7 @@ void SampleSiteCatalogue::installProgress(SiteDouble &site)
     site.route("GET", SiteDouble::apiPath(u"/mediaplayer/progress"), [this](const RecordedRequest &request) {
         const SampleSite::Member *viewer = signedIn(request);
         if (!viewer)
-            return notSignedIn();
+            return SampleSite::notSignedIn();
         QVariantList rows;
         for (const Progress &point : progress) {
             if (point.userId != viewer->id)
@@ -428,15 +414,15 @@ void SampleSiteCatalogue::installProgress(SiteDouble &site)
             row.insert(u"media_url"_s, point.mediaUrl);
             row.insert(u"updated_at"_s, point.updatedAt);
             if (const SampleSite::Entry *card = entry(point.entryId))
-                row.insert(u"entry_card"_s, object(SampleSite::entryJson(*card)));
-            rows.append(object(row));
+                row.insert(u"entry_card"_s, SampleSite::object(SampleSite::entryJson(*card)));
+            rows.append(SampleSite::object(row));
         }
-        return ok({{u"data"_s, rows}});
+        return SampleSite::ok({{u"data"_s, rows}});
     });
     site.route("POST", SiteDouble::apiPath(u"/mediaplayer/progress"), [this](const RecordedRequest &request) {
         const SampleSite::Member *viewer = signedIn(request);
         if (!viewer)
-            return notSignedIn();
+            return SampleSite::notSignedIn();
         const QJsonObject body = bodyOf(request);
         const int id = body.value(u"post_id").toInt();
         if (!entry(id))
@@ -447,7 +433,7 @@ void SampleSiteCatalogue::installProgress(SiteDouble &site)
         });
         progress.append({viewer->id, id, episodeRef, qint64(body.value(u"pos_ms").toDouble()),
                          qint64(body.value(u"dur_ms").toDouble()), body.value(u"media_url").toString(), stamp()});
-        return ok();
+        return SampleSite::ok();
     });
 }
 
@@ -456,7 +442,7 @@ void SampleSiteCatalogue::installMessages(SiteDouble &site)
     site.route("GET", SiteDouble::apiPath(u"/messages/conversations"), [this](const RecordedRequest &request) {
         const SampleSite::Member *viewer = signedIn(request);
         if (!viewer)
-            return notSignedIn();
+            return SampleSite::notSignedIn();
         const int offset = qMax(0, request.queryValue(u"offset"_s).toInt());
         const int limit = qBound(1, request.queryValue(u"limit"_s).toInt(), 100);
         QList<int> others;
@@ -473,24 +459,25 @@ void SampleSiteCatalogue::installMessages(SiteDouble &site)
             const bool unread = std::any_of(messages.cbegin(), messages.cend(), [viewer, other](const Message &m) {
                 return m.senderId == other && m.recipientId == viewer->id && !m.read;
             });
-            conversations.append(object({{u"other_user"_s,
-                                          object({{u"id"_s, other},
-                                                  {u"username"_s, otherMember ? otherMember->username : QString()},
-                                                  {u"avatar_url"_s, QString()}})},
-                                         {u"last_message"_s,
-                                          object({{u"id"_s, it->id},
-                                                  {u"sender_id"_s, it->senderId},
-                                                  {u"content"_s, it->text},
-                                                  {u"is_read"_s, it->read},
-                                                  {u"created_at"_s, it->createdAt}})},
-                                         {u"has_unread"_s, unread}}));
+            conversations.append(SampleSite::object(
+                {{u"other_user"_s,
+                  SampleSite::object({{u"id"_s, other},
+                                      {u"username"_s, otherMember ? otherMember->username : QString()},
+                                      {u"avatar_url"_s, QString()}})},
+                 {u"last_message"_s,
+                  SampleSite::object({{u"id"_s, it->id},
+                                      {u"sender_id"_s, it->senderId},
+                                      {u"content"_s, it->text},
+                                      {u"is_read"_s, it->read},
+                                      {u"created_at"_s, it->createdAt}})},
+                 {u"has_unread"_s, unread}}));
         }
-        return ok({{u"conversations"_s, conversations.mid(offset, limit)}});
+        return SampleSite::ok({{u"conversations"_s, conversations.mid(offset, limit)}});
     });
     site.route("GET", SiteDouble::apiPath(u"/messages"), [this](const RecordedRequest &request) {
         const SampleSite::Member *viewer = signedIn(request);
         if (!viewer)
-            return notSignedIn();
+            return SampleSite::notSignedIn();
         const int other = request.queryValue(u"other_user_id"_s).toInt();
         if (!member(other))
             return ScriptedResponse::error(404, "rest_not_found", "User not found");
@@ -505,17 +492,17 @@ void SampleSiteCatalogue::installMessages(SiteDouble &site)
             created.setTimeZone(QTimeZone::utc());
             if (!between || (beforeId > 0 && message.id >= beforeId) || (after.isValid() && created <= after))
                 continue;
-            thread.append(object(messageJson(message)));
+            thread.append(SampleSite::object(messageJson(message)));
             // Reading the thread reads what the other member sent.
             if (message.recipientId == viewer->id)
                 message.read = true;
         }
-        return ok({{u"messages"_s, thread}});
+        return SampleSite::ok({{u"messages"_s, thread}});
     });
     site.route("POST", SiteDouble::apiPath(u"/messages/send"), [this](const RecordedRequest &request) {
         const SampleSite::Member *viewer = signedIn(request);
         if (!viewer)
-            return notSignedIn();
+            return SampleSite::notSignedIn();
         const QJsonObject body = bodyOf(request);
         const int recipient = body.value(u"recipient_id").toInt();
         const QString text = body.value(u"message").toString().trimmed();
@@ -525,15 +512,15 @@ void SampleSiteCatalogue::installMessages(SiteDouble &site)
             return ScriptedResponse::error(400, "empty_message", "The message is empty");
         const Message message {_nextMessage++, viewer->id, recipient, text, false, stamp()};
         messages.append(message);
-        return ok({{u"message"_s, object(messageJson(message))}});
+        return SampleSite::ok({{u"message"_s, SampleSite::object(messageJson(message))}});
     });
     site.route("GET", SiteDouble::apiPath(u"/messages/unread-count"), [this](const RecordedRequest &request) {
         const SampleSite::Member *viewer = signedIn(request);
         if (!viewer)
-            return notSignedIn();
+            return SampleSite::notSignedIn();
         const int unread = int(std::count_if(messages.cbegin(), messages.cend(), [viewer](const Message &m) {
             return m.recipientId == viewer->id && !m.read;
         }));
-        return ok({{u"unread_count"_s, unread}});
+        return SampleSite::ok({{u"unread_count"_s, unread}});
     });
 }

@@ -14,21 +14,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-ScriptedResponse ok(const OrderedJsonObject &body = {})
-{
-    return SampleSite::ok(body);
-}
-
-ScriptedResponse notSignedIn()
-{
-    return SampleSite::notSignedIn();
-}
-
-QVariant object(const OrderedJsonObject &json)
-{
-    return QVariant::fromValue(json);
-}
-
 int lastSegmentNumber(const RecordedRequest &request)
 {
     return request.path.section(u'/', -1).toInt();
@@ -108,10 +93,10 @@ OrderedJsonObject SampleSiteCommunity::ledgerRowJson(const LedgerRow &row) const
     if (!row.direction.isEmpty()) {
         const SampleSite::Member *other = const_cast<SampleSiteCommunity *>(this)->member(row.counterpartyId);
         json.insert(u"transfer"_s,
-                    object({{u"direction"_s, row.direction},
-                            {u"counterparty_user_id"_s, row.counterpartyId},
-                            {u"counterparty_login"_s, other ? other->username : QString()},
-                            {u"counterparty_display_name"_s, other ? other->displayName : QString()}}));
+                    SampleSite::object({{u"direction"_s, row.direction},
+                                        {u"counterparty_user_id"_s, row.counterpartyId},
+                                        {u"counterparty_login"_s, other ? other->username : QString()},
+                                        {u"counterparty_display_name"_s, other ? other->displayName : QString()}}));
     }
     return json;
 }
@@ -129,7 +114,7 @@ void SampleSiteCommunity::installMembers(SiteDouble &site)
     site.route("GET", SiteDouble::apiPath(u"/users"), [this](const RecordedRequest &request) {
         const SampleSite::Member *viewer = signedIn(request);
         if (!viewer)
-            return notSignedIn();
+            return SampleSite::notSignedIn();
         const QString search = request.queryValue(u"search"_s).toLower();
         const QString scope = request.queryValue(u"user_scope"_s);
         const QString country = request.queryValue(u"country"_s);
@@ -147,7 +132,7 @@ void SampleSiteCommunity::installMembers(SiteDouble &site)
                 continue;
             if (!country.isEmpty() && candidate.country != country)
                 continue;
-            matching.append(object(memberJson(candidate)));
+            matching.append(SampleSite::object(memberJson(candidate)));
         }
         const QVariantList users = matching.mid(qsizetype(page - 1) * perPage, perPage);
         const int total = int(matching.size());
@@ -155,36 +140,36 @@ void SampleSiteCommunity::installMembers(SiteDouble &site)
             200,
             OrderedJsonObject {{u"users"_s, users},
                                {u"pagination"_s,
-                                object({{u"total"_s, total},
-                                        {u"per_page"_s, perPage},
-                                        {u"current_page"_s, page},
-                                        {u"total_pages"_s, (total + perPage - 1) / perPage}})}});
+                                SampleSite::object({{u"total"_s, total},
+                                                    {u"per_page"_s, perPage},
+                                                    {u"current_page"_s, page},
+                                                    {u"total_pages"_s, (total + perPage - 1) / perPage}})}});
     });
 
     site.route("GET", SiteDouble::apiPath(u"/community/online-users"), [this](const RecordedRequest &request) {
         if (!signedIn(request))
-            return notSignedIn();
+            return SampleSite::notSignedIn();
         QVariantList users;
         for (const SampleSite::Member &candidate : _site.members)
-            users.append(object(memberJson(candidate)));
-        return ok({{u"data"_s, users}, {u"total"_s, int(users.size())}, {u"minutes"_s, 10}});
+            users.append(SampleSite::object(memberJson(candidate)));
+        return SampleSite::ok({{u"data"_s, users}, {u"total"_s, int(users.size())}, {u"minutes"_s, 10}});
     });
 
     site.routePattern("GET", SiteDouble::apiPath(u"/user/public/{}"), [this](const RecordedRequest &request) {
         if (const SampleSite::Member *found = memberNamed(request.path.section(u'/', -1)))
-            return ok({{u"user"_s, object(memberJson(*found))}});
+            return SampleSite::ok({{u"user"_s, SampleSite::object(memberJson(*found))}});
         return ScriptedResponse::error(404, "rest_not_found", "User not found");
     });
     site.routePattern("GET", SiteDouble::apiPath(u"/user/public-id/{}"), [this](const RecordedRequest &request) {
         if (const SampleSite::Member *found = member(lastSegmentNumber(request)))
-            return ok({{u"user"_s, object(memberJson(*found))}});
+            return SampleSite::ok({{u"user"_s, SampleSite::object(memberJson(*found))}});
         return ScriptedResponse::error(404, "rest_not_found", "User not found");
     });
 
     site.routePattern("POST", SiteDouble::apiPath(u"/follow/{}"), [this](const RecordedRequest &request) {
         const SampleSite::Member *viewer = signedIn(request);
         if (!viewer)
-            return notSignedIn();
+            return SampleSite::notSignedIn();
         const SampleSite::Member *target = member(lastSegmentNumber(request));
         if (!target)
             return ScriptedResponse::error(404, "rest_not_found", "User not found");
@@ -199,49 +184,49 @@ void SampleSiteCommunity::installMembers(SiteDouble &site)
             follows.insert({viewer->id, target->id});
             notify(target->id, u"New follower"_s, viewer->displayName + u" started following you"_s);
         }
-        return ok({{u"already_following"_s, already}});
+        return SampleSite::ok({{u"already_following"_s, already}});
     });
     site.routePattern("DELETE", SiteDouble::apiPath(u"/follow/{}"), [this](const RecordedRequest &request) {
         const SampleSite::Member *viewer = signedIn(request);
         if (!viewer)
-            return notSignedIn();
+            return SampleSite::notSignedIn();
         follows.remove({viewer->id, lastSegmentNumber(request)});
-        return ok();
+        return SampleSite::ok();
     });
     site.routePattern("POST", SiteDouble::apiPath(u"/block/{}"), [this](const RecordedRequest &request) {
         const SampleSite::Member *viewer = signedIn(request);
         if (!viewer)
-            return notSignedIn();
+            return SampleSite::notSignedIn();
         const int target = lastSegmentNumber(request);
         if (!member(target) || target == viewer->id)
             return ScriptedResponse::error(400, "rest_invalid_param", "Invalid member");
         blocks.insert({viewer->id, target});
         follows.remove({viewer->id, target});
         follows.remove({target, viewer->id});
-        return ok();
+        return SampleSite::ok();
     });
     site.routePattern("DELETE", SiteDouble::apiPath(u"/block/{}"), [this](const RecordedRequest &request) {
         const SampleSite::Member *viewer = signedIn(request);
         if (!viewer)
-            return notSignedIn();
+            return SampleSite::notSignedIn();
         blocks.remove({viewer->id, lastSegmentNumber(request)});
-        return ok();
+        return SampleSite::ok();
     });
     site.routePattern("GET", SiteDouble::apiPath(u"/is-following/{}"), [this](const RecordedRequest &request) {
         const SampleSite::Member *viewer = signedIn(request);
         if (!viewer)
-            return notSignedIn();
+            return SampleSite::notSignedIn();
         const int other = lastSegmentNumber(request);
-        return ok({{u"is_following"_s, follows.contains({viewer->id, other})},
-                   {u"follows_me"_s, follows.contains({other, viewer->id})}});
+        return SampleSite::ok({{u"is_following"_s, follows.contains({viewer->id, other})},
+                               {u"follows_me"_s, follows.contains({other, viewer->id})}});
     });
     site.routePattern("GET", SiteDouble::apiPath(u"/is-blocked/{}"), [this](const RecordedRequest &request) {
         const SampleSite::Member *viewer = signedIn(request);
         if (!viewer)
-            return notSignedIn();
+            return SampleSite::notSignedIn();
         const int other = lastSegmentNumber(request);
-        return ok({{u"i_blocked_them"_s, blocks.contains({viewer->id, other})},
-                   {u"they_blocked_me"_s, blocks.contains({other, viewer->id})}});
+        return SampleSite::ok({{u"i_blocked_them"_s, blocks.contains({viewer->id, other})},
+                               {u"they_blocked_me"_s, blocks.contains({other, viewer->id})}});
     });
     site.routePattern("GET", SiteDouble::apiPath(u"/follow-stats/{}"), [this](const RecordedRequest &request) {
         const int id = lastSegmentNumber(request);
@@ -257,7 +242,7 @@ void SampleSiteCommunity::installMembers(SiteDouble &site)
             body.insert(u"blocked_count"_s, count(blocks, true));
             body.insert(u"blocked_by_count"_s, count(blocks, false));
         }
-        return ok(body);
+        return SampleSite::ok(body);
     });
 
     const auto pagedList = [this](const RecordedRequest &request, const QList<int> &ids) {
@@ -266,13 +251,13 @@ void SampleSiteCommunity::installMembers(SiteDouble &site)
         QVariantList users;
         for (qsizetype i = offset; i < ids.size() && users.size() < limit; ++i) {
             if (const SampleSite::Member *found = member(ids.at(i)))
-                users.append(object(memberJson(*found)));
+                users.append(SampleSite::object(memberJson(*found)));
         }
-        return ok({{u"users"_s, users},
-                   {u"total"_s, int(ids.size())},
-                   {u"limit"_s, limit},
-                   {u"offset"_s, offset},
-                   {u"has_more"_s, offset + users.size() < ids.size()}});
+        return SampleSite::ok({{u"users"_s, users},
+                               {u"total"_s, int(ids.size())},
+                               {u"limit"_s, limit},
+                               {u"offset"_s, offset},
+                               {u"has_more"_s, offset + users.size() < ids.size()}});
     };
     const auto related = [](const QSet<std::pair<int, int>> &pairs, int id, bool outgoing) {
         QList<int> ids;
@@ -291,17 +276,17 @@ void SampleSiteCommunity::installMembers(SiteDouble &site)
     });
     site.route("GET", SiteDouble::apiPath(u"/blocked-users"), [=, this](const RecordedRequest &request) {
         const SampleSite::Member *viewer = signedIn(request);
-        return viewer ? pagedList(request, related(blocks, viewer->id, true)) : notSignedIn();
+        return viewer ? pagedList(request, related(blocks, viewer->id, true)) : SampleSite::notSignedIn();
     });
     site.route("GET", SiteDouble::apiPath(u"/blocked-by-users"), [=, this](const RecordedRequest &request) {
         const SampleSite::Member *viewer = signedIn(request);
-        return viewer ? pagedList(request, related(blocks, viewer->id, false)) : notSignedIn();
+        return viewer ? pagedList(request, related(blocks, viewer->id, false)) : SampleSite::notSignedIn();
     });
 
     site.route("GET", SiteDouble::apiPath(u"/leaderboard"), [this](const RecordedRequest &request) {
         const SampleSite::Member *viewer = signedIn(request);
         if (!viewer)
-            return notSignedIn();
+            return SampleSite::notSignedIn();
         const QString metric = request.queryValue(u"metric"_s);
         const auto valueOf = [&metric](const SampleSite::Member &candidate) {
             if (metric == u"tickets_total")
@@ -318,21 +303,21 @@ void SampleSiteCommunity::installMembers(SiteDouble &site)
         for (qsizetype i = 0; i < ranked.size(); ++i) {
             const OrderedJsonObject row {{u"rank"_s, int(i + 1)},
                                          {u"value"_s, valueOf(ranked.at(i))},
-                                         {u"user"_s, object(memberJson(ranked.at(i)))}};
-            entries.append(object(row));
+                                         {u"user"_s, SampleSite::object(memberJson(ranked.at(i)))}};
+            entries.append(SampleSite::object(row));
             if (ranked.at(i).id == viewer->id)
-                viewerEntry = object(row);
+                viewerEntry = SampleSite::object(row);
         }
         const QString period = request.queryValue(u"period"_s);
-        return ok({{u"metric"_s, metric},
-                   {u"period"_s, period},
-                   {u"entries"_s, entries},
-                   {u"viewer_entry"_s, viewerEntry},
-                   {u"pagination"_s,
-                    object({{u"total"_s, int(ranked.size())},
-                            {u"current_page"_s, 1},
-                            {u"per_page"_s, 50},
-                            {u"total_pages"_s, 1}})}});
+        return SampleSite::ok({{u"metric"_s, metric},
+                               {u"period"_s, period},
+                               {u"entries"_s, entries},
+                               {u"viewer_entry"_s, viewerEntry},
+                               {u"pagination"_s,
+                                SampleSite::object({{u"total"_s, int(ranked.size())},
+                                                    {u"current_page"_s, 1},
+                                                    {u"per_page"_s, 50},
+                                                    {u"total_pages"_s, 1}})}});
     });
 
     site.routePattern("GET", SiteDouble::apiPath(u"/user/{}/badges"), [this](const RecordedRequest &request) {
@@ -348,20 +333,20 @@ void SampleSiteCommunity::installMembers(SiteDouble &site)
             const bool unlocked = visits >= tiers.at(i).second;
             if (unlocked)
                 level = int(i);
-            tierList.append(object({{u"level"_s, int(i)},
-                                    {u"metal"_s, tiers.at(i).first},
-                                    {u"unlocked"_s, unlocked},
-                                    {u"min"_s, tiers.at(i).second},
-                                    {u"reward"_s, 5}}));
+            tierList.append(SampleSite::object({{u"level"_s, int(i)},
+                                                {u"metal"_s, tiers.at(i).first},
+                                                {u"unlocked"_s, unlocked},
+                                                {u"min"_s, tiers.at(i).second},
+                                                {u"reward"_s, 5}}));
         }
         const QVariant nextMin = level + 1 < tiers.size() ? QVariant(tiers.at(level + 1).second) : QVariant();
-        return ok({{u"badges"_s,
-                    QVariantList {object({{u"category"_s, u"visitante"_s},
-                                          {u"count"_s, visits},
-                                          {u"level"_s, level},
-                                          {u"next_min"_s, nextMin},
-                                          {u"progress"_s, 0.0},
-                                          {u"tiers"_s, tierList}})}}});
+        return SampleSite::ok({{u"badges"_s,
+                                QVariantList {SampleSite::object({{u"category"_s, u"visitante"_s},
+                                                                  {u"count"_s, visits},
+                                                                  {u"level"_s, level},
+                                                                  {u"next_min"_s, nextMin},
+                                                                  {u"progress"_s, 0.0},
+                                                                  {u"tiers"_s, tierList}})}}});
     });
 }
 
@@ -370,54 +355,54 @@ void SampleSiteCommunity::installNotifications(SiteDouble &site)
     site.route("GET", SiteDouble::apiPath(u"/notifications"), [this](const RecordedRequest &request) {
         const SampleSite::Member *viewer = signedIn(request);
         if (!viewer)
-            return notSignedIn();
+            return SampleSite::notSignedIn();
         const int page = qMax(1, request.queryValue(u"page"_s).toInt());
         const int perPage = qBound(1, request.queryValue(u"per_page"_s).toInt(), 100);
         QVariantList own;
         // Newest first, as the site lists them.
         for (auto it = notifications.crbegin(); it != notifications.crend(); ++it) {
             if (it->userId == viewer->id)
-                own.append(object({{u"id"_s, it->id},
-                                   {u"read_status"_s, it->read},
-                                   {u"title"_s, it->title},
-                                   {u"message"_s, it->message},
-                                   {u"created_at"_s, it->createdAt}}));
+                own.append(SampleSite::object({{u"id"_s, it->id},
+                                               {u"read_status"_s, it->read},
+                                               {u"title"_s, it->title},
+                                               {u"message"_s, it->message},
+                                               {u"created_at"_s, it->createdAt}}));
         }
         const int total = int(own.size());
-        return ok({{u"notifications"_s, own.mid(qsizetype(page - 1) * perPage, perPage)},
-                   {u"total"_s, total},
-                   {u"page"_s, page},
-                   {u"per_page"_s, perPage},
-                   {u"total_pages"_s, (total + perPage - 1) / perPage}});
+        return SampleSite::ok({{u"notifications"_s, own.mid(qsizetype(page - 1) * perPage, perPage)},
+                               {u"total"_s, total},
+                               {u"page"_s, page},
+                               {u"per_page"_s, perPage},
+                               {u"total_pages"_s, (total + perPage - 1) / perPage}});
     });
     site.route("GET", SiteDouble::apiPath(u"/notifications/unread-count"), [this](const RecordedRequest &request) {
         const SampleSite::Member *viewer = signedIn(request);
         if (!viewer)
-            return notSignedIn();
+            return SampleSite::notSignedIn();
         const int unread = int(std::count_if(notifications.cbegin(), notifications.cend(),
                                              [viewer](const auto &n) { return n.userId == viewer->id && !n.read; }));
-        return ok({{u"unread_count"_s, unread}});
+        return SampleSite::ok({{u"unread_count"_s, unread}});
     });
     site.route("POST", SiteDouble::apiPath(u"/notifications/mark-read"), [this](const RecordedRequest &request) {
         const SampleSite::Member *viewer = signedIn(request);
         if (!viewer)
-            return notSignedIn();
+            return SampleSite::notSignedIn();
         const int id = QJsonDocument::fromJson(request.body).object().value(u"notification_id").toInt();
         for (Notification &notification : notifications) {
             if (notification.userId == viewer->id && (id == 0 || notification.id == id))
                 notification.read = true;
         }
-        return ok();
+        return SampleSite::ok();
     });
     site.route("DELETE", SiteDouble::apiPath(u"/notifications"), [this](const RecordedRequest &request) {
         const SampleSite::Member *viewer = signedIn(request);
         if (!viewer)
-            return notSignedIn();
+            return SampleSite::notSignedIn();
         const int id = request.queryValue(u"notification_id"_s).toInt();
         notifications.removeIf([viewer, id](const Notification &notification) {
             return notification.userId == viewer->id && (id == 0 || notification.id == id);
         });
-        return ok();
+        return SampleSite::ok();
     });
 }
 
@@ -426,7 +411,7 @@ void SampleSiteCommunity::installTickets(SiteDouble &site)
     site.route("GET", SiteDouble::apiPath(u"/mycred/ticket-log"), [this](const RecordedRequest &request) {
         const SampleSite::Member *viewer = signedIn(request);
         if (!viewer)
-            return notSignedIn();
+            return SampleSite::notSignedIn();
         int target = viewer->id;
         if (request.hasQueryKey(u"user_id"_s)) {
             target = request.queryValue(u"user_id"_s).toInt();
@@ -439,16 +424,16 @@ void SampleSiteCommunity::installTickets(SiteDouble &site)
         QVariantList rows;
         for (auto it = ledger.crbegin(); it != ledger.crend(); ++it) {
             if (it->userId == target && (refs.isEmpty() || refs.contains(it->ref)))
-                rows.append(object(ledgerRowJson(*it)));
+                rows.append(SampleSite::object(ledgerRowJson(*it)));
         }
         const int total = int(rows.size());
-        return ok({{u"items"_s, rows.mid(qsizetype(page - 1) * perPage, perPage)},
-                   {u"meta"_s, object({{u"target_user_id"_s, target}})},
-                   {u"pagination"_s,
-                    object({{u"total"_s, total},
-                            {u"per_page"_s, perPage},
-                            {u"current_page"_s, page},
-                            {u"total_pages"_s, qMax(1, (total + perPage - 1) / perPage)}})}});
+        return SampleSite::ok({{u"items"_s, rows.mid(qsizetype(page - 1) * perPage, perPage)},
+                               {u"meta"_s, SampleSite::object({{u"target_user_id"_s, target}})},
+                               {u"pagination"_s,
+                                SampleSite::object({{u"total"_s, total},
+                                                    {u"per_page"_s, perPage},
+                                                    {u"current_page"_s, page},
+                                                    {u"total_pages"_s, qMax(1, (total + perPage - 1) / perPage)}})}});
     });
 
     const auto wheelJson = [this] {
@@ -461,17 +446,17 @@ void SampleSiteCommunity::installTickets(SiteDouble &site)
     site.route("GET", SiteDouble::apiPath(u"/roulette/status"), [=, this](const RecordedRequest &request) {
         const SampleSite::Member *viewer = signedIn(request);
         if (!viewer)
-            return notSignedIn();
+            return SampleSite::notSignedIn();
         const bool spun = lastSpinDay.value(viewer->id) == now().date();
-        return ok({{u"segments"_s, wheelJson()},
-                   {u"ticket_balance"_s, viewer->ticketsCurrent},
-                   {u"can_spin"_s, !spun},
-                   {u"already_spun"_s, spun}});
+        return SampleSite::ok({{u"segments"_s, wheelJson()},
+                               {u"ticket_balance"_s, viewer->ticketsCurrent},
+                               {u"can_spin"_s, !spun},
+                               {u"already_spun"_s, spun}});
     });
     site.route("POST", SiteDouble::apiPath(u"/roulette/spin"), [=, this](const RecordedRequest &request) {
         SampleSite::Member *viewer = signedIn(request);
         if (!viewer)
-            return notSignedIn();
+            return SampleSite::notSignedIn();
         const QDate today = now().date();
         if (lastSpinDay.value(viewer->id) == today)
             return ScriptedResponse::error(409, "roulette_already_spun", "Already spun today");
@@ -488,12 +473,12 @@ void SampleSiteCommunity::installTickets(SiteDouble &site)
                 viewer->ticketsTotal += delta;
             record(u"reelmonde_roulette_spin"_s, viewer->id, delta);
         }
-        return ok({{u"segment_index"_s, index},
-                   {u"is_retry"_s, retry},
-                   {u"ticket_delta"_s, retry ? 0 : tickets},
-                   {u"ticket_balance"_s, viewer->ticketsCurrent},
-                   {u"segments"_s, wheelJson()},
-                   {u"can_spin"_s, retry}});
+        return SampleSite::ok({{u"segment_index"_s, index},
+                               {u"is_retry"_s, retry},
+                               {u"ticket_delta"_s, retry ? 0 : tickets},
+                               {u"ticket_balance"_s, viewer->ticketsCurrent},
+                               {u"segments"_s, wheelJson()},
+                               {u"can_spin"_s, retry}});
     });
 
     const auto mayTransfer = [this](const SampleSite::Member &sender) {
@@ -502,23 +487,24 @@ void SampleSiteCommunity::installTickets(SiteDouble &site)
     site.route("GET", SiteDouble::apiPath(u"/tickets/transfer/status"), [=, this](const RecordedRequest &request) {
         const SampleSite::Member *viewer = signedIn(request);
         if (!viewer)
-            return notSignedIn();
-        return ok({{u"can_transfer"_s, mayTransfer(*viewer)},
-                   {u"can_apply_to_historical"_s, viewer->rankSlug == u"titan"},
-                   {u"ticket_balance"_s, viewer->ticketsCurrent},
-                   {u"rank_slug"_s, viewer->rankSlug},
-                   {u"required_rank_slug"_s, transferRank}});
+            return SampleSite::notSignedIn();
+        return SampleSite::ok({{u"can_transfer"_s, mayTransfer(*viewer)},
+                               {u"can_apply_to_historical"_s, viewer->rankSlug == u"titan"},
+                               {u"ticket_balance"_s, viewer->ticketsCurrent},
+                               {u"rank_slug"_s, viewer->rankSlug},
+                               {u"required_rank_slug"_s, transferRank}});
     });
     site.route("POST", SiteDouble::apiPath(u"/tickets/transfer"), [=, this](const RecordedRequest &request) {
         SampleSite::Member *sender = signedIn(request);
         if (!sender)
-            return notSignedIn();
+            return SampleSite::notSignedIn();
         if (!mayTransfer(*sender))
             return ScriptedResponse::json(
                 403,
-                OrderedJsonObject {{u"code"_s, u"reelmonde_rank_required"_s},
-                                   {u"message"_s, u"Rank required"_s},
-                                   {u"data"_s, object({{u"status"_s, 403}, {u"required_rank_slug"_s, transferRank}})}});
+                OrderedJsonObject {
+                    {u"code"_s, u"reelmonde_rank_required"_s},
+                    {u"message"_s, u"Rank required"_s},
+                    {u"data"_s, SampleSite::object({{u"status"_s, 403}, {u"required_rank_slug"_s, transferRank}})}});
         const QJsonObject body = QJsonDocument::fromJson(request.body).object();
         SampleSite::Member *recipient = memberNamed(body.value(u"recipient").toString().trimmed());
         const int amount = body.value(u"amount").toInt();
@@ -538,10 +524,10 @@ void SampleSiteCommunity::installTickets(SiteDouble &site)
         record(u"transfer"_s, recipient->id, amount, sender->id, u"received"_s);
         notify(recipient->id, u"Tickets received"_s,
                sender->displayName + u" sent you "_s + QString::number(amount) + u" tickets"_s);
-        return ok({{u"amount"_s, amount},
-                   {u"ticket_balance"_s, sender->ticketsCurrent},
-                   {u"recipient_login"_s, recipient->username},
-                   {u"recipient_display_name"_s, recipient->displayName}});
+        return SampleSite::ok({{u"amount"_s, amount},
+                               {u"ticket_balance"_s, sender->ticketsCurrent},
+                               {u"recipient_login"_s, recipient->username},
+                               {u"recipient_display_name"_s, recipient->displayName}});
     });
 }
 
@@ -550,17 +536,17 @@ void SampleSiteCommunity::installPurchases(SiteDouble &site)
     const auto adsFreeReply = [this](const SampleSite::Member &viewer) {
         QVariantList planList;
         for (const Plan &plan : plans)
-            planList.append(object({{u"id"_s, plan.id}, {u"cost"_s, plan.cost}, {u"days"_s, plan.days}}));
-        return ok({{u"user"_s, object(memberJson(viewer))}, {u"plans"_s, planList}});
+            planList.append(SampleSite::object({{u"id"_s, plan.id}, {u"cost"_s, plan.cost}, {u"days"_s, plan.days}}));
+        return SampleSite::ok({{u"user"_s, SampleSite::object(memberJson(viewer))}, {u"plans"_s, planList}});
     };
     site.route("GET", SiteDouble::apiPath(u"/user/ads-free"), [=, this](const RecordedRequest &request) {
         const SampleSite::Member *viewer = signedIn(request);
-        return viewer ? adsFreeReply(*viewer) : notSignedIn();
+        return viewer ? adsFreeReply(*viewer) : SampleSite::notSignedIn();
     });
     site.route("POST", SiteDouble::apiPath(u"/user/ads-free"), [=, this](const RecordedRequest &request) {
         SampleSite::Member *viewer = signedIn(request);
         if (!viewer)
-            return notSignedIn();
+            return SampleSite::notSignedIn();
         const QString planId = QJsonDocument::fromJson(request.body).object().value(u"plan").toString();
         const auto plan
             = std::find_if(plans.cbegin(), plans.cend(), [&planId](const Plan &p) { return p.id == planId; });
@@ -578,25 +564,25 @@ void SampleSiteCommunity::installPurchases(SiteDouble &site)
     site.route("GET", SiteDouble::apiPath(u"/stripe/tickets/packs"), [this](const RecordedRequest &) {
         QVariantList packList;
         for (const Pack &pack : packs)
-            packList.append(object({{u"id"_s, pack.id},
-                                    {u"tickets"_s, pack.tickets},
-                                    {u"amount_cents"_s, pack.amountCents},
-                                    {u"amount_eur"_s, pack.amountCents / 100.0},
-                                    {u"currency"_s, u"eur"_s},
-                                    {u"label"_s, QString(QString::number(pack.tickets) + u" tickets"_s)}}));
-        return ok({{u"packs"_s, packList}});
+            packList.append(SampleSite::object({{u"id"_s, pack.id},
+                                                {u"tickets"_s, pack.tickets},
+                                                {u"amount_cents"_s, pack.amountCents},
+                                                {u"amount_eur"_s, pack.amountCents / 100.0},
+                                                {u"currency"_s, u"eur"_s},
+                                                {u"label"_s, QString(QString::number(pack.tickets) + u" tickets"_s)}}));
+        return SampleSite::ok({{u"packs"_s, packList}});
     });
     site.route("POST", SiteDouble::apiPath(u"/stripe/tickets/checkout-session"),
                [&site, this](const RecordedRequest &request) {
                    const SampleSite::Member *viewer = signedIn(request);
                    if (!viewer)
-                       return notSignedIn();
+                       return SampleSite::notSignedIn();
                    const QString packId = QJsonDocument::fromJson(request.body).object().value(u"pack_id").toString();
                    if (std::none_of(packs.cbegin(), packs.cend(), [&packId](const Pack &p) { return p.id == packId; }))
                        return ScriptedResponse::error(400, "rest_invalid_param", "Unknown pack");
                    const QString session = u"cs_sample_"_s + QString::number(_nextCheckout++);
                    checkouts.insert(session, {viewer->id, packId});
-                   return ok({{u"url"_s, QString(site.origin().toString() + u"/checkout/"_s + session)}});
+                   return SampleSite::ok({{u"url"_s, QString(site.origin().toString() + u"/checkout/"_s + session)}});
                });
 
     // The payment page stands in for the card provider's hosted checkout: its two links lead to the site's
