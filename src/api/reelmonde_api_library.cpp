@@ -13,6 +13,7 @@
 #include <QJsonArray>
 
 #include <algorithm>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 using namespace reelmonde;
@@ -30,6 +31,16 @@ QString entryPath(int entryId, QStringView rest = {})
 QString nonNegative(int offset)
 {
     return QString::number(std::max(offset, 0));
+}
+
+// Why an entry operation sends nothing: no token, or an id the site cannot have.
+std::optional<QVariantMap> entryRequestRefusal(int entryId)
+{
+    if (AppState::instance().authToken().isEmpty())
+        return failureMap(missingTokenText());
+    if (entryId < 1)
+        return failureMap(invalidId);
+    return std::nullopt;
 }
 
 QVariantMap networkFailure()
@@ -57,10 +68,8 @@ QVariantMap memberPage(const QJsonObject &body, int offset)
 // Detail and relations share one shape: the reply's object under `key`, passed on unread.
 QCoro::Task<QVariantMap> entryObject(int entryId, QString rest, QString key)
 {
-    if (AppState::instance().authToken().isEmpty())
-        co_return failureMap(missingTokenText());
-    if (entryId < 1)
-        co_return failureMap(invalidId);
+    if (const std::optional<QVariantMap> refusal = entryRequestRefusal(entryId))
+        co_return *refusal;
     ApiRequest siteRequest {.path = entryPath(entryId, rest)};
     const std::optional<SiteAnswer> answer = co_await SiteAnswer::fetch(std::move(siteRequest));
     try {
@@ -192,10 +201,8 @@ namespace {
 
 QCoro::Task<QVariantMap> episodeWatch(int entryId, ApiRequest request, bool readWatched)
 {
-    if (AppState::instance().authToken().isEmpty())
-        co_return failureMap(missingTokenText());
-    if (entryId < 1)
-        co_return failureMap(invalidId);
+    if (const std::optional<QVariantMap> refusal = entryRequestRefusal(entryId))
+        co_return *refusal;
     request.path = entryPath(entryId, u"/episodes/watch");
     request.timeout = ReelmondeContentApi::timeouts.episodeWatch;
     const std::optional<SiteAnswer> answer = co_await SiteAnswer::fetch(std::move(request));
@@ -231,10 +238,8 @@ QCoro::Task<QVariantMap> ReelmondeContentApi::clearLibraryEntryEpisodeWatched(in
 
 QCoro::Task<QVariantMap> ReelmondeContentApi::postLibraryEntryRating(int entryId, double rating)
 {
-    if (AppState::instance().authToken().isEmpty())
-        co_return failureMap(missingTokenText());
-    if (entryId < 1)
-        co_return failureMap(invalidId);
+    if (const std::optional<QVariantMap> refusal = entryRequestRefusal(entryId))
+        co_return *refusal;
     const OrderedJsonObject body {{u"rating"_s, rating}};
     ApiRequest siteRequest {.method = "POST", .path = entryPath(entryId, u"/rating"), .body = body.toJson()};
     const std::optional<SiteAnswer> answer = co_await SiteAnswer::fetch(std::move(siteRequest));
@@ -252,10 +257,8 @@ QCoro::Task<QVariantMap> ReelmondeContentApi::postLibraryEntryRating(int entryId
 
 QCoro::Task<QVariantMap> ReelmondeContentApi::deleteLibraryEntryRating(int entryId)
 {
-    if (AppState::instance().authToken().isEmpty())
-        co_return failureMap(missingTokenText());
-    if (entryId < 1)
-        co_return failureMap(invalidId);
+    if (const std::optional<QVariantMap> refusal = entryRequestRefusal(entryId))
+        co_return *refusal;
     ApiRequest siteRequest {.method = "DELETE", .path = entryPath(entryId, u"/rating")};
     const std::optional<SiteAnswer> answer = co_await SiteAnswer::fetch(std::move(siteRequest));
     try {
@@ -271,10 +274,8 @@ QCoro::Task<QVariantMap> ReelmondeContentApi::deleteLibraryEntryRating(int entry
 
 QCoro::Task<QVariantMap> ReelmondeContentApi::getLibraryEntryRatingVoters(int entryId, int offset, QString userScope)
 {
-    if (AppState::instance().authToken().isEmpty())
-        co_return failureMap(missingTokenText());
-    if (entryId < 1)
-        co_return failureMap(invalidId);
+    if (const std::optional<QVariantMap> refusal = entryRequestRefusal(entryId))
+        co_return *refusal;
     QueryItems query {{u"limit"_s, u"100"_s}, {u"offset"_s, nonNegative(offset)}};
     if (userScope == u"following")
         query.append({u"user_scope"_s, u"following"_s});
@@ -297,10 +298,8 @@ QCoro::Task<QVariantMap> ReelmondeContentApi::getLibraryEntryRatingVoters(int en
 
 QCoro::Task<QVariantMap> ReelmondeContentApi::getLibraryEntryAporte(int entryId)
 {
-    if (AppState::instance().authToken().isEmpty())
-        co_return failureMap(missingTokenText());
-    if (entryId < 1)
-        co_return failureMap(invalidId);
+    if (const std::optional<QVariantMap> refusal = entryRequestRefusal(entryId))
+        co_return *refusal;
     ApiRequest siteRequest {.path = entryPath(entryId, u"/aporte")};
     const std::optional<SiteAnswer> answer = co_await SiteAnswer::fetch(std::move(siteRequest));
     try {
@@ -384,10 +383,8 @@ QCoro::Task<std::optional<QJsonObject>> ReelmondeContentApi::getLibraryEntryApor
 
 QCoro::Task<QVariantMap> ReelmondeContentApi::getLibraryEntryContentRedeemers(int entryId, QString mode, int offset)
 {
-    if (AppState::instance().authToken().isEmpty())
-        co_return failureMap(missingTokenText());
-    if (entryId < 1)
-        co_return failureMap(invalidId);
+    if (const std::optional<QVariantMap> refusal = entryRequestRefusal(entryId))
+        co_return *refusal;
     const QString normalised = mode.trimmed().toLower();
     if (normalised != u"online" && normalised != u"download")
         co_return failureMap(invalidMode);
