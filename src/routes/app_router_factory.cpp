@@ -82,9 +82,18 @@ AppRouter *createAppRouter(SessionGate *gate, QObject *parent)
          [](const RouteState &) {
              return RoutePage {pageSource(u"page/home/SplashScreenPage.qml"_s), {}};
          }},
-        plainRoute(u"/login"_s),
-        plainRoute(u"/register"_s),
-        plainRoute(u"/forgot-password"_s),
+        {RoutePattern(u"/login"_s),
+         [](const RouteState &) {
+             return RoutePage {pageSource(u"page/login/LoginPage.qml"_s), {}};
+         }},
+        {RoutePattern(u"/register"_s),
+         [](const RouteState &) {
+             return RoutePage {pageSource(u"page/login/RegisterPage.qml"_s), {}};
+         }},
+        {RoutePattern(u"/forgot-password"_s),
+         [](const RouteState &) {
+             return RoutePage {pageSource(u"page/login/ForgotPasswordPage.qml"_s), {}};
+         }},
         plainRoute(u"/home"_s),
         plainRoute(u"/library"_s,
                    [](const RouteState &state) {

@@ -1,0 +1,89 @@
+#include "page/login/sign_in_page_controller.h"
+
+#include "app/shell_services.h"
+#include "core/app_state.h"
+#include "providers/language_provider.h"
+#include "routes/app_router.h"
+#include "widget/ui_kit.h"
+
+#include <QLoggingCategory>
+#include <QQmlEngine>
+
+using namespace Qt::StringLiterals;
+
+Q_LOGGING_CATEGORY(lcSignIn, "reelmonde.signin")
+
+namespace reelmonde {
+
+SignInPageController::SignInPageController(QObject *parent)
+    : QObject(parent)
+{
+    _requestGuard.setSingleShot(true);
+}
+
+void SignInPageController::componentComplete()
+{
+    QQmlEngine *engine = qmlEngine(this);
+    if (!engine)
+        return;
+    if (!_kit)
+        _kit = UiKit::of(engine);
+    ShellServices *shell = ShellServices::fromEngine(engine);
+    if (!_router)
+        _router = shell->router();
+    if (!_language)
+        _language = shell->language();
+}
+
+QString SignInPageController::appVersion()
+{
+    const AppState *state = AppState::current();
+    return state ? state->appVersion() : QString();
+}
+
+void SignInPageController::showSnackBar(const QString &message, const QVariant &type) const
+{
+    if (_kit)
+        _kit->showCustomSnackBar(message, type);
+}
+
+void SignInPageController::go(const QString &location) const
+{
+    if (_router)
+        _router->go(location);
+}
+
+QString SignInPageController::languageCode() const
+{
+    return _language ? _language->currentLanguage() : u"en"_s;
+}
+
+void SignInPageController::logRequestFailure(const char *operation, const std::exception &error)
+{
+    // The exception names the kind of failure and the URL, never the body or the token.
+    qCInfo(lcSignIn) << operation << "failed without an answer:" << error.what();
+}
+
+quint64 SignInPageController::beginRequest(std::function<void()> onTimeout)
+{
+    const quint64 serial = ++_serial;
+    _requestGuard.disconnect(this);
+    connect(&_requestGuard, &QTimer::timeout, this, [this, serial, onTimeout = std::move(onTimeout)] {
+        if (serial != _serial)
+            return;
+        ++_serial;
+        onTimeout();
+    });
+    _requestGuard.start(_requestTimeout);
+    return serial;
+}
+
+bool SignInPageController::endRequest(quint64 serial)
+{
+    if (serial != _serial)
+        return false;
+    _requestGuard.stop();
+    return true;
+}
+
+} // namespace reelmonde

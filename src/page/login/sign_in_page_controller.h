@@ -1,0 +1,71 @@
+#pragma once
+
+#include "page/login/sign_in_services.h"
+#include "providers/language_provider.h"
+#include "routes/app_router.h"
+#include "widget/ui_kit.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QQmlParserStatus>
+#include <QTimer>
+#include <QtQml/qqmlregistration.h>
+
+#include <chrono>
+#include <functional>
+
+namespace reelmonde {
+
+/// What the sign-in, registration and password-reset pages share: the router taken when the page is
+/// built, the snack bars, the interface language and the sign-in services. Lives as long as its page;
+/// continuations check it is still there before touching anything.
+class SignInPageController : public QObject, public QQmlParserStatus
+{
+    Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
+    QML_ANONYMOUS
+    /// The installed application's version, for the settings row.
+    Q_PROPERTY(QString appVersion READ appVersion CONSTANT FINAL)
+
+public:
+    explicit SignInPageController(QObject *parent = nullptr);
+
+    void classBegin() override { }
+    /// Takes the router, kit and language of the page's engine unless a test set them.
+    void componentComplete() override;
+
+    static QString appVersion();
+    SignInServices &services() { return _services; }
+    void setRouter(AppRouter *router) { _router = router; }
+    void setUiKit(UiKit *kit) { _kit = kit; }
+    void setLanguage(LanguageProvider *language) { _language = language; }
+    /// How long a request may run before the page gives up on it (30 s).
+    void setRequestTimeout(std::chrono::milliseconds timeout) { _requestTimeout = timeout; }
+
+protected:
+    /// `type` -1 error, 1 success, absent neutral.
+    void showSnackBar(const QString &message, const QVariant &type = {}) const;
+    /// Replaces the page stack with the page of `location`.
+    void go(const QString &location) const;
+    /// The interface language code; "en" without a language provider.
+    QString languageCode() const;
+    /// Logs a request that failed without an answer, without its content.
+    static void logRequestFailure(const char *operation, const std::exception &error);
+    /// Starts a request's turn and returns its serial; after the time-out `onTimeout` runs once and the
+    /// request's late answer no longer matches `_serial`.
+    quint64 beginRequest(std::function<void()> onTimeout);
+    /// Ends the turn of `serial`; false when the page has moved on (a time-out or a newer request).
+    bool endRequest(quint64 serial);
+
+    SignInServices _services = SignInServices::real();
+    QPointer<AppRouter> _router;
+    QPointer<UiKit> _kit;
+    QPointer<LanguageProvider> _language;
+    quint64 _serial = 0;
+
+private:
+    std::chrono::milliseconds _requestTimeout {30'000};
+    QTimer _requestGuard;
+};
+
+} // namespace reelmonde

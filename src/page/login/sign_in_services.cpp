@@ -1,0 +1,47 @@
+#include "page/login/sign_in_services.h"
+
+#include "api/reelmonde_api.h"
+#include "core/app_state.h"
+#include "core/reelmonde_secure_storage.h"
+#include "core/reelmonde_server_registry.h"
+#include "core/user_preferences.h"
+
+#include <QJsonObject>
+
+using namespace Qt::StringLiterals;
+
+namespace reelmonde {
+
+SignInServices SignInServices::real()
+{
+    SignInServices services;
+    services.isNotABot = []() -> QCoro::Task<bool> { co_return true; };
+    services.saveToken = &ReelmondeApi::saveToken;
+    services.holdToken = [](const QString &token) { AppState::instance().setAuthToken(token); };
+    services.forgetStoredSignIn = []() -> QCoro::Task<> {
+        co_await ReelmondeSecureStorage().removeToken();
+        UserPreferences().clearCachedUser();
+    };
+    services.setCurrentUser = [](const ReelmondeUser &user) { AppState::instance().setCurrentUser(user); };
+    services.cacheUser = [](const ReelmondeUser &user) { UserPreferences().setCachedUser(user); };
+    services.loadServers = &ReelmondeServerRegistry::loadIntoGlobal;
+    return services;
+}
+
+QCoro::Task<> SignInServices::adopt(SignInServices services, QVariantMap result, bool keepSignedIn)
+{
+    const QString token = result.value(u"token"_s).toString();
+    const ReelmondeUser user = ReelmondeUser::fromJson(QJsonObject::fromVariantMap(result.value(u"user"_s).toMap()));
+    if (keepSignedIn) {
+        co_await services.saveToken(token);
+        services.setCurrentUser(user);
+        services.cacheUser(user);
+    } else {
+        services.holdToken(token);
+        co_await services.forgetStoredSignIn();
+        services.setCurrentUser(user);
+    }
+    co_await services.loadServers();
+}
+
+} // namespace reelmonde
