@@ -1,5 +1,6 @@
 #include "doubles/sample_site.h"
 
+#include "doubles/sample_site_auth.h"
 #include "doubles/site_double.h"
 
 #include <QJsonDocument>
@@ -77,24 +78,6 @@ void SampleSite::install(SiteDouble &site)
         return ScriptedResponse::json(200, OrderedJsonObject {{u"version"_s, version}, {u"status"_s, status}});
     });
 
-    site.route("POST", SiteDouble::apiPath(u"/auth/login"), [this](const RecordedRequest &request) {
-        const QJsonObject body = QJsonDocument::fromJson(request.body).object();
-        const QString login = body.value(u"login").toString().trimmed();
-        if (login.isEmpty())
-            return ScriptedResponse::error(400, "missing_login", "Missing login");
-        for (const Member &member : members) {
-            if (member.username.compare(login, Qt::CaseInsensitive) != 0
-                && member.email.compare(login, Qt::CaseInsensitive) != 0)
-                continue;
-            if (body.value(u"password").toString() != samplePassword)
-                break;
-            const QString token = u"sample-token-%1-%2"_s.arg(member.id).arg(_nextToken++);
-            _sessions.insert(token, member.id);
-            return ok({{u"token"_s, token}, {u"user"_s, QVariant::fromValue(memberJson(member))}});
-        }
-        return ScriptedResponse::error(401, "invalid_credentials", "Invalid credentials");
-    });
-
     site.route("GET", SiteDouble::apiPath(u"/auth/me"), [this](const RecordedRequest &request) {
         const Member *member = memberFor(request);
         if (!member)
@@ -108,36 +91,6 @@ void SampleSite::install(SiteDouble &site)
         return ok({});
     });
 
-    site.route("POST", SiteDouble::apiPath(u"/auth/register"), [this](const RecordedRequest &request) {
-        const QJsonObject body = QJsonDocument::fromJson(request.body).object();
-        Member member;
-        member.id = members.isEmpty() ? 1 : members.constLast().id + 1;
-        member.username = body.value(u"username").toString().trimmed();
-        member.email = body.value(u"email").toString().trimmed();
-        member.displayName = body.value(u"display_name").toString(member.username);
-        member.language = body.value(u"language").toString(u"en"_s);
-        if (member.username.isEmpty() || member.email.isEmpty() || body.value(u"password").toString().isEmpty())
-            return ScriptedResponse::error(400, "missing_fields", "Missing fields");
-        for (const Member &existing : members) {
-            if (existing.username.compare(member.username, Qt::CaseInsensitive) == 0)
-                return ScriptedResponse::error(409, "username_exists", "Username already exists");
-        }
-        members.append(member);
-        const QString token = u"sample-token-%1-%2"_s.arg(member.id).arg(_nextToken++);
-        _sessions.insert(token, member.id);
-        OrderedJsonObject answer {
-            {u"success"_s, true}, {u"token"_s, token}, {u"user"_s, QVariant::fromValue(memberJson(member))}};
-        return ScriptedResponse::json(201, answer);
-    });
-    site.route("POST", SiteDouble::apiPath(u"/auth/forgot-password"), [](const RecordedRequest &) {
-        return ok({{u"message"_s, u"If the account exists, a code was sent."_s}});
-    });
-    site.route("POST", SiteDouble::apiPath(u"/auth/reset-password"), [](const RecordedRequest &request) {
-        const QJsonObject body = QJsonDocument::fromJson(request.body).object();
-        if (body.value(u"code").toString() != u"123456"_s)
-            return ScriptedResponse::error(400, "invalid_reset_code", "Invalid code");
-        return ok({{u"message"_s, u"Password changed."_s}});
-    });
     site.route("POST", SiteDouble::apiPath(u"/auth/change-password"), [this](const RecordedRequest &request) {
         if (!memberFor(request))
             return notSignedIn();
@@ -209,4 +162,7 @@ void SampleSite::install(SiteDouble &site)
         }
         return ScriptedResponse::error(404, "rest_not_found", "Entry not found");
     });
+
+    // Sign-in, registration and the password reset; the double owns them.
+    (new SampleSiteAuth(*this, &site))->install(site);
 }

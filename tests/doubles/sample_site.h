@@ -64,6 +64,7 @@ public:
 private:
     friend class SampleSiteCommunity;
     friend class SampleSiteCatalogue;
+    friend class SampleSiteAuth;
     // The member signed in with the request's bearer token, or null.
     const Member *memberFor(const RecordedRequest &request) const;
 
