@@ -46,8 +46,10 @@ Page {
         Item {
             id: body
 
+            readonly property real margin: root.wide ? 32 : 16
+
             width: scroller.width
-            height: Math.max(scroller.height, card.height + 2 * card.y)
+            height: Math.max(scroller.height, card.height + 2 * margin)
 
             TapHandler {
                 onTapped: root.forceActiveFocus()
@@ -59,7 +61,7 @@ Page {
                 readonly property real inset: root.wide ? 32 : 0
 
                 x: Math.round((parent.width - width) / 2)
-                y: root.wide ? Math.max(32, Math.round((parent.height - height) / 2)) : 16
+                y: root.wide ? Math.max(body.margin, Math.round((body.height - height) / 2)) : body.margin
                 width: Math.min(parent.width - 32, 500 + 2 * inset)
                 height: column.implicitHeight + 2 * inset
                 radius: Theme.panelRadius

@@ -1,0 +1,196 @@
+#pragma once
+
+#include "app/shell_fixture.h"
+#include "core/app_state.h"
+#include "core/reelmonde_secure_storage.h"
+#include "core/reelmonde_server_registry.h"
+#include "core/user_preferences.h"
+#include "doubles/sample_site.h"
+#include "doubles/sample_site_auth.h"
+#include "doubles/site_double.h"
+#include "doubles/task_wait.h"
+#include "page/login/sign_in_page_controller.h"
+#include "widget/ui_kit.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QQuickItem>
+#include <QtTest>
+
+#include <memory>
+
+// A sign-in page shown in the real window, talking to the sample site on 127.0.0.1. The session gate
+// follows the current member, the preferences live in a throwaway directory and the secure store is a
+// keychain service of the tests' own, so the pages' writes are seen and nothing touches a real profile.
+struct LoginFixture
+{
+    static inline const QString keychainService = QStringLiteral("ReelmondeSignInPageTests");
+
+    SiteDouble site;
+    SampleSite sample;
+    SampleSiteAuth *auth = nullptr;
+    ShellFixture shell;
+    std::unique_ptr<AppState> state;
+    // Snack bars as they were shown: message and type (-1, 1, or invalid for none).
+    QList<std::pair<QString, QVariant>> snacks;
+    // The shared writes of a sign-in and the routes, in the order they happened.
+    QStringList steps;
+
+    LoginFixture()
+    {
+        QVERIFY(site.listen());
+        sample.install(site);
+        auth = site.findChild<SampleSiteAuth *>();
+        AppConfig config = AppConfig::defaults();
+        config.siteOrigin = site.origin();
+        config.dataDir = shell.dataDir.path();
+        state = std::make_unique<AppState>(config);
+        state->setAppVersion(QStringLiteral("1.0.0"));
+        ReelmondeServerRegistry::clear();
+        awaitTask(ReelmondeSecureStorage(keychainService).removeToken());
+        shell.session.storedSignInValid = false;
+        QObject::connect(state.get(), &AppState::currentUserChanged, &shell.session,
+                         [this] { shell.session.signedIn = state->isSignedIn(); });
+    }
+
+    ~LoginFixture()
+    {
+        shell.engine.reset();
+        awaitTask(ReelmondeSecureStorage(keychainService).removeToken());
+        ReelmondeServerRegistry::clear();
+    }
+
+    static QCoro::Task<> storeToken(QStringList *steps, QString token)
+    {
+        steps->append(QStringLiteral("secure store"));
+        co_await ReelmondeSecureStorage(keychainService).setToken(token);
+        AppState::instance().setAuthToken(token);
+    }
+
+    static QCoro::Task<> forgetStored(QStringList *steps)
+    {
+        steps->append(QStringLiteral("forget stored"));
+        co_await ReelmondeSecureStorage(keychainService).removeToken();
+        UserPreferences().clearCachedUser();
+    }
+
+    static QCoro::Task<> loadServers(QStringList *steps)
+    {
+        steps->append(QStringLiteral("media servers"));
+        co_await ReelmondeServerRegistry::loadIntoGlobal();
+    }
+
+    // The real services, with the secure store on the tests' keychain service and every step recorded.
+    void recordServices(reelmonde::SignInServices &services)
+    {
+        QStringList *log = &steps;
+        services.saveToken = [log](QString token) { return storeToken(log, std::move(token)); };
+        services.holdToken = [log](const QString &token) {
+            log->append(QStringLiteral("token in memory"));
+            AppState::instance().setAuthToken(token);
+        };
+        services.forgetStoredSignIn = [log] { return forgetStored(log); };
+        services.setCurrentUser = [log](const ReelmondeUser &user) {
+            log->append(QStringLiteral("current member"));
+            AppState::instance().setCurrentUser(user);
+        };
+        services.cacheUser = [log](const ReelmondeUser &user) {
+            log->append(QStringLiteral("cached member"));
+            UserPreferences().setCachedUser(user);
+        };
+        services.loadServers = [log] { return loadServers(log); };
+    }
+
+    // Opens the window on `location` and waits for its page.
+    void open(const QString &location, QSize size = QSize(1200, 1100))
+    {
+        shell.site->answers = {reelmonde::SiteStatus {QStringLiteral("1.0.0"), 1}};
+        QVERIFY(shell.load());
+        shell.window()->resize(size);
+        QObject::connect(shell.router.get(), &reelmonde::AppRouter::locationChanged, &site,
+                         [this] { steps.append(QStringLiteral("route ") + shell.router->location()); });
+        SnackBarQueue *queue = UiKit::of(shell.engine.get())->snackBar();
+        queue->setDurationMs(1);
+        QObject::connect(queue, &SnackBarQueue::changed, &site, [this, queue] {
+            if (queue->shown() && queue->serial() != _lastSerial) {
+                _lastSerial = queue->serial();
+                snacks.append({queue->message(), queue->type()});
+                steps.append(QStringLiteral("snack ") + queue->message());
+            }
+        });
+        shell.router->go(location);
+        QTRY_COMPARE_WITH_TIMEOUT(shell.router->location(), location, 5000);
+        settle();
+        steps.clear();
+        QVERIFY(QTest::qWaitForWindowExposed(shell.window()));
+    }
+
+    // Waits until the page stack's transition has ended, so the page stands where it is drawn.
+    void settle()
+    {
+        QObject *stack = shell.find("routerStack");
+        QVERIFY(stack);
+        QTRY_VERIFY_WITH_TIMEOUT(!stack->property("busy").toBool(), 5000);
+    }
+
+    template<typename T> T *controller(const char *name)
+    {
+        T *found = nullptr;
+        [&] { QTRY_VERIFY_WITH_TIMEOUT((found = shell.find<T>(name)) != nullptr, 5000); }();
+        if (found)
+            recordServices(found->services());
+        return found;
+    }
+
+    QQuickItem *item(const char *name) const { return shell.find<QQuickItem>(name); }
+
+    // Puts the text into a field as a paste would, through its input rule.
+    void enter(const char *field, const QString &text)
+    {
+        QQuickItem *input = item(field);
+        QVERIFY2(input, field);
+        QMetaObject::invokeMethod(input, "selectAll");
+        QMetaObject::invokeMethod(input, "remove", Q_ARG(int, 0), Q_ARG(int, input->property("length").toInt()));
+        QMetaObject::invokeMethod(input, "insert", Q_ARG(int, 0), Q_ARG(QString, text));
+    }
+
+    QString text(const char *field) const { return item(field)->property("text").toString(); }
+
+    // Presses a button with the mouse, as a member would.
+    void click(const char *name)
+    {
+        QQuickItem *button = item(name);
+        QVERIFY2(button, name);
+        QVERIFY2(button->isVisible(), name);
+        const QPointF centre = button->mapToScene(QPointF(button->width() / 2, button->height() / 2));
+        QTest::mouseClick(shell.window(), Qt::LeftButton, {}, centre.toPoint());
+    }
+
+    // Presses Enter in a field.
+    void pressEnter(const char *field)
+    {
+        QQuickItem *input = item(field);
+        QVERIFY2(input, field);
+        input->forceActiveFocus();
+        QTest::keyClick(shell.window(), Qt::Key_Return);
+    }
+
+    QJsonObject lastBody(QStringView path) const
+    {
+        const QList<RecordedRequest> sent = site.requestsTo(SiteDouble::apiPath(path));
+        return sent.isEmpty() ? QJsonObject() : QJsonDocument::fromJson(sent.constLast().body).object();
+    }
+
+    QList<RecordedRequest> requests(QStringView path) const { return site.requestsTo(SiteDouble::apiPath(path)); }
+
+    QStringList snackTexts() const
+    {
+        QStringList texts;
+        for (const auto &[message, type] : snacks)
+            texts.append(message);
+        return texts;
+    }
+
+private:
+    int _lastSerial = -1;
+};
