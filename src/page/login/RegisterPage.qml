@@ -114,15 +114,23 @@ LoginPageFrame {
             text: root.escaped(S.registerTermsAndConditionsAccept) + " <a href=\"terms\">"
                   + root.escaped(S.termsAndConditionsLabel) + "</a> " + root.escaped(S.andLabel)
                   + " <a href=\"privacy\">" + root.escaped(S.privacyPoliciesLabel) + "</a>"
-            onLinkActivated: link => root.legalPageRequested(link === "terms" ? controller.termsUrl
-                                                                               : controller.privacyUrl)
 
-            HoverHandler {
-                cursorShape: terms.hoveredLink !== "" ? Qt.PointingHandCursor : Qt.ArrowCursor
-            }
-            TapHandler {
-                onTapped: eventPoint => {
-                    if (terms.linkAt(eventPoint.position.x, eventPoint.position.y) === "")
+            // Links open their page and leave the box alone; the rest of the sentence flips it.
+            MouseArea {
+                property string linkUnder
+
+                anchors.fill: parent
+                hoverEnabled: true
+                cursorShape: linkUnder !== "" ? Qt.PointingHandCursor : Qt.ArrowCursor
+                onPositionChanged: mouse => linkUnder = terms.linkAt(mouse.x, mouse.y)
+                onExited: linkUnder = ""
+                onClicked: mouse => {
+                    const link = terms.linkAt(mouse.x, mouse.y)
+                    if (link === "terms")
+                        root.legalPageRequested(controller.termsUrl)
+                    else if (link === "privacy")
+                        root.legalPageRequested(controller.privacyUrl)
+                    else
                         controller.termsAccepted = !controller.termsAccepted
                 }
             }
@@ -146,8 +154,10 @@ LoginPageFrame {
             text: S.registerMarketingConsentAccept
             wrapMode: Text.WordWrap
 
-            TapHandler {
-                onTapped: controller.marketingConsent = !controller.marketingConsent
+            MouseArea {
+                objectName: "marketingText"
+                anchors.fill: parent
+                onClicked: controller.marketingConsent = !controller.marketingConsent
             }
         }
     }

@@ -1,5 +1,6 @@
 #include "login_fixture.h"
 
+#include "api/reelmonde_api.h"
 #include "generated/s.h"
 #include "page/login/allowed_characters_validator.h"
 #include "page/login/forgot_password_page_controller.h"
@@ -273,6 +274,337 @@ private Q_SLOTS:
         QCOMPARE(f.state->authToken(), QString());
         QVERIFY(!f.state->isSignedIn());
         QVERIFY(f.steps.filter(u"secure store"_s).isEmpty());
+    }
+
+    void inputRulesDropAndStop_data()
+    {
+        QTest::addColumn<QString>("allowed");
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<int>("caret");
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<int>("keptCaret");
+        const QString name = u"[a-zA-Z0-9_-]"_s;
+        const QString digits = u"[0-9]"_s;
+        QTest::newRow("name as typed") << name << 20 << u"cine_filo-7"_s << 11 << u"cine_filo-7"_s << 11;
+        QTest::newRow("blank dropped") << name << 20 << u"cine filo"_s << 5 << u"cinefilo"_s << 4;
+        QTest::newRow("accents dropped") << name << 20 << u"cinéfilo"_s << 8 << u"cinfilo"_s << 7;
+        QTest::newRow("punctuation dropped") << name << 20 << u"a.b@c!d"_s << 7 << u"abcd"_s << 4;
+        QTest::newRow("emoji dropped whole") << name << 20 << u"ab\U0001F3ACcd"_s << 6 << u"abcd"_s << 4;
+        QTest::newRow("21st character typed at the end")
+            << name << 20 << u"abcdefghijklmnopqrstU"_s << 21 << u"abcdefghijklmnopqrst"_s << 20;
+        QTest::newRow("21st character typed inside")
+            << name << 20 << u"abcdeXfghijklmnopqrst"_s << 6 << u"abcdefghijklmnopqrst"_s << 5;
+        QTest::newRow("paste keeps what fits")
+            << name << 20 << u"abcde12345 67890xyz!?uvw"_s << 24 << u"abcde1234567890xyzuv"_s << 20;
+        QTest::newRow("paste filtered before the limit")
+            << name << 20 << u"a b c d e f g h i j k l m n o p q r s t u"_s << 41 << u"abcdefghijklmnopqrst"_s << 20;
+        QTest::newRow("code digits") << digits << 6 << u"123456"_s << 6 << u"123456"_s << 6;
+        QTest::newRow("code letters dropped") << digits << 6 << u"12a3b"_s << 5 << u"123"_s << 3;
+        QTest::newRow("code other digits dropped") << digits << 6 << u"12\u0663\u0664"_s << 4 << u"12"_s << 2;
+        QTest::newRow("code seventh digit") << digits << 6 << u"1234567"_s << 7 << u"123456"_s << 6;
+        QTest::newRow("code pasted with blanks") << digits << 6 << u" 12 34 56 "_s << 10 << u"123456"_s << 6;
+    }
+
+    void inputRulesDropAndStop()
+    {
+        QFETCH(QString, allowed);
+        QFETCH(int, limit);
+        QFETCH(QString, input);
+        QFETCH(int, caret);
+        QFETCH(QString, kept);
+        QFETCH(int, keptCaret);
+        AllowedCharactersValidator validator;
+        validator.setAllowed(allowed);
+        validator.setMaximumLength(limit);
+        QString text = input;
+        int position = caret;
+        QCOMPARE(validator.validate(text, position), QValidator::Acceptable);
+        QCOMPARE(text, kept);
+        QCOMPARE(position, keptCaret);
+    }
+
+    void registerFieldsApplyTheirInputRules_data()
+    {
+        QTest::addColumn<QByteArray>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("user name") << QByteArray("usernameFieldInput") << u"ab c.d"_s << u"é_x-1 2345678901234567"_s
+                                   << u"abcd_x-1234567890123"_s;
+        QTest::newRow("e-mail takes everything")
+            << QByteArray("emailFieldInput") << u"a b"_s << u"@x.es"_s << u"a b@x.es"_s;
+    }
+
+    void registerFieldsApplyTheirInputRules()
+    {
+        QFETCH(QByteArray, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, pasted);
+        QFETCH(QString, shown);
+        LoginFixture f;
+        f.open(u"/register"_s);
+        QVERIFY(f.controller<RegisterPageController>("registerController"));
+        QQuickItem *input = f.item(field.constData());
+        input->forceActiveFocus();
+        for (const QChar character : std::as_const(typed))
+            QTest::keyClick(f.shell.window(), character.toLatin1());
+        QMetaObject::invokeMethod(input, "insert", Q_ARG(int, input->property("cursorPosition").toInt()),
+                                  Q_ARG(QString, pasted));
+        QCOMPARE(input->property("text").toString(), shown);
+    }
+
+    void registerRulesStopTheRequest_data()
+    {
+        QTest::addColumn<QStringList>("fields");
+        QTest::addColumn<QStringList>("errors");
+        const QString required = s().fieldRequired();
+        QTest::newRow("all empty") << QStringList {u""_s, u""_s, u""_s, u""_s}
+                                   << QStringList {required, required, required, required};
+        QTest::newRow("three-letter name, no full stop, short password, other confirmation")
+            << QStringList {u"abc"_s, u"a@b"_s, u"12345"_s, u"12346"_s}
+            << QStringList {s().usernameMinLength(), s().invalidEmail(), s().passwordMinLength(),
+                            s().passwordMismatch()};
+        QTest::newRow("four letters, both marks anywhere, empty confirmation")
+            << QStringList {u"abcd"_s, u".x@"_s, u"123456"_s, u""_s} << QStringList {u""_s, u""_s, u""_s, required};
+        QTest::newRow("no at sign") << QStringList {u"abcd"_s, u"a.b"_s, u"123456"_s, u"123456"_s}
+                                    << QStringList {u""_s, s().invalidEmail(), u""_s, u""_s};
+    }
+
+    void registerRulesStopTheRequest()
+    {
+        QFETCH(QStringList, fields);
+        QFETCH(QStringList, errors);
+        LoginFixture f;
+        f.open(u"/register"_s);
+        auto *page = f.controller<RegisterPageController>("registerController");
+        QVERIFY(page);
+        const char *inputs[]
+            = {"usernameFieldInput", "emailFieldInput", "passwordFieldInput", "confirmationFieldInput"};
+        for (int i = 0; i < 4; ++i)
+            f.enter(inputs[i], fields.at(i));
+        f.click("termsBox");
+        f.click("signUpButton");
+        QTRY_COMPARE(
+            QStringList({page->usernameError(), page->emailError(), page->passwordError(), page->confirmationError()}),
+            errors);
+        QTest::qWait(20);
+        QVERIFY(f.requests(u"/auth/register").isEmpty());
+        QVERIFY(f.snacks.isEmpty());
+    }
+
+    void registerNeedsTheTermsAccepted()
+    {
+        LoginFixture f;
+        f.open(u"/register"_s);
+        auto *page = f.controller<RegisterPageController>("registerController");
+        QVERIFY(page);
+        f.enter("usernameFieldInput", u"newcomer"_s);
+        f.enter("emailFieldInput", u"newcomer@example.org"_s);
+        f.enter("passwordFieldInput", u"secret-1"_s);
+        f.enter("confirmationFieldInput", u"secret-1"_s);
+        f.pressEnter("confirmationFieldInput");
+        QTRY_COMPARE(f.snacks, (Snacks {{s().registerTermsAndConditionsError(), -1}}));
+        QVERIFY(f.requests(u"/auth/register").isEmpty());
+
+        // A tap on the sentence beside the links ticks the box.
+        QQuickItem *sentence = f.item("termsText");
+        QTest::mouseClick(f.shell.window(), Qt::LeftButton, {},
+                          sentence->mapToScene(QPointF(4, sentence->height() / 2)).toPoint());
+        QVERIFY(page->termsAccepted());
+        f.pressEnter("confirmationFieldInput");
+        QTRY_COMPARE_WITH_TIMEOUT(f.shell.router->location(), u"/home"_s, 5000);
+    }
+
+    void registrationSignsTheNewMemberIn()
+    {
+        LoginFixture f;
+        f.open(u"/register"_s);
+        auto *page = f.controller<RegisterPageController>("registerController");
+        QVERIFY(page);
+        f.shell.language->changeLanguage(u"de"_s);
+        QTRY_COMPARE(f.shell.language->currentLanguage(), u"de"_s);
+        f.enter("usernameFieldInput", u"newcomer"_s);
+        f.enter("emailFieldInput", u" newcomer@example.org "_s);
+        f.enter("passwordFieldInput", u" secret-1"_s);
+        f.enter("confirmationFieldInput", u" secret-1"_s);
+        f.click("marketingBox");
+        f.click("termsBox");
+        f.click("signUpButton");
+        QTRY_COMPARE_WITH_TIMEOUT(f.shell.router->location(), u"/home"_s, 5000);
+        const QList<RecordedRequest> sent = f.requests(u"/auth/register");
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent.constFirst().body,
+                 R"({"username":"newcomer","email":"newcomer@example.org","password":" secret-1",)"
+                 R"("marketing_consent":true,"language":"de"})");
+        QCOMPARE(f.steps,
+                 (QStringList {u"secure store"_s, u"current member"_s, u"cached member"_s, u"media servers"_s,
+                               u"snack "_s + s().welcome(), u"route /home"_s}));
+        QCOMPARE(f.state->currentUser().username, u"newcomer"_s);
+        QCOMPARE(awaitTask(ReelmondeSecureStorage(LoginFixture::keychainService).getToken()), f.state->authToken());
+
+        // The member the site created signs in with the chosen password.
+        const QVariantMap again = awaitTask(ReelmondeApi::login(u"newcomer"_s, u" secret-1"_s));
+        QCOMPARE(again.value(u"success"_s), QVariant(true));
+    }
+
+    void registrationSucceedsOnlyOnCreated_data()
+    {
+        QTest::addColumn<ScriptedResponse>("answer");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("200 with a token and a member")
+            << ScriptedResponse::json(200, R"({"success":true,"token":"t","user":{"id":9,"username":"newcomer"}})")
+            << s().errorApiGeneric();
+        QTest::newRow("201 without a token")
+            << ScriptedResponse::json(201, R"({"success":true,"user":{"id":9,"username":"newcomer"}})")
+            << s().errorAuthGeneric();
+        QTest::newRow("name taken") << ScriptedResponse::error(409, "username_exists", "Taken")
+                                    << s().errorAuthUsernameExists();
+    }
+
+    void registrationSucceedsOnlyOnCreated()
+    {
+        QFETCH(ScriptedResponse, answer);
+        QFETCH(QString, message);
+        LoginFixture f;
+        f.open(u"/register"_s);
+        auto *page = f.controller<RegisterPageController>("registerController");
+        QVERIFY(page);
+        f.site.routeOnce("POST", SiteDouble::apiPath(u"/auth/register"), answer);
+        f.enter("usernameFieldInput", u"newcomer"_s);
+        f.enter("emailFieldInput", u"newcomer@example.org"_s);
+        f.enter("passwordFieldInput", u"secret-1"_s);
+        f.enter("confirmationFieldInput", u"secret-1"_s);
+        f.click("termsBox");
+        f.click("signUpButton");
+        QTRY_COMPARE(f.snacks, (Snacks {{message, -1}}));
+        QVERIFY(!page->busy());
+        QVERIFY(f.item("signUpButton")->isEnabled());
+        QVERIFY(!f.state->isSignedIn());
+        QCOMPARE(f.state->authToken(), QString());
+        QVERIFY(f.steps.filter(u"store"_s).isEmpty());
+        QCOMPARE(f.text("usernameFieldInput"), u"newcomer"_s);
+        QVERIFY(page->termsAccepted());
+    }
+
+    void registrationWithoutAnAnswerShowsTheConnectionText()
+    {
+        LoginFixture f;
+        f.open(u"/register"_s);
+        auto *page = f.controller<RegisterPageController>("registerController");
+        QVERIFY(page);
+        page->setRequestTimeout(200ms);
+        f.site.routeOnce("POST", SiteDouble::apiPath(u"/auth/register"), ScriptedResponse::hang());
+        f.enter("usernameFieldInput", u"newcomer"_s);
+        f.enter("emailFieldInput", u"newcomer@example.org"_s);
+        f.enter("passwordFieldInput", u"secret-1"_s);
+        f.enter("confirmationFieldInput", u"secret-1"_s);
+        f.click("termsBox");
+        f.click("signUpButton");
+        QTRY_VERIFY(page->busy());
+        // "done" in the confirmation field while the request runs starts nothing.
+        f.pressEnter("confirmationFieldInput");
+        QTRY_COMPARE_WITH_TIMEOUT(f.snacks, (Snacks {{s().errorApiNetwork(), -1}}), 3000);
+        QVERIFY(!page->busy());
+        QCOMPARE(f.requests(u"/auth/register").size(), 1);
+    }
+
+    void forgotPasswordRuns()
+    {
+        LoginFixture f;
+        f.auth->nextCode = [] { return u"246810"_s; };
+        f.open(u"/forgot-password"_s);
+        auto *page = f.controller<ForgotPasswordPageController>("forgotPasswordController");
+        QVERIFY(page);
+
+        f.click("sendCodeButton");
+        QTRY_COMPARE(page->loginError(), s().fieldRequired());
+        QVERIFY(f.requests(u"/auth/forgot-password").isEmpty());
+
+        f.enter("loginFieldInput", u"  kinofan "_s);
+        f.click("sendCodeButton");
+        QTRY_VERIFY_WITH_TIMEOUT(page->codeSent(), 5000);
+        QCOMPARE(f.requests(u"/auth/forgot-password").constLast().body, R"({"login":"kinofan"})");
+        QCOMPARE(f.snacks, (Snacks {{s().codeSent(), 1}}));
+        QVERIFY(f.item("codeFieldInput")->isVisible());
+        QVERIFY(!f.item("sendCodeButton")->isVisible());
+        QVERIFY(page->loginError().isEmpty());
+
+        // A short code is stopped under the field.
+        f.enter("codeFieldInput", u"24681"_s);
+        f.enter("newPasswordFieldInput", u"12345"_s);
+        f.enter("confirmationFieldInput", u"1234x"_s);
+        f.click("confirmButton");
+        QTRY_COMPARE(page->codeError(), s().code6Digits());
+        QCOMPARE(page->newPasswordError(), s().passwordMinLength());
+        QCOMPARE(page->confirmationError(), s().passwordMismatch());
+        QVERIFY(f.requests(u"/auth/reset-password").isEmpty());
+
+        // Back keeps every field; sending again returns to the second step with them.
+        f.click("backButton");
+        QVERIFY(!page->codeSent());
+        QCOMPARE(f.text("loginFieldInput"), u"  kinofan "_s);
+        f.click("sendCodeButton");
+        QTRY_VERIFY_WITH_TIMEOUT(page->codeSent(), 5000);
+        QCOMPARE(f.text("codeFieldInput"), u"24681"_s);
+
+        // A wrong code is the site's to refuse; the step and the input stay.
+        f.enter("codeFieldInput", u"135790"_s);
+        f.enter("newPasswordFieldInput", u"new-secret"_s);
+        f.enter("confirmationFieldInput", u"new-secret"_s);
+        f.click("confirmButton");
+        QTRY_COMPARE(f.snacks.size(), 3);
+        QCOMPARE(f.snacks.constLast(), std::make_pair(s().errorAuthInvalidCode(), QVariant(-1)));
+        QVERIFY(page->codeSent());
+        QCOMPARE(f.shell.router->location(), u"/forgot-password"_s);
+
+        // The login may change in the second step; the reset sends the changed one with the code.
+        f.enter("loginFieldInput", u" kinofan@example.org"_s);
+        f.enter("codeFieldInput", u"246810"_s);
+        f.pressEnter("confirmationFieldInput");
+        QTRY_COMPARE_WITH_TIMEOUT(f.shell.router->location(), u"/login"_s, 5000);
+        const QList<RecordedRequest> resets = f.requests(u"/auth/reset-password");
+        QCOMPARE(resets.size(), 2);
+        QCOMPARE(resets.constLast().body,
+                 R"({"login":"kinofan@example.org","code":"246810","new_password":"new-secret"})");
+        QCOMPARE(f.snacks.constLast(), std::make_pair(s().passwordChanged(), QVariant(1)));
+        QVERIFY(!f.state->isSignedIn());
+
+        // The sign-in page opens empty, and the new password works.
+        f.settle();
+        QCOMPARE(f.text("loginFieldInput"), QString());
+        QCOMPARE(awaitTask(ReelmondeApi::login(u"kinofan"_s, u"new-secret"_s)).value(u"success"_s), QVariant(true));
+        QCOMPARE(awaitTask(ReelmondeApi::login(u"kinofan"_s, u"reelmonde-sample"_s)).value(u"success"_s),
+                 QVariant(false));
+    }
+
+    void forgotPasswordRefusalsAndFailures_data()
+    {
+        QTest::addColumn<ScriptedResponse>("answer");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("too many requests")
+            << ScriptedResponse::error(429, "too_many_requests", "Slow down") << s().errorAuthTooManyRequests();
+        QTest::newRow("refused with the site's text")
+            << ScriptedResponse::json(400, R"({"success":false,"code":"missing_login"})")
+            << s().errorAuthMissingLogin();
+        QTest::newRow("not JSON") << ScriptedResponse::raw(502, "Bad gateway", "text/plain") << s().errorApiNetwork();
+    }
+
+    void forgotPasswordRefusalsAndFailures()
+    {
+        QFETCH(ScriptedResponse, answer);
+        QFETCH(QString, message);
+        LoginFixture f;
+        f.open(u"/forgot-password"_s);
+        auto *page = f.controller<ForgotPasswordPageController>("forgotPasswordController");
+        QVERIFY(page);
+        f.site.routeOnce("POST", SiteDouble::apiPath(u"/auth/forgot-password"), answer);
+        f.enter("loginFieldInput", u"kinofan"_s);
+        f.click("sendCodeButton");
+        QTRY_COMPARE(f.snacks, (Snacks {{message, -1}}));
+        QVERIFY(!page->codeSent());
+        QVERIFY(!page->sending());
+        QVERIFY(f.item("sendCodeButton")->isEnabled());
     }
 
     void passwordEyeFlipsTheHiding()
