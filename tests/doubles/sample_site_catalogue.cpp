@@ -211,11 +211,18 @@ bool SampleSiteCatalogue::inScope(const RecordedRequest &request, int viewerId, 
 
 OrderedJsonObject SampleSiteCatalogue::memberRow(int userId) const
 {
-    const SampleSite::Member *row = member(userId);
-    return {{u"id"_s, userId},
-            {u"username"_s, row ? row->username : QString()},
-            {u"display_name"_s, row ? row->displayName : QString()},
-            {u"avatar_url"_s, QString()}};
+    OrderedJsonObject row;
+    addMember(row, u"id"_s, userId);
+    return row;
+}
+
+void SampleSiteCatalogue::addMember(OrderedJsonObject &row, const QString &idKey, int userId) const
+{
+    const SampleSite::Member *found = member(userId);
+    row.insert(idKey, userId);
+    row.insert(u"username"_s, found ? found->username : QString());
+    row.insert(u"display_name"_s, found ? found->displayName : QString());
+    row.insert(u"avatar_url"_s, QString());
 }
 
 QString SampleSiteCatalogue::stamp() const
@@ -997,8 +1004,7 @@ void SampleSiteCatalogue::installPlayFeeds(SiteDouble &site)
         QVariantList rows;
         for (const Progress *point : recent.mid(0, limit)) {
             OrderedJsonObject row {{u"post_id"_s, point->entryId}, {u"updated_at"_s, point->updatedAt}};
-            for (const auto &[key, value] : memberRow(point->userId).members())
-                row.insert(key == u"id" ? u"user_id"_s : key, value);
+            addMember(row, u"user_id"_s, point->userId);
             row.insert(u"episode_ref"_s, textOrNull(point->episodeRef));
             if (const SampleSite::Entry *card = entry(point->entryId))
                 row.insert(u"entry_card"_s, SampleSite::object(SampleSite::entryJson(*card)));
@@ -1018,8 +1024,7 @@ void SampleSiteCatalogue::installPlayFeeds(SiteDouble &site)
             if (!inScope(request, viewer->id, it->userId))
                 continue;
             OrderedJsonObject row {{u"entry_id"_s, it->entryId}};
-            for (const auto &[key, value] : memberRow(it->userId).members())
-                row.insert(key == u"id" ? u"user_id"_s : key, value);
+            addMember(row, u"user_id"_s, it->userId);
             row.insert(u"watched_at"_s, textOrNull(it->watchedAt));
             if (const SampleSite::Entry *card = entry(it->entryId))
                 row.insert(u"entry_card"_s, SampleSite::object(SampleSite::entryJson(*card)));

@@ -132,7 +132,10 @@ private:
     OrderedJsonObject listJson(const List &list, int entryId) const;
     OrderedJsonObject reviewJson(const Review &review, int viewerId) const;
     OrderedJsonObject messageJson(const Message &message) const;
+    // The member's id, name and picture for the member sheets.
     OrderedJsonObject memberRow(int userId) const;
+    // Appends the member's id under idKey, then their name and picture.
+    void addMember(OrderedJsonObject &row, const QString &idKey, int userId) const;
 
     void installRatingsAndLists(SiteDouble &site);
     void installListChanges(SiteDouble &site);
