@@ -74,6 +74,7 @@ private Q_SLOTS:
     void unknownTokenChangesNothing();
     void clientRefusesIdsBelowOne_data();
     void clientRefusesIdsBelowOne();
+    void sampleActivityShowsThroughTheClient();
 
 private:
     void signInAs(const QString &username);
@@ -836,6 +837,35 @@ void TestCatalogueSampleSite::clientRefusesIdsBelowOne()
     _f->site.clearRequests();
     QCOMPARE(call(), expected);
     QVERIFY(_f->site.requests().isEmpty());
+}
+
+void TestCatalogueSampleSite::sampleActivityShowsThroughTheClient()
+{
+    _catalogue->addSampleActivity();
+
+    const ListsLoadResult profile = Fixture::run(ListasApi::getListsForProfile(2));
+    QCOMPARE(profile.lists.size(), 1);
+    QCOMPARE(profile.lists.at(0).name, u"Noches de cine clásico"_s);
+    QCOMPARE(profile.lists.at(0).entryCount, 2);
+    const QVariantMap holders = Fixture::run(ListasApi::getEntryListMembers(104, u"favorites"_s, 0));
+    QCOMPARE(holders.value(u"users"_s).toList().value(0).toMap().value(u"id"_s), QVariant(3));
+
+    const QVariantMap page = Fixture::run(Api::getLibraryReviews(104, 1, u"recent"_s, std::nullopt, u"es"_s));
+    const auto essay = page.value(u"groups"_s).toList().value(0).value<LibraryReviewGroup>().entries.value(0);
+    QCOMPARE(essay.userId, 3);
+    QCOMPARE(essay.rating, std::optional(8.0));
+    QCOMPARE(essay.likes, 1);
+    QCOMPARE(essay.repliesTotal, 1);
+    const auto first = Fixture::run(Api::getLibraryReviews(101, 1, u"recent"_s, std::nullopt, u"es"_s));
+    QCOMPARE(first.value(u"groups"_s).toList().value(0).value<LibraryReviewGroup>().entries.value(0).likes, 1);
+
+    const QVariantList playing = Fixture::run(Api::getMediaplayerRecentBundle(u"all"_s)).value(u"rows"_s).toList();
+    QCOMPARE(playing.size(), 1);
+    QCOMPARE(playing.at(0).toMap().value(u"episode_ref"_s), QVariant(u"1x03"_s));
+    QCOMPARE(Fixture::run(Api::getCommunityRecentWatchesBundle(u"all"_s)).value(u"rows"_s).toList().size(), 2);
+
+    QCOMPARE(Fixture::run(Api::getUnreadMessagesCount()), 2);
+    QCOMPARE(Fixture::run(Api::getConversations(0)).size(), 2);
 }
 
 QTEST_GUILESS_MAIN(TestCatalogueSampleSite)
