@@ -549,13 +549,15 @@ void SampleSiteCatalogue::installReviews(SiteDouble &site)
         const QString content = body.value(u"content").toString().trimmed();
         if (content.isEmpty())
             return ScriptedResponse::error(400, "empty_content", "The review is empty");
-        Review review {_nextReview++,
-                       id,
-                       viewer->id,
-                       0,
-                       content,
-                       body.value(u"kind").toString(u"critique"_s),
-                       body.value(u"lang").toString(viewer->language),
+        // One first critique per member and entry; later thoughts are rewatch comments.
+        const QString kind = body.value(u"kind").toString(u"critique"_s);
+        const bool hasRoot = std::any_of(reviews.cbegin(), reviews.cend(), [viewer, id](const Review &earlier) {
+            return earlier.entryId == id && earlier.userId == viewer->id && earlier.parentId == 0;
+        });
+        if (hasRoot == (kind != u"rewatch"))
+            return ScriptedResponse::error(409, hasRoot ? "review_exists" : "review_first_critique_required",
+                                           hasRoot ? "You already reviewed this entry" : "Write a critique first");
+        Review review {_nextReview++, id, viewer->id, 0, content, kind, body.value(u"lang").toString(viewer->language),
                        stamp()};
         reviews.append(review);
         OrderedJsonObject answer {{u"success"_s, true},

@@ -472,6 +472,9 @@ void TestCatalogueSampleSite::deletingAReviewTakesItsReplies()
     QVERIFY(me().hasRootReview);
     QVERIFY(me().canRewatch);
     QVERIFY(!me().canWriteFirstCritique);
+    // The standing holds: a second critique is refused.
+    QCOMPARE(Fixture::run(Api::postLibraryReview(102, u"Otra vez."_s, u"critique"_s, u"es"_s)).value(u"success"_s),
+             QVariant(false));
 
     signInAs(u"moviegoer"_s);
     const QVariantMap reply
@@ -488,6 +491,14 @@ void TestCatalogueSampleSite::deletingAReviewTakesItsReplies()
     QVERIFY(page.value(u"my_groups"_s).toList().isEmpty());
     QVERIFY(_catalogue->votes.isEmpty());
     QVERIFY(me().canWriteFirstCritique);
+    // A rewatch comment needs a critique to follow.
+    QCOMPARE(Fixture::run(Api::postLibraryReview(102, u"Otra vez."_s, u"rewatch"_s, u"es"_s)).value(u"success"_s),
+             QVariant(false));
+    Fixture::run(Api::postLibraryReview(102, u"Paris, encore."_s, u"critique"_s, u"fr"_s));
+    QCOMPARE(Fixture::run(Api::postLibraryReview(102, u"Otra vez."_s, u"rewatch"_s, u"es"_s)).value(u"success"_s),
+             QVariant(true));
+    QCOMPARE(Fixture::run(Api::getLibraryReviews(102, 1, u"recent"_s, std::nullopt, u"es"_s)).value(u"total_root"_s),
+             QVariant(2));
 }
 
 void TestCatalogueSampleSite::votesCountOnceAndChange_data()
