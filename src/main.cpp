@@ -53,7 +53,11 @@ int main(int argc, char *argv[])
         u"print-routes"_s,
         u"Test hook: print \"first-frame\", \"route <location>\" on every route change and \"dialog <reason>\" for a "
         u"stop dialog; a line \"close-dialog\" on standard input closes that dialog."_s);
-    parser.addOptions({siteOrigin, webAppOrigin, imageOrigin, thumbnailOrigin, fontOrigin, dataDir, printRoutes});
+    const QCommandLineOption recordOpenedUrls(
+        u"record-opened-urls"_s,
+        u"Test hook: print \"opened <mode> <url>\" for every link instead of opening it with the desktop."_s);
+    parser.addOptions(
+        {siteOrigin, webAppOrigin, imageOrigin, thumbnailOrigin, fontOrigin, dataDir, printRoutes, recordOpenedUrls});
     parser.process(app);
 
     QString error;

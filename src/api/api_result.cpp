@@ -35,6 +35,16 @@ QVariantMap reelmondeApiNetworkFail(const QVariantMap &payload)
     return reelmondeApiFail(u"network_error"_s, {.errorMessage = userFacingNetworkError(), .payload = payload});
 }
 
+QString invalidIdMessage()
+{
+    return u"ID no válido"_s;
+}
+
+QVariantMap invalidIdFailure()
+{
+    return reelmondeApiFail(u"invalid_id"_s, {.errorMessage = invalidIdMessage()});
+}
+
 QVariantMap reelmondeApiFromHttp(int statusCode, const QString &bodyText)
 {
     const QJsonObject body = tryDecodeJsonObject(bodyText).value_or(QJsonObject());

@@ -29,6 +29,10 @@ QVariantMap reelmondeApiOk(const QVariantMap &entries = {});
 QVariantMap reelmondeApiFail(const QVariant &code, const ApiFailure &failure = {});
 // "network_error" with the connection message.
 QVariantMap reelmondeApiNetworkFail(const QVariantMap &payload = {});
+// The client's fixed refusal text of an id the site cannot have (below 1); not translated.
+QString invalidIdMessage();
+// That refusal as a failure: "success" false, "code" "invalid_id" and the text.
+QVariantMap invalidIdFailure();
 // Lenient: a body that is not a JSON object counts as {}. 2xx with "success" true gives a copy of the body;
 // anything else fails with the body's code (or "http_error"), the mapped message, statusCode and data.
 // Throws reelmonde::JsonTypeError when "code" is present but not a text.

@@ -2,19 +2,10 @@
 
 #include "api/api_exception.h"
 #include "api/api_result.h"
+#include "api/site_answer.h"
 #include "core/json_read.h"
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-QVariant codeOf(const QJsonObject &body)
-{
-    const QJsonValue code = body.value(u"code");
-    return code.isString() ? QVariant(code.toString()) : QVariant::fromValue(nullptr);
-}
-
-} // namespace
 
 QVariantMap communityNetworkFailure(const AnswerFailureShape &shape)
 {
@@ -30,20 +21,20 @@ QVariantMap communityNetworkFailure(const AnswerFailureShape &shape)
 
 QVariantMap communityAnswer(const ApiResponse &response, const AnswerFailureShape &shape, const AnswerReader &read)
 {
-    if (!response.answered)
+    const QList<int> ok(1, 200);
+    const std::optional<SiteAnswer> answer = SiteAnswer::decode(response, ok, false);
+    if (!answer)
         return communityNetworkFailure(shape);
     try {
-        const QJsonObject body = ApiClient::decodeObject(response);
-        if (response.statusCode == 200 && reelmonde::readTrueOnly(body, u"success"))
-            return reelmondeApiOk(read ? read(body) : QVariantMap());
-        QVariantMap result {{u"success"_s, false},
-                            {u"errorMessage"_s, mapJsonErrorToUserMessage(response.statusCode, body)}};
+        if (answer->ok)
+            return reelmondeApiOk(read ? read(answer->body) : QVariantMap());
+        QVariantMap result {{u"success"_s, false}, {u"errorMessage"_s, answer->refusalMessage()}};
         if (shape.withCode)
-            result.insert(u"code"_s, codeOf(body));
+            result.insert(u"code"_s, answer->code());
         if (shape.withStatusCode)
-            result.insert(u"statusCode"_s, response.statusCode);
+            result.insert(u"statusCode"_s, answer->statusCode);
         if (shape.withData)
-            result.insert(u"data"_s, body.toVariantMap());
+            result.insert(u"data"_s, answer->body.toVariantMap());
         result.insert(shape.payload);
         return result;
     } catch (const ApiException &) {
@@ -62,9 +53,4 @@ QVariantMap invalidUserFailure(const QVariantMap &extra)
     QVariantMap result {{u"success"_s, false}, {u"errorMessage"_s, u"Invalid user"_s}};
     result.insert(extra);
     return result;
-}
-
-QVariantMap invalidIdFailure()
-{
-    return {{u"success"_s, false}, {u"code"_s, u"invalid_id"_s}, {u"errorMessage"_s, u"ID no válido"_s}};
 }

@@ -37,5 +37,3 @@ QVariantMap communityNetworkFailure(const AnswerFailureShape &shape);
 QVariantMap missingTokenFailure(const QVariantMap &payload = {});
 // The client's refusal of a member id below 1: "success" false and "Invalid user".
 QVariantMap invalidUserFailure(const QVariantMap &extra = {});
-// The client's refusal of an argument: "success" false, "code" "invalid_id" and "ID no válido".
-QVariantMap invalidIdFailure();

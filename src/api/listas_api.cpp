@@ -1,5 +1,6 @@
 #include "api/listas_api.h"
 
+#include "api/api_result.h"
 #include "api/site_answer.h"
 #include "core/api_error_messages.h"
 #include "core/app_state.h"
@@ -172,7 +173,7 @@ QCoro::Task<bool> ListasApi::deleteList(int listId)
 QCoro::Task<QVariantMap> ListasApi::getEntryListMembers(int entryId, QString listKey, int offset)
 {
     if (entryId < 1)
-        co_return failureMap(u"ID no válido"_s);
+        co_return failureMap(invalidIdMessage());
     const QString key = listKey.trimmed().toLower();
     if (!systemListKeys.contains(key))
         co_return failureMap(u"Lista no válida"_s);
@@ -204,7 +205,7 @@ QCoro::Task<EntryWatchPage> ListasApi::getEntryWatchesPage(int entryId, int page
     if (signedOut())
         co_return EntryWatchPage::failed(pageSize, missingTokenText());
     if (entryId < 1)
-        co_return EntryWatchPage::failed(pageSize, u"ID no válido"_s);
+        co_return EntryWatchPage::failed(pageSize, invalidIdMessage());
     ApiRequest request = listRequest("GET", u"/library/"_s + QString::number(entryId) + u"/watches"_s);
     const QueryItems query {{u"page"_s, QString::number(page)}, {u"per_page"_s, QString::number(pageSize)}};
     request.query = query;
@@ -243,7 +244,7 @@ QCoro::Task<QVariantMap> ListasApi::addEntryWatch(int entryId, std::optional<QDa
     if (signedOut())
         co_return failureMap(missingTokenText());
     if (entryId < 1)
-        co_return failureMap(u"ID no válido"_s);
+        co_return failureMap(invalidIdMessage());
     QVariant date = QVariant::fromValue(nullptr);
     if (watchedOn) {
         date = QString(QString::number(watchedOn->year()) + u'-'

@@ -20,7 +20,6 @@ using namespace reelmonde;
 
 namespace {
 
-const QString invalidId = u"ID no válido"_s;
 const QString invalidMode = u"Modo no válido"_s;
 
 QString entryPath(int entryId, QStringView rest = {})
@@ -39,7 +38,7 @@ std::optional<QVariantMap> entryRequestRefusal(int entryId)
     if (AppState::instance().authToken().isEmpty())
         return failureMap(missingTokenText());
     if (entryId < 1)
-        return failureMap(invalidId);
+        return failureMap(invalidIdMessage());
     return std::nullopt;
 }
 
@@ -173,7 +172,7 @@ QCoro::Task<QVariantMap> ReelmondeContentApi::getLibraryEntryRelations(int entry
 QCoro::Task<QVariantMap> ReelmondeContentApi::getLibraryEntryEpisodes(int entryId)
 {
     if (entryId < 1)
-        co_return failureMap(invalidId);
+        co_return failureMap(invalidIdMessage());
     ApiRequest siteRequest {.path = entryPath(entryId, u"/episodes"),
                             .query = ReelmondeApi::guestLanguageQueryParam(),
                             .tokenPolicy = TokenPolicy::Optional,
@@ -326,7 +325,7 @@ QCoro::Task<QVariantMap> ReelmondeContentApi::postLibraryEntryAporteRedeem(Aport
     if (AppState::instance().authToken().isEmpty())
         co_return failureMap(missingTokenText());
     if (redeem.entryId < 1)
-        co_return failureMap(invalidId);
+        co_return failureMap(invalidIdMessage());
     const QString mode = redeem.mode.trimmed().toUpper();
     if (mode != u"DD" && mode != u"ON")
         co_return failureMap(invalidMode);

@@ -20,12 +20,6 @@ bool signedOut()
     return AppState::instance().authToken().isEmpty();
 }
 
-// An entry id below 1 is the caller's mistake, not an expired session, so it gets its own code.
-QVariantMap invalidIdFailure()
-{
-    return reelmondeApiFail(u"invalid_id"_s, {.errorMessage = u"ID no válido"_s});
-}
-
 QJsonArray dataRows(const QJsonObject &body)
 {
     const QJsonValue data = body.value(u"data");
@@ -102,6 +96,7 @@ QCoro::Task<QVariantMap> ReelmondeContentApi::saveMediaplayerProgress(ProgressSa
 {
     if (signedOut())
         co_return reelmondeApiFail(u"missing_token"_s);
+    // An entry id below 1 is the caller's mistake, not an expired session, so it gets its own code.
     if (save.entryId < 1)
         co_return invalidIdFailure();
     OrderedJsonObject body {{u"post_id"_s, save.entryId},

@@ -18,19 +18,25 @@ QCoro::Task<std::optional<SiteAnswer>> SiteAnswer::fetch(ApiRequest request, QLi
                                                          bool nullIsUnreadable)
 {
     const ApiResponse response = co_await ApiClient::send(std::move(request));
+    co_return decode(response, successStatuses, nullIsUnreadable);
+}
+
+std::optional<SiteAnswer> SiteAnswer::decode(const ApiResponse &response, const QList<int> &successStatuses,
+                                             bool nullIsUnreadable)
+{
     if (!response.answered)
-        co_return std::nullopt;
+        return std::nullopt;
     if (nullIsUnreadable && response.bodyText().trimmed() == u"null")
-        co_return std::nullopt;
+        return std::nullopt;
     SiteAnswer answer;
     answer.statusCode = response.statusCode;
     try {
         answer.body = ApiClient::decodeObject(response);
     } catch (const ApiException &) {
-        co_return std::nullopt;
+        return std::nullopt;
     }
     answer.ok = ApiClient::succeeded(response, answer.body, successStatuses);
-    co_return answer;
+    return answer;
 }
 
 QString SiteAnswer::refusalMessage() const

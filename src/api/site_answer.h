@@ -25,6 +25,9 @@ struct SiteAnswer
     // nullIsUnreadable: a JSON null body gives none as well (operations that need a reply object).
     static QCoro::Task<std::optional<SiteAnswer>> fetch(ApiRequest request, QList<int> successStatuses,
                                                         bool nullIsUnreadable);
+    // The decoding behind fetch(), for a response already received.
+    static std::optional<SiteAnswer> decode(const ApiResponse &response, const QList<int> &successStatuses,
+                                            bool nullIsUnreadable);
 
     // The site's refusal text for this answer; throws reelmonde::JsonTypeError on a malformed "code".
     QString refusalMessage() const;

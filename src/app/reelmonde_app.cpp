@@ -35,6 +35,7 @@ ReelmondeApp::ReelmondeApp(AppConfig config, bool printRoutes, QObject *parent)
     _state.loadAppVersion();
     wireSession();
     wireSplash();
+    wireUrlOpener();
     _router.reset(createAppRouter(_session.get()));
     _navigation = std::make_unique<AppNavigation>(_router.get());
     _theme = std::make_unique<ThemeProvider>(&_preferences, &ThemeProvider::paletteIsDark);
@@ -48,6 +49,7 @@ ReelmondeApp::ReelmondeApp(AppConfig config, bool printRoutes, QObject *parent)
     _services.setLanguage(_language.get());
     _services.setSession(_session.get());
     _services.setSplashBoot(&_splashBoot);
+    _services.setUrlOpener(&_urlOpener);
     connect(&_state, &AppState::currentUserChanged, _session.get(), &AppSession::notifySignInChanged);
 }
 
@@ -107,6 +109,18 @@ void ReelmondeApp::wireSplash()
     _splashBoot.displayName = [] { return AppState::instance().currentUser().displayName; };
     _splashBoot.avatarUrl = [] { return AppState::instance().currentUser().avatarUrl; };
     _splashBoot.exitProcess = [](int code) { QCoreApplication::exit(code); };
+}
+
+void ReelmondeApp::wireUrlOpener()
+{
+    if (!_state.config().recordOpenedUrls)
+        return;
+    // The scheme check stays in front; every openable link counts as openable and is only printed.
+    _urlOpener.hasHandler = [](QString) -> QCoro::Task<bool> { co_return true; };
+    _urlOpener.launch = [](const QUrl &url, UrlOpener::Mode mode) {
+        printLine(u"opened "_s + UrlOpener::modeName(mode) + u' ' + url.toString(QUrl::FullyEncoded));
+        return true;
+    };
 }
 
 QCoro::Task<> ReelmondeApp::tellSiteLanguage(QString code)

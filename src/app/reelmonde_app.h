@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/app_session.h"
+#include "app/desktop_url_opener.h"
 #include "app/shell_services.h"
 #include "core/app_state.h"
 #include "core/user_preferences.h"
@@ -41,6 +42,7 @@ public:
 private:
     void wireSession();
     void wireSplash();
+    void wireUrlOpener();
     void enableTestHook();
     void closeStopDialog();
     static QCoro::Task<> tellSiteLanguage(QString code);
@@ -49,6 +51,7 @@ private:
     UserPreferencesShellPreferences _preferences;
     std::unique_ptr<AppSession> _session;
     SplashBoot _splashBoot;
+    DesktopUrlOpener _urlOpener;
     ShellServices _services;
     std::unique_ptr<AppRouter> _router;
     std::unique_ptr<AppNavigation> _navigation;

@@ -1,5 +1,6 @@
 #include "app/shell_services.h"
 
+#include "app/url_opener.h"
 #include "page/home/splash_boot.h"
 #include "providers/language_provider.h"
 #include "providers/theme_provider.h"
@@ -84,6 +85,16 @@ SplashBoot *ShellServices::splashBoot() const
 void ShellServices::setSplashBoot(SplashBoot *boot)
 {
     _splashBoot = boot;
+}
+
+UrlOpener *ShellServices::urlOpener() const
+{
+    return _urlOpener;
+}
+
+void ShellServices::setUrlOpener(UrlOpener *opener)
+{
+    _urlOpener = opener;
 }
 
 } // namespace reelmonde

@@ -13,6 +13,7 @@ class LanguageProvider;
 class SessionGate;
 class SplashBoot;
 class ThemeProvider;
+class UrlOpener;
 
 /// The application-wide objects the QML singletons of one engine stand for. One per engine, so each
 /// test builds its own; attached to the engine before QML is loaded.
@@ -34,12 +35,14 @@ public:
     LanguageProvider *language() const;
     SessionGate *session() const;
     SplashBoot *splashBoot() const;
+    UrlOpener *urlOpener() const;
     void setRouter(AppRouter *router);
     void setNavigation(AppNavigation *navigation);
     void setTheme(ThemeProvider *theme);
     void setLanguage(LanguageProvider *language);
     void setSession(SessionGate *session);
     void setSplashBoot(SplashBoot *boot);
+    void setUrlOpener(UrlOpener *opener);
 
 private:
     QPointer<AppRouter> _router;
@@ -48,6 +51,7 @@ private:
     QPointer<LanguageProvider> _language;
     QPointer<SessionGate> _session;
     QPointer<SplashBoot> _splashBoot;
+    QPointer<UrlOpener> _urlOpener;
 };
 
 } // namespace reelmonde

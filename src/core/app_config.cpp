@@ -41,6 +41,11 @@ AppConfig AppConfig::defaults()
     config.imageOrigin = QUrl(u"https://image.tmdb.org"_s);
     config.thumbnailOrigin = QUrl(u"https://img.youtube.com"_s);
     config.fontOrigin = QUrl(u"https://fonts.gstatic.com"_s);
+    config.supportEmail = u"support@reelmonde.com"_s;
+    config.whatsappNumber = u"34600123456"_s;
+    config.telegramHandle = u"reelmonde"_s;
+    config.whatsappChatOrigin = QUrl(u"https://wa.me"_s);
+    config.telegramLinkOrigin = QUrl(u"https://t.me"_s);
     return config;
 }
 
@@ -73,6 +78,7 @@ std::optional<AppConfig> AppConfig::fromEnvironmentAndArguments(const QProcessEn
     for (const OriginSetting &setting : originSettings)
         parser.addOption(QCommandLineOption(QString::fromLatin1(setting.option), {}, u"URL"_s));
     parser.addOption(QCommandLineOption(u"data-dir"_s, {}, u"DIR"_s));
+    parser.addOption(QCommandLineOption(u"record-opened-urls"_s));
     // Options of other layers (Qt's own, the app shell's) pass through untouched.
     parser.parse(arguments);
     const auto fail = [error](const QString &message) {
@@ -99,6 +105,8 @@ std::optional<AppConfig> AppConfig::fromEnvironmentAndArguments(const QProcessEn
     config.dataDir = environment.value(u"REELMONDE_DATA_DIR"_s);
     if (parser.isSet(u"data-dir"_s))
         config.dataDir = parser.value(u"data-dir"_s);
+    const QString record = environment.value(u"REELMONDE_RECORD_OPENED_URLS"_s);
+    config.recordOpenedUrls = (!record.isEmpty() && record != u"0") || parser.isSet(u"record-opened-urls"_s);
     return config;
 }
 

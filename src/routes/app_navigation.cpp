@@ -2,6 +2,7 @@
 
 #include "app/shell_services.h"
 #include "routes/app_router.h"
+#include "routes/app_router_factory.h"
 #include "routes/app_routes.h"
 #include "routes/qml_callback.h"
 #include "routes/record_field.h"
@@ -67,6 +68,24 @@ void AppNavigation::openPublicProfile(const QString &username, const QVariant &e
 void AppNavigation::openPublicProfileById(int userId, const QJSValue &onResult)
 {
     deliverToCallback(pushPublicProfileById(userId), this, onResult);
+}
+
+void AppNavigation::openContactPage()
+{
+    if (_router)
+        _router->pushPage(pageSource(u"page/users/ContactPage.qml"_s));
+}
+
+void AppNavigation::openFaqPage()
+{
+    if (_router)
+        _router->pushPage(pageSource(u"page/users/FaqPage.qml"_s));
+}
+
+void AppNavigation::openVersionChangeLog()
+{
+    if (_router)
+        _router->pushPage(pageSource(u"page/users/VersionChangeLogPage.qml"_s));
 }
 
 void AppNavigation::popOrGoHome()

@@ -43,6 +43,12 @@ public:
                                        const QJSValue &onResult = {});
     /// Opens a profile by member id; `onResult`, when callable, gets the page's result.
     Q_INVOKABLE void openPublicProfileById(int userId, const QJSValue &onResult = {});
+    /// Pushes the support page (channels, legal pages) on top of the current page.
+    Q_INVOKABLE void openContactPage();
+    /// Pushes the frequently asked questions on top of the current page.
+    Q_INVOKABLE void openFaqPage();
+    /// Pushes the history of the application's versions on top of the current page.
+    Q_INVOKABLE void openVersionChangeLog();
     /// Goes back one page; else closes the overlay host's top dialog or sheet; else goes to "/home".
     Q_INVOKABLE void popOrGoHome();
     /// The item whose `closeTop()` closes the topmost dialog or sheet opened outside the router,

@@ -144,6 +144,16 @@ QCoro::Task<QVariant> AppRouter::push(QString location, QVariant extra)
     co_return co_await ResultAwaiter {slot};
 }
 
+QCoro::Task<QVariant> AppRouter::pushPage(QUrl source, QVariantMap properties)
+{
+    auto slot = std::make_shared<PendingResult>();
+    _stack.append(Entry {_nextKey++, location(), RoutePage {std::move(source), std::move(properties)}, slot});
+    Q_EMIT pagePushed(viewPage(_stack.constLast()));
+    // The location is unchanged, but going back is now possible.
+    Q_EMIT locationChanged();
+    co_return co_await ResultAwaiter {slot};
+}
+
 void AppRouter::go(const QString &location, const QVariant &extra)
 {
     goTo(location, extra);
@@ -152,6 +162,11 @@ void AppRouter::go(const QString &location, const QVariant &extra)
 void AppRouter::pushLocation(const QString &location, const QVariant &extra, const QJSValue &onResult)
 {
     deliverToCallback(push(location, extra), this, onResult);
+}
+
+void AppRouter::pushPageSource(const QUrl &source, const QVariantMap &properties, const QJSValue &onResult)
+{
+    deliverToCallback(pushPage(source, properties), this, onResult);
 }
 
 bool AppRouter::pop(const QVariant &result)

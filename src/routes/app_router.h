@@ -63,11 +63,17 @@ public:
     /// Puts the page of `location` on top; completes with the value the page is closed with
     /// (nothing when the stack is replaced or the router goes away first).
     QCoro::Task<QVariant> push(QString location, QVariant extra = {});
+    /// Puts a page that has no path of its own (contact, FAQ, change log) on top, created from
+    /// `source` with `properties`; the location stays the one below it. Completes as `push` does.
+    QCoro::Task<QVariant> pushPage(QUrl source, QVariantMap properties = {});
 
     /// Replaces the whole stack with the page of `location`.
     Q_INVOKABLE void go(const QString &location, const QVariant &extra = {});
     /// Pushes `location`; `onResult`, when callable, receives the page's result once it closes.
     Q_INVOKABLE void pushLocation(const QString &location, const QVariant &extra = {}, const QJSValue &onResult = {});
+    /// Pushes the page at `source`; `onResult`, when callable, receives the page's result once it closes.
+    Q_INVOKABLE void pushPageSource(const QUrl &source, const QVariantMap &properties = {},
+                                    const QJSValue &onResult = {});
     /// Closes the top page with `result`; false when it is the only page.
     Q_INVOKABLE bool pop(const QVariant &result = {});
 

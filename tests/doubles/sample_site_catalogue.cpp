@@ -25,12 +25,74 @@ QJsonObject bodyOf(const RecordedRequest &request)
     return QJsonDocument::fromJson(request.body).object();
 }
 
-// The id in ".../library/<id>/...".
-int entryIdInPath(const RecordedRequest &request)
+// The number in ".../<name>/<number>/..."; 0 when absent or not a number.
+int numberAfter(const RecordedRequest &request, const QString &name)
 {
     const QStringList parts = request.path.split(u'/');
-    const qsizetype index = parts.indexOf(u"library"_s);
+    const qsizetype index = parts.indexOf(name);
     return index >= 0 && index + 1 < parts.size() ? parts.at(index + 1).toInt() : 0;
+}
+
+int entryIdInPath(const RecordedRequest &request)
+{
+    return numberAfter(request, u"library"_s);
+}
+
+int lastNumber(const RecordedRequest &request)
+{
+    return request.path.section(u'/', -1).toInt();
+}
+
+// A number from a JSON body, or 0 when it is missing or of another kind.
+int numberIn(const QJsonObject &body, QStringView key)
+{
+    const QJsonValue value = body.value(key);
+    return value.isDouble() ? int(value.toDouble()) : 0;
+}
+
+QVariant textOrNull(const QString &text)
+{
+    return text.isEmpty() ? QVariant::fromValue(nullptr) : QVariant(text);
+}
+
+QDateTime utcStamp(const QString &text)
+{
+    QDateTime moment = QDateTime::fromString(text, u"yyyy-MM-dd HH:mm:ss"_s);
+    moment.setTimeZone(QTimeZone::utc());
+    return moment;
+}
+
+// offset/limit paging of the member sheets.
+OrderedJsonObject memberPage(const RecordedRequest &request, const QVariantList &users)
+{
+    const int offset = qMax(0, request.queryValue(u"offset"_s).toInt());
+    const int limit = qBound(1, request.queryValue(u"limit"_s).toInt(), 100);
+    const int total = int(users.size());
+    return {{u"total"_s, total},
+            {u"offset"_s, offset},
+            {u"limit"_s, limit},
+            {u"has_more"_s, offset + limit < total},
+            {u"users"_s, users.mid(offset, limit)}};
+}
+
+ScriptedResponse forbidden(const QByteArray &message)
+{
+    return ScriptedResponse::error(403, "rest_forbidden", message);
+}
+
+ScriptedResponse reviewNotFound()
+{
+    return ScriptedResponse::error(404, "review_not_found", "Review not found");
+}
+
+ScriptedResponse listNotFound()
+{
+    return ScriptedResponse::error(404, "list_not_found", "List not found");
+}
+
+ScriptedResponse messageNotFound()
+{
+    return ScriptedResponse::error(404, "message_not_found", "Message not found");
 }
 
 const QList<std::pair<QString, QString>> systemLists = {{u"likes"_s, u"Me gusta"_s},
@@ -45,11 +107,54 @@ SampleSiteCatalogue::SampleSiteCatalogue(SampleSite &site)
 {
     // A conversation already under way, so the inbox is not empty.
     messages.append(
-        {_nextMessage++, 2, 1, u"¿Has visto El espíritu de la colmena?"_s, false, u"2026-01-10 18:30:00"_s});
+        {_nextMessage++, 2, 1, u"¿Has visto El espíritu de la colmena?"_s, false, u"2026-01-10 18:30:00"_s, {}, {}});
     reviews.append(
         {_nextReview++, 101, 2, 0, u"A quiet masterpiece."_s, u"critique"_s, u"en"_s, u"2026-01-09 20:00:00"_s});
     reviews.append({_nextReview++, 101, 3, 1, u"Agreed, the light is unforgettable."_s, u"critique"_s, u"en"_s,
                     u"2026-01-09 21:15:00"_s});
+}
+
+void SampleSiteCatalogue::addSampleActivity()
+{
+    const auto put = [this](int memberId, const QString &key, int entryId) {
+        for (List *own : listsOf(memberId)) {
+            if (own->key == key) {
+                own->entryIds.append(entryId);
+                own->addedAt.insert(entryId, u"2026-01-05 21:00:00"_s);
+            }
+        }
+    };
+    listsOf(2);
+    const int classics = _nextList++;
+    lists.append({classics,
+                  2,
+                  u"custom_"_s + QString::number(classics),
+                  u"Noches de cine clásico"_s,
+                  u"Para ver con calma."_s,
+                  false,
+                  true,
+                  {101, 102},
+                  u"2026-01-02 10:00:00"_s,
+                  {{101, u"2026-01-02 10:00:00"_s}, {102, u"2026-01-02 10:05:00"_s}}});
+    put(2, u"likes"_s, 101);
+    put(2, u"watched"_s, 102);
+    put(3, u"favorites"_s, 104);
+    put(3, u"watched"_s, 104);
+    watches.append({_nextWatch++, 2, 102, u"2026-01-05"_s});
+    watches.append({_nextWatch++, 3, 104, {}});
+    ratings.insert({2, 101}, 9.5);
+    ratings.insert({3, 104}, 8.0);
+    const int essay = _nextReview++;
+    reviews.append({essay, 104, 3, 0, u"Eine Geschichte aus Standbildern, und doch bewegt sie sich."_s, u"critique"_s,
+                    u"de"_s, u"2026-01-08 17:40:00"_s});
+    reviews.append({_nextReview++, 104, 2, essay, u"Twenty-eight minutes that feel like a lifetime."_s, u"critique"_s,
+                    u"en"_s, u"2026-01-08 19:02:00"_s});
+    votes.append({1, 3, 1, u"2026-01-09 22:00:00"_s});
+    votes.append({essay, 2, 1, u"2026-01-08 19:00:00"_s});
+    progress.append(
+        {2, 103, u"1x03"_s, 1'200'000, 2'880'000, u"http://127.0.0.1/media/twin-peaks-1x03.mkv"_s, stamp()});
+    messages.append(
+        {_nextMessage++, 3, 1, u"Danke für den Tipp mit La jetée!"_s, false, u"2026-01-11 09:15:00"_s, {}, {}});
 }
 
 const SampleSite::Member *SampleSiteCatalogue::signedIn(const RecordedRequest &request) const
@@ -73,6 +178,51 @@ const SampleSite::Entry *SampleSiteCatalogue::entry(int id) const
             return &candidate;
     }
     return nullptr;
+}
+
+SampleSiteCatalogue::List *SampleSiteCatalogue::list(int id)
+{
+    const auto found
+        = std::find_if(lists.begin(), lists.end(), [id](const List &candidate) { return candidate.id == id; });
+    return found == lists.end() ? nullptr : &*found;
+}
+
+SampleSiteCatalogue::Review *SampleSiteCatalogue::review(int entryId, int reviewId)
+{
+    const auto found = std::find_if(reviews.begin(), reviews.end(), [entryId, reviewId](const Review &candidate) {
+        return candidate.id == reviewId && candidate.entryId == entryId;
+    });
+    return found == reviews.end() ? nullptr : &*found;
+}
+
+SampleSiteCatalogue::Message *SampleSiteCatalogue::message(int id)
+{
+    const auto found
+        = std::find_if(messages.begin(), messages.end(), [id](const Message &candidate) { return candidate.id == id; });
+    return found == messages.end() ? nullptr : &*found;
+}
+
+bool SampleSiteCatalogue::inScope(const RecordedRequest &request, int viewerId, int userId) const
+{
+    if (request.queryValue(u"user_scope"_s) != u"following")
+        return true;
+    return follows && follows(viewerId, userId);
+}
+
+OrderedJsonObject SampleSiteCatalogue::memberRow(int userId) const
+{
+    OrderedJsonObject row;
+    addMember(row, u"id"_s, userId);
+    return row;
+}
+
+void SampleSiteCatalogue::addMember(OrderedJsonObject &row, const QString &idKey, int userId) const
+{
+    const SampleSite::Member *found = member(userId);
+    row.insert(idKey, userId);
+    row.insert(u"username"_s, found ? found->username : QString());
+    row.insert(u"display_name"_s, found ? found->displayName : QString());
+    row.insert(u"avatar_url"_s, QString());
 }
 
 QString SampleSiteCatalogue::stamp() const
@@ -128,10 +278,21 @@ OrderedJsonObject SampleSiteCatalogue::reviewJson(const Review &review, int view
                             {u"content_raw"_s, review.content},
                             {u"kind"_s, review.kind},
                             {u"lang"_s, review.lang},
-                            {u"date_gmt"_s, review.dateGmt},
-                            {u"likes"_s, 0},
-                            {u"dislikes"_s, 0},
-                            {u"score"_s, 0}};
+                            {u"date_gmt"_s, review.dateGmt}};
+    int likes = 0;
+    int dislikes = 0;
+    QVariant myVote = QVariant::fromValue(nullptr);
+    for (const Vote &vote : votes) {
+        if (vote.reviewId != review.id)
+            continue;
+        (vote.value > 0 ? likes : dislikes) += 1;
+        if (vote.userId == viewerId)
+            myVote = vote.value;
+    }
+    json.insert(u"likes"_s, likes);
+    json.insert(u"dislikes"_s, dislikes);
+    json.insert(u"score"_s, likes - dislikes);
+    json.insert(u"my_vote"_s, myVote);
     if (review.parentId == 0) {
         if (const auto rating = ratings.constFind({review.userId, review.entryId}); rating != ratings.cend())
             json.insert(u"rating"_s, *rating);
@@ -156,20 +317,24 @@ OrderedJsonObject SampleSiteCatalogue::messageJson(const Message &message) const
     return {{u"id"_s, message.id},
             {u"sender_id"_s, message.senderId},
             {u"recipient_id"_s, message.recipientId},
-            {u"message"_s, message.text},
+            {u"message"_s, message.deletedAt.isEmpty() ? QVariant(message.text) : QVariant::fromValue(nullptr)},
             {u"is_read"_s, message.read},
             {u"created_at"_s, message.createdAt},
-            {u"edited_at"_s, QVariant::fromValue(nullptr)},
-            {u"deleted_at"_s, QVariant::fromValue(nullptr)}};
+            {u"edited_at"_s, textOrNull(message.editedAt)},
+            {u"deleted_at"_s, textOrNull(message.deletedAt)}};
 }
 
 void SampleSiteCatalogue::install(SiteDouble &site)
 {
     installRatingsAndLists(site);
+    installListChanges(site);
     installWatches(site);
     installReviews(site);
+    installReviewChanges(site);
     installProgress(site);
+    installPlayFeeds(site);
     installMessages(site);
+    installMessageChanges(site);
 }
 
 void SampleSiteCatalogue::installRatingsAndLists(SiteDouble &site)
@@ -243,10 +408,13 @@ void SampleSiteCatalogue::installRatingsAndLists(SiteDouble &site)
             return ScriptedResponse::error(404, "list_not_found", "List not found");
         List *list = *found;
         const bool added = !list->entryIds.contains(entryId);
-        if (added)
+        if (added) {
             list->entryIds.append(entryId);
-        else
+            list->addedAt.insert(entryId, stamp());
+        } else {
             list->entryIds.removeAll(entryId);
+            list->addedAt.remove(entryId);
+        }
         return SampleSite::ok({{u"added"_s, added}, {u"entry_count"_s, int(list->entryIds.size())}});
     });
 }
@@ -381,13 +549,15 @@ void SampleSiteCatalogue::installReviews(SiteDouble &site)
         const QString content = body.value(u"content").toString().trimmed();
         if (content.isEmpty())
             return ScriptedResponse::error(400, "empty_content", "The review is empty");
-        Review review {_nextReview++,
-                       id,
-                       viewer->id,
-                       0,
-                       content,
-                       body.value(u"kind").toString(u"critique"_s),
-                       body.value(u"lang").toString(viewer->language),
+        // One first critique per member and entry; later thoughts are rewatch comments.
+        const QString kind = body.value(u"kind").toString(u"critique"_s);
+        const bool hasRoot = std::any_of(reviews.cbegin(), reviews.cend(), [viewer, id](const Review &earlier) {
+            return earlier.entryId == id && earlier.userId == viewer->id && earlier.parentId == 0;
+        });
+        if (hasRoot == (kind != u"rewatch"))
+            return ScriptedResponse::error(409, hasRoot ? "review_exists" : "review_first_critique_required",
+                                           hasRoot ? "You already reviewed this entry" : "Write a critique first");
+        Review review {_nextReview++, id, viewer->id, 0, content, kind, body.value(u"lang").toString(viewer->language),
                        stamp()};
         reviews.append(review);
         OrderedJsonObject answer {{u"success"_s, true},
@@ -435,6 +605,30 @@ void SampleSiteCatalogue::installProgress(SiteDouble &site)
                          qint64(body.value(u"dur_ms").toDouble()), body.value(u"media_url").toString(), stamp()});
         return SampleSite::ok();
     });
+    site.routePattern(
+        "DELETE", SiteDouble::apiPath(u"/mediaplayer/progress/{}"), [this](const RecordedRequest &request) {
+            const SampleSite::Member *viewer = signedIn(request);
+            if (!viewer)
+                return SampleSite::notSignedIn();
+            const int id = lastNumber(request);
+            if (!entry(id))
+                return entryNotFound();
+            // Without an episode the film's own resume point goes, never its episodes'.
+            const QString episodeRef = request.queryValue(u"episode_ref"_s).trimmed();
+            const qsizetype removed = progress.removeIf([viewer, id, &episodeRef](const Progress &point) {
+                return point.userId == viewer->id && point.entryId == id && point.episodeRef == episodeRef;
+            });
+            return SampleSite::ok({{u"deleted"_s, removed > 0}});
+        });
+
+    // The sample members keep no media servers, so no server can hand out an access token.
+    site.route("POST", SiteDouble::apiPath(u"/media-servers/nas-token"), [this](const RecordedRequest &request) {
+        if (!signedIn(request))
+            return SampleSite::notSignedIn();
+        if (bodyOf(request).value(u"server_id").toString().trimmed().isEmpty())
+            return ScriptedResponse::error(400, "rest_missing_callback_param", "Missing parameter(s): server_id");
+        return ScriptedResponse::error(404, "server_not_found", "Media server not found");
+    });
 }
 
 void SampleSiteCatalogue::installMessages(SiteDouble &site)
@@ -457,7 +651,7 @@ void SampleSiteCatalogue::installMessages(SiteDouble &site)
             others.append(other);
             const SampleSite::Member *otherMember = member(other);
             const bool unread = std::any_of(messages.cbegin(), messages.cend(), [viewer, other](const Message &m) {
-                return m.senderId == other && m.recipientId == viewer->id && !m.read;
+                return m.senderId == other && m.recipientId == viewer->id && !m.read && m.deletedAt.isEmpty();
             });
             conversations.append(SampleSite::object(
                 {{u"other_user"_s,
@@ -467,9 +661,11 @@ void SampleSiteCatalogue::installMessages(SiteDouble &site)
                  {u"last_message"_s,
                   SampleSite::object({{u"id"_s, it->id},
                                       {u"sender_id"_s, it->senderId},
-                                      {u"content"_s, it->text},
+                                      {u"content"_s, messageJson(*it).value(u"message"_s)},
                                       {u"is_read"_s, it->read},
-                                      {u"created_at"_s, it->createdAt}})},
+                                      {u"created_at"_s, it->createdAt},
+                                      {u"edited_at"_s, textOrNull(it->editedAt)},
+                                      {u"deleted_at"_s, textOrNull(it->deletedAt)}})},
                  {u"has_unread"_s, unread}}));
         }
         return SampleSite::ok({{u"conversations"_s, conversations.mid(offset, limit)}});
@@ -482,15 +678,18 @@ void SampleSiteCatalogue::installMessages(SiteDouble &site)
         if (!member(other))
             return ScriptedResponse::error(404, "rest_not_found", "User not found");
         const int beforeId = request.queryValue(u"before_id"_s).toInt();
-        // The poll cursor: only messages created after this UTC moment.
+        // The poll cursor: only messages created, edited or deleted after this UTC moment.
         const QDateTime after = QDateTime::fromString(request.queryValue(u"after_created"_s), Qt::ISODateWithMs);
         QVariantList thread;
         for (Message &message : messages) {
             const bool between = (message.senderId == viewer->id && message.recipientId == other)
                 || (message.senderId == other && message.recipientId == viewer->id);
-            QDateTime created = QDateTime::fromString(message.createdAt, u"yyyy-MM-dd HH:mm:ss"_s);
-            created.setTimeZone(QTimeZone::utc());
-            if (!between || (beforeId > 0 && message.id >= beforeId) || (after.isValid() && created <= after))
+            QDateTime changed = utcStamp(message.createdAt);
+            for (const QString &later : {message.editedAt, message.deletedAt}) {
+                if (!later.isEmpty())
+                    changed = std::max(changed, utcStamp(later));
+            }
+            if (!between || (beforeId > 0 && message.id >= beforeId) || (after.isValid() && changed <= after))
                 continue;
             thread.append(SampleSite::object(messageJson(message)));
             // Reading the thread reads what the other member sent.
@@ -510,7 +709,7 @@ void SampleSiteCatalogue::installMessages(SiteDouble &site)
             return ScriptedResponse::error(400, "invalid_recipient", "Invalid recipient");
         if (text.isEmpty())
             return ScriptedResponse::error(400, "empty_message", "The message is empty");
-        const Message message {_nextMessage++, viewer->id, recipient, text, false, stamp()};
+        const Message message {_nextMessage++, viewer->id, recipient, text, false, stamp(), {}, {}};
         messages.append(message);
         return SampleSite::ok({{u"message"_s, SampleSite::object(messageJson(message))}});
     });
@@ -519,8 +718,375 @@ void SampleSiteCatalogue::installMessages(SiteDouble &site)
         if (!viewer)
             return SampleSite::notSignedIn();
         const int unread = int(std::count_if(messages.cbegin(), messages.cend(), [viewer](const Message &m) {
-            return m.recipientId == viewer->id && !m.read;
+            return m.recipientId == viewer->id && !m.read && m.deletedAt.isEmpty();
         }));
         return SampleSite::ok({{u"unread_count"_s, unread}});
+    });
+}
+
+void SampleSiteCatalogue::installListChanges(SiteDouble &site)
+{
+    // A member changes only their own custom lists; the four system lists keep their names.
+    const auto ownList = [this](const RecordedRequest &request, const SampleSite::Member &viewer,
+                                List *&found) -> std::optional<ScriptedResponse> {
+        found = list(lastNumber(request));
+        if (!found)
+            return listNotFound();
+        if (found->ownerId != viewer.id)
+            return forbidden("You cannot change another member's list");
+        if (found->isSystem)
+            return ScriptedResponse::error(403, "list_is_system", "System lists cannot be changed");
+        return std::nullopt;
+    };
+    site.routePattern("PATCH", SiteDouble::apiPath(u"/lists/{}"), [=, this](const RecordedRequest &request) {
+        const SampleSite::Member *viewer = signedIn(request);
+        if (!viewer)
+            return SampleSite::notSignedIn();
+        List *changed = nullptr;
+        if (const auto refusal = ownList(request, *viewer, changed))
+            return *refusal;
+        const QJsonObject body = bodyOf(request);
+        const QString name = body.value(u"name").toString().trimmed();
+        if (name.isEmpty())
+            return ScriptedResponse::error(400, "rest_invalid_param", "The list needs a name");
+        changed->name = name;
+        if (body.value(u"description").isString())
+            changed->description = body.value(u"description").toString().trimmed();
+        if (body.value(u"is_public").isBool())
+            changed->isPublic = body.value(u"is_public").toBool();
+        return SampleSite::ok({{u"list"_s, SampleSite::object(listJson(*changed, 0))}});
+    });
+    site.routePattern("DELETE", SiteDouble::apiPath(u"/lists/{}"), [=, this](const RecordedRequest &request) {
+        const SampleSite::Member *viewer = signedIn(request);
+        if (!viewer)
+            return SampleSite::notSignedIn();
+        List *removed = nullptr;
+        if (const auto refusal = ownList(request, *viewer, removed))
+            return *refusal;
+        const int id = removed->id;
+        lists.removeIf([id](const List &candidate) { return candidate.id == id; });
+        return SampleSite::ok({{u"deleted"_s, true}});
+    });
+
+    site.routePattern("GET", SiteDouble::apiPath(u"/user/{}/lists"), [this](const RecordedRequest &request) {
+        // Visitors see a member's public lists; the member sees all of them.
+        const SampleSite::Member *viewer = signedIn(request);
+        const int ownerId = numberAfter(request, u"user"_s);
+        if (!member(ownerId))
+            return ScriptedResponse::error(404, "rest_not_found", "User not found");
+        const int entryId = request.queryValue(u"entry_id"_s).toInt();
+        QVariantList shown;
+        for (const List *own : listsOf(ownerId)) {
+            if (own->isPublic || (viewer && viewer->id == ownerId))
+                shown.append(SampleSite::object(listJson(*own, entryId)));
+        }
+        return SampleSite::ok({{u"lists"_s, shown}});
+    });
+
+    site.routePattern("GET", SiteDouble::apiPath(u"/library/{}/list-members"), [this](const RecordedRequest &request) {
+        const int id = entryIdInPath(request);
+        if (!entry(id))
+            return entryNotFound();
+        const QString key = request.queryValue(u"list_key"_s);
+        if (std::none_of(systemLists.cbegin(), systemLists.cend(),
+                         [&key](const auto &system) { return system.first == key; }))
+            return ScriptedResponse::error(400, "rest_invalid_param", "Unknown list");
+        QList<const List *> holding;
+        for (const List &candidate : lists) {
+            if (candidate.isSystem && candidate.key == key && candidate.entryIds.contains(id))
+                holding.append(&candidate);
+        }
+        // Newest first.
+        std::stable_sort(holding.begin(), holding.end(),
+                         [id](const List *a, const List *b) { return a->addedAt.value(id) > b->addedAt.value(id); });
+        const QString timeKey = key == u"watched" ? u"watched_at"_s : u"added_at"_s;
+        QVariantList users;
+        for (const List *holder : holding) {
+            OrderedJsonObject row = memberRow(holder->ownerId);
+            row.insert(timeKey, holder->addedAt.value(id));
+            users.append(SampleSite::object(row));
+        }
+        return SampleSite::ok(memberPage(request, users));
+    });
+}
+
+void SampleSiteCatalogue::installReviewChanges(SiteDouble &site)
+{
+    site.routePattern("GET", SiteDouble::apiPath(u"/library/{}/reviews/me"), [this](const RecordedRequest &request) {
+        const SampleSite::Member *viewer = signedIn(request);
+        if (!viewer)
+            return SampleSite::notSignedIn();
+        const int id = entryIdInPath(request);
+        if (!entry(id))
+            return entryNotFound();
+        const bool hasRoot = std::any_of(reviews.cbegin(), reviews.cend(), [viewer, id](const Review &candidate) {
+            return candidate.entryId == id && candidate.userId == viewer->id && candidate.parentId == 0;
+        });
+        return SampleSite::ok(
+            {{u"has_root_review"_s, hasRoot}, {u"can_write_first_critique"_s, !hasRoot}, {u"can_rewatch"_s, hasRoot}});
+    });
+
+    site.routePattern("GET", SiteDouble::apiPath(u"/library/{}/reviews/{}/replies"),
+                      [this](const RecordedRequest &request) {
+                          const SampleSite::Member *viewer = signedIn(request);
+                          const int id = entryIdInPath(request);
+                          if (!entry(id))
+                              return entryNotFound();
+                          const Review *root = review(id, numberAfter(request, u"reviews"_s));
+                          if (!root || root->parentId != 0)
+                              return reviewNotFound();
+                          const int page = qMax(1, request.queryValue(u"page"_s).toInt());
+                          const int perPage = qBound(1, request.queryValue(u"per_page"_s).toInt(), 100);
+                          QVariantList replies;
+                          for (const Review &reply : reviews) {
+                              if (reply.parentId == root->id)
+                                  replies.append(SampleSite::object(reviewJson(reply, viewer ? viewer->id : 0)));
+                          }
+                          const int total = int(replies.size());
+                          return SampleSite::ok({{u"replies"_s, replies.mid(qsizetype(page - 1) * perPage, perPage)},
+                                                 {u"total"_s, total},
+                                                 {u"page"_s, page},
+                                                 {u"per_page"_s, perPage},
+                                                 {u"total_pages"_s, qMax(1, (total + perPage - 1) / perPage)},
+                                                 {u"has_more"_s, page * perPage < total}});
+                      });
+
+    site.routePattern("GET", SiteDouble::apiPath(u"/library/{}/reviews/{}/likes"),
+                      [this](const RecordedRequest &request) {
+                          const int id = entryIdInPath(request);
+                          if (!entry(id))
+                              return entryNotFound();
+                          const Review *liked = review(id, numberAfter(request, u"reviews"_s));
+                          if (!liked)
+                              return reviewNotFound();
+                          QVariantList users;
+                          for (auto it = votes.crbegin(); it != votes.crend(); ++it) {
+                              if (it->reviewId != liked->id || it->value < 1)
+                                  continue;
+                              OrderedJsonObject row = memberRow(it->userId);
+                              row.insert(u"created_at"_s, it->at);
+                              users.append(SampleSite::object(row));
+                          }
+                          return SampleSite::ok(memberPage(request, users));
+                      });
+
+    site.routePattern("POST", SiteDouble::apiPath(u"/library/{}/reviews/{}/reply"),
+                      [this](const RecordedRequest &request) {
+                          const SampleSite::Member *viewer = signedIn(request);
+                          if (!viewer)
+                              return SampleSite::notSignedIn();
+                          const int id = entryIdInPath(request);
+                          if (!entry(id))
+                              return entryNotFound();
+                          const Review *answered = review(id, numberAfter(request, u"reviews"_s));
+                          if (!answered)
+                              return reviewNotFound();
+                          const QJsonObject body = bodyOf(request);
+                          const QString content = body.value(u"content").toString().trimmed();
+                          if (content.isEmpty())
+                              return ScriptedResponse::error(400, "empty_content", "The reply is empty");
+                          // Threads are one level deep: an answer to a reply joins its review's thread.
+                          const int rootId = answered->parentId != 0 ? answered->parentId : answered->id;
+                          const Review reply {_nextReview++,
+                                              id,
+                                              viewer->id,
+                                              rootId,
+                                              content,
+                                              u"critique"_s,
+                                              body.value(u"lang").toString(viewer->language),
+                                              stamp()};
+                          reviews.append(reply);
+                          return ScriptedResponse::json(
+                              201,
+                              OrderedJsonObject {{u"success"_s, true},
+                                                 {u"comment"_s, SampleSite::object(reviewJson(reply, viewer->id))}});
+                      });
+
+    site.routePattern(
+        "POST", SiteDouble::apiPath(u"/library/{}/reviews/{}/vote"), [this](const RecordedRequest &request) {
+            const SampleSite::Member *viewer = signedIn(request);
+            if (!viewer)
+                return SampleSite::notSignedIn();
+            const int id = entryIdInPath(request);
+            if (!entry(id))
+                return entryNotFound();
+            const Review *voted = review(id, numberAfter(request, u"reviews"_s));
+            if (!voted)
+                return reviewNotFound();
+            if (voted->userId == viewer->id)
+                return ScriptedResponse::error(403, "review_vote_own", "You cannot vote on your own review");
+            const QJsonValue value = bodyOf(request).value(u"vote");
+            const int vote = value.isDouble() ? int(value.toDouble()) : 2;
+            if (vote < -1 || vote > 1 || (value.isDouble() && value.toDouble() != vote))
+                return ScriptedResponse::error(400, "rest_invalid_param", "The vote must be 1, -1 or 0");
+            const int reviewId = voted->id;
+            const int voterId = viewer->id;
+            // 0 takes the vote back; another value replaces the member's earlier vote.
+            votes.removeIf([reviewId, voterId](const Vote &earlier) {
+                return earlier.reviewId == reviewId && earlier.userId == voterId;
+            });
+            if (vote != 0)
+                votes.append({reviewId, voterId, vote, stamp()});
+            const OrderedJsonObject counted = reviewJson(*voted, voterId);
+            return SampleSite::ok({{u"likes"_s, counted.value(u"likes"_s)},
+                                   {u"dislikes"_s, counted.value(u"dislikes"_s)},
+                                   {u"score"_s, counted.value(u"score"_s)},
+                                   {u"my_vote"_s, counted.value(u"my_vote"_s)}});
+        });
+
+    // Edit and delete: the author's own review or reply only.
+    const auto ownReview = [this](const RecordedRequest &request, const SampleSite::Member &viewer,
+                                  Review *&found) -> std::optional<ScriptedResponse> {
+        const int id = entryIdInPath(request);
+        if (!entry(id))
+            return entryNotFound();
+        found = review(id, numberAfter(request, u"reviews"_s));
+        if (!found)
+            return reviewNotFound();
+        if (found->userId != viewer.id)
+            return forbidden("You can only change your own reviews");
+        return std::nullopt;
+    };
+    site.routePattern("POST", SiteDouble::apiPath(u"/library/{}/reviews/{}/edit"),
+                      [=, this](const RecordedRequest &request) {
+                          const SampleSite::Member *viewer = signedIn(request);
+                          if (!viewer)
+                              return SampleSite::notSignedIn();
+                          Review *edited = nullptr;
+                          if (const auto refusal = ownReview(request, *viewer, edited))
+                              return *refusal;
+                          const QJsonObject body = bodyOf(request);
+                          const QString content = body.value(u"content").toString().trimmed();
+                          if (content.isEmpty())
+                              return ScriptedResponse::error(400, "empty_content", "The review is empty");
+                          edited->content = content;
+                          if (body.value(u"lang").isString())
+                              edited->lang = body.value(u"lang").toString();
+                          return SampleSite::ok({{u"comment"_s, SampleSite::object(reviewJson(*edited, viewer->id))}});
+                      });
+    site.routePattern("POST", SiteDouble::apiPath(u"/library/{}/reviews/{}/delete"),
+                      [=, this](const RecordedRequest &request) {
+                          const SampleSite::Member *viewer = signedIn(request);
+                          if (!viewer)
+                              return SampleSite::notSignedIn();
+                          Review *removed = nullptr;
+                          if (const auto refusal = ownReview(request, *viewer, removed))
+                              return *refusal;
+                          // A review takes its replies with it.
+                          QList<int> ids {removed->id};
+                          for (const Review &reply : reviews) {
+                              if (removed->parentId == 0 && reply.parentId == removed->id)
+                                  ids.append(reply.id);
+                          }
+                          reviews.removeIf([&ids](const Review &candidate) { return ids.contains(candidate.id); });
+                          votes.removeIf([&ids](const Vote &vote) { return ids.contains(vote.reviewId); });
+                          QVariantList deleted;
+                          for (const int id : ids)
+                              deleted.append(id);
+                          return SampleSite::ok({{u"deleted_ids"_s, deleted}});
+                      });
+}
+
+void SampleSiteCatalogue::installPlayFeeds(SiteDouble &site)
+{
+    site.route("GET", SiteDouble::apiPath(u"/mediaplayer/recent"), [this](const RecordedRequest &request) {
+        const SampleSite::Member *viewer = signedIn(request);
+        if (!viewer)
+            return SampleSite::notSignedIn();
+        const int hours = qBound(1, request.queryValue(u"hours"_s).toInt(), 168);
+        const int limit = qBound(1, request.queryValue(u"limit"_s).toInt(), 100);
+        const QDateTime since = now().toUTC().addSecs(-qint64(hours) * 3600);
+        QList<const Progress *> recent;
+        for (const Progress &point : progress) {
+            if (utcStamp(point.updatedAt) >= since && inScope(request, viewer->id, point.userId))
+                recent.append(&point);
+        }
+        std::stable_sort(recent.begin(), recent.end(),
+                         [](const Progress *a, const Progress *b) { return a->updatedAt > b->updatedAt; });
+        QVariantList rows;
+        for (const Progress *point : recent.mid(0, limit)) {
+            OrderedJsonObject row {{u"post_id"_s, point->entryId}, {u"updated_at"_s, point->updatedAt}};
+            addMember(row, u"user_id"_s, point->userId);
+            row.insert(u"episode_ref"_s, textOrNull(point->episodeRef));
+            if (const SampleSite::Entry *card = entry(point->entryId))
+                row.insert(u"entry_card"_s, SampleSite::object(SampleSite::entryJson(*card)));
+            rows.append(SampleSite::object(row));
+        }
+        return SampleSite::ok({{u"data"_s, rows}});
+    });
+
+    site.route("GET", SiteDouble::apiPath(u"/community/recent-watches"), [this](const RecordedRequest &request) {
+        const SampleSite::Member *viewer = signedIn(request);
+        if (!viewer)
+            return SampleSite::notSignedIn();
+        const int limit = qBound(1, request.queryValue(u"limit"_s).toInt(), 100);
+        QVariantList rows;
+        // Newest logged first.
+        for (auto it = watches.crbegin(); it != watches.crend() && rows.size() < limit; ++it) {
+            if (!inScope(request, viewer->id, it->userId))
+                continue;
+            OrderedJsonObject row {{u"entry_id"_s, it->entryId}};
+            addMember(row, u"user_id"_s, it->userId);
+            row.insert(u"watched_at"_s, textOrNull(it->watchedAt));
+            if (const SampleSite::Entry *card = entry(it->entryId))
+                row.insert(u"entry_card"_s, SampleSite::object(SampleSite::entryJson(*card)));
+            rows.append(SampleSite::object(row));
+        }
+        return SampleSite::ok({{u"data"_s, rows}});
+    });
+}
+
+void SampleSiteCatalogue::installMessageChanges(SiteDouble &site)
+{
+    // Edit and delete: the sender's own message only, and not once it is deleted.
+    const auto ownMessage = [this](const QJsonObject &body, const SampleSite::Member &viewer,
+                                   Message *&found) -> std::optional<ScriptedResponse> {
+        found = message(numberIn(body, u"id"));
+        if (!found || !found->deletedAt.isEmpty() || (found->senderId != viewer.id && found->recipientId != viewer.id))
+            return messageNotFound();
+        if (found->senderId != viewer.id)
+            return forbidden("You can only change your own messages");
+        return std::nullopt;
+    };
+    site.route("POST", SiteDouble::apiPath(u"/messages/edit"), [=, this](const RecordedRequest &request) {
+        const SampleSite::Member *viewer = signedIn(request);
+        if (!viewer)
+            return SampleSite::notSignedIn();
+        const QJsonObject body = bodyOf(request);
+        Message *edited = nullptr;
+        if (const auto refusal = ownMessage(body, *viewer, edited))
+            return *refusal;
+        const QString text = body.value(u"message").toString().trimmed();
+        if (text.isEmpty())
+            return ScriptedResponse::error(400, "empty_message", "The message is empty");
+        edited->text = text;
+        edited->editedAt = stamp();
+        return SampleSite::ok({{u"message"_s, SampleSite::object(messageJson(*edited))}});
+    });
+    site.route("POST", SiteDouble::apiPath(u"/messages/delete"), [=, this](const RecordedRequest &request) {
+        const SampleSite::Member *viewer = signedIn(request);
+        if (!viewer)
+            return SampleSite::notSignedIn();
+        Message *removed = nullptr;
+        if (const auto refusal = ownMessage(bodyOf(request), *viewer, removed))
+            return *refusal;
+        removed->deletedAt = stamp();
+        return SampleSite::ok({{u"id"_s, removed->id}, {u"deleted_at"_s, removed->deletedAt}});
+    });
+
+    site.route("GET", SiteDouble::apiPath(u"/messages/read-status"), [this](const RecordedRequest &request) {
+        const SampleSite::Member *viewer = signedIn(request);
+        if (!viewer)
+            return SampleSite::notSignedIn();
+        const int other = request.queryValue(u"other_user_id"_s).toInt();
+        if (!member(other))
+            return ScriptedResponse::error(404, "rest_not_found", "User not found");
+        // Whether the other member has read the last message the viewer sent them; null before any.
+        QVariant isRead = QVariant::fromValue(nullptr);
+        for (const Message &sent : messages) {
+            if (sent.senderId == viewer->id && sent.recipientId == other && sent.deletedAt.isEmpty())
+                isRead = sent.read;
+        }
+        return SampleSite::ok({{u"is_read"_s, isRead}});
     });
 }

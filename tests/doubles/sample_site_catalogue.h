@@ -4,19 +4,22 @@
 #include "doubles/sample_site.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <utility>
 
 class SiteDouble;
 struct RecordedRequest;
 struct ScriptedResponse;
 
-// The catalogue half of the sample site: ratings, lists, watch logs, reviews with replies, playback
-// progress and private messages between members. It reads the members and entries of the SampleSite it
+// The catalogue half of the sample site: ratings, lists, watch logs, reviews with replies and votes,
+// playback progress and its feeds, and private messages between members. Each member changes only what is
+// theirs; another member's list, review or message is refused. It reads the members and entries of the SampleSite it
 // was built on, which must outlive it; install() adds its routes to the double.
 class SampleSiteCatalogue
 {
@@ -32,6 +35,8 @@ public:
         bool isPublic = false;
         QList<int> entryIds;
         QString createdAt;
+        // When each entry was put in the list.
+        QHash<int, QString> addedAt;
     };
 
     struct Watch
@@ -56,6 +61,15 @@ public:
         QString dateGmt;
     };
 
+    struct Vote
+    {
+        int reviewId = 0;
+        int userId = 0;
+        // 1 or -1.
+        int value = 0;
+        QString at;
+    };
+
     struct Progress
     {
         int userId = 0;
@@ -75,6 +89,9 @@ public:
         QString text;
         bool read = false;
         QString createdAt;
+        QString editedAt;
+        // A deleted message stays in the thread without its text.
+        QString deletedAt;
     };
 
     explicit SampleSiteCatalogue(SampleSite &site);
@@ -86,11 +103,19 @@ public:
     QList<List> lists;
     QList<Watch> watches;
     QList<Review> reviews;
+    QList<Vote> votes;
     QList<Progress> progress;
     QList<Message> messages;
 
     // Replaceable so tests can pick the clock.
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTimeUtc(); };
+    // Whether the first member follows the second, for the feeds scoped to followed members; the follows
+    // live in the community half of the site. Unset, nobody follows anybody.
+    std::function<bool(int follower, int followed)> follows;
+
+    // Lists, watches, ratings, reviews, votes, a resume point and a message of the other sample members, so
+    // that a signed-in member's pages have something to show. The run script adds them; tests start without.
+    void addSampleActivity();
 
     // The member's lists, creating the four system lists on first use.
     QList<List *> listsOf(int memberId);
@@ -99,16 +124,28 @@ private:
     const SampleSite::Member *signedIn(const RecordedRequest &request) const;
     const SampleSite::Member *member(int id) const;
     const SampleSite::Entry *entry(int id) const;
+    List *list(int id);
+    Review *review(int entryId, int reviewId);
+    Message *message(int id);
     QString stamp() const;
+    bool inScope(const RecordedRequest &request, int viewerId, int userId) const;
     OrderedJsonObject listJson(const List &list, int entryId) const;
     OrderedJsonObject reviewJson(const Review &review, int viewerId) const;
     OrderedJsonObject messageJson(const Message &message) const;
+    // The member's id, name and picture for the member sheets.
+    OrderedJsonObject memberRow(int userId) const;
+    // Appends the member's id under idKey, then their name and picture.
+    void addMember(OrderedJsonObject &row, const QString &idKey, int userId) const;
 
     void installRatingsAndLists(SiteDouble &site);
+    void installListChanges(SiteDouble &site);
     void installWatches(SiteDouble &site);
     void installReviews(SiteDouble &site);
+    void installReviewChanges(SiteDouble &site);
     void installProgress(SiteDouble &site);
+    void installPlayFeeds(SiteDouble &site);
     void installMessages(SiteDouble &site);
+    void installMessageChanges(SiteDouble &site);
 
     SampleSite &_site;
     int _nextList = 1;

@@ -27,7 +27,7 @@ int main(int argc, char *argv[])
         u"A local stand-in for the Reelmonde community site, for running and testing the client.\n"
         "It listens on 127.0.0.1 only and serves a small in-memory sample site under /wp-json/reelmonde/v1:\n"
         "the status endpoint, sign-in, the token check, sign-out, a few catalogue entries with ratings, lists,\n"
-        "watch logs, reviews and playback progress, and private messages between the members.\n\n"
+        "watch logs, reviews with replies and votes, playback progress, and private messages between the members.\n\n"
         "Sample members, all with the password \"%1\":\n%2\n"
         "Point the client at it with --site-origin http://127.0.0.1:PORT or REELMONDE_SITE_ORIGIN."_s.arg(
             SampleSite::samplePassword, members));
@@ -58,6 +58,10 @@ int main(int argc, char *argv[])
     sample.install(site);
     community.install(site);
     catalogue.install(site);
+    catalogue.addSampleActivity();
+    catalogue.follows = [&community](int follower, int followed) {
+        return community.follows.contains({follower, followed});
+    };
 
     if (parser.isSet(portFileOption)) {
         QFile file(parser.value(portFileOption));

@@ -201,6 +201,65 @@ private Q_SLOTS:
         QCOMPARE(_router->locations(), QStringList {u"/library"_s});
     }
 
+    void pushPageBySourceKeepsTheLocation()
+    {
+        _gate->signedIn = true;
+        QCoro::waitFor(_router->goTo(u"/home"_s));
+        QList<QVariantMap> pushed;
+        connect(_router.get(), &AppRouter::pagePushed, this,
+                [&pushed](const QVariantMap &page) { pushed.append(page); });
+        const QUrl source(u"qrc:/qt/qml/Reelmonde/page/users/ContactPage.qml"_s);
+        std::optional<QVariant> result;
+        QCoro::connect(_router->pushPage(source, {{u"topic"_s, u"support"_s}}), this,
+                       [&result](const QVariant &value) { result = value; });
+        QCOMPARE(_router->locations(), (QStringList {u"/home"_s, u"/home"_s}));
+        QCOMPARE(_router->location(), u"/home"_s);
+        QVERIFY(_router->canGoBack());
+        QCOMPARE(pushed.size(), 1);
+        QCOMPARE(pushed.constFirst().value(u"source"_s).toUrl(), source);
+        QCOMPARE(pushed.constFirst().value(u"properties"_s).toMap().value(u"topic"_s), QVariant(u"support"_s));
+        QVERIFY(!result);
+        QVERIFY(_router->pop(u"done"_s));
+        QCOMPARE(result, QVariant(u"done"_s));
+        QCOMPARE(_router->locations(), QStringList {u"/home"_s});
+        QVERIFY(!_router->canGoBack());
+    }
+
+    void pushedSourcePageEndsWithTheStack()
+    {
+        _gate->signedIn = true;
+        QCoro::waitFor(_router->goTo(u"/home"_s));
+        std::optional<QVariant> result;
+        QCoro::connect(_router->pushPage(pageSource(u"page/users/FaqPage.qml"_s)), this,
+                       [&result](const QVariant &value) { result = value; });
+        QCoro::waitFor(_router->goTo(u"/library"_s));
+        QVERIFY(result);
+        QVERIFY(!result->isValid());
+        QCOMPARE(_router->locations(), QStringList {u"/library"_s});
+    }
+
+    void navigationOpensThePagesWithoutPaths_data()
+    {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("contact") << u"openContactPage"_s << u"ContactPage.qml"_s;
+        QTest::newRow("questions") << u"openFaqPage"_s << u"FaqPage.qml"_s;
+        QTest::newRow("change log") << u"openVersionChangeLog"_s << u"VersionChangeLogPage.qml"_s;
+    }
+    void navigationOpensThePagesWithoutPaths()
+    {
+        QFETCH(QString, method);
+        QFETCH(QString, file);
+        QCoro::waitFor(_router->goTo(u"/login"_s));
+        AppNavigation navigation(_router.get());
+        QVERIFY(QMetaObject::invokeMethod(&navigation, method.toLatin1().constData()));
+        QCOMPARE(_router->locations(), (QStringList {u"/login"_s, u"/login"_s}));
+        const QUrl source = _router->pages().constLast().source;
+        QCOMPARE(source, pageSource(u"page/users/"_s + file));
+        QVERIFY(_router->pop());
+        QCOMPARE(_router->pages().size(), 1);
+    }
+
     void ignoredNavigations()
     {
         _gate->signedIn = true;
