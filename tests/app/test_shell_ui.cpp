@@ -25,7 +25,8 @@ private:
 
 private Q_SLOTS:
     void initTestCase() { QQuickStyle::setStyle(u"Material"_s); }
-    void init() { QTest::failOnWarning(QRegularExpression(u".*"_s)); }
+    // The sign-in page's language names include scripts this machine's fonts cannot shape.
+    void init() { QTest::failOnWarning(QRegularExpression(u"^(?!.*OpenType support missing).*"_s)); }
 
     void splashGoesOn_data()
     {

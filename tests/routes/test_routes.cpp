@@ -58,7 +58,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("restoreCalls");
 
         QTest::newRow("guarded, no stored sign-in")
-            << false << false << u"/library"_s << u"/login"_s << u"RoutePlaceholderPage.qml"_s << 1;
+            << false << false << u"/library"_s << u"/login"_s << u"LoginPage.qml"_s << 1;
         QTest::newRow("guarded, stored sign-in restored")
             << false << true << u"/library"_s << u"/library"_s << u"RoutePlaceholderPage.qml"_s << 1;
         QTest::newRow("public profile by name")
@@ -67,13 +67,13 @@ private Q_SLOTS:
             << false << false << u"/user-id/7"_s << u"/user-id/7"_s << u"RoutePlaceholderPage.qml"_s << 0;
         QTest::newRow("splash") << false << false << u"/"_s << u"/"_s << u"SplashScreenPage.qml"_s << 0;
         QTest::newRow("sign-in page while signed out")
-            << false << true << u"/register"_s << u"/register"_s << u"RoutePlaceholderPage.qml"_s << 0;
+            << false << true << u"/register"_s << u"/register"_s << u"RegisterPage.qml"_s << 0;
         QTest::newRow("login while signed in")
             << true << false << u"/login"_s << u"/home"_s << u"RoutePlaceholderPage.qml"_s << 0;
         QTest::newRow("forgot password while signed in")
             << true << false << u"/forgot-password"_s << u"/home"_s << u"RoutePlaceholderPage.qml"_s << 0;
         QTest::newRow("unknown path, no stored sign-in")
-            << false << false << u"/nowhere"_s << u"/login"_s << u"RoutePlaceholderPage.qml"_s << 1;
+            << false << false << u"/nowhere"_s << u"/login"_s << u"LoginPage.qml"_s << 1;
         QTest::newRow("unknown path, stored sign-in")
             << false << true << u"/nowhere"_s << u"/nowhere"_s << u"NotFoundPage.qml"_s << 1;
         QTest::newRow("unknown path while signed in")

@@ -6,7 +6,8 @@ import Reelmonde.Shell
 import Reelmonde.Widgets
 
 /// The frame of the sign-in pages: a scrollable, centred column at most 500 px wide (a card on wide
-/// windows) with the settings row and the logo on top, and the floating support button.
+/// windows) with the settings row and the logo on top, and the floating support button that opens the
+/// contact page above the page.
 Page {
     id: root
 
@@ -17,11 +18,6 @@ Page {
     /// Logo picture; replaceable so the fallback can be shown.
     property alias logoSource: logo.source
     readonly property bool wide: width >= 640
-
-    /// The support button was pressed.
-    signal supportRequested
-    /// The settings row's version button was pressed.
-    signal versionRequested
 
     background: Rectangle {
         color: Theme.surface
@@ -78,10 +74,11 @@ Page {
                     spacing: 14
 
                     RowSettingsAppAndVersion {
+                        objectName: "settingsRow"
                         Layout.fillWidth: true
                         appVersion: root.appVersion
                         onToggleThemeRequested: ThemeProvider.toggleTheme()
-                        onVersionRequested: root.versionRequested()
+                        onVersionRequested: AppNavigation.openVersionChangeLog()
                     }
                     LoginLogo {
                         id: logo
@@ -107,6 +104,6 @@ Page {
         ToolTip.visible: hovered
         ToolTip.text: S.userSectionContact
         Accessible.name: S.userSectionContact
-        onClicked: root.supportRequested()
+        onClicked: AppNavigation.openContactPage()
     }
 }

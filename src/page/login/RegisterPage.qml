@@ -10,9 +10,6 @@ import Reelmonde.Widgets
 LoginPageFrame {
     id: root
 
-    /// Opens a legal page of the site outside the application.
-    signal legalPageRequested(url link)
-
     function escaped(text) {
         return text.replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;")
     }
@@ -127,9 +124,9 @@ LoginPageFrame {
                 onClicked: mouse => {
                     const link = terms.linkAt(mouse.x, mouse.y)
                     if (link === "terms")
-                        root.legalPageRequested(controller.termsUrl)
+                        controller.openInBrowser(controller.termsUrl)
                     else if (link === "privacy")
-                        root.legalPageRequested(controller.privacyUrl)
+                        controller.openInBrowser(controller.privacyUrl)
                     else
                         controller.termsAccepted = !controller.termsAccepted
                 }

@@ -1,9 +1,13 @@
 #include "page/login/register_page_controller.h"
 
 #include "api/reelmonde_api.h"
+#include "app/shell_services.h"
+#include "app/url_opener.h"
 #include "core/app_state.h"
 #include "generated/s.h"
 #include "page/login/auth_result.h"
+
+#include <QQmlEngine>
 
 using namespace Qt::StringLiterals;
 
@@ -90,6 +94,23 @@ QUrl RegisterPageController::termsUrl()
 QUrl RegisterPageController::privacyUrl()
 {
     return sitePage(u"/privacy-policy/"_s);
+}
+
+static QCoro::Task<> openOutside(QPointer<UrlOpener> opener, QUrl url)
+{
+    if (!opener)
+        co_return;
+    try {
+        co_await opener->open(url, UrlOpener::Mode::ExternalApplication);
+    } catch (const std::exception &error) {
+        qCInfo(lcSignIn) << "A legal page could not be opened:" << error.what();
+    }
+}
+
+void RegisterPageController::openInBrowser(const QUrl &url)
+{
+    if (QQmlEngine *engine = qmlEngine(this))
+        openOutside(ShellServices::fromEngine(engine)->urlOpener(), url);
 }
 
 bool RegisterPageController::validate()

@@ -66,6 +66,8 @@ public:
 
     /// Validates the four fields and the terms box, then registers; does nothing while a request runs.
     Q_INVOKABLE void submit();
+    /// Hands `url` to the system's browser without waiting for the outcome.
+    Q_INVOKABLE void openInBrowser(const QUrl &url);
 
 Q_SIGNALS:
     void fieldsChanged();

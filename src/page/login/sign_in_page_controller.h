@@ -5,6 +5,7 @@
 #include "routes/app_router.h"
 #include "widget/ui_kit.h"
 
+#include <QLoggingCategory>
 #include <QObject>
 #include <QPointer>
 #include <QQmlParserStatus>
@@ -13,6 +14,8 @@
 
 #include <chrono>
 #include <functional>
+
+Q_DECLARE_LOGGING_CATEGORY(lcSignIn)
 
 namespace reelmonde {
 

@@ -5,6 +5,7 @@
 #include "core/reelmonde_secure_storage.h"
 #include "core/reelmonde_server_registry.h"
 #include "core/user_preferences.h"
+#include "doubles/recording_url_opener.h"
 #include "doubles/sample_site.h"
 #include "doubles/sample_site_auth.h"
 #include "doubles/site_double.h"
@@ -29,6 +30,7 @@ struct LoginFixture
     SiteDouble site;
     SampleSite sample;
     SampleSiteAuth *auth = nullptr;
+    RecordingUrlOpener opener;
     ShellFixture shell;
     std::unique_ptr<AppState> state;
     // Snack bars as they were shown: message and type (-1, 1, or invalid for none).
@@ -105,6 +107,7 @@ struct LoginFixture
     void open(const QString &location, QSize size = QSize(1200, 1100))
     {
         shell.site->answers = {reelmonde::SiteStatus {QStringLiteral("1.0.0"), 1}};
+        shell.services.setUrlOpener(&opener);
         QVERIFY(shell.load());
         shell.window()->resize(size);
         QObject::connect(shell.router.get(), &reelmonde::AppRouter::locationChanged, &site,

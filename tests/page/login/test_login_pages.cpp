@@ -6,6 +6,7 @@
 #include "page/login/forgot_password_page_controller.h"
 #include "page/login/login_page_controller.h"
 #include "page/login/register_page_controller.h"
+#include "routes/app_router_factory.h"
 
 #include <QQuickStyle>
 #include <QtQml/qqmlextensionplugin.h>
@@ -605,6 +606,82 @@ private Q_SLOTS:
         QVERIFY(!page->codeSent());
         QVERIFY(!page->sending());
         QVERIFY(f.item("sendCodeButton")->isEnabled());
+    }
+
+    void supportAndVersionPushTheirPages_data()
+    {
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<QByteArray>("button");
+        QTest::addColumn<QString>("page");
+        for (const QString &location : {u"/login"_s, u"/register"_s, u"/forgot-password"_s}) {
+            QTest::addRow("support on %s", qPrintable(location))
+                << location << QByteArray("supportButton") << u"page/users/ContactPage.qml"_s;
+            QTest::addRow("version on %s", qPrintable(location))
+                << location << QByteArray("versionButton") << u"page/users/VersionChangeLogPage.qml"_s;
+        }
+    }
+
+    void supportAndVersionPushTheirPages()
+    {
+        QFETCH(QString, location);
+        QFETCH(QByteArray, button);
+        QFETCH(QString, page);
+        LoginFixture f;
+        f.open(location);
+        const QUrl source = pageSource(page);
+        // The contact and change-log pages come from another part of the client; until they are built the
+        // view names the missing file.
+        if (!QFile::exists(u':' + source.path())) {
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^QQmlComponent: Component is not ready$"_s));
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"StackView: push: .*"_s + page));
+        }
+        if (button == "versionButton") {
+            // The kit's row names none of its buttons; the version button is the one labelled "v…".
+            const QList<QQuickItem *> buttons = f.item("settingsRow")->findChildren<QQuickItem *>();
+            for (QQuickItem *candidate : buttons) {
+                if (candidate->property("text").toString() == u"v1.0.0"_s)
+                    candidate->setObjectName(u"versionButton"_s);
+            }
+        }
+        f.click(button.constData());
+        QTRY_COMPARE(f.shell.router->pages().size(), 2);
+        QCOMPARE(f.shell.router->pages().constLast().source, source);
+        QCOMPARE(f.shell.router->location(), location);
+    }
+
+    void legalLinksOpenInTheBrowser_data()
+    {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("terms and conditions") << u"terms"_s << u"/terms-and-conditions/"_s;
+        QTest::newRow("privacy policy") << u"privacy"_s << u"/privacy-policy/"_s;
+    }
+
+    void legalLinksOpenInTheBrowser()
+    {
+        QFETCH(QString, link);
+        QFETCH(QString, path);
+        LoginFixture f;
+        f.opener.openableSchemes = {u"http"_s, u"https"_s};
+        f.open(u"/register"_s);
+        auto *page = f.controller<RegisterPageController>("registerController");
+        QVERIFY(page);
+        QQuickItem *sentence = f.item("termsText");
+        QPoint at;
+        for (int x = 0; x < sentence->width() && at.isNull(); x += 2) {
+            for (int y = 2; y < sentence->height() && at.isNull(); y += 4) {
+                QString under;
+                QMetaObject::invokeMethod(sentence, "linkAt", Q_RETURN_ARG(QString, under), Q_ARG(qreal, x),
+                                          Q_ARG(qreal, y));
+                if (under == link)
+                    at = sentence->mapToScene(QPointF(x, y)).toPoint();
+            }
+        }
+        QVERIFY(!at.isNull());
+        QTest::mouseClick(f.shell.window(), Qt::LeftButton, {}, at);
+        QTRY_COMPARE(f.opener.openedUrls(), (QList<QUrl> {QUrl(f.site.origin().toString() + path)}));
+        QCOMPARE(f.opener.calls.constLast().mode, UrlOpener::Mode::ExternalApplication);
+        QVERIFY(!page->termsAccepted());
     }
 
     void passwordEyeFlipsTheHiding()
