@@ -43,9 +43,11 @@ Page {
             id: body
 
             readonly property real margin: root.wide ? 32 : 16
+            // Room under the column so that its last button can scroll clear of the support button.
+            readonly property real supportRoom: supportButton.height + 2 * supportButton.anchors.margins
 
             width: scroller.width
-            height: Math.max(scroller.height, card.height + 2 * margin)
+            height: Math.max(scroller.height, card.height + margin + supportRoom)
 
             TapHandler {
                 onTapped: root.forceActiveFocus()
@@ -54,10 +56,11 @@ Page {
             Rectangle {
                 id: card
 
+                objectName: "card"
                 readonly property real inset: root.wide ? 32 : 0
 
                 x: Math.round((parent.width - width) / 2)
-                y: root.wide ? Math.max(body.margin, Math.round((body.height - height) / 2)) : body.margin
+                y: Math.max(body.margin, Math.round((body.height - body.supportRoom - height) / 2))
                 width: Math.min(parent.width - 32, 500 + 2 * inset)
                 height: column.implicitHeight + 2 * inset
                 radius: Theme.panelRadius
@@ -83,6 +86,7 @@ Page {
                     LoginLogo {
                         id: logo
 
+                        objectName: "logo"
                         Layout.alignment: Qt.AlignHCenter
                         Layout.topMargin: 4
                         Layout.bottomMargin: 8
@@ -93,6 +97,8 @@ Page {
     }
 
     AppButton {
+        id: supportButton
+
         objectName: "supportButton"
         anchors.left: parent.left
         anchors.bottom: parent.bottom
