@@ -51,8 +51,10 @@ int main(int argc, char *argv[])
     const QCommandLineOption dataDir(u"data-dir"_s, u"Folder of the preference store and caches."_s, u"DIR"_s);
     const QCommandLineOption printRoutes(
         u"print-routes"_s,
-        u"Test hook: print \"first-frame\", \"route <location>\" on every route change and \"dialog <reason>\" for a "
-        u"stop dialog; a line \"close-dialog\" on standard input closes that dialog."_s);
+        u"Test hook: print \"first-frame\", \"route <location>\" on every route change, \"dialog <reason>\" for a "
+        u"stop dialog and \"snack <type> <message>\" for a snack bar; a line \"close-dialog\" on standard input "
+        u"closes that dialog, and \"type <name> <text>\", \"click <name>\", \"key <name> <key>\" and "
+        u"\"read <name> <property>\" drive the window's controls by object name."_s);
     const QCommandLineOption recordOpenedUrls(
         u"record-opened-urls"_s,
         u"Test hook: print \"opened <mode> <url>\" for every link instead of opening it with the desktop."_s);

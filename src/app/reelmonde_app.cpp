@@ -2,6 +2,7 @@
 
 #include "api/reelmonde_api.h"
 #include "app/qml_loader.h"
+#include "app/window_test_hook.h"
 #include "core/reelmonde_secure_storage.h"
 #include "core/reelmonde_server_registry.h"
 #include "generated/s.h"
@@ -15,6 +16,8 @@
 #include <QTextStream>
 
 #include <cstdio>
+
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -155,6 +158,7 @@ bool ReelmondeApp::start()
     if (!loadMainQml(*_engine))
         return false;
     if (_printRoutes) {
+        _windowHook->reportSnackBars();
         if (auto *window = qobject_cast<QQuickWindow *>(_engine->rootObjects().constFirst()))
             connect(
                 window, &QQuickWindow::frameSwapped, this, [] { printLine(u"first-frame"_s); },
@@ -168,16 +172,30 @@ void ReelmondeApp::enableTestHook()
     connect(_router.get(), &AppRouter::locationChanged, this, [this] { printLine(u"route "_s + _router->location()); });
     connect(&_splashBoot, &SplashBoot::stopShown, this,
             [](const QString &reason) { printLine(u"dialog "_s + reason); });
+    _windowHook = new WindowTestHook(_engine.get(), this);
     _stdinNotifier = new QSocketNotifier(fileno(stdin), QSocketNotifier::Read, this);
-    connect(_stdinNotifier, &QSocketNotifier::activated, this, [this] {
-        char line[256];
-        if (!std::fgets(line, sizeof line, stdin)) {
-            _stdinNotifier->setEnabled(false);
-            return;
-        }
-        if (QByteArray(line).trimmed() == "close-dialog")
+    connect(_stdinNotifier, &QSocketNotifier::activated, this, &ReelmondeApp::readTestCommands);
+}
+
+void ReelmondeApp::readTestCommands()
+{
+    // Reads what is there without stdio's buffer, which would hold back lines the notifier never reports.
+    char chunk[4096];
+    const ssize_t got = ::read(fileno(stdin), chunk, sizeof chunk);
+    if (got <= 0) {
+        _stdinNotifier->setEnabled(false);
+        return;
+    }
+    _stdinBuffer.append(chunk, got);
+    qsizetype end;
+    while ((end = _stdinBuffer.indexOf('\n')) >= 0) {
+        const QByteArray line = _stdinBuffer.left(end).trimmed();
+        _stdinBuffer.remove(0, end + 1);
+        if (line == "close-dialog")
             closeStopDialog();
-    });
+        else if (!_windowHook->run(line))
+            printLine(u"hook-error unknown command "_s + QString::fromUtf8(line));
+    }
 }
 
 void ReelmondeApp::closeStopDialog()

@@ -20,6 +20,10 @@
 class QSocketNotifier;
 
 namespace reelmonde {
+class WindowTestHook;
+}
+
+namespace reelmonde {
 
 /// The root of the running client: the process-wide state, the providers, the session, the router and
 /// the window. Built once by main; lives for the process.
@@ -29,8 +33,9 @@ class ReelmondeApp : public QObject
 
 public:
     /// `printRoutes` is the test hook of the e2e harness: every route change is printed as
-    /// "route <location>", every stop dialog as "dialog <reason>", and a line "close-dialog" on standard
-    /// input closes the open stop dialog.
+    /// "route <location>", every stop dialog as "dialog <reason>", every snack bar as "snack …"; a line
+    /// "close-dialog" on standard input closes the open stop dialog, and the lines of WindowTestHook
+    /// drive the window.
     ReelmondeApp(AppConfig config, bool printRoutes, QObject *parent = nullptr);
     ~ReelmondeApp() override;
 
@@ -45,6 +50,7 @@ private:
     void wireUrlOpener();
     void enableTestHook();
     void closeStopDialog();
+    void readTestCommands();
     static QCoro::Task<> tellSiteLanguage(QString code);
 
     AppState _state;
@@ -59,6 +65,8 @@ private:
     std::unique_ptr<LanguageProvider> _language;
     std::unique_ptr<QQmlApplicationEngine> _engine;
     QSocketNotifier *_stdinNotifier = nullptr;
+    QByteArray _stdinBuffer;
+    WindowTestHook *_windowHook = nullptr;
     bool _printRoutes = false;
 };
 

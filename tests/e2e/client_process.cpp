@@ -39,6 +39,7 @@ void ClientProcess::readLines()
     while ((end = _buffer.indexOf('\n')) >= 0) {
         const QString line = QString::fromUtf8(_buffer.left(end)).trimmed();
         _buffer.remove(0, end + 1);
+        _lines.append(line);
         if (line == u"first-frame"_s) {
             _firstFrameAfter = _clock.elapsed();
         } else if (line.startsWith(u"route "_s)) {

@@ -19,6 +19,8 @@ public:
     void start(const QUrl &siteOrigin, const QStringList &extraArguments = {});
     QStringList routes() const { return _routes; }
     QStringList dialogs() const { return _dialogs; }
+    // Every line printed so far, in order.
+    QStringList lines() const { return _lines; }
     // Milliseconds from start until the window's first frame; -1 before it.
     qint64 firstFrameAfter() const { return _firstFrameAfter; }
     void send(const QByteArray &line);
@@ -37,5 +39,6 @@ private:
     QByteArray _buffer;
     QStringList _routes;
     QStringList _dialogs;
+    QStringList _lines;
     qint64 _firstFrameAfter = -1;
 };

@@ -1,0 +1,228 @@
+#include "client_process.h"
+
+#include "api/reelmonde_api.h"
+#include "core/app_state.h"
+#include "core/reelmonde_secure_storage.h"
+#include "core/user_preferences.h"
+#include "doubles/sample_site.h"
+#include "doubles/sample_site_auth.h"
+#include "doubles/site_double.h"
+#include "doubles/task_wait.h"
+#include "generated/s.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+// The sign-in pages of the real client against the sample site: the window is driven through the test
+// hook's lines, as a member would type and click, and the double records what the client sent.
+class TestE2eSignIn : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<SiteDouble> _site;
+    std::unique_ptr<SampleSite> _sample;
+    std::unique_ptr<AppState> _state;
+    SampleSiteAuth *_auth = nullptr;
+
+    static QString storedToken() { return awaitTask(ReelmondeSecureStorage().getToken()).value_or(QString()); }
+
+    // The value lines the client printed for `name`, without the "value <name> " lead.
+    static QStringList values(const ClientProcess &client, const QString &name)
+    {
+        QStringList found;
+        for (const QString &line : client.lines()) {
+            if (line.startsWith(u"value "_s + name + u' '))
+                found.append(line.mid(7 + name.size()));
+        }
+        return found;
+    }
+
+    static QStringList snacks(const ClientProcess &client)
+    {
+        return client.lines().filter(QRegularExpression(u"^snack "_s));
+    }
+
+    // Sends a command and waits for its answer line; fails on "hook-error".
+    static QString run(ClientProcess &client, const QString &command)
+    {
+        const qsizetype before = client.lines().size();
+        client.send(command.toUtf8());
+        QString answer;
+        [&] {
+            QTRY_VERIFY_WITH_TIMEOUT(
+                [&] {
+                    const QStringList lines = client.lines().mid(before);
+                    for (const QString &line : lines) {
+                        if (line.startsWith(u"value "_s) || line.startsWith(u"hook-error "_s)) {
+                            answer = line;
+                            return true;
+                        }
+                    }
+                    return false;
+                }(),
+                10000);
+        }();
+        return answer;
+    }
+
+    // Waits until the page that holds `name` is on screen and the page stack has stopped moving.
+    static bool waitForControl(ClientProcess &client, const QString &name)
+    {
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            if (run(client, u"read "_s + name + u" visible"_s).startsWith(u"value "_s)
+                && run(client, u"read routerStack busy"_s) == u"value routerStack busy false"_s)
+                return true;
+            QTest::qWait(50);
+        }
+        return false;
+    }
+
+    QJsonObject lastBody(QStringView path) const
+    {
+        const QList<RecordedRequest> sent = _site->requestsTo(SiteDouble::apiPath(path));
+        return sent.isEmpty() ? QJsonObject() : QJsonDocument::fromJson(sent.constLast().body).object();
+    }
+
+    void signIn(ClientProcess &client, const QString &login, const QString &password)
+    {
+        QVERIFY(waitForControl(client, u"loginFieldInput"_s));
+        QCOMPARE(run(client, u"type loginFieldInput "_s + login), u"value loginFieldInput text "_s + login);
+        run(client, u"type passwordFieldInput "_s + password);
+        QCOMPARE(run(client, u"click signInButton"_s), u"value signInButton clicked enabled"_s);
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        _site = std::make_unique<SiteDouble>();
+        QVERIFY(_site->listen());
+        _sample = std::make_unique<SampleSite>();
+        _sample->install(*_site);
+        _auth = _site->findChild<SampleSiteAuth *>();
+        QVERIFY(_auth);
+        AppConfig config = AppConfig::defaults();
+        config.siteOrigin = _site->origin();
+        _state = std::make_unique<AppState>(config);
+        awaitTask(ReelmondeSecureStorage().removeToken());
+        S::load(u"en"_s);
+    }
+
+    void cleanup()
+    {
+        awaitTask(ReelmondeSecureStorage().removeToken());
+        _state.reset();
+        _sample.reset();
+        _site.reset();
+    }
+
+    void newcomerSignsInAsTheSampleMember()
+    {
+        ClientProcess client;
+        client.start(_site->origin());
+        QTRY_VERIFY_WITH_TIMEOUT(client.routes().contains(u"/login"_s), 20000);
+        signIn(client, u"cinefilo"_s, SampleSite::samplePassword.toString());
+        QTRY_VERIFY_WITH_TIMEOUT(client.routes().contains(u"/home"_s), 10000);
+        QCOMPARE(client.routes(), (QStringList {u"/"_s, u"/login"_s, u"/home"_s}));
+        QTRY_COMPARE(snacks(client), QStringList {u"snack plain "_s + S::current()->welcome()});
+        QCOMPARE(lastBody(u"/auth/login"),
+                 QJsonObject({{u"login"_s, u"cinefilo"_s}, {u"password"_s, u"reelmonde-sample"_s}}));
+        const QString token = storedToken();
+        QVERIFY(token.startsWith(u"sample-token-1-"_s));
+        const QList<RecordedRequest> servers = _site->requestsTo(SiteDouble::apiPath(u"/media-servers/mine"));
+        QVERIFY(!servers.isEmpty());
+        QCOMPARE(servers.constLast().header("Authorization"), "Bearer " + token.toUtf8());
+        QVERIFY(QFile(UserPreferences::fileName(client.dataDir())).size() > 0);
+    }
+
+    void wrongPasswordShowsTheReasonAndLocks()
+    {
+        ClientProcess client;
+        client.start(_site->origin());
+        QTRY_VERIFY_WITH_TIMEOUT(client.routes().contains(u"/login"_s), 20000);
+        signIn(client, u"cinefilo"_s, u"not-the-password"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(snacks(client),
+                                  QStringList {u"snack error "_s + S::current()->errorAuthInvalidCredentials()}, 10000);
+        const QString lock = S::current()->loginCountdownMessage(5).replace(u'\n', u"\\n"_s);
+        QCOMPARE(run(client, u"read countdownMessage text"_s), u"value countdownMessage text "_s + lock);
+        QCOMPARE(run(client, u"read signInButton enabled"_s), u"value signInButton enabled false"_s);
+        QCOMPARE(run(client, u"read signUpButton enabled"_s), u"value signUpButton enabled false"_s);
+        // Enter in the password field while the lock lasts sends nothing.
+        run(client, u"key passwordFieldInput Return"_s);
+        QTest::qWait(200);
+        QCOMPARE(_site->requestsTo(SiteDouble::apiPath(u"/auth/login")).size(), 1);
+        QVERIFY(storedToken().isEmpty());
+        QCOMPARE(client.routes().constLast(), u"/login"_s);
+    }
+
+    void registrationSignsTheNewMemberIn()
+    {
+        // The first answer is a 200: only a 201 creates the account.
+        _site->routeOnce("POST", SiteDouble::apiPath(u"/auth/register"),
+                         ScriptedResponse::json(200, R"({"success":true,"token":"t","user":{"id":9,"username":"x"}})"));
+        ClientProcess client;
+        client.start(_site->origin());
+        QTRY_VERIFY_WITH_TIMEOUT(client.routes().contains(u"/login"_s), 20000);
+        QVERIFY(waitForControl(client, u"signUpButton"_s));
+        run(client, u"click signUpButton"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(client.routes().contains(u"/register"_s), 10000);
+        QVERIFY(waitForControl(client, u"usernameFieldInput"_s));
+        QCOMPARE(run(client, u"type usernameFieldInput new comer!"_s), u"value usernameFieldInput text newcomer"_s);
+        run(client, u"type emailFieldInput newcomer@example.org"_s);
+        run(client, u"type passwordFieldInput secret-1"_s);
+        run(client, u"type confirmationFieldInput secret-1"_s);
+        run(client, u"click termsBox"_s);
+        run(client, u"key confirmationFieldInput Return"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(snacks(client).size(), 1, 10000);
+        QCOMPARE(snacks(client).constLast(), u"snack error "_s + S::current()->errorApiGeneric());
+        QVERIFY(storedToken().isEmpty());
+
+        run(client, u"key confirmationFieldInput Return"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(client.routes().contains(u"/home"_s), 10000);
+        QCOMPARE(_site->requestsTo(SiteDouble::apiPath(u"/auth/register")).constLast().body,
+                 R"({"username":"newcomer","email":"newcomer@example.org","password":"secret-1",)"
+                 R"("marketing_consent":false,"language":"en"})");
+        QCOMPARE(_sample->members.constLast().username, u"newcomer"_s);
+        QVERIFY(storedToken().startsWith(u"sample-token-4-"_s));
+    }
+
+    void passwordResetInTwoSteps()
+    {
+        _auth->nextCode = [] { return u"482913"_s; };
+        ClientProcess client;
+        client.start(_site->origin());
+        QTRY_VERIFY_WITH_TIMEOUT(client.routes().contains(u"/login"_s), 20000);
+        QVERIFY(waitForControl(client, u"forgotPasswordButton"_s));
+        run(client, u"click forgotPasswordButton"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(client.routes().contains(u"/forgot-password"_s), 10000);
+        QVERIFY(waitForControl(client, u"loginFieldInput"_s));
+        run(client, u"type loginFieldInput kinofan"_s);
+        run(client, u"click sendCodeButton"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(snacks(client), QStringList {u"snack success "_s + S::current()->codeSent()}, 10000);
+        QCOMPARE(_site->requestsTo(SiteDouble::apiPath(u"/auth/forgot-password")).constLast().body,
+                 R"({"login":"kinofan"})");
+
+        QVERIFY(waitForControl(client, u"codeFieldInput"_s));
+        QCOMPARE(run(client, u"type codeFieldInput 48-29 13x"_s), u"value codeFieldInput text 482913"_s);
+        run(client, u"type newPasswordFieldInput brand-new"_s);
+        run(client, u"type confirmationFieldInput brand-new"_s);
+        run(client, u"click confirmButton"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(client.routes().count(u"/login"_s) == 2, 10000);
+        // It follows the code message once that one has had its time on screen.
+        QTRY_COMPARE_WITH_TIMEOUT(snacks(client).constLast(), u"snack success "_s + S::current()->passwordChanged(),
+                                  10000);
+        QCOMPARE(_site->requestsTo(SiteDouble::apiPath(u"/auth/reset-password")).constLast().body,
+                 R"({"login":"kinofan","code":"482913","new_password":"brand-new"})");
+
+        // The new password signs in from the sign-in page the reset opened.
+        QTest::qWait(400);
+        signIn(client, u"kinofan"_s, u"brand-new"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(client.routes().contains(u"/home"_s), 10000);
+    }
+};
+
+QTEST_MAIN(TestE2eSignIn)
+#include "test_e2e_sign_in.moc"
