@@ -684,6 +684,52 @@ private Q_SLOTS:
         QVERIFY(!page->termsAccepted());
     }
 
+    void enterAndTabMoveThroughTheForm_data()
+    {
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<QStringList>("chain");
+        QTest::newRow("sign-in") << u"/login"_s << QStringList {u"loginFieldInput"_s, u"passwordFieldInput"_s};
+        QTest::newRow("registration") << u"/register"_s
+                                      << QStringList {u"usernameFieldInput"_s, u"emailFieldInput"_s,
+                                                      u"passwordFieldInput"_s, u"confirmationFieldInput"_s};
+        QTest::newRow("reset, first step")
+            << u"/forgot-password"_s << QStringList {u"loginFieldInput"_s, u"sendCodeButton"_s};
+    }
+
+    void enterAndTabMoveThroughTheForm()
+    {
+        QFETCH(QString, location);
+        QFETCH(QStringList, chain);
+        LoginFixture f;
+        f.open(location);
+        QTRY_VERIFY(f.item(qPrintable(chain.constFirst()))->hasActiveFocus());
+        for (int i = 1; i < chain.size(); ++i) {
+            QTest::keyClick(f.shell.window(), Qt::Key_Return);
+            QTRY_VERIFY2(f.item(qPrintable(chain.at(i)))->hasActiveFocus(), qPrintable(chain.at(i)));
+        }
+        f.item(qPrintable(chain.constFirst()))->forceActiveFocus();
+        for (int i = 1; i < chain.size(); ++i) {
+            QTest::keyClick(f.shell.window(), Qt::Key_Tab);
+            QTRY_VERIFY2(f.item(qPrintable(chain.at(i)))->hasActiveFocus(), qPrintable(chain.at(i)));
+        }
+        QVERIFY(f.requests(u"/auth/login").isEmpty());
+    }
+
+    void logoFallsBackToTheProductName()
+    {
+        LoginFixture f;
+        f.open(u"/login"_s);
+        QQuickItem *logo = f.item("logo");
+        QVERIFY(logo);
+        QTRY_VERIFY(logo->property("pictureShown").toBool());
+        QVERIFY(!f.item("logoFallback")->isVisible());
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"Cannot open: qrc:/reelmonde/assets/missing.png"_s));
+        logo->setProperty("source", QUrl(u"qrc:/reelmonde/assets/missing.png"_s));
+        QTRY_VERIFY(!logo->property("pictureShown").toBool());
+        QVERIFY(f.item("logoFallback")->isVisible());
+        QVERIFY(logo->height() > 0);
+    }
+
     void passwordEyeFlipsTheHiding()
     {
         LoginFixture f;
