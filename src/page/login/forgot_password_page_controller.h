@@ -6,7 +6,7 @@ namespace reelmonde {
 
 /// The password reset page, in two steps on one page: a login asks the site for a code by e-mail, then
 /// the code and a new password set it. Signs nobody in and stores nothing.
-class ForgotPasswordPageController : public SignInPageController
+class ForgotPasswordPageController : public reelmonde::SignInPageController
 {
     Q_OBJECT
     QML_ELEMENT

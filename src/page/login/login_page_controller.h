@@ -10,7 +10,7 @@ namespace reelmonde {
 
 /// The sign-in page: a login and a password become the signed-in member. A refused sign-in locks the
 /// page for a few seconds with a countdown.
-class LoginPageController : public SignInPageController
+class LoginPageController : public reelmonde::SignInPageController
 {
     Q_OBJECT
     QML_ELEMENT

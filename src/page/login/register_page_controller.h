@@ -9,7 +9,7 @@ namespace reelmonde {
 
 /// The registration page: a new account from a user name, an e-mail address and a password, signed in
 /// as a sign-in does once the site has created it.
-class RegisterPageController : public SignInPageController
+class RegisterPageController : public reelmonde::SignInPageController
 {
     Q_OBJECT
     QML_ELEMENT
