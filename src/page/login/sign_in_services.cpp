@@ -5,6 +5,7 @@
 #include "core/reelmonde_secure_storage.h"
 #include "core/reelmonde_server_registry.h"
 #include "core/user_preferences.h"
+#include "page/login/sign_in_page_controller.h"
 
 #include <QJsonObject>
 
@@ -33,13 +34,24 @@ QCoro::Task<> SignInServices::adopt(SignInServices services, QVariantMap result,
     const QString token = result.value(u"token"_s).toString();
     const ReelmondeUser user = ReelmondeUser::fromJson(QJsonObject::fromVariantMap(result.value(u"user"_s).toMap()));
     if (keepSignedIn) {
+        // A store that cannot be written fails here, before anything has changed.
         co_await services.saveToken(token);
-        services.setCurrentUser(user);
-        services.cacheUser(user);
     } else {
+        try {
+            co_await services.forgetStoredSignIn();
+        } catch (const std::exception &error) {
+            qCWarning(lcSignIn) << "An earlier stored sign-in could not be removed:" << error.what();
+        }
         services.holdToken(token);
-        co_await services.forgetStoredSignIn();
-        services.setCurrentUser(user);
+    }
+    services.setCurrentUser(user);
+    // Once the token and the member are set the member is signed in; the cached copy is best effort.
+    if (keepSignedIn) {
+        try {
+            services.cacheUser(user);
+        } catch (const std::exception &error) {
+            qCWarning(lcSignIn) << "The member could not be cached:" << error.what();
+        }
     }
     co_await services.loadServers();
 }

@@ -32,8 +32,9 @@ struct SignInServices
     static SignInServices real();
 
     /// Makes the member of a complete sign-in answer current, each step awaited before the next: the
-    /// token, the member, the cached member and the media servers. With `keepSignedIn` false the token
-    /// stays in memory and nothing is stored. Failures of the stores reach the caller.
+    /// token, the member, the cached member and the media servers. With `keepSignedIn` false an earlier
+    /// stored sign-in is removed, the token stays in memory and nothing is stored. Only a secure store
+    /// that cannot be written fails, and then nothing has changed.
     static QCoro::Task<> adopt(SignInServices services, QVariantMap result, bool keepSignedIn);
 };
 

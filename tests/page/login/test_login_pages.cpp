@@ -126,7 +126,7 @@ private Q_SLOTS:
         f.click("signInButton");
         QTRY_COMPARE_WITH_TIMEOUT(f.shell.router->location(), u"/home"_s, 5000);
         QCOMPARE(f.steps.mid(0, 5),
-                 (QStringList {u"token in memory"_s, u"forget stored"_s, u"current member"_s, u"media servers"_s,
+                 (QStringList {u"forget stored"_s, u"token in memory"_s, u"current member"_s, u"media servers"_s,
                                u"route /home"_s}));
         QVERIFY(f.state->authToken().startsWith(u"sample-token-2-"_s));
         QCOMPARE(f.state->currentUser().username, u"moviegoer"_s);
@@ -728,6 +728,96 @@ private Q_SLOTS:
         QTRY_VERIFY(!logo->property("pictureShown").toBool());
         QVERIFY(f.item("logoFallback")->isVisible());
         QVERIFY(logo->height() > 0);
+    }
+
+    void answerAfterTheTimeOutIsDropped()
+    {
+        LoginFixture f;
+        f.open(u"/login"_s);
+        auto *page = f.controller<LoginPageController>("loginController");
+        QVERIFY(page);
+        page->setRequestTimeout(100ms);
+        f.site.routeOnce(
+            "POST", SiteDouble::apiPath(u"/auth/login"),
+            ScriptedResponse::json(200, R"({"success":true,"token":"late","user":{"id":1,"username":"cinefilo"}})")
+                .after(400ms));
+        f.enter("loginFieldInput", u"cinefilo"_s);
+        f.enter("passwordFieldInput", u"reelmonde-sample"_s);
+        f.click("signInButton");
+        QTRY_COMPARE(f.snacks, (Snacks {{s().errorApiNetwork(), -1}}));
+        QVERIFY(!page->busy());
+        QTest::qWait(600);
+        QCOMPARE(f.state->authToken(), QString());
+        QVERIFY(!f.state->isSignedIn());
+        QCOMPARE(f.shell.router->location(), u"/login"_s);
+        QCOMPARE(f.snacks.size(), 1);
+    }
+
+    void registrationAnswerAfterThePageClosedIsDropped()
+    {
+        LoginFixture f;
+        f.open(u"/register"_s);
+        auto *page = f.controller<RegisterPageController>("registerController");
+        QVERIFY(page);
+        QPointer<RegisterPageController> watched(page);
+        f.site.routeOnce(
+            "POST", SiteDouble::apiPath(u"/auth/register"),
+            ScriptedResponse::json(201, R"({"success":true,"token":"late","user":{"id":9,"username":"newcomer"}})")
+                .after(300ms));
+        f.enter("usernameFieldInput", u"newcomer"_s);
+        f.enter("emailFieldInput", u"newcomer@example.org"_s);
+        f.enter("passwordFieldInput", u"secret-1"_s);
+        f.enter("confirmationFieldInput", u"secret-1"_s);
+        f.click("termsBox");
+        f.click("signUpButton");
+        QTRY_VERIFY(page->busy());
+        f.click("backButton");
+        QTRY_VERIFY_WITH_TIMEOUT(!watched, 3000);
+        QTest::qWait(500);
+        QCOMPARE(f.shell.router->location(), u"/login"_s);
+        QCOMPARE(f.state->authToken(), QString());
+        QVERIFY(f.snacks.isEmpty());
+    }
+
+    void storesThatFailDuringSignIn_data()
+    {
+        QTest::addColumn<QString>("failing");
+        QTest::addColumn<bool>("signedIn");
+        QTest::newRow("secure store") << u"secure store"_s << false;
+        QTest::newRow("cached member") << u"cached member"_s << true;
+    }
+
+    void storesThatFailDuringSignIn()
+    {
+        QFETCH(QString, failing);
+        QFETCH(bool, signedIn);
+        LoginFixture f;
+        f.open(u"/login"_s);
+        auto *page = f.controller<LoginPageController>("loginController");
+        QVERIFY(page);
+        if (failing == u"secure store"_s) {
+            page->services().saveToken = [](QString) -> QCoro::Task<> {
+                throw SecureStorageError("the keyring is locked");
+                co_return;
+            };
+        } else {
+            page->services().cacheUser = [](const ReelmondeUser &) { throw PreferenceStoreError("read-only"); };
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"The member could not be cached"_s));
+        }
+        f.enter("loginFieldInput", u"cinefilo"_s);
+        f.enter("passwordFieldInput", u"reelmonde-sample"_s);
+        f.click("signInButton");
+        QTRY_COMPARE(f.snacks.size(), 1);
+        QCOMPARE(f.state->isSignedIn(), signedIn);
+        QCOMPARE(f.snacks.constFirst(),
+                 signedIn ? std::make_pair(s().welcome(), QVariant())
+                          : std::make_pair(s().errorAuthSessionFailed(), QVariant(-1)));
+        QTRY_COMPARE(f.shell.router->location(), signedIn ? u"/home"_s : u"/login"_s);
+        if (!signedIn) {
+            QCOMPARE(f.state->authToken(), QString());
+            QVERIFY(!page->busy());
+            QVERIFY(!page->locked());
+        }
     }
 
     void passwordEyeFlipsTheHiding()
