@@ -12,6 +12,8 @@ namespace reelmonde {
 LoginPageController::LoginPageController(QObject *parent)
     : SignInPageController(parent)
 {
+    // A precise timer: the default one may fire a little early, and the lock lasts at least its seconds.
+    _lockTimer.setTimerType(Qt::PreciseTimer);
     _lockTimer.setInterval(1s);
     connect(&_lockTimer, &QTimer::timeout, this, &LoginPageController::tick);
 }

@@ -142,18 +142,23 @@ private Q_SLOTS:
         QVERIFY(page);
         page->setTickInterval(40ms);
         QList<std::pair<int, bool>> seen;
+        // Measured from the refusal itself, not from when the test noticed it.
+        QElapsedTimer sinceFailure;
+        qint64 releasedAfter = -1;
         connect(page, &LoginPageController::countdownChanged, this, [&] {
+            if (page->countdown() == LoginPageController::lockSeconds)
+                sinceFailure.start();
             seen.append({page->countdown(), page->locked()});
         });
         connect(page, &LoginPageController::lockedChanged, this, [&] {
+            if (!page->locked() && sinceFailure.isValid())
+                releasedAfter = sinceFailure.elapsed();
             seen.append({page->countdown(), page->locked()});
         });
         f.enter("loginFieldInput", u"cinefilo"_s);
         f.enter("passwordFieldInput", u"wrong password"_s);
         f.click("signInButton");
         QTRY_COMPARE(page->countdown(), 5);
-        QElapsedTimer sinceFailure;
-        sinceFailure.start();
         QCOMPARE(f.snacks, (Snacks {{s().errorAuthInvalidCredentials(), -1}}));
         QVERIFY(page->locked());
         QVERIFY(!page->busy());
@@ -167,7 +172,7 @@ private Q_SLOTS:
 
         f.pressEnter("passwordFieldInput");
         QTRY_VERIFY_WITH_TIMEOUT(!page->locked(), 2000);
-        QVERIFY2(sinceFailure.elapsed() >= 6 * 40 - 10, qPrintable(QString::number(sinceFailure.elapsed())));
+        QVERIFY2(releasedAfter >= 6 * 40, qPrintable(QString::number(releasedAfter)));
         QCOMPARE(f.requests(u"/auth/login").size(), 1);
         // Busy and lock are set together when the request starts; the refusal starts the countdown at 5.
         const QList<std::pair<int, bool>> expected {{0, true}, {5, true}, {4, true}, {3, true},
@@ -262,7 +267,7 @@ private Q_SLOTS:
         f.site.routeOnce(
             "POST", SiteDouble::apiPath(u"/auth/login"),
             ScriptedResponse::json(200, R"({"success":true,"token":"late","user":{"id":1,"username":"cinefilo"}})")
-                .after(300ms));
+                .after(800ms));
         f.enter("loginFieldInput", u"cinefilo"_s);
         f.enter("passwordFieldInput", u"reelmonde-sample"_s);
         f.click("signInButton");
@@ -270,7 +275,7 @@ private Q_SLOTS:
         f.shell.router->go(u"/register"_s);
         QTRY_VERIFY_WITH_TIMEOUT(!watched, 3000);
         QTRY_COMPARE_WITH_TIMEOUT(f.requests(u"/auth/login").size(), 1, 3000);
-        QTest::qWait(500);
+        QTest::qWait(900);
         QCOMPARE(f.shell.router->location(), u"/register"_s);
         QCOMPARE(f.state->authToken(), QString());
         QVERIFY(!f.state->isSignedIn());
@@ -763,7 +768,7 @@ private Q_SLOTS:
         f.site.routeOnce(
             "POST", SiteDouble::apiPath(u"/auth/register"),
             ScriptedResponse::json(201, R"({"success":true,"token":"late","user":{"id":9,"username":"newcomer"}})")
-                .after(300ms));
+                .after(800ms));
         f.enter("usernameFieldInput", u"newcomer"_s);
         f.enter("emailFieldInput", u"newcomer@example.org"_s);
         f.enter("passwordFieldInput", u"secret-1"_s);
@@ -773,7 +778,7 @@ private Q_SLOTS:
         QTRY_VERIFY(page->busy());
         f.click("backButton");
         QTRY_VERIFY_WITH_TIMEOUT(!watched, 3000);
-        QTest::qWait(500);
+        QTest::qWait(900);
         QCOMPARE(f.shell.router->location(), u"/login"_s);
         QCOMPARE(f.state->authToken(), QString());
         QVERIFY(f.snacks.isEmpty());
