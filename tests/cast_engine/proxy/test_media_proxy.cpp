@@ -4,6 +4,9 @@
 #include "cast_engine/src/core/proxy/media_proxy.h"
 #include "cast_engine/src/core/proxy/proxy_route_handler.h"
 #include "cast_engine/src/core/proxy/proxy_start_error.h"
+#if defined(Q_OS_LINUX)
+#include "cast_engine/src/core/proxy/sendfile_body_sender.h"
+#endif
 #include "cast_engine/table_host_network.h"
 #include "raw_http_client.h"
 
@@ -12,11 +15,13 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
 
+#include <cerrno>
 #include <chrono>
 #include <ctime>
 
@@ -104,6 +109,28 @@ public:
     }
 };
 
+#if defined(Q_OS_LINUX)
+// Sends the first kernel call's worth, then answers as a file system without sendfile support does.
+class SendfileUnsupportedLater : public SendfileBodySender
+{
+public:
+    using SendfileBodySender::SendfileBodySender;
+
+protected:
+    qint64 transfer(int socket, int file, qint64 offset, qint64 count) override
+    {
+        if (_calls++ > 0) {
+            errno = EINVAL;
+            return -1;
+        }
+        return SendfileBodySender::transfer(socket, file, offset, qMin<qint64>(count, 1000));
+    }
+
+private:
+    int _calls = 0;
+};
+#endif
+
 } // namespace
 
 class TestMediaProxy : public QObject
@@ -143,6 +170,7 @@ private Q_SLOTS:
     void stopForgetsEverything();
     void refusesOtherPeers();
     void limitsConnectionsAndHeads();
+    void continuesBufferedWhenKernelCannotSend();
     void keepsBodyQueueBounded_data();
     void keepsBodyQueueBounded();
     void refusesUnsafeBindAddresses();
@@ -640,6 +668,35 @@ void TestMediaProxy::limitsConnectionsAndHeads()
     second.abort();
     QTRY_COMPARE(_proxy->findChildren<HttpConnection *>().size(), 0);
     QVERIFY(get(url).startsWith("HTTP/1.0 200 OK"));
+}
+
+void TestMediaProxy::continuesBufferedWhenKernelCannotSend()
+{
+#if defined(Q_OS_LINUX)
+    QByteArray data;
+    for (int i = 0; i < 3 * 1024 * 1024 + 17; ++i)
+        data += char((i * 13) ^ (i >> 11));
+    const QString path = writeFile(u"unsendable.mp4"_s, data);
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    const qint64 start = 5;
+    const qint64 length = data.size() - 10;
+    connect(&server, &QTcpServer::newConnection, this, [&] {
+        auto *connection = new HttpConnection(server.nextPendingConnection(), ProxySettings(), &server);
+        connect(connection, &HttpConnection::closed, connection, &QObject::deleteLater);
+        connection->write("head\r\n\r\n");
+        auto file = std::make_unique<QFile>(path);
+        QVERIFY(file->open(QIODevice::ReadOnly));
+        (new SendfileUnsupportedLater(connection, std::move(file), start, length, ProxySettings()))->start();
+    });
+    QTest::ignoreMessage(QtInfoMsg, QRegularExpression(u"cannot send .*unsendable\\.mp4.* directly"_s));
+    expectBody(length - 1000, false);
+    const QByteArray answer = RawHttpClient::exchange(server.serverPort(), "GET / HTTP/1.1\r\n\r\n");
+    QCOMPARE(answer.size(), 8 + length);
+    QVERIFY(answer == "head\r\n\r\n" + data.mid(start, length));
+#else
+    QSKIP("sendfile is Linux only");
+#endif
 }
 
 void TestMediaProxy::keepsBodyQueueBounded_data()

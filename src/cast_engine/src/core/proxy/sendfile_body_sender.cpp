@@ -97,8 +97,7 @@ void SendfileBodySender::pump()
     const int file = _file->handle();
     SigpipeGuard guard;
     for (int call = 0; call < callsPerWakeUp && isSending(); ++call) {
-        off_t offset = _offset;
-        const ssize_t sent = ::sendfile(socket, file, &offset, size_t(qMin(_remaining, _settings.fileChunkBytes)));
+        const qint64 sent = transfer(socket, file, _offset, qMin(_remaining, _settings.fileChunkBytes));
         const int error = errno;
         if (sent > 0) {
             advance(sent);
@@ -124,6 +123,12 @@ void SendfileBodySender::pump()
         fail();
         return;
     }
+}
+
+qint64 SendfileBodySender::transfer(int socket, int file, qint64 offset, qint64 count)
+{
+    off_t from = offset;
+    return ::sendfile(socket, file, &from, size_t(count));
 }
 
 void SendfileBodySender::release()

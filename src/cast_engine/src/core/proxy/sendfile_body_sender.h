@@ -24,6 +24,9 @@ protected:
     void pump() override;
     void release() override;
     const char *pathName() const override { return "sendfile"; }
+    /// One kernel send of up to `count` file bytes from `offset`: the bytes sent, or -1 with `errno`
+    /// set. Tests replace it to act as a file system that cannot be sent from.
+    virtual qint64 transfer(int socket, int file, qint64 offset, qint64 count);
 
 private:
     void onFlushed();
