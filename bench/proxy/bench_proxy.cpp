@@ -33,6 +33,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <netinet/in.h>
+#include <sys/resource.h>
 #include <sys/sendfile.h>
 #include <sys/socket.h>
 #include <thread>
@@ -50,16 +51,25 @@ struct ClientResult
 {
     qint64 bytes = 0;
     double seconds = 0;
-    /// CPU time of the client's thread, and of the serving thread when the proxy serves.
+    /// CPU time of the client's thread, and of the serving thread (in the proxy's own code and in
+    /// the kernel) when the proxy serves.
     double clientCpuSeconds = 0;
-    double serverCpuSeconds = 0;
+    double serverUserSeconds = 0;
+    double serverSystemSeconds = 0;
 };
 
-double threadCpuSeconds()
+struct ThreadCpu
 {
-    timespec now {};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+    double user = 0;
+    double system = 0;
+};
+
+ThreadCpu threadCpu()
+{
+    rusage usage {};
+    getrusage(RUSAGE_THREAD, &usage);
+    const auto seconds = [](const timeval &t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return {seconds(usage.ru_utime), seconds(usage.ru_stime)};
 }
 
 // A plain blocking HTTP GET on loopback that discards the body; `bytesPerSecond` > 0 paces the reads.
@@ -86,7 +96,7 @@ ClientResult fetch(quint16 port, const QByteArray &path, qint64 bytesPerSecond =
     }
     std::vector<char> buffer(bytesPerSecond > 0 ? 64 * 1024 : 1024 * 1024);
     const auto start = Clock::now();
-    const double cpuStart = threadCpuSeconds();
+    const ThreadCpu cpuStart = threadCpu();
     for (;;) {
         const ssize_t n = ::recv(fd, buffer.data(), buffer.size(), 0);
         if (n <= 0)
@@ -102,7 +112,8 @@ ClientResult fetch(quint16 port, const QByteArray &path, qint64 bytesPerSecond =
         }
     }
     result.seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    result.clientCpuSeconds = threadCpuSeconds() - cpuStart;
+    const ThreadCpu cpuEnd = threadCpu();
+    result.clientCpuSeconds = cpuEnd.user + cpuEnd.system - cpuStart.user - cpuStart.system;
     ::close(fd);
     return result;
 }
@@ -134,15 +145,16 @@ ClientResult fetchWhileServing(quint16 port, const QByteArray &path, qint64 byte
                          [peakRssKiB] { *peakRssKiB = qMax(*peakRssKiB, residentKiB()); });
         sampler.start(50);
     }
-    const double cpuStart = threadCpuSeconds();
+    const ThreadCpu cpuStart = threadCpu();
     std::thread client([&] {
         result = fetch(port, path, bytesPerSecond, maxSeconds);
         QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
     });
     loop.exec();
-    const double serverCpu = threadCpuSeconds() - cpuStart;
+    const ThreadCpu cpuEnd = threadCpu();
     client.join();
-    result.serverCpuSeconds = serverCpu;
+    result.serverUserSeconds = cpuEnd.user - cpuStart.user;
+    result.serverSystemSeconds = cpuEnd.system - cpuStart.system;
     return result;
 }
 
@@ -355,8 +367,9 @@ int main(int argc, char **argv)
     std::printf("1 GiB page-cached file, best of %d runs each\n", runs);
     std::printf("  cat > /dev/null            %8.0f MiB/s\n", rate(cat));
     const auto proxyLine = [&](const char *name, const ClientResult &run) {
-        std::printf("  media proxy, %-13s %8.0f MiB/s  (%lld bytes incl. head; CPU ms: proxy %.0f, client %.0f)\n",
-                    name, rate(run.seconds), run.bytes, run.serverCpuSeconds * 1e3, run.clientCpuSeconds * 1e3);
+        std::printf("  media proxy, %-13s %8.0f MiB/s  (%lld bytes incl. head)\n", name, rate(run.seconds), run.bytes);
+        std::printf("      CPU ms: proxy thread %.0f in its code + %.0f in the kernel; client thread %.0f\n",
+                    run.serverUserSeconds * 1e3, run.serverSystemSeconds * 1e3, run.clientCpuSeconds * 1e3);
     };
     proxyLine("sendfile", zeroCopyRun);
     proxyLine("buffered", bufferedRun);
@@ -376,6 +389,10 @@ int main(int argc, char **argv)
                 memoryReference / buffered);
     std::printf("  sendfile ceiling / cat     %8.2f  (what loopback TCP leaves of the target)\n",
                 cat / sendfileReference);
+    // Each byte crosses the proxy's thread and then the client's, one after the other, so the
+    // busier of the two bounds the rate; cat does all of its work in one.
+    std::printf("  80 %% of cat needs          %8.0f ms per GiB; the client's recv loop alone took %.0f ms of CPU\n",
+                cat / 0.8 * 1e3, zeroCopyRun.clientCpuSeconds * 1e3);
     QFile::remove(path);
 
     const QString sparse = dir + u"/bench-2gib-sparse.mp4"_s;
