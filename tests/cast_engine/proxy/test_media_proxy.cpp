@@ -24,6 +24,7 @@
 #include <cerrno>
 #include <chrono>
 #include <ctime>
+#include <functional>
 
 using namespace cast_engine;
 using namespace Qt::StringLiterals;
