@@ -13,6 +13,16 @@ AppTextArea {
     property int _previousCursor: 0
     property bool _applying: false
 
+    /// Sets the text and caret as given, without the formatter (for edits made by the program).
+    function replaceText(newText, cursor) {
+        _applying = true;
+        text = newText;
+        cursorPosition = cursor;
+        _applying = false;
+        _previousText = text;
+        _previousCursor = cursorPosition;
+    }
+
     onTextChanged: {
         if (_applying)
             return;
