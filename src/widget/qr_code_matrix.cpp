@@ -31,6 +31,6 @@ int QrCodeMatrix::dataModuleCount() const
 {
     int n = 0;
     for (const char m : _modules)
-        n += (quint8(m) & 0x02) ? 1 : 0;
+        n += (quint8(m) & 0xFC) == 0 ? 1 : 0;
     return n;
 }

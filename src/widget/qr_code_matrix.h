@@ -23,7 +23,7 @@ public:
     /// Part of one of the three finder patterns or their white separators.
     bool isFinder(int x, int y) const { return flags(x, y) & 0x40; }
     /// Part of the data and error-correction area (the modules that damage can hit and H restores).
-    bool isData(int x, int y) const { return flags(x, y) & 0x02; }
+    bool isData(int x, int y) const { return isInside(x, y) && (flags(x, y) & 0xFC) == 0; }
 
     /// Top-left modules of the three 7 × 7 finder patterns: top left, top right, bottom left.
     QList<QPoint> finderOrigins() const;
@@ -36,10 +36,10 @@ public:
     int restorableModules() const { return dataModuleCount() * 15 / 100; }
 
 private:
-    quint8 flags(int x, int y) const
-    {
-        return x >= 0 && y >= 0 && x < _size && y < _size ? quint8(_modules.at(y * _size + x)) : 0;
-    }
+    // libqrencode marks each function-pattern module with a flag bit above the two lowest; a module
+    // without any is in the data and error-correction area.
+    bool isInside(int x, int y) const { return x >= 0 && y >= 0 && x < _size && y < _size; }
+    quint8 flags(int x, int y) const { return isInside(x, y) ? quint8(_modules.at(y * _size + x)) : 0; }
 
     int _version = 0;
     int _size = 0;

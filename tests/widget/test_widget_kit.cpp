@@ -5,9 +5,13 @@
 #include "widget/cached_image_source.h"
 #include "widget/country_list_model.h"
 #include "widget/paginated_user_list_model.h"
+#include "widget/qr_code_item.h"
+#include "widget/qr_code_matrix.h"
 #include "widget/reelmonde_image_cache.h"
 #include "widget/reelmonde_notes_input_formatter.h"
+#include "widget/share_link_sheet_request.h"
 #include "widget/sheet_drag_model.h"
+#include "widget/spoiler_tag_inserter.h"
 #include "widget/ui_kit.h"
 #include "widget/widget_setup.h"
 
@@ -15,6 +19,8 @@
 #include <QBuffer>
 #include <QHttpServer>
 #include <QImage>
+#include <QPainter>
+#include <QProcess>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QQuickItem>
@@ -75,6 +81,81 @@ QByteArray pngBytes()
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return bytes;
+}
+
+// Records every copy; holds it until `release` when told to, and can be told to fail.
+class RecordingClipboard : public Clipboard
+{
+    Q_OBJECT
+public:
+    QStringList copied;
+    int attempts = 0;
+    bool hold = false;
+    bool fail = false;
+    QCoro::Task<> setText(const QString &text) override
+    {
+        QPointer<RecordingClipboard> self(this);
+        if (hold)
+            co_await qCoro(this, &RecordingClipboard::released);
+        if (self)
+            ++self->attempts;
+        if (!self || self->fail)
+            throw std::runtime_error("clipboard unavailable");
+        self->copied.append(text);
+    }
+Q_SIGNALS:
+    void released();
+};
+
+class RecordingShareService : public ShareService
+{
+    Q_OBJECT
+public:
+    QList<QStringList> shared;
+    QCoro::Task<> share(const QString &text, const QString &subject) override
+    {
+        shared.append({text, subject});
+        co_return;
+    }
+};
+
+// The 15 format bits as libqrencode places them around the top-left finder, and the copy split
+// between the top-right and bottom-left finders.
+std::pair<int, int> formatBits(const QrCodeMatrix &m)
+{
+    const int n = m.size();
+    int first = 0;
+    int second = 0;
+    for (int i = 0; i < 8; ++i) {
+        first |= int(m.isDark(8, i < 6 ? i : i + 1)) << i;
+        second |= int(m.isDark(n - 1 - i, 8)) << i;
+    }
+    for (int i = 0; i < 7; ++i) {
+        first |= int(m.isDark(i == 0 ? 7 : 6 - i, 8)) << (i + 8);
+        second |= int(m.isDark(8, n - 7 + i)) << (i + 8);
+    }
+    return {first, second};
+}
+
+bool isFinderPattern(const QrCodeMatrix &m, QPoint origin)
+{
+    for (int y = 0; y < 7; ++y) {
+        for (int x = 0; x < 7; ++x) {
+            const bool ring = x == 0 || y == 0 || x == 6 || y == 6;
+            const bool centre = x >= 2 && x <= 4 && y >= 2 && y <= 4;
+            if (m.isDark(origin.x() + x, origin.y() + y) != (ring || centre))
+                return false;
+        }
+    }
+    return true;
+}
+
+QString longUrl(int length)
+{
+    QString url = u"https://reelmonde.example/user/"_s;
+    while (url.size() < length)
+        url += u"abcdefghij"_s;
+    return url.left(length);
 }
 
 QCoro::Task<int> failingAction(QObject *context)
@@ -828,6 +909,222 @@ private Q_SLOTS:
         QCOMPARE(model.rowCount(), 1);
         QCOMPARE(model.get(0).value(u"code"_s).toString(), u"DE"_s);
         QVERIFY(CountryListModel::flagEmoji(u"E1"_s).isEmpty());
+    }
+
+    void qrMatrix_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("profile link") << u"https://reelmonde.example/user/ana"_s;
+        QTest::newRow("long link") << longUrl(300);
+        QTest::newRow("accents and Arabic") << u"https://reelmonde.example/user/Begoña_سارة"_s;
+    }
+
+    void qrMatrix()
+    {
+        QFETCH(QString, text);
+        const QrCodeMatrix m = QrCodeMatrix::encode(text);
+        QVERIFY(m.isValid());
+        QCOMPARE(m.size(), 17 + 4 * m.version());
+        const auto [first, second] = formatBits(m);
+        QCOMPARE(first, second);
+        // Unmasked, the two top bits name the level: binary 10 is H.
+        const int format = first ^ 0x5412;
+        QCOMPARE(format >> 13, 0b10);
+        int remainder = (format >> 10) << 10;
+        for (int bit = 14; bit >= 10; --bit)
+            if (remainder & (1 << bit))
+                remainder ^= 0x537 << (bit - 10);
+        QCOMPARE(remainder, format & 0x3FF);
+
+        const QList<QPoint> origins = m.finderOrigins();
+        QCOMPARE(origins, (QList<QPoint> {{0, 0}, {m.size() - 7, 0}, {0, m.size() - 7}}));
+        for (const QPoint &o : origins) {
+            QVERIFY(isFinderPattern(m, o));
+            QVERIFY(m.isFinder(o.x() + 3, o.y() + 3));
+            QVERIFY(!m.isData(o.x() + 3, o.y() + 3));
+        }
+        QVERIFY(!isFinderPattern(m, {m.size() - 7, m.size() - 7}));
+        QVERIFY(!m.isFinder(m.size() - 4, m.size() - 4));
+        QVERIFY(m.dataModuleCount() > m.size() * m.size() / 2);
+    }
+
+    void qrVersionGrowsWithText()
+    {
+        int previous = 0;
+        for (const int length : {20, 60, 150, 400, 1200}) {
+            const QrCodeMatrix m = QrCodeMatrix::encode(longUrl(length));
+            QVERIFY2(m.version() > previous, qPrintable(QString::number(length)));
+            previous = m.version();
+        }
+        QCOMPARE(QrCodeMatrix::encode(longUrl(1273)).version(), 40);
+        // Beyond what version 40 holds at level H, and nothing at all: no code, no crash.
+        QVERIFY(!QrCodeMatrix::encode(longUrl(1274)).isValid());
+        QVERIFY(!QrCodeMatrix::encode(QString()).isValid());
+        QrCodeItem item;
+        item.setSize({240, 240});
+        item.setText(longUrl(5000));
+        QCOMPARE(item.version(), 0);
+        QImage image(240, 240, QImage::Format_ARGB32);
+        QPainter painter(&image);
+        item.paintCode(&painter, image.size());
+        painter.end();
+        QCOMPARE(image.pixelColor(120, 120), QColor(Qt::white));
+    }
+
+    void qrLogo_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qreal>("fraction");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("short link") << u"https://reelmonde.example/u/1"_s << 0.24 << true;
+        QTest::newRow("profile link") << longUrl(60) << 0.24 << true;
+        QTest::newRow("long link") << longUrl(500) << 0.24 << true;
+        QTest::newRow("largest code") << longUrl(1273) << 0.24 << true;
+        QTest::newRow("logo too large") << longUrl(60) << 0.6 << false;
+    }
+
+    void qrLogo()
+    {
+        QFETCH(QString, text);
+        QFETCH(qreal, fraction);
+        QFETCH(bool, shown);
+        QrCodeItem item;
+        item.setSize({240, 240});
+        item.setText(text);
+        item.setLogo(QUrl(u"qrc:/reelmonde/assets/logo.png"_s));
+        item.setLogoFraction(fraction);
+        QCOMPARE(item.logoShown(), shown);
+        QCOMPARE(item.modulesUnderLogo(240) <= item.matrix().restorableModules(), shown);
+        QVERIFY(item.modulesUnderLogo(240) > 0);
+
+        QImage image(240, 240, QImage::Format_ARGB32);
+        QPainter painter(&image);
+        item.paintCode(&painter, image.size());
+        painter.end();
+        // The quiet margin is white; the logo's middle is not.
+        QCOMPARE(image.pixelColor(2, 120), QColor(Qt::white));
+        QCOMPARE(image.pixelColor(120, 2), QColor(Qt::white));
+        if (shown)
+            QVERIFY(image.pixelColor(120, 120) != QColor(Qt::white));
+    }
+
+    void qrDecodes_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qreal>("scale");
+        QTest::newRow("profile link") << u"https://reelmonde.example/user/ana_lopez"_s << 1.0;
+        QTest::newRow("entry link") << u"https://reelmonde.example/library/5120?ref=share"_s << 1.0;
+        QTest::newRow("long link") << longUrl(180) << 1.0;
+        QTest::newRow("profile link at 2x") << u"https://reelmonde.example/user/ana_lopez"_s << 2.0;
+    }
+
+    void qrDecodes()
+    {
+        QFETCH(QString, text);
+        QFETCH(qreal, scale);
+        const QString zbar = QStandardPaths::findExecutable(u"zbarimg"_s);
+        if (zbar.isEmpty())
+            QSKIP("zbarimg is not installed");
+        QrCodeItem item;
+        item.setSize({240, 240});
+        item.setText(text);
+        item.setLogo(QUrl(u"qrc:/reelmonde/assets/logo.png"_s));
+        QVERIFY(item.logoShown());
+        QImage image(QSize(240, 240) * scale, QImage::Format_ARGB32);
+        QPainter painter(&image);
+        painter.scale(scale, scale);
+        item.paintCode(&painter, {240, 240});
+        painter.end();
+        QTemporaryDir dir;
+        const QString file = dir.filePath(u"code.png"_s);
+        QVERIFY(image.save(file));
+        QProcess reader;
+        reader.start(zbar, {u"--quiet"_s, u"--raw"_s, u"-Sdisable"_s, u"-Sqrcode.enable"_s, file});
+        QVERIFY(reader.waitForFinished(20000));
+        QCOMPARE(reader.exitCode(), 0);
+        QCOMPARE(QString::fromUtf8(reader.readAllStandardOutput()).trimmed(), text);
+    }
+
+    void shareSheetCopy_data()
+    {
+        QTest::addColumn<bool>("closedMeanwhile");
+        QTest::addColumn<bool>("copyFails");
+        QTest::newRow("sheet still open") << false << false;
+        QTest::newRow("sheet closed while copying") << true << false;
+        QTest::newRow("copy fails") << false << true;
+    }
+
+    void shareSheetCopy()
+    {
+        QFETCH(bool, closedMeanwhile);
+        QFETCH(bool, copyFails);
+        openWindow(1000, 800);
+        RecordingClipboard clipboard;
+        clipboard.hold = true;
+        clipboard.fail = copyFails;
+        _kit->setClipboard(&clipboard);
+        const QString url = u"https://reelmonde.example/user/ana"_s;
+        QPointer<ShareLinkSheetRequest> request = _kit->showShareLinkWithQrBottomSheet(url, u"Ana"_s, u"Share"_s);
+        QCOMPARE(request->titleFontSize(), 18.0);
+        QCOMPARE(request->intrinsicContentPadding(), 0.0);
+        int answers = 0;
+        connect(request, &KitRequest::finished, this, [&answers] { ++answers; });
+        QQuickItem *row = nullptr;
+        QTRY_VERIFY((row = _window->findChild<QQuickItem *>(u"copyLinkRow"_s)));
+        QTRY_VERIFY(_window->findChild<QObject *>(u"draggableSheet"_s)->property("opened").toBool());
+        auto *code = _window->findChild<QrCodeItem *>(u"shareQrCode"_s);
+        QVERIFY(code);
+        QCOMPARE(code->text(), url);
+        QCOMPARE(code->size(), QSizeF(240, 240));
+        QVERIFY(code->logoShown());
+        QTest::mouseClick(_window, Qt::LeftButton, {}, row->mapToScene(QPointF(row->width() / 2, 10)).toPoint());
+        // The sheet waits for the copy.
+        QVERIFY(!request->done());
+        if (closedMeanwhile)
+            request->dismiss();
+        Q_EMIT clipboard.released();
+        QTRY_COMPARE(clipboard.attempts, 1);
+        QTRY_COMPARE(clipboard.copied, copyFails ? QStringList() : QStringList {url});
+        QTRY_COMPARE(_kit->snackBar()->shown(), !copyFails);
+        if (!copyFails) {
+            QCOMPARE(_kit->snackBar()->message(), u"Link copied"_s);
+            QCOMPARE(_kit->snackBar()->type(), QVariant(1));
+            QVERIFY(!_kit->snackBar()->overlay());
+        }
+        QCOMPARE(request && request->done(), !copyFails);
+        QCOMPARE(answers, copyFails ? 0 : 1);
+        if (!copyFails)
+            QTRY_VERIFY(!_window->findChild<QObject *>(u"draggableSheet"_s));
+        _kit->setClipboard(nullptr);
+    }
+
+    void shareSheetShare()
+    {
+        openWindow(1000, 800);
+        RecordingShareService service;
+        _kit->setShareService(&service);
+        const QString url = u"https://reelmonde.example/library/12"_s;
+        SheetRequest *request = _kit->showShareLinkWithQrBottomSheet(url, u"Dune on Reelmonde"_s, u"Share"_s);
+        bool doneBeforeShare = false;
+        connect(request, &KitRequest::finished, this, [&] { doneBeforeShare = service.shared.isEmpty(); });
+        QQuickItem *row = nullptr;
+        QTRY_VERIFY((row = _window->findChild<QQuickItem *>(u"shareRow"_s)));
+        QTRY_VERIFY(_window->findChild<QObject *>(u"draggableSheet"_s)->property("opened").toBool());
+        QTest::mouseClick(_window, Qt::LeftButton, {}, row->mapToScene(QPointF(row->width() / 2, 10)).toPoint());
+        QVERIFY(request->done());
+        QVERIFY(doneBeforeShare);
+        QCOMPARE(service.shared, (QList<QStringList> {{url, u"Dune on Reelmonde"_s}}));
+        _kit->setShareService(nullptr);
+
+        // Without a share sheet on this desktop: the link goes to the clipboard with a neutral note.
+        RecordingClipboard clipboard;
+        _kit->setClipboard(&clipboard);
+        auto *second = _kit->showShareLinkWithQrBottomSheet(url, u"Dune"_s, u"Share"_s);
+        second->shareLink();
+        QCOMPARE(clipboard.copied, QStringList {url});
+        QCOMPARE(_kit->snackBar()->message(), u"Link copied"_s);
+        QVERIFY(!_kit->snackBar()->type().isValid());
+        _kit->setClipboard(nullptr);
     }
 };
 
