@@ -72,9 +72,9 @@ QVariantMap page(int firstId, int count, const QVariant &hasMore, const QVariant
     return reply;
 }
 
-QByteArray pngBytes()
+QByteArray pngBytes(QSize size = {8, 8})
 {
-    QImage image(8, 8, QImage::Format_ARGB32);
+    QImage image(size, QImage::Format_ARGB32);
     image.fill(Qt::red);
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -174,6 +174,7 @@ private:
     std::unique_ptr<QQmlApplicationEngine> _engine;
     QQuickWindow *_window = nullptr;
     UiKit *_kit = nullptr;
+    QTemporaryDir _dataDir;
 
     void openWindow(int width, int height)
     {
@@ -201,6 +202,12 @@ ApplicationWindow {
     QObject *findDialog() { return _window->findChild<QObject *>(u"kitDialog"_s); }
 
 private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(_dataDir.isValid());
+        // The process-wide image cache lives under the data directory.
+        qputenv("REELMONDE_DATA_DIR", _dataDir.path().toUtf8());
+    }
     void init() { QTest::failOnWarning(QRegularExpression(u".*"_s)); }
     void cleanup()
     {
@@ -1125,6 +1132,207 @@ private Q_SLOTS:
         QCOMPARE(_kit->snackBar()->message(), u"Link copied"_s);
         QVERIFY(!_kit->snackBar()->type().isValid());
         _kit->setClipboard(nullptr);
+    }
+
+    void pictureSheet_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("windowWidth");
+        QTest::addColumn<QVariant>("fallbackName");
+        QTest::addColumn<int>("requests");
+        QTest::addColumn<bool>("avatar");
+        QTest::addColumn<QString>("initial");
+        QTest::addColumn<qreal>("side");
+        QTest::newRow("no URL") << QString() << 1000 << QVariant() << 0 << true << u"A"_s << 600.0;
+        QTest::newRow("blank URL") << u"   "_s << 1000 << QVariant() << 0 << true << u"A"_s << 600.0;
+        QTest::newRow("picture") << u"/wide.png"_s << 1000 << QVariant() << 1 << false << QString() << 600.0;
+        QTest::newRow("picture on a narrow window")
+            << u"/wide2.png"_s << 400 << QVariant() << 1 << false << QString() << 400.0;
+        QTest::newRow("failing picture") << u"/missing.png"_s << 400 << QVariant(u"  bruno "_s) << 1 << true << u"B"_s
+                                         << 400.0;
+        QTest::newRow("blank initials name") << QString() << 400 << QVariant(u"  "_s) << 0 << true << u"?"_s << 400.0;
+    }
+
+    void pictureSheet()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, windowWidth);
+        QFETCH(QVariant, fallbackName);
+        QFETCH(int, requests);
+        QFETCH(bool, avatar);
+        QFETCH(QString, initial);
+        QFETCH(qreal, side);
+        int seen = 0;
+        const QByteArray png = pngBytes({16, 8});
+        QHttpServer server;
+        server.route(u"/<arg>"_s, [&seen, &png](const QString &name) {
+            ++seen;
+            return name.startsWith(u"wide"_s) ? QHttpServerResponse("image/png", png)
+                                              : QHttpServerResponse(QHttpServerResponder::StatusCode::NotFound);
+        });
+        const quint16 port = server.listen(QHostAddress::LocalHost, 0);
+        QVERIFY(port > 0);
+        const QString url = path.startsWith(u'/') ? u"http://127.0.0.1:%1%2"_s.arg(port).arg(path) : path;
+
+        openWindow(windowWidth, 800);
+        SheetRequest *request = _kit->showReelmondeNetworkImageSheet(url, u"ana lópez"_s, fallbackName);
+        QCOMPARE(request->title(), u"ana lópez"_s);
+        QCOMPARE(request->intrinsicContentPadding(), 0.0);
+        QCOMPARE(request->titleFontSize(), 20.0);
+        QTRY_VERIFY(_window->findChild<QObject *>(u"draggableSheet"_s)->property("opened").toBool());
+        auto *picture = _window->findChild<QQuickItem *>(u"sheetPicture"_s);
+        auto *fallback = _window->findChild<QQuickItem *>(u"sheetPictureAvatar"_s);
+        QVERIFY(picture && fallback);
+        if (requests > 0)
+            QTRY_VERIFY(picture->property("ready").toBool() || picture->property("failed").toBool());
+        else
+            QTest::qWait(50);
+        QCOMPARE(seen, requests);
+        QCOMPARE(fallback->isVisible(), avatar);
+        if (avatar) {
+            QCOMPARE(fallback->width(), side);
+            QCOMPARE(fallback->findChild<QObject *>(u"initial"_s)->property("text").toString(), initial);
+        } else {
+            QVERIFY(picture->property("ready").toBool());
+            // Contain fit at the sheet's width: the 2:1 picture is half as high as wide.
+            QCOMPARE(picture->width(), side);
+            QCOMPARE(picture->height(), side / 2);
+        }
+        QVERIFY(!_window->findChild<QQuickItem *>(u"sheetPictureLoading"_s)->isVisible());
+    }
+
+    void avatarTapOpensPicture_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("tappable");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("picture and name") << u" http://127.0.0.1:9/a.png "_s << u" ana "_s << true << true;
+        QTest::newRow("taps disabled") << u"http://127.0.0.1:9/a.png"_s << u"ana"_s << false << false;
+        QTest::newRow("blank URL") << u"   "_s << u"ana"_s << true << false;
+        QTest::newRow("blank name") << u"http://127.0.0.1:9/a.png"_s << u" "_s << true << false;
+    }
+
+    void avatarTapOpensPicture()
+    {
+        QFETCH(QString, url);
+        QFETCH(QString, name);
+        QFETCH(bool, tappable);
+        QFETCH(bool, opens);
+        openWindow(800, 600);
+        QQmlComponent component(_engine.get());
+        component.setData("import Reelmonde.Widgets\nUserAvatar { size: 60 }", {});
+        std::unique_ptr<QQuickItem> avatar(qobject_cast<QQuickItem *>(
+            component.createWithInitialProperties({{u"source"_s, url}, {u"name"_s, name}, {u"tappable"_s, tappable}})));
+        QVERIFY2(avatar, qPrintable(component.errorString()));
+        avatar->setParentItem(_window->contentItem());
+        avatar->setPosition({100, 100});
+        QVariantList opened;
+        connect(_kit, &UiKit::sheetRequested, this, [&opened](SheetRequest *r) {
+            opened.append(QVariant(QVariantList {r->title(), r->options().value(u"url"_s)}));
+        });
+        QTest::mouseClick(_window, Qt::LeftButton, {}, QPoint(130, 130));
+        QCOMPARE(opened.size(), opens ? 1 : 0);
+        if (opens)
+            QCOMPARE(opened.constFirst(), (QVariantList {u"ana"_s, u"http://127.0.0.1:9/a.png"_s}));
+    }
+
+    void spoilerTags_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("end");
+        QTest::addColumn<QString>("result");
+        QTest::addColumn<int>("cursor");
+        QTest::newRow("empty text") << QString() << 0 << 0 << u"[SPOILER][/SPOILER]"_s << 9;
+        QTest::newRow("caret only") << u"abcd"_s << 2 << 2 << u"ab[SPOILER][/SPOILER]cd"_s << 11;
+        QTest::newRow("no selection acts at the end") << u"abcd"_s << -1 << -1 << u"abcd[SPOILER][/SPOILER]"_s << 13;
+        QTest::newRow("selection at the start")
+            << u"plot twist"_s << 0 << 4 << u"[SPOILER]plot[/SPOILER] twist"_s << 13;
+        QTest::newRow("selection in the middle")
+            << u"the end is near"_s << 4 << 7 << u"the [SPOILER]end[/SPOILER] is near"_s << 16;
+        QTest::newRow("selection at the end") << u"he dies"_s << 3 << 7 << u"he [SPOILER]dies[/SPOILER]"_s << 16;
+        QTest::newRow("selection made backwards") << u"he dies"_s << 7 << 3 << u"he [SPOILER]dies[/SPOILER]"_s << 16;
+        QTest::newRow("right-to-left text")
+            << u"النهاية سعيدة"_s << 8 << 13 << u"النهاية [SPOILER]سعيدة[/SPOILER]"_s << 22;
+        QTest::newRow("selection across line breaks")
+            << u"a\nb\n\nc"_s << 0 << 6 << u"[SPOILER]a\nb\n\nc[/SPOILER]"_s << 15;
+        QTest::newRow("selection past the end") << u"abc"_s << 1 << 99 << u"a[SPOILER]bc[/SPOILER]"_s << 12;
+    }
+
+    void spoilerTags()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, start);
+        QFETCH(int, end);
+        QFETCH(QString, result);
+        QFETCH(int, cursor);
+        QCOMPARE(SpoilerTagInserter::insertSpoilerTags(text, start, end), (SpoilerTagInserter::Edit {result, cursor}));
+    }
+
+    void composerField()
+    {
+        openWindow(800, 600);
+        QQmlComponent component(_engine.get());
+        component.setData("import Reelmonde.Widgets\nReviewComposerTextField { width: 400; minLines: 4; maxLines: 10 }",
+                          {});
+        std::unique_ptr<QQuickItem> field(qobject_cast<QQuickItem *>(component.create()));
+        QVERIFY2(field, qPrintable(component.errorString()));
+        field->setParentItem(_window->contentItem());
+        auto *editor = field->findChild<QQuickItem *>(u"composerEditor"_s);
+        auto *tab = field->findChild<QQuickItem *>(u"spoilerTab"_s);
+        QVERIFY(editor && tab);
+        QCOMPARE(tab->width(), 34.0);
+        QCOMPARE(tab->x() + tab->width(), field->width());
+        QCOMPARE(tab->height(), field->height());
+        QCOMPARE(editor->property("horizontalAlignment").toInt(), int(Qt::AlignJustify));
+        const qreal fourLines = field->height();
+        field->setProperty("text", u"one"_s);
+        QCOMPARE(field->height(), fourLines);
+        field->setProperty("text", QString(u"line\n"_s).repeated(30));
+        QVERIFY(field->height() > fourLines * 2 && field->height() < fourLines * 3);
+
+        field->setProperty("text", u"He dies at the end"_s);
+        QMetaObject::invokeMethod(editor, "select", Q_ARG(int, 3), Q_ARG(int, 7));
+        QTest::mouseClick(_window, Qt::LeftButton, {}, tab->mapToScene({17, 20}).toPoint());
+        QCOMPARE(field->property("text").toString(), u"He [SPOILER]dies[/SPOILER] at the end"_s);
+        QTRY_VERIFY(editor->hasActiveFocus());
+        QTRY_COMPARE(field->property("cursorPosition").toInt(), 16);
+
+        // Typing still goes through the line-break rule: no more than two breaks in a row.
+        field->setProperty("cursorPosition", field->property("text").toString().size());
+        for (int i = 0; i < 4; ++i)
+            QTest::keyClick(_window, Qt::Key_Return);
+        QTest::keyClick(_window, Qt::Key_X);
+        QCOMPARE(field->property("text").toString(), u"He [SPOILER]dies[/SPOILER] at the end\n\nx"_s);
+    }
+
+    void textEditDialogComposer()
+    {
+        openWindow(1000, 800);
+        DialogRequest *request
+            = _kit->showTextEditDialogGlobal(u"Your review"_s, u"  Great film "_s, 20, u"Save"_s, u"Edit review"_s);
+        QVariant answer;
+        connect(request, &KitRequest::finished, this, [&answer](const QVariant &v) { answer = v; });
+        QObject *field = nullptr;
+        QTRY_VERIFY((field = _window->findChild<QObject *>(u"dialogEditor"_s)));
+        QCOMPARE(field->property("spoilerLabel").toString(), u"SPOILER"_s);
+        QCOMPARE(field->property("placeholderText").toString(), u"Your review"_s);
+        QCOMPARE(field->property("minLines").toInt(), 4);
+        QCOMPARE(field->property("maxLines").toInt(), 10);
+        auto *editor = field->findChild<QQuickItem *>(u"composerEditor"_s);
+        QTRY_VERIFY(editor->hasActiveFocus());
+        auto *tab = field->findChild<QQuickItem *>(u"spoilerTab"_s);
+        QTRY_VERIFY(_window->findChild<QObject *>(u"kitDialog"_s)->property("opened").toBool());
+        editor->setProperty("cursorPosition", 7);
+        QTest::mouseClick(_window, Qt::LeftButton, {}, tab->mapToScene({17, 20}).toPoint());
+        auto *counter = _window->findChild<QObject *>(u"dialogCounter"_s);
+        QCOMPARE(counter->property("text").toString(), u"29/20"_s);
+        auto *save = _window->findChild<QQuickItem *>(u"saveButton"_s);
+        QTest::mouseClick(_window, Qt::LeftButton, {},
+                          save->mapToScene({save->width() / 2, save->height() / 2}).toPoint());
+        QTRY_VERIFY(request->done());
+        QCOMPARE(answer, QVariant(u"Great[SPOILER][/SPOILER] film"_s));
     }
 };
 

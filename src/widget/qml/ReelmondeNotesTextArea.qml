@@ -17,7 +17,8 @@ AppTextArea {
     function replaceText(newText, cursor) {
         _applying = true;
         text = newText;
-        cursorPosition = cursor;
+        // The field reports the caret before the text, so a refused edit may name a caret past the end.
+        cursorPosition = Math.max(0, Math.min(cursor, length));
         _applying = false;
         _previousText = text;
         _previousCursor = cursorPosition;
@@ -27,14 +28,12 @@ AppTextArea {
         if (_applying)
             return;
         const r = formatter.format(_previousText, _previousCursor, text, cursorPosition);
-        if (!r.accepted) {
-            _applying = true;
-            text = r.text;
-            cursorPosition = r.cursor;
-            _applying = false;
-        }
         _previousText = text;
         _previousCursor = cursorPosition;
+        // The field is still inside its own edit here: text set now would leave the caret at the
+        // start once the edit ends, so the tidy value goes in right after it.
+        if (!r.accepted)
+            Qt.callLater(replaceText, r.text, r.cursor);
     }
     onCursorPositionChanged: _previousCursor = cursorPosition
     Component.onCompleted: _previousText = text

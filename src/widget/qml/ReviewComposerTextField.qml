@@ -52,6 +52,7 @@ FocusScope {
 
     ScrollView {
         anchors.fill: parent
+        focus: true
 
         ReelmondeNotesTextArea {
             id: editor
