@@ -2,6 +2,7 @@
 
 #include "widget/clipboard.h"
 #include "widget/dialog_request.h"
+#include "widget/share_link_sheet_request.h"
 #include "widget/share_service.h"
 #include "widget/sheet_request.h"
 #include "widget/snack_bar_queue.h"
@@ -15,7 +16,6 @@
 
 class QQmlEngine;
 class QJSEngine;
-class ShareLinkSheetRequest;
 
 /// The feedback kit of the window: snack bars, dialogs, sheets and the blocking loader. One per QML
 /// engine; pages call it from QML, controllers through `UiKit::of(engine)`. The overlay host in the

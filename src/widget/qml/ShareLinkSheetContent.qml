@@ -34,6 +34,8 @@ ColumnLayout {
             AppLabel {
                 Layout.fillWidth: true
                 text: row.text
+                // Mirrored with the layout, whatever the direction of the text itself.
+                horizontalAlignment: Text.AlignLeft
                 font.pixelSize: 16
                 elide: Text.ElideRight
                 maximumLineCount: 1
