@@ -9,12 +9,12 @@
 #include <QHttpServer>
 #include <QPainter>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 
@@ -238,7 +238,8 @@ Column {
         const QString zbar = QStandardPaths::findExecutable(u"zbarimg"_s);
         if (!zbar.isEmpty()) {
             const qreal dpr = image.devicePixelRatio();
-            const QRect px(QPointF(codeRect.topLeft() * dpr).toPoint(), QPointF(codeRect.bottomRight() * dpr).toPoint());
+            const QRect px(QPointF(codeRect.topLeft() * dpr).toPoint(),
+                           QPointF(codeRect.bottomRight() * dpr).toPoint());
             const QString file = _dataDir.filePath(u"code-"_s + tag + u".png"_s);
             QVERIFY(image.copy(px.adjusted(-8, -8, 8, 8)).save(file));
             QProcess reader;
@@ -254,8 +255,8 @@ Column {
         server.route(u"/photo.png"_s, [&png] { return QHttpServerResponse("image/png", png); });
         const quint16 port = server.listen(QHostAddress::LocalHost, 0);
         QVERIFY(port > 0);
-        SheetRequest *picture = kit->showReelmondeNetworkImageSheet(u"http://127.0.0.1:%1/photo.png"_s.arg(port),
-                                                                    u"Ana Belén"_s);
+        SheetRequest *picture
+            = kit->showReelmondeNetworkImageSheet(u"http://127.0.0.1:%1/photo.png"_s.arg(port), u"Ana Belén"_s);
         QQuickItem *photoItem = nullptr;
         QTRY_VERIFY((photoItem = shot.window->findChild<QQuickItem *>(u"sheetPicture"_s)));
         QTRY_VERIFY(photoItem->property("ready").toBool());
@@ -272,10 +273,9 @@ Column {
         initial->closeWithValue();
         QTRY_VERIFY(!shot.window->findChild<QObject *>(u"draggableSheet"_s));
 
-        DialogRequest *edit = kit->showTextEditDialogGlobal(u"Write your review"_s,
-                                                            language == u"ar"_s ? u"فيلم جميل"_s
-                                                                                : u"A film to see twice."_s,
-                                                            20, u"Save"_s, u"Edit review"_s);
+        DialogRequest *edit = kit->showTextEditDialogGlobal(
+            u"Write your review"_s, language == u"ar"_s ? u"فيلم جميل"_s : u"A film to see twice."_s, 20, u"Save"_s,
+            u"Edit review"_s);
         QTRY_VERIFY(shot.window->findChild<QObject *>(u"dialogEditor"_s));
         grab(shot.window, u"composer-dialog-"_s + tag);
         edit->dismiss();

@@ -89,6 +89,12 @@ FocusScope {
             anchors.fill: parent
             color: Theme.hoverColor
             opacity: tabTap.pressed ? 0.5 : tabHover.hovered ? 0.2 : 0
+
+            Behavior on opacity {
+                NumberAnimation {
+                    duration: 200
+                }
+            }
         }
 
         AppLabel {
