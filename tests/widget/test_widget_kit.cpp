@@ -25,6 +25,8 @@
 #include <QQmlContext>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
@@ -1199,6 +1201,32 @@ private Q_SLOTS:
             QCOMPARE(picture->height(), side / 2);
         }
         QVERIFY(!_window->findChild<QQuickItem *>(u"sheetPictureLoading"_s)->isVisible());
+    }
+
+    void pictureSheetWhileLoading()
+    {
+        // Accepts the connection and never answers.
+        QTcpServer silent;
+        QVERIFY(silent.listen(QHostAddress::LocalHost, 0));
+        openWindow(500, 800);
+        SheetRequest *request = _kit->showReelmondeNetworkImageSheet(
+            u"http://127.0.0.1:%1/slow.png"_s.arg(silent.serverPort()), u"ana"_s);
+        QTRY_VERIFY(_window->findChild<QObject *>(u"draggableSheet"_s)->property("opened").toBool());
+        auto *spinner = _window->findChild<QQuickItem *>(u"sheetPictureLoading"_s);
+        QTRY_VERIFY(spinner->isVisible());
+        QCOMPARE(spinner->property("strokeWidth").toReal(), 2.0);
+        QCOMPARE(
+            spinner->property("color").value<QColor>(),
+            _engine->singletonInstance<ReelmondeTheme *>(qmlTypeId("Reelmonde.Widgets", 1, 0, "Theme"))->secondary());
+        auto *content = spinner->parentItem();
+        QCOMPARE(content->implicitWidth(), 500.0);
+        QCOMPARE(content->implicitHeight(), 500.0);
+        QVERIFY(!_window->findChild<QQuickItem *>(u"sheetPictureAvatar"_s)->isVisible());
+        request->closeWithValue();
+        // Ending the connection lets the download fail instead of outliving the test.
+        while (QTcpSocket *socket = silent.nextPendingConnection())
+            socket->abort();
+        silent.close();
     }
 
     void avatarTapOpensPicture_data()
