@@ -1,7 +1,13 @@
-// Throughput of a page-cached 1 GiB file served by the media proxy to a loopback client, against
-// `cat` of the same file to /dev/null, against nginx (when installed) serving it, and against the
-// loopback ceiling (1 GiB written from memory to the same client); then the resident memory of the
-// proxy while a client reads a 2 GiB sparse file at 1 MiB/s.
+// Throughput of a page-cached 1 GiB file served by the media proxy to a loopback client, on its
+// sendfile path and on its buffered path, against `cat` of the same file to /dev/null, against nginx
+// (when installed) serving it, and against two references with no HTTP server around them: the file
+// sent with sendfile by a plain thread (what any TCP file server can reach here) and 1 GiB sent from
+// memory. Then the resident memory of the proxy while a client reads a 2 GiB sparse file at 1 MiB/s,
+// on each path.
+//
+// The client reads the socket into a 1 MiB buffer with plain recv, as `cat` reads the file into its
+// own buffer: both copy every byte into user space once. Socket buffers are left to the kernel's
+// autotuning on both ends (setting 4 MiB explicitly measured the same).
 //
 //   bench_proxy [DIRECTORY]   files are made in DIRECTORY (default: a temporary directory)
 
@@ -10,17 +16,25 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
+#include <QLoggingCategory>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <QTimer>
 #include <QUrl>
 
 #include <arpa/inet.h>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
+#include <fcntl.h>
+#include <functional>
 #include <netinet/in.h>
+#include <sys/resource.h>
+#include <sys/sendfile.h>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -31,12 +45,32 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 constexpr qint64 mebibyte = 1024 * 1024;
+constexpr int runs = 5;
 
 struct ClientResult
 {
     qint64 bytes = 0;
     double seconds = 0;
+    /// CPU time of the client's thread, and of the serving thread (in the proxy's own code and in
+    /// the kernel) when the proxy serves.
+    double clientCpuSeconds = 0;
+    double serverUserSeconds = 0;
+    double serverSystemSeconds = 0;
 };
+
+struct ThreadCpu
+{
+    double user = 0;
+    double system = 0;
+};
+
+ThreadCpu threadCpu()
+{
+    rusage usage {};
+    getrusage(RUSAGE_THREAD, &usage);
+    const auto seconds = [](const timeval &t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+    return {seconds(usage.ru_utime), seconds(usage.ru_stime)};
+}
 
 // A plain blocking HTTP GET on loopback that discards the body; `bytesPerSecond` > 0 paces the reads.
 ClientResult fetch(quint16 port, const QByteArray &path, qint64 bytesPerSecond = 0, double maxSeconds = 1e9)
@@ -62,6 +96,7 @@ ClientResult fetch(quint16 port, const QByteArray &path, qint64 bytesPerSecond =
     }
     std::vector<char> buffer(bytesPerSecond > 0 ? 64 * 1024 : 1024 * 1024);
     const auto start = Clock::now();
+    const ThreadCpu cpuStart = threadCpu();
     for (;;) {
         const ssize_t n = ::recv(fd, buffer.data(), buffer.size(), 0);
         if (n <= 0)
@@ -77,6 +112,8 @@ ClientResult fetch(quint16 port, const QByteArray &path, qint64 bytesPerSecond =
         }
     }
     result.seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    const ThreadCpu cpuEnd = threadCpu();
+    result.clientCpuSeconds = cpuEnd.user + cpuEnd.system - cpuStart.user - cpuStart.system;
     ::close(fd);
     return result;
 }
@@ -101,24 +138,30 @@ ClientResult fetchWhileServing(quint16 port, const QByteArray &path, qint64 byte
                                qint64 *peakRssKiB)
 {
     ClientResult result;
-    std::atomic<bool> done = false;
+    QEventLoop loop;
+    QTimer sampler;
+    if (peakRssKiB) {
+        QObject::connect(&sampler, &QTimer::timeout, &loop,
+                         [peakRssKiB] { *peakRssKiB = qMax(*peakRssKiB, residentKiB()); });
+        sampler.start(50);
+    }
+    const ThreadCpu cpuStart = threadCpu();
     std::thread client([&] {
         result = fetch(port, path, bytesPerSecond, maxSeconds);
-        done = true;
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
     });
-    while (!done) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        if (peakRssKiB)
-            *peakRssKiB = qMax(*peakRssKiB, residentKiB());
-    }
+    loop.exec();
+    const ThreadCpu cpuEnd = threadCpu();
     client.join();
+    result.serverUserSeconds = cpuEnd.user - cpuStart.user;
+    result.serverSystemSeconds = cpuEnd.system - cpuStart.system;
     return result;
 }
 
 double bestCatSeconds(const QString &path)
 {
     double best = 1e9;
-    for (int run = 0; run < 3; ++run) {
+    for (int run = 0; run < runs; ++run) {
         QProcess cat;
         cat.setStandardOutputFile(QProcess::nullDevice());
         QElapsedTimer timer;
@@ -193,15 +236,16 @@ double bestNginxSeconds(const QString &dir, const QString &fileName, qint64 expe
         else
             QThread::msleep(100);
     }
-    for (int run = 0; run < 2 && best > 0; ++run)
+    for (int run = 1; run < runs && best > 0; ++run)
         best = qMin(best, fetch(port, "/" + fileName.toUtf8()).seconds);
     server.terminate();
     server.waitForFinished(5000);
     return best;
 }
 
-// Best seconds for sending `size` bytes from memory, with a bare HTTP head, to the same client.
-double loopbackCeilingSeconds(qint64 size)
+// Best seconds for a plain server thread with a bare HTTP head to send `size` bytes to the same
+// client, each body sent by `sendBody(socket)`.
+double referenceSeconds(const std::function<void(int socket)> &sendBody)
 {
     const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address {};
@@ -212,29 +256,87 @@ double loopbackCeilingSeconds(qint64 size)
     socklen_t length = sizeof address;
     ::getsockname(listener, reinterpret_cast<sockaddr *>(&address), &length);
     const quint16 port = ntohs(address.sin_port);
-    std::thread server([listener, size] {
-        const std::vector<char> block(4 * mebibyte, 'x');
-        for (int run = 0; run < 3; ++run) {
+    std::thread server([listener, &sendBody] {
+        for (int run = 0; run < runs; ++run) {
             const int fd = ::accept(listener, nullptr, nullptr);
             char request[4096];
             ::recv(fd, request, sizeof request, 0);
             const char head[] = "HTTP/1.0 200 OK\r\n\r\n";
             ::send(fd, head, sizeof head - 1, 0);
-            for (qint64 sent = 0; sent < size;) {
-                const ssize_t n = ::send(fd, block.data(), size_t(qMin<qint64>(block.size(), size - sent)), 0);
-                if (n <= 0)
-                    break;
-                sent += n;
-            }
+            sendBody(fd);
             ::close(fd);
         }
     });
     double best = 1e9;
-    for (int run = 0; run < 3; ++run)
+    for (int run = 0; run < runs; ++run)
         best = qMin(best, fetch(port, "/").seconds);
     server.join();
     ::close(listener);
     return best;
+}
+
+double memoryReferenceSeconds(qint64 size)
+{
+    const std::vector<char> block(4 * mebibyte, 'x');
+    return referenceSeconds([&](int fd) {
+        for (qint64 sent = 0; sent < size;) {
+            const ssize_t n = ::send(fd, block.data(), size_t(qMin<qint64>(block.size(), size - sent)), 0);
+            if (n <= 0)
+                break;
+            sent += n;
+        }
+    });
+}
+
+double sendfileReferenceSeconds(const QString &path, qint64 size)
+{
+    const int file = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+    if (file < 0)
+        return -1;
+    const double best = referenceSeconds([&](int fd) {
+        for (off_t offset = 0; offset < size;) {
+            if (::sendfile(fd, file, &offset, size_t(qMin<qint64>(mebibyte, size - offset))) <= 0)
+                break;
+        }
+    });
+    ::close(file);
+    return best;
+}
+
+// The proxy serving the whole file: the best run.
+ClientResult proxyRun(const QString &path, bool zeroCopy)
+{
+    cast_engine::MediaProxy proxy;
+    cast_engine::ProxySettings settings;
+    settings.zeroCopy = zeroCopy;
+    proxy.setSettings(settings);
+    proxy.start(u"127.0.0.1"_s);
+    const QUrl url(proxy.registerFile(path));
+    const QByteArray target = url.path().toUtf8();
+    ClientResult best;
+    best.seconds = 1e9;
+    for (int run = 0; run < runs; ++run) {
+        const ClientResult result = fetchWhileServing(url.port(), target);
+        if (result.seconds < best.seconds)
+            best = result;
+    }
+    return best;
+}
+
+// Resident memory before and at the peak while a client reads the file at 1 MiB/s for 4 s.
+void measureSlowReader(const QString &path, bool zeroCopy)
+{
+    cast_engine::MediaProxy proxy;
+    cast_engine::ProxySettings settings;
+    settings.zeroCopy = zeroCopy;
+    proxy.setSettings(settings);
+    proxy.start(u"127.0.0.1"_s);
+    const QUrl url(proxy.registerFile(path));
+    const qint64 before = residentKiB();
+    qint64 peak = before;
+    const ClientResult slow = fetchWhileServing(url.port(), url.path().toUtf8(), mebibyte, 4.0, &peak);
+    std::printf("  %-18s  %6.1f MiB before, %.1f MiB peak (limit 64 MiB); %lld bytes read in %.1f s\n",
+                zeroCopy ? "sendfile path" : "buffered path", before / 1024.0, peak / 1024.0, slow.bytes, slow.seconds);
 }
 
 } // namespace
@@ -242,6 +344,7 @@ double loopbackCeilingSeconds(qint64 size)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    QLoggingCategory::setFilterRules(u"reelmonde.proxy.debug=false"_s);
     QTemporaryDir temporary;
     const QString dir = argc > 1 ? QDir(QString::fromLocal8Bit(argv[1])).absolutePath() : temporary.path();
     const qint64 size = 1024 * mebibyte;
@@ -252,35 +355,44 @@ int main(int argc, char **argv)
     }
 
     const double cat = bestCatSeconds(path);
-
-    cast_engine::MediaProxy proxy;
-    proxy.start(u"127.0.0.1"_s);
-    const QUrl url(proxy.registerFile(path));
-    const QByteArray target = url.path().toUtf8();
-    fetchWhileServing(url.port(), target);
-    double best = 1e9;
-    qint64 served = 0;
-    for (int run = 0; run < 3; ++run) {
-        const ClientResult result = fetchWhileServing(url.port(), target);
-        served = result.bytes;
-        best = qMin(best, result.seconds);
-    }
+    const ClientResult zeroCopyRun = proxyRun(path, true);
+    const ClientResult bufferedRun = proxyRun(path, false);
+    const double zeroCopy = zeroCopyRun.seconds;
+    const double buffered = bufferedRun.seconds;
     const double nginx = bestNginxSeconds(dir, QFileInfo(path).fileName(), size);
-    const double ceiling = loopbackCeilingSeconds(size);
+    const double sendfileReference = sendfileReferenceSeconds(path, size);
+    const double memoryReference = memoryReferenceSeconds(size);
 
     const auto rate = [&](double seconds) { return double(size) / mebibyte / seconds; };
-    std::printf("1 GiB page-cached file\n");
-    std::printf("  cat > /dev/null     %8.0f MiB/s\n", rate(cat));
-    std::printf("  media proxy         %8.0f MiB/s  (%lld bytes received incl. head)\n", rate(best), served);
+    std::printf("1 GiB page-cached file, best of %d runs each\n", runs);
+    std::printf("  cat > /dev/null            %8.0f MiB/s\n", rate(cat));
+    const auto proxyLine = [&](const char *name, const ClientResult &run) {
+        std::printf("  media proxy, %-13s %8.0f MiB/s  (%lld bytes incl. head)\n", name, rate(run.seconds), run.bytes);
+        std::printf("      CPU ms: proxy thread %.0f in its code + %.0f in the kernel; client thread %.0f\n",
+                    run.serverUserSeconds * 1e3, run.serverSystemSeconds * 1e3, run.clientCpuSeconds * 1e3);
+    };
+    proxyLine("sendfile", zeroCopyRun);
+    proxyLine("buffered", bufferedRun);
     if (nginx > 0)
-        std::printf("  nginx (sendfile)    %8.0f MiB/s\n", rate(nginx));
+        std::printf("  nginx (sendfile)           %8.0f MiB/s\n", rate(nginx));
     else
-        std::printf("  nginx               not installed or did not start\n");
-    std::printf("  loopback ceiling    %8.0f MiB/s  (from memory, same client)\n", rate(ceiling));
-    std::printf("  proxy / cat         %8.2f\n", cat / best);
-    std::printf("  proxy / ceiling     %8.2f\n", ceiling / best);
+        std::printf("  nginx                      not installed or did not start\n");
+    std::printf("  plain sendfile thread      %8.0f MiB/s  (loopback ceiling for a file, same client)\n",
+                rate(sendfileReference));
+    std::printf("  plain send from memory     %8.0f MiB/s  (same client)\n", rate(memoryReference));
+    std::printf("  proxy / cat                %8.2f  (buffered %.2f)\n", cat / zeroCopy, cat / buffered);
     if (nginx > 0)
-        std::printf("  proxy / nginx       %8.2f\n", nginx / best);
+        std::printf("  proxy / nginx              %8.2f  (buffered %.2f)\n", nginx / zeroCopy, nginx / buffered);
+    std::printf("  proxy / sendfile ceiling   %8.2f  (buffered %.2f)\n", sendfileReference / zeroCopy,
+                sendfileReference / buffered);
+    std::printf("  proxy / memory ceiling     %8.2f  (buffered %.2f)\n", memoryReference / zeroCopy,
+                memoryReference / buffered);
+    std::printf("  sendfile ceiling / cat     %8.2f  (what loopback TCP leaves of the target)\n",
+                cat / sendfileReference);
+    // Each byte crosses the proxy's thread and then the client's, one after the other, so the
+    // busier of the two bounds the rate; cat does all of its work in one.
+    std::printf("  80 %% of cat needs          %8.0f ms per GiB; the client's recv loop alone took %.0f ms of CPU\n",
+                cat / 0.8 * 1e3, zeroCopyRun.clientCpuSeconds * 1e3);
     QFile::remove(path);
 
     const QString sparse = dir + u"/bench-2gib-sparse.mp4"_s;
@@ -291,14 +403,9 @@ int main(int argc, char **argv)
             return 1;
         }
     }
-    const QUrl slowUrl(proxy.registerFile(sparse));
-    const qint64 before = residentKiB();
-    qint64 peak = before;
-    const ClientResult slow = fetchWhileServing(slowUrl.port(), slowUrl.path().toUtf8(), mebibyte, 4.0, &peak);
-    std::printf("2 GiB sparse file, client reading 1 MiB/s for %.1f s (%lld bytes read)\n", slow.seconds, slow.bytes);
-    std::printf("  resident memory     %8.1f MiB before, %.1f MiB peak (limit 64 MiB)\n", before / 1024.0,
-                peak / 1024.0);
-    proxy.stop();
+    std::printf("2 GiB sparse file, client reading 1 MiB/s for 4 s: resident memory\n");
+    measureSlowReader(sparse, true);
+    measureSlowReader(sparse, false);
     QFile::remove(sparse);
     return 0;
 }

@@ -1,7 +1,10 @@
 #include "widget/ui_kit.h"
 
 #include "generated/s.h"
+#include "widget/clipboard_share_service.h"
 #include "widget/country_list_model.h"
+#include "widget/share_link_sheet_request.h"
+#include "widget/system_clipboard.h"
 
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -147,6 +150,44 @@ SheetRequest *UiKit::showReelmondeCountryPicker(const QStringList &favourites, c
     countries->setParent(request);
     Q_EMIT sheetRequested(request);
     return request;
+}
+
+ShareLinkSheetRequest *UiKit::showShareLinkWithQrBottomSheet(const QString &url, const QString &subject,
+                                                             const QString &title)
+{
+    auto *request = new ShareLinkSheetRequest(url, subject, title, this);
+    Q_EMIT sheetRequested(request);
+    return request;
+}
+
+SheetRequest *UiKit::showReelmondeNetworkImageSheet(const QString &url, const QString &title,
+                                                    const QVariant &fallbackInitialsName)
+{
+    const bool given = fallbackInitialsName.isValid() && !fallbackInitialsName.isNull();
+    const QString initials = (given ? fallbackInitialsName.toString() : title).trimmed();
+    auto *request = new SheetRequest(nullptr, title,
+                                     {{u"intrinsicHeight"_s, true},
+                                      {u"intrinsicContentPadding"_s, 0},
+                                      {u"builtIn"_s, u"picture"_s},
+                                      {u"url"_s, url.trimmed()},
+                                      {u"initialsName"_s, initials}},
+                                     this);
+    Q_EMIT sheetRequested(request);
+    return request;
+}
+
+Clipboard *UiKit::clipboard()
+{
+    if (!_clipboard)
+        _clipboard = new SystemClipboard(this);
+    return _clipboard;
+}
+
+ShareService *UiKit::shareService()
+{
+    if (!_shareService)
+        _shareService = new ClipboardShareService(this, this);
+    return _shareService;
 }
 
 int UiKit::showReelmondeBlockingLoader(const QString &message, const QColor &barrierColor)

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "widget/clipboard.h"
 #include "widget/dialog_request.h"
+#include "widget/share_link_sheet_request.h"
+#include "widget/share_service.h"
 #include "widget/sheet_request.h"
 #include "widget/snack_bar_queue.h"
 
@@ -81,6 +84,25 @@ public:
     /// Opens the country chooser; answers the chosen {code, name, flag}, or nothing when closed.
     Q_INVOKABLE SheetRequest *showReelmondeCountryPicker(const QStringList &favourites, const QString &title);
 
+    /// Opens the share sheet of `url`: its QR code, "Copy link" and "Share" (with `subject`). Answers
+    /// when the sheet has closed.
+    Q_INVOKABLE ShareLinkSheetRequest *showShareLinkWithQrBottomSheet(const QString &url, const QString &subject,
+                                                                      const QString &title);
+
+    /// Opens a member's full picture under `title`; the initial avatar of `fallbackInitialsName` (the
+    /// title when not given) stands in without a URL or when the picture fails.
+    Q_INVOKABLE SheetRequest *showReelmondeNetworkImageSheet(const QString &url, const QString &title,
+                                                             const QVariant &fallbackInitialsName = QVariant());
+
+    /// Where links are copied to (the system clipboard unless replaced).
+    Clipboard *clipboard();
+    /// Uses `clipboard` (borrowed) instead of the system clipboard.
+    void setClipboard(Clipboard *clipboard) { _clipboard = clipboard; }
+    /// What "Share" hands links to (unless replaced: the clipboard with a neutral snack bar).
+    ShareService *shareService();
+    /// Uses `service` (borrowed).
+    void setShareService(ShareService *service) { _shareService = service; }
+
     /// Shows a blocking loader and returns its handle; `hideReelmondeBlockingLoader` with that handle
     /// removes exactly this loader, whatever was opened after it.
     Q_INVOKABLE int showReelmondeBlockingLoader(const QString &message = QString(),
@@ -134,6 +156,8 @@ private:
     };
 
     SnackBarQueue _snackBar;
+    QPointer<Clipboard> _clipboard;
+    QPointer<ShareService> _shareService;
     QList<Loader> _loaders;
     int _nextHandle = 1;
 };

@@ -150,14 +150,24 @@ ApplicationWindow {
             }
 
             Section {
-                heading: "Notes"
+                heading: "Notes and reviews"
 
                 ReelmondeNotesTextArea {
                     objectName: "notes"
                     Layout.fillWidth: true
-                    Layout.preferredHeight: 120
+                    Layout.preferredHeight: 76
                     maxLineCount: 5
                     text: "A quiet, patient film.\nThe last act stays with you."
+                }
+
+                ReviewComposerTextField {
+                    objectName: "composer"
+                    Layout.fillWidth: true
+                    minLines: 3
+                    maxLines: 5
+                    spoilerLabel: InterfaceLanguages.rightToLeft ? "حرق" : "SPOILER"
+                    text: InterfaceLanguages.rightToLeft ? "فيلم هادئ وصبور. [SPOILER]البطل ينجو في النهاية.[/SPOILER]"
+                                                         : "A quiet, patient film. [SPOILER]The hero survives the flood.[/SPOILER] Worth a second watch."
                 }
             }
 

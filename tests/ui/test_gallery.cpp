@@ -1,14 +1,20 @@
 #include "styles/reelmonde_theme.h"
 #include "widget/interface_languages.h"
+#include "widget/qr_code_item.h"
 #include "widget/ui_kit.h"
 #include "widget/widget_setup.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QHttpServer>
+#include <QPainter>
+#include <QProcess>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 
@@ -28,6 +34,8 @@ private:
         std::unique_ptr<QQmlApplicationEngine> engine;
         QQuickWindow *window = nullptr;
     };
+
+    QTemporaryDir _dataDir;
 
     static int singletonId(const char *name) { return qmlTypeId("Reelmonde.Widgets", 1, 0, name); }
 
@@ -64,7 +72,37 @@ private:
         return int(colours.size());
     }
 
+    // A landscape picture standing in for a member's photo.
+    static QByteArray photo()
+    {
+        QImage image(900, 600, QImage::Format_RGB32);
+        QPainter p(&image);
+        QLinearGradient sky(0, 0, 0, 600);
+        sky.setColorAt(0, QColor(0x1A, 0x23, 0x7E));
+        sky.setColorAt(0.6, QColor(0xF4, 0x8F, 0xB1));
+        sky.setColorAt(1, QColor(0xFF, 0xCC, 0x80));
+        p.fillRect(image.rect(), sky);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0xFF, 0xF1, 0x76));
+        p.drawEllipse(QPointF(620, 380), 90, 90);
+        p.setBrush(QColor(0x26, 0x32, 0x38));
+        p.drawPolygon(QPolygonF({QPointF(0, 600), QPointF(260, 330), QPointF(470, 520), QPointF(700, 300),
+                                 QPointF(900, 480), QPointF(900, 600)}));
+        p.end();
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return bytes;
+    }
+
 private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(_dataDir.isValid());
+        qputenv("REELMONDE_DATA_DIR", _dataDir.path().toUtf8());
+    }
+
     // The emoji font has no shaping tables for flags on this Qt; that note is not about the page.
     void init() { QTest::failOnWarning(QRegularExpression(u"^(?!.*OpenType support missing).*"_s)); }
 
@@ -95,7 +133,7 @@ private Q_SLOTS:
         const QRectF windowRect(QPointF(0, 0), shot.window->size());
         for (const char *name : {"buttons", "textField", "dropdown", "languageSelector", "avatar", "userRow",
                                  "errorPanel", "emptyData", "poster", "ratingBar", "ratingStrip", "emblems", "sortMenu",
-                                 "toggles", "menuColumn", "notes", "topProgress"}) {
+                                 "toggles", "menuColumn", "notes", "composer", "topProgress"}) {
             auto *item = shot.window->findChild<QQuickItem *>(QString::fromLatin1(name));
             QVERIFY2(item, name);
             QVERIFY2(item->isVisible() && item->width() > 0 && item->height() > 0, name);
@@ -167,6 +205,81 @@ Column {
         image = grab(shot.window, u"country-"_s + theme);
         auto *list = shot.window->findChild<QQuickItem *>(u"countryList"_s);
         QVERIFY(list && list->height() >= 150);
+    }
+
+    void sheets_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<QString>("language");
+        QTest::newRow("light-en") << false << u"en"_s;
+        QTest::newRow("dark-en") << true << u"en"_s;
+        QTest::newRow("light-ar") << false << u"ar"_s;
+        QTest::newRow("dark-ar") << true << u"ar"_s;
+    }
+
+    void sheets()
+    {
+        QFETCH(bool, dark);
+        QFETCH(QString, language);
+        const QString tag = QString::fromLatin1(QTest::currentDataTag());
+        Shot shot = open(dark, language);
+        QVERIFY(shot.window);
+        QVERIFY(QTest::qWaitForWindowExposed(shot.window));
+        UiKit *kit = UiKit::of(shot.engine.get());
+
+        const QString link = u"https://reelmonde.example/user/ana_belen"_s;
+        SheetRequest *share = kit->showShareLinkWithQrBottomSheet(link, u"Ana's profile"_s, u"Share"_s);
+        QImage image = grab(shot.window, u"share-"_s + tag);
+        auto *code = shot.window->findChild<QrCodeItem *>(u"shareQrCode"_s);
+        QVERIFY(code && code->isVisible() && code->logoShown());
+        const QRectF codeRect = code->mapRectToScene(QRectF(0, 0, code->width(), code->height()));
+        QVERIFY(QRectF(QPointF(0, 0), shot.window->size()).contains(codeRect));
+        // What is on screen reads back as the link.
+        const QString zbar = QStandardPaths::findExecutable(u"zbarimg"_s);
+        if (!zbar.isEmpty()) {
+            const qreal dpr = image.devicePixelRatio();
+            const QRect px(QPointF(codeRect.topLeft() * dpr).toPoint(),
+                           QPointF(codeRect.bottomRight() * dpr).toPoint());
+            const QString file = _dataDir.filePath(u"code-"_s + tag + u".png"_s);
+            QVERIFY(image.copy(px.adjusted(-8, -8, 8, 8)).save(file));
+            QProcess reader;
+            reader.start(zbar, {u"--quiet"_s, u"--raw"_s, file});
+            QVERIFY(reader.waitForFinished(20000));
+            QCOMPARE(QString::fromUtf8(reader.readAllStandardOutput()).trimmed(), link);
+        }
+        share->closeWithValue();
+        QTRY_VERIFY(!shot.window->findChild<QObject *>(u"draggableSheet"_s));
+
+        QHttpServer server;
+        const QByteArray png = photo();
+        server.route(u"/photo.png"_s, [&png] { return QHttpServerResponse("image/png", png); });
+        const quint16 port = server.listen(QHostAddress::LocalHost, 0);
+        QVERIFY(port > 0);
+        SheetRequest *picture
+            = kit->showReelmondeNetworkImageSheet(u"http://127.0.0.1:%1/photo.png"_s.arg(port), u"Ana Belén"_s);
+        QQuickItem *photoItem = nullptr;
+        QTRY_VERIFY((photoItem = shot.window->findChild<QQuickItem *>(u"sheetPicture"_s)));
+        QTRY_VERIFY(photoItem->property("ready").toBool());
+        grab(shot.window, u"picture-"_s + tag);
+        QCOMPARE(photoItem->width(), 600.0);
+        picture->closeWithValue();
+        QTRY_VERIFY(!shot.window->findChild<QObject *>(u"draggableSheet"_s));
+
+        SheetRequest *initial = kit->showReelmondeNetworkImageSheet(QString(), u"zoë"_s);
+        QQuickItem *avatar = nullptr;
+        QTRY_VERIFY((avatar = shot.window->findChild<QQuickItem *>(u"sheetPictureAvatar"_s)));
+        grab(shot.window, u"picture-initial-"_s + tag);
+        QVERIFY(avatar->isVisible());
+        initial->closeWithValue();
+        QTRY_VERIFY(!shot.window->findChild<QObject *>(u"draggableSheet"_s));
+
+        DialogRequest *edit = kit->showTextEditDialogGlobal(
+            u"Write your review"_s, language == u"ar"_s ? u"فيلم جميل"_s : u"A film to see twice."_s, 20, u"Save"_s,
+            u"Edit review"_s);
+        QTRY_VERIFY(shot.window->findChild<QObject *>(u"dialogEditor"_s));
+        grab(shot.window, u"composer-dialog-"_s + tag);
+        edit->dismiss();
+        QTRY_VERIFY(!shot.window->findChild<QObject *>(u"kitDialog"_s));
     }
 };
 

@@ -5,9 +5,13 @@
 #include "widget/cached_image_source.h"
 #include "widget/country_list_model.h"
 #include "widget/paginated_user_list_model.h"
+#include "widget/qr_code_item.h"
+#include "widget/qr_code_matrix.h"
 #include "widget/reelmonde_image_cache.h"
 #include "widget/reelmonde_notes_input_formatter.h"
+#include "widget/share_link_sheet_request.h"
 #include "widget/sheet_drag_model.h"
+#include "widget/spoiler_tag_inserter.h"
 #include "widget/ui_kit.h"
 #include "widget/widget_setup.h"
 
@@ -15,10 +19,14 @@
 #include <QBuffer>
 #include <QHttpServer>
 #include <QImage>
+#include <QPainter>
+#include <QProcess>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
@@ -66,15 +74,90 @@ QVariantMap page(int firstId, int count, const QVariant &hasMore, const QVariant
     return reply;
 }
 
-QByteArray pngBytes()
+QByteArray pngBytes(QSize size = {8, 8})
 {
-    QImage image(8, 8, QImage::Format_ARGB32);
+    QImage image(size, QImage::Format_ARGB32);
     image.fill(Qt::red);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return bytes;
+}
+
+// Records every copy; holds it until `release` when told to, and can be told to fail.
+class RecordingClipboard : public Clipboard
+{
+    Q_OBJECT
+public:
+    QStringList copied;
+    int attempts = 0;
+    bool hold = false;
+    bool fail = false;
+    QCoro::Task<> setText(const QString &text) override
+    {
+        QPointer<RecordingClipboard> self(this);
+        if (hold)
+            co_await qCoro(this, &RecordingClipboard::released);
+        if (self)
+            ++self->attempts;
+        if (!self || self->fail)
+            throw std::runtime_error("clipboard unavailable");
+        self->copied.append(text);
+    }
+Q_SIGNALS:
+    void released();
+};
+
+class RecordingShareService : public ShareService
+{
+    Q_OBJECT
+public:
+    QList<QStringList> shared;
+    QCoro::Task<> share(const QString &text, const QString &subject) override
+    {
+        shared.append({text, subject});
+        co_return;
+    }
+};
+
+// The 15 format bits as libqrencode places them around the top-left finder, and the copy split
+// between the top-right and bottom-left finders.
+std::pair<int, int> formatBits(const QrCodeMatrix &m)
+{
+    const int n = m.size();
+    int first = 0;
+    int second = 0;
+    for (int i = 0; i < 8; ++i) {
+        first |= int(m.isDark(8, i < 6 ? i : i + 1)) << i;
+        second |= int(m.isDark(n - 1 - i, 8)) << i;
+    }
+    for (int i = 0; i < 7; ++i) {
+        first |= int(m.isDark(i == 0 ? 7 : 6 - i, 8)) << (i + 8);
+        second |= int(m.isDark(8, n - 7 + i)) << (i + 8);
+    }
+    return {first, second};
+}
+
+bool isFinderPattern(const QrCodeMatrix &m, QPoint origin)
+{
+    for (int y = 0; y < 7; ++y) {
+        for (int x = 0; x < 7; ++x) {
+            const bool ring = x == 0 || y == 0 || x == 6 || y == 6;
+            const bool centre = x >= 2 && x <= 4 && y >= 2 && y <= 4;
+            if (m.isDark(origin.x() + x, origin.y() + y) != (ring || centre))
+                return false;
+        }
+    }
+    return true;
+}
+
+QString longUrl(int length)
+{
+    QString url = u"https://reelmonde.example/user/"_s;
+    while (url.size() < length)
+        url += u"abcdefghij"_s;
+    return url.left(length);
 }
 
 QCoro::Task<int> failingAction(QObject *context)
@@ -93,6 +176,7 @@ private:
     std::unique_ptr<QQmlApplicationEngine> _engine;
     QQuickWindow *_window = nullptr;
     UiKit *_kit = nullptr;
+    QTemporaryDir _dataDir;
 
     void openWindow(int width, int height)
     {
@@ -120,6 +204,12 @@ ApplicationWindow {
     QObject *findDialog() { return _window->findChild<QObject *>(u"kitDialog"_s); }
 
 private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(_dataDir.isValid());
+        // The process-wide image cache lives under the data directory.
+        qputenv("REELMONDE_DATA_DIR", _dataDir.path().toUtf8());
+    }
     void init() { QTest::failOnWarning(QRegularExpression(u".*"_s)); }
     void cleanup()
     {
@@ -828,6 +918,449 @@ private Q_SLOTS:
         QCOMPARE(model.rowCount(), 1);
         QCOMPARE(model.get(0).value(u"code"_s).toString(), u"DE"_s);
         QVERIFY(CountryListModel::flagEmoji(u"E1"_s).isEmpty());
+    }
+
+    void qrMatrix_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("profile link") << u"https://reelmonde.example/user/ana"_s;
+        QTest::newRow("long link") << longUrl(300);
+        QTest::newRow("accents and Arabic") << u"https://reelmonde.example/user/Begoña_سارة"_s;
+    }
+
+    void qrMatrix()
+    {
+        QFETCH(QString, text);
+        const QrCodeMatrix m = QrCodeMatrix::encode(text);
+        QVERIFY(m.isValid());
+        QCOMPARE(m.size(), 17 + 4 * m.version());
+        const auto [first, second] = formatBits(m);
+        QCOMPARE(first, second);
+        // Unmasked, the two top bits name the level: binary 10 is H.
+        const int format = first ^ 0x5412;
+        QCOMPARE(format >> 13, 0b10);
+        int remainder = (format >> 10) << 10;
+        for (int bit = 14; bit >= 10; --bit)
+            if (remainder & (1 << bit))
+                remainder ^= 0x537 << (bit - 10);
+        QCOMPARE(remainder, format & 0x3FF);
+
+        const QList<QPoint> origins = m.finderOrigins();
+        QCOMPARE(origins, (QList<QPoint> {{0, 0}, {m.size() - 7, 0}, {0, m.size() - 7}}));
+        for (const QPoint &o : origins) {
+            QVERIFY(isFinderPattern(m, o));
+            QVERIFY(m.isFinder(o.x() + 3, o.y() + 3));
+            QVERIFY(!m.isData(o.x() + 3, o.y() + 3));
+        }
+        QVERIFY(!isFinderPattern(m, {m.size() - 7, m.size() - 7}));
+        QVERIFY(!m.isFinder(m.size() - 4, m.size() - 4));
+        QVERIFY(m.dataModuleCount() > m.size() * m.size() / 2);
+    }
+
+    void qrVersionGrowsWithText()
+    {
+        int previous = 0;
+        for (const int length : {20, 60, 150, 400, 1200}) {
+            const QrCodeMatrix m = QrCodeMatrix::encode(longUrl(length));
+            QVERIFY2(m.version() > previous, qPrintable(QString::number(length)));
+            previous = m.version();
+        }
+        QCOMPARE(QrCodeMatrix::encode(longUrl(1273)).version(), 40);
+        // Beyond what version 40 holds at level H, and nothing at all: no code, no crash.
+        QVERIFY(!QrCodeMatrix::encode(longUrl(1274)).isValid());
+        QVERIFY(!QrCodeMatrix::encode(QString()).isValid());
+        QrCodeItem item;
+        item.setSize({240, 240});
+        item.setText(longUrl(5000));
+        QCOMPARE(item.version(), 0);
+        QImage image(240, 240, QImage::Format_ARGB32);
+        QPainter painter(&image);
+        item.paintCode(&painter, image.size());
+        painter.end();
+        QCOMPARE(image.pixelColor(120, 120), QColor(Qt::white));
+    }
+
+    void qrLogo_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qreal>("fraction");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("short link") << u"https://reelmonde.example/u/1"_s << 0.24 << true;
+        QTest::newRow("profile link") << longUrl(60) << 0.24 << true;
+        QTest::newRow("long link") << longUrl(500) << 0.24 << true;
+        QTest::newRow("largest code") << longUrl(1273) << 0.24 << true;
+        QTest::newRow("logo too large") << longUrl(60) << 0.6 << false;
+    }
+
+    void qrLogo()
+    {
+        QFETCH(QString, text);
+        QFETCH(qreal, fraction);
+        QFETCH(bool, shown);
+        QrCodeItem item;
+        item.setSize({240, 240});
+        item.setText(text);
+        item.setLogo(QUrl(u"qrc:/reelmonde/assets/logo.png"_s));
+        item.setLogoFraction(fraction);
+        QCOMPARE(item.logoShown(), shown);
+        QCOMPARE(item.modulesUnderLogo(240) <= item.matrix().restorableModules(), shown);
+        QVERIFY(item.modulesUnderLogo(240) > 0);
+
+        QImage image(240, 240, QImage::Format_ARGB32);
+        QPainter painter(&image);
+        item.paintCode(&painter, image.size());
+        painter.end();
+        // The quiet margin is white; the logo's middle is not.
+        QCOMPARE(image.pixelColor(2, 120), QColor(Qt::white));
+        QCOMPARE(image.pixelColor(120, 2), QColor(Qt::white));
+        if (shown)
+            QVERIFY(image.pixelColor(120, 120) != QColor(Qt::white));
+    }
+
+    void qrDecodes_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qreal>("scale");
+        QTest::newRow("profile link") << u"https://reelmonde.example/user/ana_lopez"_s << 1.0;
+        QTest::newRow("entry link") << u"https://reelmonde.example/library/5120?ref=share"_s << 1.0;
+        QTest::newRow("long link") << longUrl(180) << 1.0;
+        QTest::newRow("profile link at 2x") << u"https://reelmonde.example/user/ana_lopez"_s << 2.0;
+    }
+
+    void qrDecodes()
+    {
+        QFETCH(QString, text);
+        QFETCH(qreal, scale);
+        const QString zbar = QStandardPaths::findExecutable(u"zbarimg"_s);
+        if (zbar.isEmpty())
+            QSKIP("zbarimg is not installed");
+        QrCodeItem item;
+        item.setSize({240, 240});
+        item.setText(text);
+        item.setLogo(QUrl(u"qrc:/reelmonde/assets/logo.png"_s));
+        QVERIFY(item.logoShown());
+        QImage image(QSize(240, 240) * scale, QImage::Format_ARGB32);
+        QPainter painter(&image);
+        painter.scale(scale, scale);
+        item.paintCode(&painter, {240, 240});
+        painter.end();
+        QTemporaryDir dir;
+        const QString file = dir.filePath(u"code.png"_s);
+        QVERIFY(image.save(file));
+        QProcess reader;
+        reader.start(zbar, {u"--quiet"_s, u"--raw"_s, u"-Sdisable"_s, u"-Sqrcode.enable"_s, file});
+        QVERIFY(reader.waitForFinished(20000));
+        QCOMPARE(reader.exitCode(), 0);
+        QCOMPARE(QString::fromUtf8(reader.readAllStandardOutput()).trimmed(), text);
+    }
+
+    void shareSheetCopy_data()
+    {
+        QTest::addColumn<bool>("closedMeanwhile");
+        QTest::addColumn<bool>("copyFails");
+        QTest::newRow("sheet still open") << false << false;
+        QTest::newRow("sheet closed while copying") << true << false;
+        QTest::newRow("copy fails") << false << true;
+    }
+
+    void shareSheetCopy()
+    {
+        QFETCH(bool, closedMeanwhile);
+        QFETCH(bool, copyFails);
+        openWindow(1000, 800);
+        RecordingClipboard clipboard;
+        clipboard.hold = true;
+        clipboard.fail = copyFails;
+        _kit->setClipboard(&clipboard);
+        const QString url = u"https://reelmonde.example/user/ana"_s;
+        QPointer<ShareLinkSheetRequest> request = _kit->showShareLinkWithQrBottomSheet(url, u"Ana"_s, u"Share"_s);
+        QCOMPARE(request->titleFontSize(), 18.0);
+        QCOMPARE(request->intrinsicContentPadding(), 0.0);
+        int answers = 0;
+        connect(request, &KitRequest::finished, this, [&answers] { ++answers; });
+        QQuickItem *row = nullptr;
+        QTRY_VERIFY((row = _window->findChild<QQuickItem *>(u"copyLinkRow"_s)));
+        QTRY_VERIFY(_window->findChild<QObject *>(u"draggableSheet"_s)->property("opened").toBool());
+        auto *code = _window->findChild<QrCodeItem *>(u"shareQrCode"_s);
+        QVERIFY(code);
+        QCOMPARE(code->text(), url);
+        QCOMPARE(code->size(), QSizeF(240, 240));
+        QVERIFY(code->logoShown());
+        QTest::mouseClick(_window, Qt::LeftButton, {}, row->mapToScene(QPointF(row->width() / 2, 10)).toPoint());
+        // The sheet waits for the copy.
+        QVERIFY(!request->done());
+        if (closedMeanwhile)
+            request->dismiss();
+        Q_EMIT clipboard.released();
+        QTRY_COMPARE(clipboard.attempts, 1);
+        QTRY_COMPARE(clipboard.copied, copyFails ? QStringList() : QStringList {url});
+        QTRY_COMPARE(_kit->snackBar()->shown(), !copyFails);
+        if (!copyFails) {
+            QCOMPARE(_kit->snackBar()->message(), u"Link copied"_s);
+            QCOMPARE(_kit->snackBar()->type(), QVariant(1));
+            QVERIFY(!_kit->snackBar()->overlay());
+        }
+        QCOMPARE(request && request->done(), !copyFails);
+        QCOMPARE(answers, copyFails ? 0 : 1);
+        if (!copyFails)
+            QTRY_VERIFY(!_window->findChild<QObject *>(u"draggableSheet"_s));
+        _kit->setClipboard(nullptr);
+    }
+
+    void shareSheetShare()
+    {
+        openWindow(1000, 800);
+        RecordingShareService service;
+        _kit->setShareService(&service);
+        const QString url = u"https://reelmonde.example/library/12"_s;
+        SheetRequest *request = _kit->showShareLinkWithQrBottomSheet(url, u"Dune on Reelmonde"_s, u"Share"_s);
+        bool doneBeforeShare = false;
+        connect(request, &KitRequest::finished, this, [&] { doneBeforeShare = service.shared.isEmpty(); });
+        QQuickItem *row = nullptr;
+        QTRY_VERIFY((row = _window->findChild<QQuickItem *>(u"shareRow"_s)));
+        QTRY_VERIFY(_window->findChild<QObject *>(u"draggableSheet"_s)->property("opened").toBool());
+        QTest::mouseClick(_window, Qt::LeftButton, {}, row->mapToScene(QPointF(row->width() / 2, 10)).toPoint());
+        QVERIFY(request->done());
+        QVERIFY(doneBeforeShare);
+        QCOMPARE(service.shared, (QList<QStringList> {{url, u"Dune on Reelmonde"_s}}));
+        _kit->setShareService(nullptr);
+
+        // Without a share sheet on this desktop: the link goes to the clipboard with a neutral note.
+        RecordingClipboard clipboard;
+        _kit->setClipboard(&clipboard);
+        auto *second = _kit->showShareLinkWithQrBottomSheet(url, u"Dune"_s, u"Share"_s);
+        second->shareLink();
+        QCOMPARE(clipboard.copied, QStringList {url});
+        QCOMPARE(_kit->snackBar()->message(), u"Link copied"_s);
+        QVERIFY(!_kit->snackBar()->type().isValid());
+        _kit->setClipboard(nullptr);
+    }
+
+    void pictureSheet_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("windowWidth");
+        QTest::addColumn<QVariant>("fallbackName");
+        QTest::addColumn<int>("requests");
+        QTest::addColumn<bool>("avatar");
+        QTest::addColumn<QString>("initial");
+        QTest::addColumn<qreal>("side");
+        QTest::newRow("no URL") << QString() << 1000 << QVariant() << 0 << true << u"A"_s << 600.0;
+        QTest::newRow("blank URL") << u"   "_s << 1000 << QVariant() << 0 << true << u"A"_s << 600.0;
+        QTest::newRow("picture") << u"/wide.png"_s << 1000 << QVariant() << 1 << false << QString() << 600.0;
+        QTest::newRow("picture on a narrow window")
+            << u"/wide2.png"_s << 400 << QVariant() << 1 << false << QString() << 400.0;
+        QTest::newRow("failing picture") << u"/missing.png"_s << 400 << QVariant(u"  bruno "_s) << 1 << true << u"B"_s
+                                         << 400.0;
+        QTest::newRow("blank initials name") << QString() << 400 << QVariant(u"  "_s) << 0 << true << u"?"_s << 400.0;
+    }
+
+    void pictureSheet()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, windowWidth);
+        QFETCH(QVariant, fallbackName);
+        QFETCH(int, requests);
+        QFETCH(bool, avatar);
+        QFETCH(QString, initial);
+        QFETCH(qreal, side);
+        int seen = 0;
+        const QByteArray png = pngBytes({16, 8});
+        QHttpServer server;
+        server.route(u"/<arg>"_s, [&seen, &png](const QString &name) {
+            ++seen;
+            return name.startsWith(u"wide"_s) ? QHttpServerResponse("image/png", png)
+                                              : QHttpServerResponse(QHttpServerResponder::StatusCode::NotFound);
+        });
+        const quint16 port = server.listen(QHostAddress::LocalHost, 0);
+        QVERIFY(port > 0);
+        const QString url = path.startsWith(u'/') ? u"http://127.0.0.1:%1%2"_s.arg(port).arg(path) : path;
+
+        openWindow(windowWidth, 800);
+        SheetRequest *request = _kit->showReelmondeNetworkImageSheet(url, u"ana lópez"_s, fallbackName);
+        QCOMPARE(request->title(), u"ana lópez"_s);
+        QCOMPARE(request->intrinsicContentPadding(), 0.0);
+        QCOMPARE(request->titleFontSize(), 20.0);
+        QTRY_VERIFY(_window->findChild<QObject *>(u"draggableSheet"_s)->property("opened").toBool());
+        auto *picture = _window->findChild<QQuickItem *>(u"sheetPicture"_s);
+        auto *fallback = _window->findChild<QQuickItem *>(u"sheetPictureAvatar"_s);
+        QVERIFY(picture && fallback);
+        if (requests > 0)
+            QTRY_VERIFY(picture->property("ready").toBool() || picture->property("failed").toBool());
+        else
+            QTest::qWait(50);
+        QCOMPARE(seen, requests);
+        QCOMPARE(fallback->isVisible(), avatar);
+        if (avatar) {
+            QCOMPARE(fallback->width(), side);
+            QCOMPARE(fallback->findChild<QObject *>(u"initial"_s)->property("text").toString(), initial);
+        } else {
+            QVERIFY(picture->property("ready").toBool());
+            // Contain fit at the sheet's width: the 2:1 picture is half as high as wide.
+            QCOMPARE(picture->width(), side);
+            QCOMPARE(picture->height(), side / 2);
+        }
+        QVERIFY(!_window->findChild<QQuickItem *>(u"sheetPictureLoading"_s)->isVisible());
+    }
+
+    void pictureSheetWhileLoading()
+    {
+        // Accepts the connection and never answers.
+        QTcpServer silent;
+        QVERIFY(silent.listen(QHostAddress::LocalHost, 0));
+        openWindow(500, 800);
+        SheetRequest *request = _kit->showReelmondeNetworkImageSheet(
+            u"http://127.0.0.1:%1/slow.png"_s.arg(silent.serverPort()), u"ana"_s);
+        QTRY_VERIFY(_window->findChild<QObject *>(u"draggableSheet"_s)->property("opened").toBool());
+        auto *spinner = _window->findChild<QQuickItem *>(u"sheetPictureLoading"_s);
+        QTRY_VERIFY(spinner->isVisible());
+        QCOMPARE(spinner->property("strokeWidth").toReal(), 2.0);
+        QCOMPARE(
+            spinner->property("color").value<QColor>(),
+            _engine->singletonInstance<ReelmondeTheme *>(qmlTypeId("Reelmonde.Widgets", 1, 0, "Theme"))->secondary());
+        auto *content = spinner->parentItem();
+        QCOMPARE(content->implicitWidth(), 500.0);
+        QCOMPARE(content->implicitHeight(), 500.0);
+        QVERIFY(!_window->findChild<QQuickItem *>(u"sheetPictureAvatar"_s)->isVisible());
+        request->closeWithValue();
+        // Ending the connection lets the download fail instead of outliving the test.
+        while (QTcpSocket *socket = silent.nextPendingConnection())
+            socket->abort();
+        silent.close();
+    }
+
+    void avatarTapOpensPicture_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("tappable");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("picture and name") << u" http://127.0.0.1:9/a.png "_s << u" ana "_s << true << true;
+        QTest::newRow("taps disabled") << u"http://127.0.0.1:9/a.png"_s << u"ana"_s << false << false;
+        QTest::newRow("blank URL") << u"   "_s << u"ana"_s << true << false;
+        QTest::newRow("blank name") << u"http://127.0.0.1:9/a.png"_s << u" "_s << true << false;
+    }
+
+    void avatarTapOpensPicture()
+    {
+        QFETCH(QString, url);
+        QFETCH(QString, name);
+        QFETCH(bool, tappable);
+        QFETCH(bool, opens);
+        openWindow(800, 600);
+        QQmlComponent component(_engine.get());
+        component.setData("import Reelmonde.Widgets\nUserAvatar { size: 60 }", {});
+        std::unique_ptr<QQuickItem> avatar(qobject_cast<QQuickItem *>(
+            component.createWithInitialProperties({{u"source"_s, url}, {u"name"_s, name}, {u"tappable"_s, tappable}})));
+        QVERIFY2(avatar, qPrintable(component.errorString()));
+        avatar->setParentItem(_window->contentItem());
+        avatar->setPosition({100, 100});
+        QVariantList opened;
+        connect(_kit, &UiKit::sheetRequested, this, [&opened](SheetRequest *r) {
+            opened.append(QVariant(QVariantList {r->title(), r->options().value(u"url"_s)}));
+        });
+        QTest::mouseClick(_window, Qt::LeftButton, {}, QPoint(130, 130));
+        QCOMPARE(opened.size(), opens ? 1 : 0);
+        if (opens)
+            QCOMPARE(opened.constFirst(), (QVariantList {u"ana"_s, u"http://127.0.0.1:9/a.png"_s}));
+    }
+
+    void spoilerTags_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("start");
+        QTest::addColumn<int>("end");
+        QTest::addColumn<QString>("result");
+        QTest::addColumn<int>("cursor");
+        QTest::newRow("empty text") << QString() << 0 << 0 << u"[SPOILER][/SPOILER]"_s << 9;
+        QTest::newRow("caret only") << u"abcd"_s << 2 << 2 << u"ab[SPOILER][/SPOILER]cd"_s << 11;
+        QTest::newRow("no selection acts at the end") << u"abcd"_s << -1 << -1 << u"abcd[SPOILER][/SPOILER]"_s << 13;
+        QTest::newRow("selection at the start")
+            << u"plot twist"_s << 0 << 4 << u"[SPOILER]plot[/SPOILER] twist"_s << 13;
+        QTest::newRow("selection in the middle")
+            << u"the end is near"_s << 4 << 7 << u"the [SPOILER]end[/SPOILER] is near"_s << 16;
+        QTest::newRow("selection at the end") << u"he dies"_s << 3 << 7 << u"he [SPOILER]dies[/SPOILER]"_s << 16;
+        QTest::newRow("selection made backwards") << u"he dies"_s << 7 << 3 << u"he [SPOILER]dies[/SPOILER]"_s << 16;
+        QTest::newRow("right-to-left text")
+            << u"النهاية سعيدة"_s << 8 << 13 << u"النهاية [SPOILER]سعيدة[/SPOILER]"_s << 22;
+        QTest::newRow("selection across line breaks")
+            << u"a\nb\n\nc"_s << 0 << 6 << u"[SPOILER]a\nb\n\nc[/SPOILER]"_s << 15;
+        QTest::newRow("selection past the end") << u"abc"_s << 1 << 99 << u"a[SPOILER]bc[/SPOILER]"_s << 12;
+    }
+
+    void spoilerTags()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, start);
+        QFETCH(int, end);
+        QFETCH(QString, result);
+        QFETCH(int, cursor);
+        QCOMPARE(SpoilerTagInserter::insertSpoilerTags(text, start, end), (SpoilerTagInserter::Edit {result, cursor}));
+    }
+
+    void composerField()
+    {
+        openWindow(800, 600);
+        QQmlComponent component(_engine.get());
+        component.setData("import Reelmonde.Widgets\nReviewComposerTextField { width: 400; minLines: 4; maxLines: 10 }",
+                          {});
+        std::unique_ptr<QQuickItem> field(qobject_cast<QQuickItem *>(component.create()));
+        QVERIFY2(field, qPrintable(component.errorString()));
+        field->setParentItem(_window->contentItem());
+        auto *editor = field->findChild<QQuickItem *>(u"composerEditor"_s);
+        auto *tab = field->findChild<QQuickItem *>(u"spoilerTab"_s);
+        QVERIFY(editor && tab);
+        QCOMPARE(tab->width(), 34.0);
+        QCOMPARE(tab->x() + tab->width(), field->width());
+        QCOMPARE(tab->height(), field->height());
+        QCOMPARE(editor->property("horizontalAlignment").toInt(), int(Qt::AlignJustify));
+        const qreal fourLines = field->height();
+        field->setProperty("text", u"one"_s);
+        QCOMPARE(field->height(), fourLines);
+        field->setProperty("text", QString(u"line\n"_s).repeated(30));
+        QVERIFY(field->height() > fourLines * 2 && field->height() < fourLines * 3);
+
+        field->setProperty("text", u"He dies at the end"_s);
+        QMetaObject::invokeMethod(editor, "select", Q_ARG(int, 3), Q_ARG(int, 7));
+        QTest::mouseClick(_window, Qt::LeftButton, {}, tab->mapToScene({17, 20}).toPoint());
+        QCOMPARE(field->property("text").toString(), u"He [SPOILER]dies[/SPOILER] at the end"_s);
+        QTRY_VERIFY(editor->hasActiveFocus());
+        QTRY_COMPARE(field->property("cursorPosition").toInt(), 16);
+
+        // Typing still goes through the line-break rule: no more than two breaks in a row.
+        field->setProperty("cursorPosition", field->property("text").toString().size());
+        for (int i = 0; i < 4; ++i)
+            QTest::keyClick(_window, Qt::Key_Return);
+        QTest::keyClick(_window, Qt::Key_X);
+        QCOMPARE(field->property("text").toString(), u"He [SPOILER]dies[/SPOILER] at the end\n\nx"_s);
+    }
+
+    void textEditDialogComposer()
+    {
+        openWindow(1000, 800);
+        DialogRequest *request
+            = _kit->showTextEditDialogGlobal(u"Your review"_s, u"  Great film "_s, 20, u"Save"_s, u"Edit review"_s);
+        QVariant answer;
+        connect(request, &KitRequest::finished, this, [&answer](const QVariant &v) { answer = v; });
+        QObject *field = nullptr;
+        QTRY_VERIFY((field = _window->findChild<QObject *>(u"dialogEditor"_s)));
+        QCOMPARE(field->property("spoilerLabel").toString(), u"SPOILER"_s);
+        QCOMPARE(field->property("placeholderText").toString(), u"Your review"_s);
+        QCOMPARE(field->property("minLines").toInt(), 4);
+        QCOMPARE(field->property("maxLines").toInt(), 10);
+        auto *editor = field->findChild<QQuickItem *>(u"composerEditor"_s);
+        QTRY_VERIFY(editor->hasActiveFocus());
+        auto *tab = field->findChild<QQuickItem *>(u"spoilerTab"_s);
+        QTRY_VERIFY(_window->findChild<QObject *>(u"kitDialog"_s)->property("opened").toBool());
+        editor->setProperty("cursorPosition", 7);
+        QTest::mouseClick(_window, Qt::LeftButton, {}, tab->mapToScene({17, 20}).toPoint());
+        auto *counter = _window->findChild<QObject *>(u"dialogCounter"_s);
+        QCOMPARE(counter->property("text").toString(), u"29/20"_s);
+        auto *save = _window->findChild<QQuickItem *>(u"saveButton"_s);
+        QTest::mouseClick(_window, Qt::LeftButton, {},
+                          save->mapToScene({save->width() / 2, save->height() / 2}).toPoint());
+        QTRY_VERIFY(request->done());
+        QCOMPARE(answer, QVariant(u"Great[SPOILER][/SPOILER] film"_s));
     }
 };
 

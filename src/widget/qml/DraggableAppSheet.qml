@@ -146,7 +146,10 @@ Popup {
                         y: scroller.padding
                         width: scroller.width - 2 * scroller.padding
                         height: root.request.intrinsicHeight ? implicitHeight : scroller.height
-                        sourceComponent: root.request.builtIn === "country" ? countryContent : root.request.content
+                        sourceComponent: root.request.builtIn === "country" ? countryContent
+                                         : root.request.builtIn === "share" ? shareContent
+                                         : root.request.builtIn === "picture" ? pictureContent
+                                         : root.request.content
                         onLoaded: {
                             if (item.hasOwnProperty("sheet"))
                                 item.sheet = root.request;
@@ -164,6 +167,21 @@ Popup {
             countries: root.request.options.countries
             listHeight: Math.max(200, 0.9 * root.height - 110)
             onChosen: country => root.request.finish(country)
+        }
+    }
+
+    Component {
+        id: shareContent
+
+        ShareLinkSheetContent {}
+    }
+
+    Component {
+        id: pictureContent
+
+        NetworkImageSheetContent {
+            source: root.request.options.url
+            initialsName: root.request.options.initialsName
         }
     }
 }

@@ -56,18 +56,17 @@ ReelmondeAlertDialog {
             visible: root.request.kind === DialogRequest.TextEdit
             spacing: 8
 
-            ScrollView {
+            ReviewComposerTextField {
+                id: editor
+
+                objectName: "dialogEditor"
                 Layout.fillWidth: true
-                Layout.preferredHeight: Math.min(Math.max(editor.implicitHeight, 4 * 22 + 24), 10 * 22 + 24)
-
-                AppTextArea {
-                    id: editor
-
-                    objectName: "dialogEditor"
-                    text: root.request.initialText
-                    placeholderText: root.request.hint
-                    focus: root.request.kind === DialogRequest.TextEdit
-                }
+                text: root.request.initialText
+                placeholderText: root.request.hint
+                minLines: 4
+                maxLines: 10
+                autofocus: root.request.kind === DialogRequest.TextEdit
+                spoilerLabel: "SPOILER"
             }
 
             AppLabel {

@@ -16,6 +16,8 @@ Item {
     property bool circular: false
     /// Vertical alignment inside the box.
     property int verticalAlignment: Image.AlignVCenter
+    /// Height over width of the decoded picture (1 until it is there).
+    readonly property real aspectRatio: image.implicitWidth > 0 ? image.implicitHeight / image.implicitWidth : 1
     /// The picture is on screen.
     readonly property bool ready: image.status === Image.Ready
     /// The picture could not be had.

@@ -13,18 +13,27 @@ AppTextArea {
     property int _previousCursor: 0
     property bool _applying: false
 
+    /// Sets the text and caret as given, without the formatter (for edits made by the program).
+    function replaceText(newText, cursor) {
+        _applying = true;
+        text = newText;
+        // The field reports the caret before the text, so a refused edit may name a caret past the end.
+        cursorPosition = Math.max(0, Math.min(cursor, length));
+        _applying = false;
+        _previousText = text;
+        _previousCursor = cursorPosition;
+    }
+
     onTextChanged: {
         if (_applying)
             return;
         const r = formatter.format(_previousText, _previousCursor, text, cursorPosition);
-        if (!r.accepted) {
-            _applying = true;
-            text = r.text;
-            cursorPosition = r.cursor;
-            _applying = false;
-        }
         _previousText = text;
         _previousCursor = cursorPosition;
+        // The field is still inside its own edit here: text set now would leave the caret at the
+        // start once the edit ends, so the tidy value goes in right after it.
+        if (!r.accepted)
+            Qt.callLater(replaceText, r.text, r.cursor);
     }
     onCursorPositionChanged: _previousCursor = cursorPosition
     Component.onCompleted: _previousText = text

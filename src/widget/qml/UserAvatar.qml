@@ -5,7 +5,7 @@ import Reelmonde.I18n
 import Reelmonde.Widgets
 
 /// A member's round picture, with the initial avatar while it loads, when it fails or without a URL,
-/// and an online dot at the bottom right. With `tappable`, a tap asks for the full picture.
+/// and an online dot at the bottom right. With `tappable`, a tap opens the full picture in a sheet.
 Item {
     id: root
 
@@ -23,7 +23,7 @@ Item {
     property color fallbackBackgroundColor: Theme.secondaryContainer
     /// Fallback letter colour.
     property color fallbackForegroundColor: Theme.onSecondaryContainer
-    /// Reacts to taps when the URL and the name are not blank.
+    /// A tap opens the picture sheet when the URL and the name are not blank.
     property bool tappable: false
     /// Tooltip of the online dot.
     property string onlineTooltip: S.userOnlineTooltip
@@ -33,9 +33,6 @@ Item {
     readonly property real dotBorder: Math.min(2.5, Math.max(1.5, 0.18 * dotDiameter))
     /// Distance of the dot from the edges.
     readonly property real dotInset: presenceDotInset >= 0 ? presenceDotInset : 0.06 * size
-
-    /// A tap asks for the full picture (`tappable` with a URL and a name).
-    signal openRequested(string url, string name)
 
     width: size
     height: size
@@ -82,7 +79,7 @@ Item {
 
     TapHandler {
         enabled: root.tappable && root.source.trim() !== "" && root.name.trim() !== ""
-        onTapped: root.openRequested(root.source.trim(), root.name.trim())
+        onTapped: UiKit.showReelmondeNetworkImageSheet(root.source.trim(), root.name.trim())
     }
 
     HoverHandler {

@@ -4,17 +4,27 @@
 #include "cast_engine/src/core/proxy/media_proxy.h"
 #include "cast_engine/src/core/proxy/proxy_route_handler.h"
 #include "cast_engine/src/core/proxy/proxy_start_error.h"
+#if defined(Q_OS_LINUX)
+#include "cast_engine/src/core/proxy/sendfile_body_sender.h"
+#endif
 #include "cast_engine/table_host_network.h"
 #include "raw_http_client.h"
 
 #include <QCoroTask>
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
+
+#include <cerrno>
+#include <chrono>
+#include <ctime>
+#include <functional>
 
 using namespace cast_engine;
 using namespace Qt::StringLiterals;
@@ -41,6 +51,53 @@ QByteArray head(const QByteArray &answer)
     return answer.left(answer.indexOf("\r\n\r\n") + 4);
 }
 
+// How a file body reaches the socket when the kernel can send the file itself or not.
+const char *bodyPath(bool zeroCopy)
+{
+#if defined(Q_OS_LINUX)
+    return zeroCopy ? "sendfile" : "buffered reads";
+#else
+    Q_UNUSED(zeroCopy);
+    return "buffered reads";
+#endif
+}
+
+// Fails the test unless a file body of `bytes` is completed on the given path.
+void expectBody(qint64 bytes, bool zeroCopy)
+{
+    QTest::ignoreMessage(
+        QtDebugMsg,
+        QRegularExpression(u"^body of %1 bytes sent by %2$"_s.arg(bytes).arg(QString::fromLatin1(bodyPath(zeroCopy)))));
+}
+
+std::chrono::milliseconds processCpuTime()
+{
+    timespec now {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return std::chrono::milliseconds(now.tv_sec * 1000 + now.tv_nsec / 1000000);
+}
+
+// Descriptors of this process open on `path`.
+int openDescriptors(const QString &path)
+{
+    int count = 0;
+    const QDir fds(u"/proc/self/fd"_s);
+    for (const QString &fd : fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        if (QFile::symLinkTarget(fds.filePath(fd)) == path)
+            ++count;
+    }
+    return count;
+}
+
+// Adds each row of a table once per body path.
+void addPathRows(const char *name, const std::function<void(QTestData &)> &row)
+{
+    for (const bool zeroCopy : {true, false}) {
+        QTestData &data = QTest::addRow("%s, %s", name, bodyPath(zeroCopy)) << zeroCopy;
+        row(data);
+    }
+}
+
 // Answers every request of its route type with the token it was given.
 class EchoHandler : public ProxyRouteHandler
 {
@@ -52,6 +109,28 @@ public:
         connection->send(response);
     }
 };
+
+#if defined(Q_OS_LINUX)
+// Sends the first kernel call's worth, then answers as a file system without sendfile support does.
+class SendfileUnsupportedLater : public SendfileBodySender
+{
+public:
+    using SendfileBodySender::SendfileBodySender;
+
+protected:
+    qint64 transfer(int socket, int file, qint64 offset, qint64 count) override
+    {
+        if (_calls++ > 0) {
+            errno = EINVAL;
+            return -1;
+        }
+        return SendfileBodySender::transfer(socket, file, offset, qMin<qint64>(count, 1000));
+    }
+
+private:
+    int _calls = 0;
+};
+#endif
 
 } // namespace
 
@@ -66,6 +145,10 @@ private Q_SLOTS:
 
     void servesFileRanges_data();
     void servesFileRanges();
+    void servesRangeOfLargeFile_data();
+    void servesRangeOfLargeFile();
+    void releasesFileWhenClientLeaves_data();
+    void releasesFileWhenClientLeaves();
     void answersEmptyFileWith416_data();
     void answersEmptyFileWith416();
     void answersHeadWithoutBody_data();
@@ -88,13 +171,17 @@ private Q_SLOTS:
     void stopForgetsEverything();
     void refusesOtherPeers();
     void limitsConnectionsAndHeads();
-    void keepsWriteBufferBounded();
+    void continuesBufferedWhenKernelCannotSend();
+    void keepsBodyQueueBounded_data();
+    void keepsBodyQueueBounded();
     void refusesUnsafeBindAddresses();
     void transformsMedia_data();
     void transformsMedia();
 
 private:
     QString writeFile(const QString &name, const QByteArray &content);
+    QString writeSparseFile(const QString &name, qint64 size, qint64 dataAt = 0, const QByteArray &data = {});
+    void restart(bool zeroCopy);
 
     QTemporaryDir _dir;
     QByteArray _movie;
@@ -133,8 +220,27 @@ QString TestMediaProxy::writeFile(const QString &name, const QByteArray &content
     return path;
 }
 
+QString TestMediaProxy::writeSparseFile(const QString &name, qint64 size, qint64 dataAt, const QByteArray &data)
+{
+    const QString path = _dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || !file.resize(size) || !file.seek(dataAt) || file.write(data) != data.size())
+        qFatal("cannot write %s", qPrintable(path));
+    return path;
+}
+
+void TestMediaProxy::restart(bool zeroCopy)
+{
+    ProxySettings settings = _proxy->settings();
+    settings.zeroCopy = zeroCopy;
+    _proxy->stop();
+    _proxy->setSettings(settings);
+    _proxy->start(u"127.0.0.1"_s);
+}
+
 void TestMediaProxy::servesFileRanges_data()
 {
+    QTest::addColumn<bool>("zeroCopy");
     QTest::addColumn<QByteArray>("range");
     QTest::addColumn<QByteArray>("expectedHead");
     QTest::addColumn<int>("bodyStart");
@@ -148,27 +254,101 @@ void TestMediaProxy::servesFileRanges_data()
     };
     const QByteArray unsatisfiable = "HTTP/1.0 416 Range Not Satisfiable\r\nContent-Range: bytes */1000\r\n"
                                      "Content-Length: 0\r\n\r\n";
-    QTest::newRow("no range") << QByteArray() << ok << 0 << 1000;
-    QTest::newRow("open end") << "bytes=100-"_ba << partial("900", "100-999/1000") << 100 << 900;
-    QTest::newRow("suffix") << "bytes=-100"_ba << partial("100", "900-999/1000") << 900 << 100;
-    QTest::newRow("end beyond file") << "bytes=0-5000"_ba << partial("1000", "0-999/1000") << 0 << 1000;
-    QTest::newRow("middle") << "bytes=10-19"_ba << partial("10", "10-19/1000") << 10 << 10;
-    QTest::newRow("start at size") << "bytes=1000-"_ba << unsatisfiable << 0 << 0;
-    QTest::newRow("zero suffix") << "bytes=-0"_ba << unsatisfiable << 0 << 0;
-    QTest::newRow("other unit") << "items=0-5"_ba << ok << 0 << 1000;
-    QTest::newRow("several ranges") << "bytes=0-1,5-6"_ba << ok << 0 << 1000;
-    QTest::newRow("unparsable") << "bytes=x-y"_ba << ok << 0 << 1000;
+    const auto row
+        = [](const char *name, const QByteArray &range, const QByteArray &expectedHead, int bodyStart, int bodyLength) {
+              addPathRows(name, [&](QTestData &data) { data << range << expectedHead << bodyStart << bodyLength; });
+          };
+    row("no range", QByteArray(), ok, 0, 1000);
+    row("open end", "bytes=100-"_ba, partial("900", "100-999/1000"), 100, 900);
+    row("suffix", "bytes=-100"_ba, partial("100", "900-999/1000"), 900, 100);
+    row("end beyond file", "bytes=0-5000"_ba, partial("1000", "0-999/1000"), 0, 1000);
+    row("middle", "bytes=10-19"_ba, partial("10", "10-19/1000"), 10, 10);
+    row("start at size", "bytes=1000-"_ba, unsatisfiable, 0, 0);
+    row("zero suffix", "bytes=-0"_ba, unsatisfiable, 0, 0);
+    row("other unit", "items=0-5"_ba, ok, 0, 1000);
+    row("several ranges", "bytes=0-1,5-6"_ba, ok, 0, 1000);
+    row("unparsable", "bytes=x-y"_ba, ok, 0, 1000);
 }
 
 void TestMediaProxy::servesFileRanges()
 {
+    QFETCH(bool, zeroCopy);
     QFETCH(QByteArray, range);
     QFETCH(QByteArray, expectedHead);
     QFETCH(int, bodyStart);
     QFETCH(int, bodyLength);
+    restart(zeroCopy);
     const QString url = _proxy->registerFile(writeFile(u"movie.mp4"_s, _movie));
+    if (bodyLength > 0)
+        expectBody(bodyLength, zeroCopy);
     const QByteArray answer = get(url, range.isEmpty() ? QByteArray() : "Range: " + range + "\r\n");
     QCOMPARE(answer, expectedHead + _movie.mid(bodyStart, bodyLength));
+}
+
+void TestMediaProxy::servesRangeOfLargeFile_data()
+{
+    QTest::addColumn<bool>("zeroCopy");
+    addPathRows("past 4 GiB", [](QTestData &) {});
+}
+
+void TestMediaProxy::servesRangeOfLargeFile()
+{
+    QFETCH(bool, zeroCopy);
+    restart(zeroCopy);
+    // Offsets past 32 bits, in a file mostly made of holes.
+    const qint64 size = 5LL * 1024 * 1024 * 1024;
+    const qint64 at = 4LL * 1024 * 1024 * 1024 + 12345;
+    QByteArray data;
+    for (int i = 0; i < 3 * 1024 * 1024; ++i)
+        data += char((i * 7) ^ (i >> 9));
+    const QString url = _proxy->registerFile(writeSparseFile(u"large.mkv"_s, size, at, data));
+    const qint64 first = at + 1000;
+    const qint64 last = at + data.size() - 1001;
+    const QByteArray expectedHead = "HTTP/1.0 206 Partial Content\r\nContent-Type: video/x-matroska\r\nContent-Length: "
+        + QByteArray::number(last - first + 1) + "\r\nAccept-Ranges: bytes\r\nContent-Range: bytes "
+        + QByteArray::number(first) + '-' + QByteArray::number(last) + '/' + QByteArray::number(size) + "\r\n\r\n";
+    expectBody(last - first + 1, zeroCopy);
+    const QByteArray answer
+        = get(url, "Range: bytes=" + QByteArray::number(first) + '-' + QByteArray::number(last) + "\r\n");
+    QCOMPARE(head(answer), expectedHead);
+    QVERIFY(answer.sliced(expectedHead.size()) == data.mid(1000, data.size() - 2000));
+}
+
+void TestMediaProxy::releasesFileWhenClientLeaves_data()
+{
+    QTest::addColumn<bool>("zeroCopy");
+    QTest::addColumn<bool>("reset");
+    addPathRows("reset", [](QTestData &data) { data << true; });
+    addPathRows("close", [](QTestData &data) { data << false; });
+}
+
+void TestMediaProxy::releasesFileWhenClientLeaves()
+{
+    QFETCH(bool, zeroCopy);
+    QFETCH(bool, reset);
+    restart(zeroCopy);
+    const QString path = writeSparseFile(u"leave.mp4"_s, 256LL * 1024 * 1024);
+    const QUrl url(_proxy->registerFile(path));
+    {
+        QTcpSocket client;
+        client.setReadBufferSize(256 * 1024);
+        client.connectToHost(QHostAddress::LocalHost, url.port());
+        QVERIFY(client.waitForConnected(5000));
+        client.write("GET " + url.path().toUtf8() + " HTTP/1.1\r\n\r\n");
+        qint64 received = 0;
+        QTRY_VERIFY((received += client.readAll().size()) > 1024 * 1024);
+        QCOMPARE(openDescriptors(path), 1);
+        if (reset)
+            client.abort();
+        else
+            client.close();
+    }
+    QTRY_VERIFY(_proxy->findChildren<HttpConnection *>().isEmpty());
+    QTRY_COMPARE(openDescriptors(path), 0);
+    // The proxy goes on serving.
+    const QString small = _proxy->registerFile(writeFile(u"after.mp4"_s, _movie));
+    expectBody(_movie.size(), zeroCopy);
+    QVERIFY(get(small).endsWith(_movie));
 }
 
 void TestMediaProxy::answersEmptyFileWith416_data()
@@ -325,6 +505,9 @@ void TestMediaProxy::servesVirtualSegments()
     const QByteArray prefix(376, '\x47');
     _proxy->setPatPmtPrefix(prefix);
     const QString url = _proxy->registerFile(writeFile(u"rec.ts"_s, _movie));
+    // The prefix goes out of the socket's buffer first, then the kernel sends the file part.
+    if (status == 200)
+        expectBody(bodyLength, true);
     const QByteArray answer = get(url + u'?' + QString::fromLatin1(query));
     if (status == 416) {
         QCOMPARE(answer,
@@ -488,14 +671,46 @@ void TestMediaProxy::limitsConnectionsAndHeads()
     QVERIFY(get(url).startsWith("HTTP/1.0 200 OK"));
 }
 
-void TestMediaProxy::keepsWriteBufferBounded()
+void TestMediaProxy::continuesBufferedWhenKernelCannotSend()
 {
-    const QString path = _dir.filePath(u"large.mp4"_s);
-    {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        QVERIFY(file.resize(256LL * 1024 * 1024));
-    }
+#if defined(Q_OS_LINUX)
+    QByteArray data;
+    for (int i = 0; i < 3 * 1024 * 1024 + 17; ++i)
+        data += char((i * 13) ^ (i >> 11));
+    const QString path = writeFile(u"unsendable.mp4"_s, data);
+    QTcpServer server;
+    QVERIFY(server.listen(QHostAddress::LocalHost));
+    const qint64 start = 5;
+    const qint64 length = data.size() - 10;
+    connect(&server, &QTcpServer::newConnection, this, [&] {
+        auto *connection = new HttpConnection(server.nextPendingConnection(), ProxySettings(), &server);
+        connect(connection, &HttpConnection::closed, connection, &QObject::deleteLater);
+        connection->write("head\r\n\r\n");
+        auto file = std::make_unique<QFile>(path);
+        QVERIFY(file->open(QIODevice::ReadOnly));
+        (new SendfileUnsupportedLater(connection, std::move(file), start, length, ProxySettings()))->start();
+    });
+    QTest::ignoreMessage(QtInfoMsg, QRegularExpression(u"cannot send .*unsendable\\.mp4.* directly"_s));
+    expectBody(length - 1000, false);
+    const QByteArray answer = RawHttpClient::exchange(server.serverPort(), "GET / HTTP/1.1\r\n\r\n");
+    QCOMPARE(answer.size(), 8 + length);
+    QVERIFY(answer == "head\r\n\r\n" + data.mid(start, length));
+#else
+    QSKIP("sendfile is Linux only");
+#endif
+}
+
+void TestMediaProxy::keepsBodyQueueBounded_data()
+{
+    QTest::addColumn<bool>("zeroCopy");
+    addPathRows("stalled reader", [](QTestData &) {});
+}
+
+void TestMediaProxy::keepsBodyQueueBounded()
+{
+    QFETCH(bool, zeroCopy);
+    restart(zeroCopy);
+    const QString path = writeSparseFile(u"large.mp4"_s, 256LL * 1024 * 1024);
     const QUrl url(_proxy->registerFile(path));
     QTcpSocket client;
     client.setReadBufferSize(64 * 1024);
@@ -504,10 +719,18 @@ void TestMediaProxy::keepsWriteBufferBounded()
     client.write("GET " + url.path().toUtf8() + " HTTP/1.1\r\n\r\n");
     QTRY_COMPARE(_proxy->findChildren<HttpConnection *>().size(), 1);
     auto *connection = _proxy->findChildren<HttpConnection *>().constFirst();
-    // The client reads nothing more; the proxy must stop at its write buffer limit.
-    QTRY_VERIFY(connection->socket()->bytesToWrite() > 0);
+    // The client reads nothing more; the proxy must stop at its write buffer limit, or, sending from
+    // the kernel, queue nothing of its own, and wait without spinning.
+    QTRY_VERIFY(client.bytesAvailable() > 0);
+    if (!zeroCopy)
+        QTRY_VERIFY(connection->socket()->bytesToWrite() > 0);
+    const auto cpuBefore = processCpuTime();
     QTest::qWait(200);
-    const qint64 limit = _proxy->settings().writeBufferBytes + _proxy->settings().fileChunkBytes;
+    const auto cpuWhileStalled = processCpuTime() - cpuBefore;
+    QVERIFY2(cpuWhileStalled < std::chrono::milliseconds(100), QByteArray::number(qint64(cpuWhileStalled.count())));
+    const qint64 limit = zeroCopy && QByteArrayView(bodyPath(true)) == "sendfile"
+        ? 0
+        : _proxy->settings().writeBufferBytes + _proxy->settings().fileChunkBytes;
     QVERIFY2(connection->socket()->bytesToWrite() <= limit, QByteArray::number(connection->socket()->bytesToWrite()));
 
     // Stopping drops the answer in progress.

@@ -8,7 +8,7 @@
 namespace cast_engine {
 
 bool Http10FileServer::serve(HttpConnection *connection, const QString &path, const QByteArray &contentType,
-                             qint64 chunkBytes)
+                             const ProxySettings &settings)
 {
     auto file = std::make_unique<QFile>(path);
     if (!file->open(QIODevice::ReadOnly))
@@ -43,8 +43,7 @@ bool Http10FileServer::serve(HttpConnection *connection, const QString &path, co
         connection->finish();
         return true;
     }
-    auto *sender = new FileBodySender(connection, std::move(file), range.start, range.length(), chunkBytes);
-    sender->start();
+    FileBodySender::send(connection, std::move(file), range.start, range.length(), settings);
     return true;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cast_engine/src/core/proxy/proxy_settings.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -15,7 +17,7 @@ public:
     /// Starts the answer for the request on `connection`. Returns false, having written nothing,
     /// when the file cannot be opened.
     static bool serve(HttpConnection *connection, const QString &path, const QByteArray &contentType,
-                      qint64 chunkBytes);
+                      const ProxySettings &settings);
 };
 
 } // namespace cast_engine

@@ -46,6 +46,11 @@ bool HttpConnection::hasRoom() const
     return _socket->bytesToWrite() < _settings.writeBufferBytes;
 }
 
+bool HttpConnection::isFlushed() const
+{
+    return _socket->bytesToWrite() == 0;
+}
+
 void HttpConnection::finish()
 {
     _headerTimer.stop();
@@ -91,8 +96,12 @@ void HttpConnection::onReadyRead()
 
 void HttpConnection::onBytesWritten()
 {
-    if (!_closed && hasRoom())
+    if (_closed)
+        return;
+    if (hasRoom())
         Q_EMIT drained();
+    if (!_closed && isFlushed())
+        Q_EMIT flushed();
 }
 
 void HttpConnection::onDisconnected()

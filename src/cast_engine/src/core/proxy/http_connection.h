@@ -35,6 +35,8 @@ public:
     void write(const QByteArray &bytes);
     /// Whether the queued bytes are below the write buffer limit.
     bool hasRoom() const;
+    /// Whether every queued byte has been handed to the system.
+    bool isFlushed() const;
     /// Whether anything has been written for the request yet.
     bool hasAnswered() const { return _answered; }
     /// Closes once the queued bytes have been written.
@@ -47,6 +49,9 @@ Q_SIGNALS:
     void requestReceived();
     /// The queued bytes fell below the write buffer limit.
     void drained();
+    /// Every queued byte has been handed to the system; writers that use the descriptor directly
+    /// may start.
+    void flushed();
     void closed();
 
 private:

@@ -349,7 +349,7 @@ void MediaProxy::handleFileRequest(HttpConnection *connection, const QString &ke
         serveVirtualSegment(connection, key, path);
         return;
     }
-    if (!Http10FileServer::serve(connection, path, contentTypeForPath(path), _settings.fileChunkBytes))
+    if (!Http10FileServer::serve(connection, path, contentTypeForPath(path), _settings))
         throw std::runtime_error("cannot open " + path.toStdString());
 }
 
@@ -407,9 +407,7 @@ void MediaProxy::serveVirtualSegment(HttpConnection *connection, const QString &
         return;
     }
     connection->write(prefix);
-    auto *sender
-        = new FileBodySender(connection, std::move(file), range.start, range.length(), _settings.fileChunkBytes);
-    sender->start();
+    FileBodySender::send(connection, std::move(file), range.start, range.length(), _settings);
 }
 
 bool MediaProxy::segmentIsListed(const QString &key, qint64 start, qint64 end) const

@@ -17,8 +17,11 @@ struct ProxySettings
     std::chrono::milliseconds headerTimeout {15000};
     /// Bytes a response may have queued in the socket before the body waits for it to drain.
     qint64 writeBufferBytes = 1024 * 1024;
-    /// Size of one file read while streaming a body.
+    /// Size of one file read, or of one kernel send, while streaming a body.
     qint64 fileChunkBytes = 1024 * 1024;
+    /// Whether file bodies go from the file to the socket inside the kernel where the system can do
+    /// that (Linux `sendfile`), instead of through the process's buffers.
+    bool zeroCopy = true;
 };
 
 } // namespace cast_engine
