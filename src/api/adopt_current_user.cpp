@@ -7,6 +7,8 @@
 void adoptCurrentUser(const ReelmondeUser &user)
 {
     AppState::instance().setCurrentUser(user);
+    if (!AppState::instance().keepsSignIn())
+        return;
     try {
         UserPreferences().setCachedUser(user);
     } catch (const PreferenceStoreError &error) {

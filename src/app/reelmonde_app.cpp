@@ -1,5 +1,6 @@
 #include "app/reelmonde_app.h"
 
+#include "api/adopt_current_user.h"
 #include "api/reelmonde_api.h"
 #include "app/qml_loader.h"
 #include "app/window_test_hook.h"
@@ -141,9 +142,7 @@ QCoro::Task<> ReelmondeApp::tellSiteLanguage(QString code)
     if (result.value(u"success"_s) != QVariant(true) || user.metaType() != QMetaType::fromType<QVariantMap>())
         co_return;
     try {
-        const ReelmondeUser updated = ReelmondeUser::fromJson(QJsonObject::fromVariantMap(user.toMap()));
-        AppState::instance().setCurrentUser(updated);
-        UserPreferences().setCachedUser(updated);
+        adoptCurrentUser(ReelmondeUser::fromJson(QJsonObject::fromVariantMap(user.toMap())));
     } catch (const std::exception &) {
         // The language change stands; the member record stays as it was.
     }

@@ -50,6 +50,11 @@ public:
     const QString &authToken() const { return _authToken; }
     void setAuthToken(const QString &token);
 
+    // False for a sign-in the member asked not to keep ("Keep me signed in" unticked): nothing of it may
+    // reach the stores, so the next start is signed out.
+    bool keepsSignIn() const { return _keepsSignIn; }
+    void setKeepsSignIn(bool keep) { _keepsSignIn = keep; }
+
     // Empty until loadAppVersion().
     const QString &appVersion() const { return _appVersion; }
     void setAppVersion(const QString &version) { _appVersion = version; }
@@ -75,6 +80,7 @@ private:
     QNetworkAccessManager *_ownedNetwork = nullptr;
     ReelmondeUser _currentUser;
     QString _authToken;
+    bool _keepsSignIn = true;
     QString _appVersion;
     QLocale _systemLocale = QLocale::system();
     Timeouts _timeouts;

@@ -44,6 +44,8 @@ QCoro::Task<> SignInServices::adopt(SignInServices services, QVariantMap result,
         }
         services.holdToken(token);
     }
+    // Later updates of the member (a language change, a purchase) then leave the stores alone too.
+    AppState::instance().setKeepsSignIn(keepSignedIn);
     services.setCurrentUser(user);
     // Once the token and the member are set the member is signed in; the cached copy is best effort.
     if (keepSignedIn) {

@@ -1,5 +1,6 @@
 #include "login_fixture.h"
 
+#include "api/adopt_current_user.h"
 #include "api/reelmonde_api.h"
 #include "generated/s.h"
 #include "page/login/allowed_characters_validator.h"
@@ -131,6 +132,13 @@ private Q_SLOTS:
         QVERIFY(f.state->authToken().startsWith(u"sample-token-2-"_s));
         QCOMPARE(f.state->currentUser().username, u"moviegoer"_s);
         QCOMPARE(awaitTask(ReelmondeSecureStorage(LoginFixture::keychainService).getToken()), std::nullopt);
+        QCOMPARE(UserPreferences().getCachedUserText(), std::nullopt);
+
+        // A later update of the member, as a purchase or a language change makes, is not cached either.
+        ReelmondeUser updated = f.state->currentUser();
+        updated.displayName = u"Movie Goer"_s;
+        adoptCurrentUser(updated);
+        QCOMPARE(f.state->currentUser().displayName, u"Movie Goer"_s);
         QCOMPARE(UserPreferences().getCachedUserText(), std::nullopt);
     }
 
