@@ -91,24 +91,6 @@ void SampleSite::install(SiteDouble &site)
         return ok({});
     });
 
-    site.route("POST", SiteDouble::apiPath(u"/auth/change-password"), [this](const RecordedRequest &request) {
-        if (!memberFor(request))
-            return notSignedIn();
-        const QJsonObject body = QJsonDocument::fromJson(request.body).object();
-        if (body.value(u"current_password").toString() != samplePassword)
-            return ScriptedResponse::error(400, "invalid_password", "Wrong current password");
-        return ok({});
-    });
-    site.route("POST", SiteDouble::apiPath(u"/auth/delete-account"), [this](const RecordedRequest &request) {
-        const Member *member = memberFor(request);
-        if (!member)
-            return notSignedIn();
-        if (QJsonDocument::fromJson(request.body).object().value(u"password").toString() != samplePassword)
-            return ScriptedResponse::error(400, "invalid_password", "Wrong password");
-        const int id = member->id;
-        members.removeIf([id](const Member &m) { return m.id == id; });
-        return ok({});
-    });
     site.route("POST", SiteDouble::apiPath(u"/user/update"), [this](const RecordedRequest &request) {
         const Member *member = memberFor(request);
         if (!member)

@@ -125,4 +125,30 @@ void SampleSiteAuth::install(SiteDouble &site)
         passwords.insert(member->id, newPassword);
         return SampleSite::ok({{u"message"_s, u"Password changed."_s}});
     });
+
+    site.route("POST", SiteDouble::apiPath(u"/auth/change-password"), [this](const RecordedRequest &request) {
+        const SampleSite::Member *member = _site.memberFor(request);
+        if (!member)
+            return SampleSite::notSignedIn();
+        const QJsonObject body = QJsonDocument::fromJson(request.body).object();
+        if (body.value(u"current_password").toString() != passwordOf(*member))
+            return ScriptedResponse::error(400, "invalid_password", "Wrong current password");
+        const QString newPassword = body.value(u"new_password").toString();
+        if (newPassword.size() < 6)
+            return ScriptedResponse::error(400, "invalid_password", "Invalid password");
+        passwords.insert(member->id, newPassword);
+        return SampleSite::ok({});
+    });
+    site.route("POST", SiteDouble::apiPath(u"/auth/delete-account"), [this](const RecordedRequest &request) {
+        const SampleSite::Member *member = _site.memberFor(request);
+        if (!member)
+            return SampleSite::notSignedIn();
+        if (QJsonDocument::fromJson(request.body).object().value(u"password").toString() != passwordOf(*member))
+            return ScriptedResponse::error(400, "invalid_password", "Wrong password");
+        const int id = member->id;
+        passwords.remove(id);
+        resets.remove(id);
+        _site.members.removeIf([id](const SampleSite::Member &m) { return m.id == id; });
+        return SampleSite::ok({});
+    });
 }

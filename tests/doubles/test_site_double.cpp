@@ -1,4 +1,5 @@
 #include "api/api_client.h"
+#include "api/reelmonde_api.h"
 #include "core/app_state.h"
 #include "doubles/sample_site.h"
 #include "doubles/site_double.h"
@@ -22,6 +23,7 @@ private Q_SLOTS:
     void oneShotAnswersComeFirst();
     void patternsAndDelays();
     void sampleSiteSession();
+    void sampleSiteAccountPasswords();
 
 private:
     std::unique_ptr<SiteDouble> _site;
@@ -111,6 +113,28 @@ void TestSiteDouble::sampleSiteSession()
         {.method = "POST", .path = u"/auth/logout"_s, .tokenPolicy = TokenPolicy::Given, .token = token}));
     const QVariantMap afterLogout = awaitTask(ApiClient::call({.path = u"/auth/me"_s}, {.withStatusCode = true}));
     QCOMPARE(afterLogout.value(u"statusCode"_s), QVariant(401));
+}
+
+// A changed password replaces the sample one for signing in, changing it again and deleting the account.
+void TestSiteDouble::sampleSiteAccountPasswords()
+{
+    SampleSite sample;
+    sample.install(*_site);
+    const auto signIn = [](const QString &password) { return awaitTask(ReelmondeApi::login(u"cinefilo"_s, password)); };
+    const QString samplePassword = SampleSite::samplePassword.toString();
+    const QVariantMap signedIn = signIn(samplePassword);
+    QCOMPARE(signedIn.value(u"success"_s), QVariant(true));
+    _state->setAuthToken(signedIn.value(u"token"_s).toString());
+
+    QCOMPARE(awaitTask(ReelmondeApi::changePassword(u"wrong"_s, u"new-secret"_s)).value(u"success"_s), QVariant(false));
+    QCOMPARE(awaitTask(ReelmondeApi::changePassword(samplePassword, u"new-secret"_s)).value(u"success"_s),
+             QVariant(true));
+    QCOMPARE(signIn(samplePassword).value(u"success"_s), QVariant(false));
+    QCOMPARE(signIn(u"new-secret"_s).value(u"success"_s), QVariant(true));
+
+    QCOMPARE(awaitTask(ReelmondeApi::deleteAccount(samplePassword)).value(u"success"_s), QVariant(false));
+    QCOMPARE(awaitTask(ReelmondeApi::deleteAccount(u"new-secret"_s)).value(u"success"_s), QVariant(true));
+    QCOMPARE(signIn(u"new-secret"_s).value(u"success"_s), QVariant(false));
 }
 
 QTEST_GUILESS_MAIN(TestSiteDouble)
