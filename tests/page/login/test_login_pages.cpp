@@ -1,12 +1,10 @@
 #include "login_fixture.h"
+#include "sign_in_forms.h"
 
 #include "api/adopt_current_user.h"
 #include "api/reelmonde_api.h"
 #include "generated/s.h"
 #include "page/login/allowed_characters_validator.h"
-#include "page/login/forgot_password_page_controller.h"
-#include "page/login/login_page_controller.h"
-#include "page/login/register_page_controller.h"
 #include "routes/app_router_factory.h"
 
 #include <QQuickStyle>
@@ -46,46 +44,60 @@ private Q_SLOTS:
     // The sample fonts lack shaping for some scripts of the language names; that warning is the machine's.
     void init() { QTest::failOnWarning(QRegularExpression(u"^(?!.*OpenType support missing).*"_s)); }
 
-    void loginRulesStopTheRequest_data()
+    void rulesStopTheRequest_data()
     {
-        QTest::addColumn<QString>("login");
-        QTest::addColumn<QString>("password");
-        QTest::addColumn<bool>("loginFails");
-        QTest::addColumn<bool>("passwordFails");
-        QTest::newRow("both empty") << u""_s << u""_s << true << true;
-        QTest::newRow("login empty") << u""_s << u"secret"_s << true << false;
-        QTest::newRow("password empty") << u"cinefilo"_s << u""_s << false << true;
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<QStringList>("values");
+        QTest::addColumn<QStringList>("errors");
+        const QString required = s().fieldRequired();
+        QTest::newRow("sign-in, both empty")
+            << u"/login"_s << QStringList {u""_s, u""_s} << QStringList {required, required};
+        QTest::newRow("sign-in, login empty")
+            << u"/login"_s << QStringList {u""_s, u"secret"_s} << QStringList {required, u""_s};
+        QTest::newRow("sign-in, password empty")
+            << u"/login"_s << QStringList {u"cinefilo"_s, u""_s} << QStringList {u""_s, required};
+        QTest::newRow("registration, all empty") << u"/register"_s << QStringList {u""_s, u""_s, u""_s, u""_s}
+                                                 << QStringList {required, required, required, required};
+        QTest::newRow("registration, three-letter name, no full stop, short password, other confirmation")
+            << u"/register"_s << QStringList {u"abc"_s, u"a@b"_s, u"12345"_s, u"12346"_s}
+            << QStringList {s().usernameMinLength(), s().invalidEmail(), s().passwordMinLength(),
+                            s().passwordMismatch()};
+        QTest::newRow("registration, four letters, both marks anywhere, empty confirmation")
+            << u"/register"_s << QStringList {u"abcd"_s, u".x@"_s, u"123456"_s, u""_s}
+            << QStringList {u""_s, u""_s, u""_s, required};
+        QTest::newRow("registration, no at sign")
+            << u"/register"_s << QStringList {u"abcd"_s, u"a.b"_s, u"123456"_s, u"123456"_s}
+            << QStringList {u""_s, s().invalidEmail(), u""_s, u""_s};
     }
 
-    void loginRulesStopTheRequest()
+    void rulesStopTheRequest()
     {
-        QFETCH(QString, login);
-        QFETCH(QString, password);
-        QFETCH(bool, loginFails);
-        QFETCH(bool, passwordFails);
-        LoginFixture f;
-        f.open(u"/login"_s);
-        auto *page = f.controller<LoginPageController>("loginController");
-        QVERIFY(page);
-        f.enter("loginFieldInput", login);
-        f.enter("passwordFieldInput", password);
-        f.click("signInButton");
-        QTRY_COMPARE(page->loginError(), loginFails ? s().fieldRequired() : QString());
-        QCOMPARE(page->passwordError(), passwordFails ? s().fieldRequired() : QString());
-        QCOMPARE(f.item("loginFieldError")->property("text").toString(), page->loginError());
+        QFETCH(QString, location);
+        QFETCH(QStringList, values);
+        QFETCH(QStringList, errors);
+        FormFixture f(location);
+        QVERIFY(f.page);
+        fillForm(f, f.form, values);
+        f.click(f.form.submit);
+        QTRY_COMPARE(fieldErrors(f.page, f.form), errors);
+        for (const QByteArray &field : f.form.fields) {
+            const QByteArray label = SignInForm::label(field);
+            QCOMPARE(f.item(label.constData())->property("text").toString(),
+                     f.page->property(SignInForm::error(field).constData()).toString());
+        }
         QTest::qWait(20);
-        QVERIFY(f.requests(u"/auth/login").isEmpty());
-        QVERIFY(!page->locked());
+        QVERIFY(f.requests(f.form.endpoint).isEmpty());
+        QVERIFY(f.snacks.isEmpty());
+        if (auto *login = qobject_cast<LoginPageController *>(f.page))
+            QVERIFY(!login->locked());
     }
 
     void signInWritesTheSessionInOrderThenOpensHome()
     {
+        const SignInForm form = SignInForm::at(u"/login"_s);
         LoginFixture f;
-        f.open(u"/login"_s);
-        auto *page = f.controller<LoginPageController>("loginController");
-        QVERIFY(page);
-        f.enter("loginFieldInput", u"  cinefilo \t"_s);
-        f.enter("passwordFieldInput", u"reelmonde-sample"_s);
+        QVERIFY(openForm<LoginPageController>(f, form));
+        fillForm(f, form, {u"  cinefilo \t"_s, u"reelmonde-sample"_s});
         f.pressEnter("passwordFieldInput");
         QTRY_COMPARE_WITH_TIMEOUT(f.shell.router->location(), u"/home"_s, 5000);
         QTRY_COMPARE(f.snacks.size(), 1);
@@ -117,11 +129,10 @@ private Q_SLOTS:
     {
         LoginFixture f;
         awaitTask(ReelmondeSecureStorage(LoginFixture::keychainService).setToken(u"left-from-before"_s));
-        f.open(u"/login"_s);
-        auto *page = f.controller<LoginPageController>("loginController");
+        const SignInForm form = SignInForm::at(u"/login"_s);
+        auto *page = openForm<LoginPageController>(f, form);
         QVERIFY(page);
-        f.enter("loginFieldInput", u"moviegoer@example.org"_s);
-        f.enter("passwordFieldInput", u"reelmonde-sample"_s);
+        fillForm(f, form, {u"moviegoer@example.org"_s, u"reelmonde-sample"_s});
         f.click("keepSignedInBox");
         QVERIFY(!page->keepSignedIn());
         f.click("signInButton");
@@ -144,9 +155,8 @@ private Q_SLOTS:
 
     void refusedSignInLocksWithACountdown()
     {
-        LoginFixture f;
-        f.open(u"/login"_s);
-        auto *page = f.controller<LoginPageController>("loginController");
+        FormFixture f(u"/login"_s);
+        auto *page = f.pageAs<LoginPageController>();
         QVERIFY(page);
         page->setTickInterval(40ms);
         QList<std::pair<int, bool>> seen;
@@ -163,9 +173,8 @@ private Q_SLOTS:
                 releasedAfter = sinceFailure.elapsed();
             seen.append({page->countdown(), page->locked()});
         });
-        f.enter("loginFieldInput", u"cinefilo"_s);
-        f.enter("passwordFieldInput", u"wrong password"_s);
-        f.click("signInButton");
+        fillForm(f, f.form, {u"cinefilo"_s, u"wrong password"_s});
+        f.click(f.form.submit);
         QTRY_COMPARE(page->countdown(), 5);
         QCOMPARE(f.snacks, (Snacks {{s().errorAuthInvalidCredentials(), -1}}));
         QVERIFY(page->locked());
@@ -193,101 +202,159 @@ private Q_SLOTS:
 
     void refusalsShowTheirText_data()
     {
+        QTest::addColumn<QString>("location");
         QTest::addColumn<ScriptedResponse>("answer");
         QTest::addColumn<QString>("message");
-        QTest::newRow("success without a token")
-            << ScriptedResponse::json(200, R"({"success":true,"user":{"id":1,"username":"cinefilo"}})")
+        QTest::newRow("sign-in, success without a token")
+            << u"/login"_s << ScriptedResponse::json(200, R"({"success":true,"user":{"id":1,"username":"cinefilo"}})")
             << s().errorAuthGeneric();
-        QTest::newRow("success without a member map")
-            << ScriptedResponse::json(200, R"({"success":true,"token":"t","user":"cinefilo"})")
+        QTest::newRow("sign-in, success without a member map")
+            << u"/login"_s << ScriptedResponse::json(200, R"({"success":true,"token":"t","user":"cinefilo"})")
             << s().errorAuthGeneric();
-        QTest::newRow("too many requests")
-            << ScriptedResponse::error(429, "too_many_requests", "Slow down") << s().errorAuthTooManyRequests();
-        QTest::newRow("site's own code and message")
-            << ScriptedResponse::error(403, "site_said_no", "No") << s().errorApiForbidden();
+        QTest::newRow("sign-in, too many requests")
+            << u"/login"_s << ScriptedResponse::error(429, "too_many_requests", "Slow down")
+            << s().errorAuthTooManyRequests();
+        QTest::newRow("sign-in, site's own code and message")
+            << u"/login"_s << ScriptedResponse::error(403, "site_said_no", "No") << s().errorApiForbidden();
+        QTest::newRow("registration, 200 with a token and a member")
+            << u"/register"_s
+            << ScriptedResponse::json(200, R"({"success":true,"token":"t","user":{"id":9,"username":"newcomer"}})")
+            << s().errorApiGeneric();
+        QTest::newRow("registration, 201 without a token")
+            << u"/register"_s
+            << ScriptedResponse::json(201, R"({"success":true,"user":{"id":9,"username":"newcomer"}})")
+            << s().errorAuthGeneric();
+        QTest::newRow("registration, name taken")
+            << u"/register"_s << ScriptedResponse::error(409, "username_exists", "Taken")
+            << s().errorAuthUsernameExists();
+        QTest::newRow("reset, too many requests")
+            << u"/forgot-password"_s << ScriptedResponse::error(429, "too_many_requests", "Slow down")
+            << s().errorAuthTooManyRequests();
+        QTest::newRow("reset, refused with the site's text")
+            << u"/forgot-password"_s << ScriptedResponse::json(400, R"({"success":false,"code":"missing_login"})")
+            << s().errorAuthMissingLogin();
+        QTest::newRow("reset, not JSON") << u"/forgot-password"_s
+                                         << ScriptedResponse::raw(502, "Bad gateway", "text/plain")
+                                         << s().errorApiNetwork();
     }
 
     void refusalsShowTheirText()
     {
+        QFETCH(QString, location);
         QFETCH(ScriptedResponse, answer);
         QFETCH(QString, message);
-        LoginFixture f;
-        f.open(u"/login"_s);
-        auto *page = f.controller<LoginPageController>("loginController");
-        QVERIFY(page);
-        f.site.routeOnce("POST", SiteDouble::apiPath(u"/auth/login"), answer);
-        f.enter("loginFieldInput", u"cinefilo"_s);
-        f.enter("passwordFieldInput", u"reelmonde-sample"_s);
-        f.click("signInButton");
-        QTRY_COMPARE(f.snacks.size(), 1);
-        QCOMPARE(f.snacks.constFirst(), std::make_pair(message, QVariant(-1)));
-        QCOMPARE(page->countdown(), 5);
+        FormFixture f(location);
+        QVERIFY(f.page);
+        f.site.routeOnce("POST", SiteDouble::apiPath(f.form.endpoint), answer);
+        sendForm(f, f.form);
+        QTRY_COMPARE(f.snacks, (Snacks {{message, -1}}));
+        QCOMPARE(busyFlag(f.page, f.form), QVariant(false));
         QCOMPARE(f.state->authToken(), QString());
         QVERIFY(!f.state->isSignedIn());
-        QCOMPARE(f.shell.router->location(), u"/login"_s);
+        QVERIFY(f.steps.filter(u"store"_s).isEmpty());
+        QCOMPARE(f.shell.router->location(), location);
+        QCOMPARE(f.text(SignInForm::input(f.form.fields.constFirst()).constData()), f.form.accepted.constFirst());
+        if (auto *login = qobject_cast<LoginPageController *>(f.page)) {
+            // A refusal of the sign-in starts its lock; the other pages may send again at once.
+            QCOMPARE(login->countdown(), 5);
+        } else {
+            QVERIFY(f.item(f.form.submit)->isEnabled());
+        }
+        if (auto *registration = qobject_cast<RegisterPageController *>(f.page))
+            QVERIFY(registration->termsAccepted());
+        if (auto *reset = qobject_cast<ForgotPasswordPageController *>(f.page))
+            QVERIFY(!reset->codeSent());
     }
 
     void failuresWithoutAnAnswerShowTheConnectionText_data()
     {
+        QTest::addColumn<QString>("location");
         QTest::addColumn<ScriptedResponse>("answer");
         // The network layer sends a request again once when its connection is reset before an answer.
         QTest::addColumn<int>("times");
-        QTest::newRow("connection reset") << ScriptedResponse::reset() << 2;
-        QTest::newRow("not JSON") << ScriptedResponse::raw(200, "<html>down</html>", "text/html") << 1;
-        QTest::newRow("no answer in time") << ScriptedResponse::hang() << 1;
+        QTest::addColumn<int>("timeoutMs");
+        QTest::newRow("sign-in, connection reset") << u"/login"_s << ScriptedResponse::reset() << 2 << 300;
+        QTest::newRow("sign-in, not JSON")
+            << u"/login"_s << ScriptedResponse::raw(200, "<html>down</html>", "text/html") << 1 << 300;
+        QTest::newRow("sign-in, no answer in time") << u"/login"_s << ScriptedResponse::hang() << 1 << 300;
+        QTest::newRow("registration, no answer in time") << u"/register"_s << ScriptedResponse::hang() << 1 << 200;
     }
 
     void failuresWithoutAnAnswerShowTheConnectionText()
     {
+        QFETCH(QString, location);
         QFETCH(ScriptedResponse, answer);
         QFETCH(int, times);
-        LoginFixture f;
-        f.open(u"/login"_s);
-        auto *page = f.controller<LoginPageController>("loginController");
-        QVERIFY(page);
-        page->setRequestTimeout(300ms);
+        QFETCH(int, timeoutMs);
+        FormFixture f(location);
+        QVERIFY(f.page);
+        f.page->setRequestTimeout(std::chrono::milliseconds(timeoutMs));
         for (int i = 0; i < times; ++i)
-            f.site.routeOnce("POST", SiteDouble::apiPath(u"/auth/login"), answer);
+            f.site.routeOnce("POST", SiteDouble::apiPath(f.form.endpoint), answer);
         if (answer.behaviour == ScriptedResponse::Behaviour::Reset)
-            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"/auth/login failed without an answer"_s));
-        f.enter("loginFieldInput", u"cinefilo"_s);
-        f.enter("passwordFieldInput", u"reelmonde-sample"_s);
-        f.click("signInButton");
-        QTRY_COMPARE_WITH_TIMEOUT(f.snacks.size(), 1, 3000);
-        QCOMPARE(f.snacks.constFirst(), std::make_pair(s().errorApiNetwork(), QVariant(-1)));
-        QVERIFY(!page->busy());
-        QVERIFY(!page->locked());
-        QCOMPARE(page->countdown(), 0);
-        QVERIFY(f.item("signInButton")->isEnabled());
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(f.form.endpoint + u" failed without an answer"_s));
+        sendForm(f, f.form);
+        if (answer.behaviour == ScriptedResponse::Behaviour::Hang) {
+            QTRY_COMPARE(busyFlag(f.page, f.form), QVariant(true));
+            // "done" in the last field while the request runs starts nothing.
+            f.pressEnter(SignInForm::input(f.form.fields.constLast()).constData());
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(f.snacks, (Snacks {{s().errorApiNetwork(), -1}}), 3000);
+        QCOMPARE(busyFlag(f.page, f.form), QVariant(false));
+        QCOMPARE(f.requests(f.form.endpoint).size(), times);
+        if (auto *login = qobject_cast<LoginPageController *>(f.page)) {
+            QVERIFY(!login->locked());
+            QCOMPARE(login->countdown(), 0);
+        }
+        QVERIFY(f.item(f.form.submit)->isEnabled());
 
         // The page stays usable: the next attempt signs in.
-        f.click("signInButton");
+        f.click(f.form.submit);
         QTRY_COMPARE_WITH_TIMEOUT(f.shell.router->location(), u"/home"_s, 5000);
+    }
+
+    void answerAfterThePageClosedIsDropped_data()
+    {
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<ScriptedResponse>("late");
+        // Where the member goes while the request runs: the back button, or another route.
+        QTest::addColumn<bool>("back");
+        QTest::addColumn<QString>("landing");
+        QTest::newRow("sign-in") << u"/login"_s
+                                 << ScriptedResponse::json(
+                                        200, R"({"success":true,"token":"late","user":{"id":1,"username":"cinefilo"}})")
+                                 << false << u"/register"_s;
+        QTest::newRow("registration") << u"/register"_s
+                                      << ScriptedResponse::json(
+                                             201,
+                                             R"({"success":true,"token":"late","user":{"id":9,"username":"newcomer"}})")
+                                      << true << u"/login"_s;
     }
 
     void answerAfterThePageClosedIsDropped()
     {
-        LoginFixture f;
-        f.open(u"/login"_s);
-        auto *page = f.controller<LoginPageController>("loginController");
-        QVERIFY(page);
-        QPointer<LoginPageController> watched(page);
-        f.site.routeOnce(
-            "POST", SiteDouble::apiPath(u"/auth/login"),
-            ScriptedResponse::json(200, R"({"success":true,"token":"late","user":{"id":1,"username":"cinefilo"}})")
-                .after(800ms));
-        f.enter("loginFieldInput", u"cinefilo"_s);
-        f.enter("passwordFieldInput", u"reelmonde-sample"_s);
-        f.click("signInButton");
-        QTRY_VERIFY(page->busy());
-        f.shell.router->go(u"/register"_s);
+        QFETCH(QString, location);
+        QFETCH(ScriptedResponse, late);
+        QFETCH(bool, back);
+        QFETCH(QString, landing);
+        FormFixture f(location);
+        QVERIFY(f.page);
+        QPointer<SignInPageController> watched(f.page);
+        f.site.routeOnce("POST", SiteDouble::apiPath(f.form.endpoint), late.after(800ms));
+        sendForm(f, f.form);
+        QTRY_COMPARE(busyFlag(f.page, f.form), QVariant(true));
+        if (back)
+            f.click("backButton");
+        else
+            f.shell.router->go(landing);
         QTRY_VERIFY_WITH_TIMEOUT(!watched, 3000);
-        QTRY_COMPARE_WITH_TIMEOUT(f.requests(u"/auth/login").size(), 1, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(f.requests(f.form.endpoint).size(), 1, 3000);
         QTest::qWait(900);
-        QCOMPARE(f.shell.router->location(), u"/register"_s);
+        QCOMPARE(f.shell.router->location(), landing);
         QCOMPARE(f.state->authToken(), QString());
         QVERIFY(!f.state->isSignedIn());
         QVERIFY(f.steps.filter(u"secure store"_s).isEmpty());
+        QVERIFY(f.snacks.isEmpty());
     }
 
     void inputRulesDropAndStop_data()
@@ -357,8 +424,7 @@ private Q_SLOTS:
         QFETCH(QString, pasted);
         QFETCH(QString, shown);
         LoginFixture f;
-        f.open(u"/register"_s);
-        QVERIFY(f.controller<RegisterPageController>("registerController"));
+        QVERIFY(openForm<RegisterPageController>(f, u"/register"_s));
         QQuickItem *input = f.item(field.constData());
         input->forceActiveFocus();
         for (const QChar character : std::as_const(typed))
@@ -368,55 +434,13 @@ private Q_SLOTS:
         QCOMPARE(input->property("text").toString(), shown);
     }
 
-    void registerRulesStopTheRequest_data()
-    {
-        QTest::addColumn<QStringList>("fields");
-        QTest::addColumn<QStringList>("errors");
-        const QString required = s().fieldRequired();
-        QTest::newRow("all empty") << QStringList {u""_s, u""_s, u""_s, u""_s}
-                                   << QStringList {required, required, required, required};
-        QTest::newRow("three-letter name, no full stop, short password, other confirmation")
-            << QStringList {u"abc"_s, u"a@b"_s, u"12345"_s, u"12346"_s}
-            << QStringList {s().usernameMinLength(), s().invalidEmail(), s().passwordMinLength(),
-                            s().passwordMismatch()};
-        QTest::newRow("four letters, both marks anywhere, empty confirmation")
-            << QStringList {u"abcd"_s, u".x@"_s, u"123456"_s, u""_s} << QStringList {u""_s, u""_s, u""_s, required};
-        QTest::newRow("no at sign") << QStringList {u"abcd"_s, u"a.b"_s, u"123456"_s, u"123456"_s}
-                                    << QStringList {u""_s, s().invalidEmail(), u""_s, u""_s};
-    }
-
-    void registerRulesStopTheRequest()
-    {
-        QFETCH(QStringList, fields);
-        QFETCH(QStringList, errors);
-        LoginFixture f;
-        f.open(u"/register"_s);
-        auto *page = f.controller<RegisterPageController>("registerController");
-        QVERIFY(page);
-        const char *inputs[]
-            = {"usernameFieldInput", "emailFieldInput", "passwordFieldInput", "confirmationFieldInput"};
-        for (int i = 0; i < 4; ++i)
-            f.enter(inputs[i], fields.at(i));
-        f.click("termsBox");
-        f.click("signUpButton");
-        QTRY_COMPARE(
-            QStringList({page->usernameError(), page->emailError(), page->passwordError(), page->confirmationError()}),
-            errors);
-        QTest::qWait(20);
-        QVERIFY(f.requests(u"/auth/register").isEmpty());
-        QVERIFY(f.snacks.isEmpty());
-    }
-
     void registerNeedsTheTermsAccepted()
     {
+        const SignInForm form = SignInForm::at(u"/register"_s);
         LoginFixture f;
-        f.open(u"/register"_s);
-        auto *page = f.controller<RegisterPageController>("registerController");
+        auto *page = openForm<RegisterPageController>(f, form);
         QVERIFY(page);
-        f.enter("usernameFieldInput", u"newcomer"_s);
-        f.enter("emailFieldInput", u"newcomer@example.org"_s);
-        f.enter("passwordFieldInput", u"secret-1"_s);
-        f.enter("confirmationFieldInput", u"secret-1"_s);
+        fillFields(f, form, form.accepted);
         f.pressEnter("confirmationFieldInput");
         QTRY_COMPARE(f.snacks, (Snacks {{s().registerTermsAndConditionsError(), -1}}));
         QVERIFY(f.requests(u"/auth/register").isEmpty());
@@ -432,19 +456,15 @@ private Q_SLOTS:
 
     void registrationSignsTheNewMemberIn()
     {
+        const SignInForm form = SignInForm::at(u"/register"_s);
         LoginFixture f;
-        f.open(u"/register"_s);
-        auto *page = f.controller<RegisterPageController>("registerController");
-        QVERIFY(page);
+        QVERIFY(openForm<RegisterPageController>(f, form));
         f.shell.language->changeLanguage(u"de"_s);
         QTRY_COMPARE(f.shell.language->currentLanguage(), u"de"_s);
-        f.enter("usernameFieldInput", u"newcomer"_s);
-        f.enter("emailFieldInput", u" newcomer@example.org "_s);
-        f.enter("passwordFieldInput", u" secret-1"_s);
-        f.enter("confirmationFieldInput", u" secret-1"_s);
+        fillFields(f, form, {u"newcomer"_s, u" newcomer@example.org "_s, u" secret-1"_s, u" secret-1"_s});
         f.click("marketingBox");
         f.click("termsBox");
-        f.click("signUpButton");
+        f.click(form.submit);
         QTRY_COMPARE_WITH_TIMEOUT(f.shell.router->location(), u"/home"_s, 5000);
         const QList<RecordedRequest> sent = f.requests(u"/auth/register");
         QCOMPARE(sent.size(), 1);
@@ -462,73 +482,11 @@ private Q_SLOTS:
         QCOMPARE(again.value(u"success"_s), QVariant(true));
     }
 
-    void registrationSucceedsOnlyOnCreated_data()
-    {
-        QTest::addColumn<ScriptedResponse>("answer");
-        QTest::addColumn<QString>("message");
-        QTest::newRow("200 with a token and a member")
-            << ScriptedResponse::json(200, R"({"success":true,"token":"t","user":{"id":9,"username":"newcomer"}})")
-            << s().errorApiGeneric();
-        QTest::newRow("201 without a token")
-            << ScriptedResponse::json(201, R"({"success":true,"user":{"id":9,"username":"newcomer"}})")
-            << s().errorAuthGeneric();
-        QTest::newRow("name taken") << ScriptedResponse::error(409, "username_exists", "Taken")
-                                    << s().errorAuthUsernameExists();
-    }
-
-    void registrationSucceedsOnlyOnCreated()
-    {
-        QFETCH(ScriptedResponse, answer);
-        QFETCH(QString, message);
-        LoginFixture f;
-        f.open(u"/register"_s);
-        auto *page = f.controller<RegisterPageController>("registerController");
-        QVERIFY(page);
-        f.site.routeOnce("POST", SiteDouble::apiPath(u"/auth/register"), answer);
-        f.enter("usernameFieldInput", u"newcomer"_s);
-        f.enter("emailFieldInput", u"newcomer@example.org"_s);
-        f.enter("passwordFieldInput", u"secret-1"_s);
-        f.enter("confirmationFieldInput", u"secret-1"_s);
-        f.click("termsBox");
-        f.click("signUpButton");
-        QTRY_COMPARE(f.snacks, (Snacks {{message, -1}}));
-        QVERIFY(!page->busy());
-        QVERIFY(f.item("signUpButton")->isEnabled());
-        QVERIFY(!f.state->isSignedIn());
-        QCOMPARE(f.state->authToken(), QString());
-        QVERIFY(f.steps.filter(u"store"_s).isEmpty());
-        QCOMPARE(f.text("usernameFieldInput"), u"newcomer"_s);
-        QVERIFY(page->termsAccepted());
-    }
-
-    void registrationWithoutAnAnswerShowsTheConnectionText()
-    {
-        LoginFixture f;
-        f.open(u"/register"_s);
-        auto *page = f.controller<RegisterPageController>("registerController");
-        QVERIFY(page);
-        page->setRequestTimeout(200ms);
-        f.site.routeOnce("POST", SiteDouble::apiPath(u"/auth/register"), ScriptedResponse::hang());
-        f.enter("usernameFieldInput", u"newcomer"_s);
-        f.enter("emailFieldInput", u"newcomer@example.org"_s);
-        f.enter("passwordFieldInput", u"secret-1"_s);
-        f.enter("confirmationFieldInput", u"secret-1"_s);
-        f.click("termsBox");
-        f.click("signUpButton");
-        QTRY_VERIFY(page->busy());
-        // "done" in the confirmation field while the request runs starts nothing.
-        f.pressEnter("confirmationFieldInput");
-        QTRY_COMPARE_WITH_TIMEOUT(f.snacks, (Snacks {{s().errorApiNetwork(), -1}}), 3000);
-        QVERIFY(!page->busy());
-        QCOMPARE(f.requests(u"/auth/register").size(), 1);
-    }
-
     void forgotPasswordRuns()
     {
         LoginFixture f;
         f.auth->nextCode = [] { return u"246810"_s; };
-        f.open(u"/forgot-password"_s);
-        auto *page = f.controller<ForgotPasswordPageController>("forgotPasswordController");
+        auto *page = openForm<ForgotPasswordPageController>(f, u"/forgot-password"_s);
         QVERIFY(page);
 
         f.click("sendCodeButton");
@@ -592,35 +550,6 @@ private Q_SLOTS:
                  QVariant(false));
     }
 
-    void forgotPasswordRefusalsAndFailures_data()
-    {
-        QTest::addColumn<ScriptedResponse>("answer");
-        QTest::addColumn<QString>("message");
-        QTest::newRow("too many requests")
-            << ScriptedResponse::error(429, "too_many_requests", "Slow down") << s().errorAuthTooManyRequests();
-        QTest::newRow("refused with the site's text")
-            << ScriptedResponse::json(400, R"({"success":false,"code":"missing_login"})")
-            << s().errorAuthMissingLogin();
-        QTest::newRow("not JSON") << ScriptedResponse::raw(502, "Bad gateway", "text/plain") << s().errorApiNetwork();
-    }
-
-    void forgotPasswordRefusalsAndFailures()
-    {
-        QFETCH(ScriptedResponse, answer);
-        QFETCH(QString, message);
-        LoginFixture f;
-        f.open(u"/forgot-password"_s);
-        auto *page = f.controller<ForgotPasswordPageController>("forgotPasswordController");
-        QVERIFY(page);
-        f.site.routeOnce("POST", SiteDouble::apiPath(u"/auth/forgot-password"), answer);
-        f.enter("loginFieldInput", u"kinofan"_s);
-        f.click("sendCodeButton");
-        QTRY_COMPARE(f.snacks, (Snacks {{message, -1}}));
-        QVERIFY(!page->codeSent());
-        QVERIFY(!page->sending());
-        QVERIFY(f.item("sendCodeButton")->isEnabled());
-    }
-
     void supportAndVersionPushTheirPages_data()
     {
         QTest::addColumn<QString>("location");
@@ -676,8 +605,7 @@ private Q_SLOTS:
         QFETCH(QString, path);
         LoginFixture f;
         f.opener.openableSchemes = {u"http"_s, u"https"_s};
-        f.open(u"/register"_s);
-        auto *page = f.controller<RegisterPageController>("registerController");
+        auto *page = openForm<RegisterPageController>(f, u"/register"_s);
         QVERIFY(page);
         QQuickItem *sentence = f.item("termsText");
         QPoint at;
@@ -745,18 +673,15 @@ private Q_SLOTS:
 
     void answerAfterTheTimeOutIsDropped()
     {
-        LoginFixture f;
-        f.open(u"/login"_s);
-        auto *page = f.controller<LoginPageController>("loginController");
+        FormFixture f(u"/login"_s);
+        auto *page = f.pageAs<LoginPageController>();
         QVERIFY(page);
         page->setRequestTimeout(100ms);
         f.site.routeOnce(
-            "POST", SiteDouble::apiPath(u"/auth/login"),
+            "POST", SiteDouble::apiPath(f.form.endpoint),
             ScriptedResponse::json(200, R"({"success":true,"token":"late","user":{"id":1,"username":"cinefilo"}})")
                 .after(400ms));
-        f.enter("loginFieldInput", u"cinefilo"_s);
-        f.enter("passwordFieldInput", u"reelmonde-sample"_s);
-        f.click("signInButton");
+        sendForm(f, f.form);
         QTRY_COMPARE(f.snacks, (Snacks {{s().errorApiNetwork(), -1}}));
         QVERIFY(!page->busy());
         QTest::qWait(600);
@@ -764,32 +689,6 @@ private Q_SLOTS:
         QVERIFY(!f.state->isSignedIn());
         QCOMPARE(f.shell.router->location(), u"/login"_s);
         QCOMPARE(f.snacks.size(), 1);
-    }
-
-    void registrationAnswerAfterThePageClosedIsDropped()
-    {
-        LoginFixture f;
-        f.open(u"/register"_s);
-        auto *page = f.controller<RegisterPageController>("registerController");
-        QVERIFY(page);
-        QPointer<RegisterPageController> watched(page);
-        f.site.routeOnce(
-            "POST", SiteDouble::apiPath(u"/auth/register"),
-            ScriptedResponse::json(201, R"({"success":true,"token":"late","user":{"id":9,"username":"newcomer"}})")
-                .after(800ms));
-        f.enter("usernameFieldInput", u"newcomer"_s);
-        f.enter("emailFieldInput", u"newcomer@example.org"_s);
-        f.enter("passwordFieldInput", u"secret-1"_s);
-        f.enter("confirmationFieldInput", u"secret-1"_s);
-        f.click("termsBox");
-        f.click("signUpButton");
-        QTRY_VERIFY(page->busy());
-        f.click("backButton");
-        QTRY_VERIFY_WITH_TIMEOUT(!watched, 3000);
-        QTest::qWait(900);
-        QCOMPARE(f.shell.router->location(), u"/login"_s);
-        QCOMPARE(f.state->authToken(), QString());
-        QVERIFY(f.snacks.isEmpty());
     }
 
     void storesThatFailDuringSignIn_data()
@@ -804,9 +703,9 @@ private Q_SLOTS:
     {
         QFETCH(QString, failing);
         QFETCH(bool, signedIn);
+        const SignInForm form = SignInForm::at(u"/login"_s);
         LoginFixture f;
-        f.open(u"/login"_s);
-        auto *page = f.controller<LoginPageController>("loginController");
+        auto *page = openForm<LoginPageController>(f, form);
         QVERIFY(page);
         if (failing == u"secure store"_s) {
             page->services().saveToken = [](QString) -> QCoro::Task<> {
@@ -817,9 +716,7 @@ private Q_SLOTS:
             page->services().cacheUser = [](const ReelmondeUser &) { throw PreferenceStoreError("read-only"); };
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"The member could not be cached"_s));
         }
-        f.enter("loginFieldInput", u"cinefilo"_s);
-        f.enter("passwordFieldInput", u"reelmonde-sample"_s);
-        f.click("signInButton");
+        sendForm(f, form);
         QTRY_COMPARE(f.snacks.size(), 1);
         QCOMPARE(f.state->isSignedIn(), signedIn);
         QCOMPARE(f.snacks.constFirst(),
@@ -836,8 +733,7 @@ private Q_SLOTS:
     void passwordEyeFlipsTheHiding()
     {
         LoginFixture f;
-        f.open(u"/login"_s);
-        auto *page = f.controller<LoginPageController>("loginController");
+        auto *page = openForm<LoginPageController>(f, u"/login"_s);
         QVERIFY(page);
         QQuickItem *input = f.item("passwordFieldInput");
         QCOMPARE(input->property("echoMode").toInt(), 2);
