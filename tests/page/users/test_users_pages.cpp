@@ -119,8 +119,8 @@ private Q_SLOTS:
         QFETCH(int, width);
         QFETCH(bool, dark);
         UsersPageFixture page;
-        QVERIFY(page.start(width));
-        page.setDark(dark);
+        QVERIFY(page.start(width, 800, dark));
+        QCOMPARE(page.shell.window()->property("darkTheme").toBool(), dark);
         if (pageName == u"faq") {
             page.shell.navigation->openFaqPage();
             QVERIFY(page.settled());

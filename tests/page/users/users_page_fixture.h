@@ -14,8 +14,10 @@ struct UsersPageFixture
     ShellFixture shell;
     RecordingUrlOpener opener;
 
-    bool start(int width = 1200, int height = 800)
+    bool start(int width = 1200, int height = 800, bool dark = true)
     {
+        // The theme is stored before the window opens, as a returning user's choice would be.
+        reelmonde::UserPreferencesShellPreferences(shell.dataDir.path()).setThemeDark(dark);
         shell.boot.fetchStatus = [] { return hangingStatus(); };
         shell.services.setUrlOpener(&opener);
         if (!shell.load())
@@ -48,15 +50,6 @@ struct UsersPageFixture
         QVERIFY(target);
         const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
         QTest::mouseClick(shell.window(), Qt::LeftButton, {}, centre.toPoint());
-    }
-
-    void setDark(bool dark)
-    {
-        if (shell.theme->isDarkMode() != dark)
-            shell.theme->toggleTheme();
-        QTRY_COMPARE(shell.window()->property("darkTheme").toBool(), dark);
-        // Lets the cross-fade of the old look finish before a picture is taken.
-        QTest::qWait(260);
     }
 
     void saveScreenshot(const QString &name) const
