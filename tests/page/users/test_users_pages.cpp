@@ -1,5 +1,7 @@
 #include "users_page_fixture.h"
 
+#include "widget/ui_kit.h"
+
 #include <QQuickStyle>
 #include <QtQml/qqmlextensionplugin.h>
 
@@ -100,12 +102,83 @@ private Q_SLOTS:
         QCOMPARE(page.shell.router->location(), u"/login"_s);
     }
 
-    void textPageScreenshots_data()
+    void contactLayoutAtTheBoundary_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("wide");
+        QTest::newRow("800 is narrow") << 800 << false;
+        QTest::newRow("801 is wide") << 801 << true;
+    }
+    void contactLayoutAtTheBoundary()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, wide);
+        UsersPageFixture page;
+        QVERIFY(page.start(width));
+        page.shell.navigation->openContactPage();
+        QVERIFY(page.settled());
+        QCOMPARE(page.topPage()->width(), width);
+        QCOMPARE(page.item(u"contactWideLayout"_s) != nullptr, wide);
+        QCOMPARE(page.item(u"contactNarrowLayout"_s) != nullptr, !wide);
+        QCOMPARE(page.item(u"appBarTitle"_s)->property("text").toString(), u"Contact"_s);
+        QCOMPARE(page.item(u"contactHost"_s)->property("text").toString(), u"reelmonde.com"_s);
+        QCOMPARE(page.items(u"contactChannel_email"_s).size() + page.items(u"contactChannel_whatsapp"_s).size()
+                     + page.items(u"contactChannel_telegram"_s).size(),
+                 3);
+        QCOMPARE(texts(page.items(u"contactLegal_privacy"_s) + page.items(u"contactLegal_description"_s)
+                       + page.items(u"contactLegal_cookie"_s) + page.items(u"contactLegal_gavel"_s)),
+                 (QStringList {u"Privacy policy"_s, u"Terms and conditions"_s, u"Cookie policy"_s, u"Legal notice"_s}));
+    }
+
+    void missingLogoShowsTheFilmIconAndStaysTappable_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("iconSize");
+        QTest::newRow("narrow") << 500 << 48;
+        QTest::newRow("wide") << 1200 << 64;
+    }
+    void missingLogoShowsTheFilmIconAndStaysTappable()
+    {
+        QFETCH(int, width);
+        QFETCH(int, iconSize);
+        UsersPageFixture page;
+        page.opener.openableSchemes = {u"https"_s};
+        QVERIFY(page.start(width));
+        page.shell.navigation->openContactPage();
+        QVERIFY(page.settled());
+        QVERIFY(page.item(u"contactLogoImage"_s));
+        QVERIFY(!page.item(u"contactLogoFallback"_s));
+        // Both layouts hold a logo; each reports the missing file once.
+        for (int i = 0; i < 2; ++i)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"missing-logo\\.png"_s));
+        page.topPage()->setProperty("logoSource", QUrl(u"qrc:/reelmonde/assets/missing-logo.png"_s));
+        QTRY_VERIFY(page.item(u"contactLogoFallback"_s));
+        QVERIFY(!page.item(u"contactLogoImage"_s));
+        QCOMPARE(page.item(u"contactLogoFallback"_s)->width(), iconSize);
+        page.click(page.item(u"contactLogoArea"_s));
+        QTRY_COMPARE(page.opener.openedUrls(), QList<QUrl> {QUrl(u"https://reelmonde.com"_s)});
+    }
+
+    void refusedLinkShowsTheErrorSnackBar()
+    {
+        UsersPageFixture page;
+        QVERIFY(page.start());
+        page.shell.navigation->openContactPage();
+        QVERIFY(page.settled());
+        page.click(page.item(u"contactChannel_whatsapp"_s));
+        SnackBarQueue *snackBar = UiKit::of(page.shell.engine.get())->snackBar();
+        QTRY_VERIFY(snackBar->shown());
+        QCOMPARE(snackBar->message(), u"Could not open WhatsApp"_s);
+        QCOMPARE(snackBar->type(), QVariant(-1));
+        QCOMPARE(page.opener.calls.size(), 2);
+    }
+
+    void pageScreenshots_data()
     {
         QTest::addColumn<QString>("pageName");
         QTest::addColumn<int>("width");
         QTest::addColumn<bool>("dark");
-        for (const QString &name : {u"faq"_s, u"changelog"_s}) {
+        for (const QString &name : {u"faq"_s, u"changelog"_s, u"contact"_s}) {
             for (int width : {500, 1200}) {
                 for (bool dark : {true, false})
                     QTest::addRow("%s-%d-%s", qPrintable(name), width, dark ? "dark" : "light")
@@ -113,7 +186,7 @@ private Q_SLOTS:
             }
         }
     }
-    void textPageScreenshots()
+    void pageScreenshots()
     {
         QFETCH(QString, pageName);
         QFETCH(int, width);
@@ -125,12 +198,18 @@ private Q_SLOTS:
             page.shell.navigation->openFaqPage();
             QVERIFY(page.settled());
             page.click(page.items(u"expandableTileHeader"_s).value(0));
-        } else {
+        } else if (pageName == u"changelog") {
             page.shell.navigation->openVersionChangeLog();
+        } else {
+            page.shell.navigation->openContactPage();
         }
         QVERIFY(page.settled());
-        QTRY_VERIFY(!page.items(u"expandableTileBody"_s).isEmpty());
-        QTRY_COMPARE(page.item(u"expandableTileChevron"_s)->rotation(), 180);
+        if (pageName != u"contact") {
+            QTRY_VERIFY(!page.items(u"expandableTileBody"_s).isEmpty());
+            QTRY_COMPARE(page.item(u"expandableTileChevron"_s)->rotation(), 180);
+        } else {
+            QTRY_VERIFY(page.item(u"contactLogoImage"_s));
+        }
         page.saveScreenshot(u"%1-%2-%3"_s.arg(pageName).arg(width).arg(dark ? u"dark"_s : u"light"_s));
     }
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/shell_fixture.h"
+#include "core/app_state.h"
 #include "doubles/recording_url_opener.h"
 
 #include <QDir>
@@ -11,6 +12,7 @@
 // are pushed on top as the sign-in page's buttons do.
 struct UsersPageFixture
 {
+    AppState state {AppConfig::defaults()};
     ShellFixture shell;
     RecordingUrlOpener opener;
 
@@ -44,6 +46,11 @@ struct UsersPageFixture
         return found;
     }
     QQuickItem *item(const QString &name) const { return items(name).value(0); }
+    QQuickItem *topPage() const
+    {
+        auto *stack = shell.find<QQuickItem>("routerStack");
+        return stack ? stack->property("currentItem").value<QQuickItem *>() : nullptr;
+    }
 
     void click(QQuickItem *target) const
     {
