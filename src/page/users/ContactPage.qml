@@ -31,6 +31,8 @@ Page {
     }
 
     component Card: Rectangle {
+        id: card
+
         default property alias content: cardColumn.data
         property real padding: 20
 
@@ -43,9 +45,9 @@ Page {
         ColumnLayout {
             id: cardColumn
 
-            x: parent.padding
-            y: parent.padding
-            width: parent.width - 2 * parent.padding
+            x: card.padding
+            y: card.padding
+            width: card.width - 2 * card.padding
             spacing: 12
         }
     }
