@@ -1,0 +1,88 @@
+#pragma once
+
+#include "app/shell_fixture.h"
+#include "core/app_state.h"
+#include "doubles/recording_url_opener.h"
+
+#include <QDir>
+#include <QQuickItem>
+#include <QtTest>
+
+// The window over fakes, signed out on the sign-in page, with a recording URL opener: the account pages
+// are pushed on top as the sign-in page's buttons do.
+struct UsersPageFixture
+{
+    AppState state {AppConfig::defaults()};
+    ShellFixture shell;
+    RecordingUrlOpener opener;
+
+    bool start(int width = 1200, int height = 800, bool dark = true)
+    {
+        // The theme is stored before the window opens, as a returning user's choice would be.
+        reelmonde::UserPreferencesShellPreferences(shell.dataDir.path()).setThemeDark(dark);
+        shell.boot.fetchStatus = [] { return hangingStatus(); };
+        shell.services.setUrlOpener(&opener);
+        if (!shell.load())
+            return false;
+        QCoro::waitFor(shell.router->goTo(u"/login"_qs));
+        shell.window()->resize(width, height);
+        return settled();
+    }
+
+    // True once the page stack has stopped moving.
+    bool settled() const
+    {
+        auto *stack = shell.find("routerStack");
+        return stack && QTest::qWaitFor([stack] { return !stack->property("busy").toBool(); }, 5000);
+    }
+
+    // The visible items named `name` on the page on top, in layout order.
+    QList<QQuickItem *> items(const QString &name) const
+    {
+        QList<QQuickItem *> found;
+        auto *stack = shell.find<QQuickItem>("routerStack");
+        auto *top = stack ? stack->property("currentItem").value<QQuickItem *>() : nullptr;
+        collect(top, name, found);
+        return found;
+    }
+    QQuickItem *item(const QString &name) const { return items(name).value(0); }
+    QQuickItem *topPage() const
+    {
+        auto *stack = shell.find<QQuickItem>("routerStack");
+        return stack ? stack->property("currentItem").value<QQuickItem *>() : nullptr;
+    }
+
+    void click(QQuickItem *target) const
+    {
+        QVERIFY(target);
+        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+        QTest::mouseClick(shell.window(), Qt::LeftButton, {}, centre.toPoint());
+    }
+
+    void saveScreenshot(const QString &name) const
+    {
+        // Away from every control, so no hover state shows in the picture.
+        QTest::mouseMove(shell.window(), QPoint(shell.window()->width() - 2, shell.window()->height() - 2));
+        QDir().mkpath(QStringLiteral(SCREENSHOT_DIR));
+        QVERIFY(shell.window()->grabWindow().save(QStringLiteral(SCREENSHOT_DIR) + u'/' + name + u".png"_qs));
+    }
+
+private:
+    static void collect(QQuickItem *item, const QString &name, QList<QQuickItem *> &found)
+    {
+        if (!item || !item->isVisible())
+            return;
+        if (item->objectName() == name)
+            found.append(item);
+        QList<QQuickItem *> children = item->childItems();
+        std::stable_sort(children.begin(), children.end(),
+                         [](QQuickItem *a, QQuickItem *b) { return a->mapToScene({}).y() < b->mapToScene({}).y(); });
+        for (QQuickItem *child : children)
+            collect(child, name, found);
+    }
+    static QCoro::Task<std::optional<reelmonde::SiteStatus>> hangingStatus()
+    {
+        co_await QCoro::sleepFor(std::chrono::hours(1));
+        co_return std::nullopt;
+    }
+};
