@@ -141,7 +141,11 @@ QCoro::Task<QVariant> AppRouter::push(QString location, QVariant extra)
     _stack.append(Entry {_nextKey++, resolved.location, resolved.page, slot});
     Q_EMIT pagePushed(viewPage(_stack.constLast()));
     Q_EMIT locationChanged();
-    co_return co_await ResultAwaiter {slot};
+    // A named awaiter: GCC 12 destroys a braced temporary inside a co_await twice, and this one holds
+    // the shared result slot.
+    ResultAwaiter awaiter {slot};
+    QVariant result = co_await awaiter;
+    co_return result;
 }
 
 QCoro::Task<QVariant> AppRouter::pushPage(QUrl source, QVariantMap properties)
@@ -151,7 +155,11 @@ QCoro::Task<QVariant> AppRouter::pushPage(QUrl source, QVariantMap properties)
     Q_EMIT pagePushed(viewPage(_stack.constLast()));
     // The location is unchanged, but going back is now possible.
     Q_EMIT locationChanged();
-    co_return co_await ResultAwaiter {slot};
+    // A named awaiter: GCC 12 destroys a braced temporary inside a co_await twice, and this one holds
+    // the shared result slot.
+    ResultAwaiter awaiter {slot};
+    QVariant result = co_await awaiter;
+    co_return result;
 }
 
 void AppRouter::go(const QString &location, const QVariant &extra)

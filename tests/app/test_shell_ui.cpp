@@ -1,3 +1,4 @@
+#include "doubles/fail_on_warnings.h"
 #include "shell_fixture.h"
 
 #include <QQuickItem>
@@ -26,7 +27,7 @@ private:
 private Q_SLOTS:
     void initTestCase() { QQuickStyle::setStyle(u"Material"_s); }
     // The sign-in page's language names include scripts this machine's fonts cannot shape.
-    void init() { QTest::failOnWarning(QRegularExpression(u"^(?!.*OpenType support missing).*"_s)); }
+    void init() { failOnUnexpectedWarnings(); }
 
     void splashGoesOn_data()
     {

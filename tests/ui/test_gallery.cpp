@@ -1,3 +1,4 @@
+#include "doubles/fail_on_warnings.h"
 #include "styles/reelmonde_theme.h"
 #include "widget/interface_languages.h"
 #include "widget/qr_code_item.h"
@@ -104,7 +105,7 @@ private Q_SLOTS:
     }
 
     // The emoji font has no shaping tables for flags on this Qt; that note is not about the page.
-    void init() { QTest::failOnWarning(QRegularExpression(u"^(?!.*OpenType support missing).*"_s)); }
+    void init() { failOnUnexpectedWarnings(); }
 
     void gallery_data()
     {

@@ -1,3 +1,4 @@
+#include "doubles/fail_on_warnings.h"
 #include "login_fixture.h"
 #include "sign_in_forms.h"
 
@@ -42,7 +43,7 @@ private:
 private Q_SLOTS:
     void initTestCase() { QQuickStyle::setStyle(u"Material"_s); }
     // The sample fonts lack shaping for some scripts of the language names; that warning is the machine's.
-    void init() { QTest::failOnWarning(QRegularExpression(u"^(?!.*OpenType support missing).*"_s)); }
+    void init() { failOnUnexpectedWarnings(); }
 
     void rulesStopTheRequest_data()
     {

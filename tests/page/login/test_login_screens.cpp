@@ -1,3 +1,4 @@
+#include "doubles/fail_on_warnings.h"
 #include "login_fixture.h"
 
 #include "page/login/forgot_password_page_controller.h"
@@ -26,7 +27,7 @@ private Q_SLOTS:
         QQuickStyle::setStyle(u"Material"_s);
         QVERIFY(QDir().mkpath(QStringLiteral(SCREENS_OUT)));
     }
-    void init() { QTest::failOnWarning(QRegularExpression(u"^(?!.*OpenType support missing).*"_s)); }
+    void init() { failOnUnexpectedWarnings(); }
 
     void pages_data()
     {

@@ -1,4 +1,5 @@
 #include "core/app_config.h"
+#include "doubles/fail_on_warnings.h"
 #include "doubles/recording_url_opener.h"
 #include "doubles/task_wait.h"
 #include "page/users/contact_controller.h"
@@ -53,7 +54,7 @@ class TestContactLinks : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void init() { QTest::failOnWarning(QRegularExpression(u".*"_s)); }
+    void init() { failOnUnexpectedWarnings(); }
 
     void links_data()
     {

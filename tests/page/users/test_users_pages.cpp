@@ -1,3 +1,4 @@
+#include "doubles/fail_on_warnings.h"
 #include "users_page_fixture.h"
 
 #include "widget/ui_kit.h"
@@ -29,7 +30,7 @@ class TestUsersPages : public QObject
 
 private Q_SLOTS:
     void initTestCase() { QQuickStyle::setStyle(u"Material"_s); }
-    void init() { QTest::failOnWarning(QRegularExpression(u".*"_s)); }
+    void init() { failOnUnexpectedWarnings(); }
 
     void faqStartsCollapsedAndExpandsOneAtATime()
     {

@@ -1,3 +1,4 @@
+#include "doubles/fail_on_warnings.h"
 #include "page/users/expandable_text_list_model.h"
 
 #include <QAbstractItemModelTester>
@@ -24,7 +25,7 @@ class TestUsersTexts : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void init() { QTest::failOnWarning(QRegularExpression(u".*"_s)); }
+    void init() { failOnUnexpectedWarnings(); }
 
     void entries_data()
     {
