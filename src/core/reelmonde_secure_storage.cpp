@@ -69,10 +69,12 @@ QCoro::Task<std::optional<QString>> ReelmondeSecureStorage::read(QString service
     co_await qCoro(job.get(), &QKeychain::Job::finished);
     if (job->error() == QKeychain::NoError)
         co_return job->textData();
-    if (job->error() == QKeychain::EntryNotFound)
-        co_return std::nullopt;
-    if (noSecureStore(*job)) {
+    const bool unreachable = noSecureStore(*job);
+    if (unreachable)
         warnNoSecureStore();
+    // A secret written while the store could not be reached was kept in memory; it stands for this run
+    // even when the store answers again.
+    if (unreachable || job->error() == QKeychain::EntryNotFound) {
         const auto &secrets = AppState::instance().volatileSecrets();
         const auto it = secrets.constFind(service + u'/' + key);
         co_return it == secrets.constEnd() ? std::nullopt : std::optional<QString>(*it);
