@@ -13,6 +13,7 @@
 #include <QJsonArray>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -53,6 +54,33 @@ QVariantMap codeAndData(const SiteAnswer &answer)
     return {{u"code"_s, answer.code()}, {u"data"_s, answer.body.toVariantMap()}};
 }
 
+// What a refusal carries besides its text, for the operations whose callers branch on the site's code.
+enum class RefusalExtras { None, Code, CodeAndData };
+
+// The common shaping of an entry answer: no answer or an unreadable one gives the connection failure, a
+// refusal its text (and the extras), anything else what `read` makes of the body.
+QVariantMap shapedAnswer(const std::optional<SiteAnswer> &answer, RefusalExtras extras,
+                         const std::function<QVariantMap(const QJsonObject &body)> &read)
+{
+    try {
+        if (!answer)
+            return networkFailure();
+        if (!answer->ok) {
+            switch (extras) {
+            case RefusalExtras::None:
+                return failureMap(answer->refusalMessage());
+            case RefusalExtras::Code:
+                return failureMap(answer->refusalMessage(), {{u"code"_s, answer->code()}});
+            case RefusalExtras::CodeAndData:
+                return failureMap(answer->refusalMessage(), codeAndData(*answer));
+            }
+        }
+        return read(answer->body);
+    } catch (const JsonTypeError &) {
+        return networkFailure();
+    }
+}
+
 // "total", "offset", "limit", "has_more" and "users" of a page of members.
 QVariantMap memberPage(const QJsonObject &body, int offset)
 {
@@ -71,15 +99,10 @@ QCoro::Task<QVariantMap> entryObject(int entryId, QString rest, QString key)
         co_return *refusal;
     ApiRequest siteRequest {.path = entryPath(entryId, rest)};
     const std::optional<SiteAnswer> answer = co_await SiteAnswer::fetch(std::move(siteRequest));
-    try {
-        if (!answer)
-            co_return networkFailure();
-        if (!answer->ok)
-            co_return failureMap(answer->refusalMessage(), codeAndData(*answer));
-        co_return reelmondeApiOk({{key, readObject(answer->body, key).toVariantMap()}});
-    } catch (const JsonTypeError &) {
-        co_return networkFailure();
-    }
+    const QVariantMap result = shapedAnswer(answer, RefusalExtras::CodeAndData, [&](const QJsonObject &reply) {
+        return reelmondeApiOk({{key, readObject(reply, key).toVariantMap()}});
+    });
+    co_return result;
 }
 
 // "page" and "per_page", then the filter pairs; a filter naming either replaces it where it stands.
@@ -178,22 +201,16 @@ QCoro::Task<QVariantMap> ReelmondeContentApi::getLibraryEntryEpisodes(int entryI
                             .tokenPolicy = TokenPolicy::Optional,
                             .timeout = timeouts.episodes};
     const std::optional<SiteAnswer> answer = co_await SiteAnswer::fetch(std::move(siteRequest));
-    try {
-        if (!answer)
-            co_return networkFailure();
-        if (!answer->ok)
-            co_return failureMap(answer->refusalMessage(), codeAndData(*answer));
-        const QJsonValue seasons = answer->body.value(u"seasons");
-        co_return reelmondeApiOk(
-            {{u"entry_id"_s, readInt(answer->body, u"entry_id", entryId)},
-             {u"total"_s, readInt(answer->body, u"total")},
-             {u"watched_total"_s, readInt(answer->body, u"watched_total")},
-             {u"seasons"_s, seasons.isArray() ? seasons.toArray().toVariantList() : QVariantList()},
-             {u"title_display_preference"_s, readText(answer->body, u"title_display_preference")},
-             {u"language"_s, readText(answer->body, u"language")}});
-    } catch (const JsonTypeError &) {
-        co_return networkFailure();
-    }
+    const QVariantMap result = shapedAnswer(answer, RefusalExtras::CodeAndData, [&](const QJsonObject &reply) {
+        const QJsonValue seasons = reply.value(u"seasons");
+        return reelmondeApiOk({{u"entry_id"_s, readInt(reply, u"entry_id", entryId)},
+                               {u"total"_s, readInt(reply, u"total")},
+                               {u"watched_total"_s, readInt(reply, u"watched_total")},
+                               {u"seasons"_s, seasons.isArray() ? seasons.toArray().toVariantList() : QVariantList()},
+                               {u"title_display_preference"_s, readText(reply, u"title_display_preference")},
+                               {u"language"_s, readText(reply, u"language")}});
+    });
+    co_return result;
 }
 
 namespace {
@@ -205,15 +222,10 @@ QCoro::Task<QVariantMap> episodeWatch(int entryId, ApiRequest request, bool read
     request.path = entryPath(entryId, u"/episodes/watch");
     request.timeout = ReelmondeContentApi::timeouts.episodeWatch;
     const std::optional<SiteAnswer> answer = co_await SiteAnswer::fetch(std::move(request));
-    try {
-        if (!answer)
-            co_return networkFailure();
-        if (!answer->ok)
-            co_return failureMap(answer->refusalMessage(), {{u"code"_s, answer->code()}});
-        co_return reelmondeApiOk({{u"watched"_s, readWatched && readTrueOnly(answer->body, u"watched")}});
-    } catch (const JsonTypeError &) {
-        co_return networkFailure();
-    }
+    const QVariantMap result = shapedAnswer(answer, RefusalExtras::Code, [&](const QJsonObject &reply) {
+        return reelmondeApiOk({{u"watched"_s, readWatched && readTrueOnly(reply, u"watched")}});
+    });
+    co_return result;
 }
 
 } // namespace
@@ -242,16 +254,11 @@ QCoro::Task<QVariantMap> ReelmondeContentApi::postLibraryEntryRating(int entryId
     const OrderedJsonObject body {{u"rating"_s, rating}};
     ApiRequest siteRequest {.method = "POST", .path = entryPath(entryId, u"/rating"), .body = body.toJson()};
     const std::optional<SiteAnswer> answer = co_await SiteAnswer::fetch(std::move(siteRequest));
-    try {
-        if (!answer)
-            co_return networkFailure();
-        if (!answer->ok)
-            co_return failureMap(answer->refusalMessage());
-        const std::optional<double> stored = readOptionalDouble(answer->body, u"rating");
-        co_return reelmondeApiOk({{u"rating"_s, stored ? QVariant(*stored) : QVariant::fromValue(nullptr)}});
-    } catch (const JsonTypeError &) {
-        co_return networkFailure();
-    }
+    const QVariantMap result = shapedAnswer(answer, RefusalExtras::None, [&](const QJsonObject &reply) {
+        const std::optional<double> stored = readOptionalDouble(reply, u"rating");
+        return reelmondeApiOk({{u"rating"_s, stored ? QVariant(*stored) : QVariant::fromValue(nullptr)}});
+    });
+    co_return result;
 }
 
 QCoro::Task<QVariantMap> ReelmondeContentApi::deleteLibraryEntryRating(int entryId)
@@ -260,15 +267,10 @@ QCoro::Task<QVariantMap> ReelmondeContentApi::deleteLibraryEntryRating(int entry
         co_return *refusal;
     ApiRequest siteRequest {.method = "DELETE", .path = entryPath(entryId, u"/rating")};
     const std::optional<SiteAnswer> answer = co_await SiteAnswer::fetch(std::move(siteRequest));
-    try {
-        if (!answer)
-            co_return networkFailure();
-        if (!answer->ok)
-            co_return failureMap(answer->refusalMessage());
-        co_return reelmondeApiOk({{u"deleted"_s, readTrueOnly(answer->body, u"deleted")}});
-    } catch (const JsonTypeError &) {
-        co_return networkFailure();
-    }
+    const QVariantMap result = shapedAnswer(answer, RefusalExtras::None, [&](const QJsonObject &reply) {
+        return reelmondeApiOk({{u"deleted"_s, readTrueOnly(reply, u"deleted")}});
+    });
+    co_return result;
 }
 
 QCoro::Task<QVariantMap> ReelmondeContentApi::getLibraryEntryRatingVoters(int entryId, int offset, QString userScope)
@@ -280,19 +282,14 @@ QCoro::Task<QVariantMap> ReelmondeContentApi::getLibraryEntryRatingVoters(int en
         query.append({u"user_scope"_s, u"following"_s});
     ApiRequest siteRequest {.path = entryPath(entryId, u"/rating/voters"), .query = query};
     const std::optional<SiteAnswer> answer = co_await SiteAnswer::fetch(std::move(siteRequest));
-    try {
-        if (!answer)
-            co_return networkFailure();
-        if (!answer->ok)
-            co_return failureMap(answer->refusalMessage());
-        QVariantMap result = memberPage(answer->body, offset);
-        const QJsonValue average = answer->body.value(u"average");
-        result.insert(u"average"_s, average.isDouble() ? QVariant(average.toDouble()) : QVariant::fromValue(nullptr));
-        result.insert(u"distribution"_s, answer->body.value(u"distribution").toVariant());
-        co_return result;
-    } catch (const JsonTypeError &) {
-        co_return networkFailure();
-    }
+    const QVariantMap result = shapedAnswer(answer, RefusalExtras::None, [&](const QJsonObject &reply) {
+        QVariantMap page = memberPage(reply, offset);
+        const QJsonValue average = reply.value(u"average");
+        page.insert(u"average"_s, average.isDouble() ? QVariant(average.toDouble()) : QVariant::fromValue(nullptr));
+        page.insert(u"distribution"_s, reply.value(u"distribution").toVariant());
+        return page;
+    });
+    co_return result;
 }
 
 QCoro::Task<QVariantMap> ReelmondeContentApi::getLibraryEntryAporte(int entryId)
@@ -301,15 +298,10 @@ QCoro::Task<QVariantMap> ReelmondeContentApi::getLibraryEntryAporte(int entryId)
         co_return *refusal;
     ApiRequest siteRequest {.path = entryPath(entryId, u"/aporte")};
     const std::optional<SiteAnswer> answer = co_await SiteAnswer::fetch(std::move(siteRequest));
-    try {
-        if (!answer)
-            co_return networkFailure();
-        if (!answer->ok)
-            co_return failureMap(answer->refusalMessage(), codeAndData(*answer));
-        co_return reelmondeApiOk({{u"entryAporte"_s, readObject(answer->body, u"entry_aporte").toVariantMap()}});
-    } catch (const JsonTypeError &) {
-        co_return networkFailure();
-    }
+    const QVariantMap result = shapedAnswer(answer, RefusalExtras::CodeAndData, [&](const QJsonObject &reply) {
+        return reelmondeApiOk({{u"entryAporte"_s, readObject(reply, u"entry_aporte").toVariantMap()}});
+    });
+    co_return result;
 }
 
 QCoro::Task<QVariantMap> ReelmondeContentApi::postLibraryEntryAporteRedeem(
@@ -390,13 +382,7 @@ QCoro::Task<QVariantMap> ReelmondeContentApi::getLibraryEntryContentRedeemers(in
     const QueryItems query {{u"mode"_s, normalised}, {u"limit"_s, u"100"_s}, {u"offset"_s, nonNegative(offset)}};
     ApiRequest siteRequest {.path = entryPath(entryId, u"/content-redeemers"), .query = query};
     const std::optional<SiteAnswer> answer = co_await SiteAnswer::fetch(std::move(siteRequest));
-    try {
-        if (!answer)
-            co_return networkFailure();
-        if (!answer->ok)
-            co_return failureMap(answer->refusalMessage());
-        co_return memberPage(answer->body, offset);
-    } catch (const JsonTypeError &) {
-        co_return networkFailure();
-    }
+    const QVariantMap result = shapedAnswer(answer, RefusalExtras::None,
+                                            [&](const QJsonObject &reply) { return memberPage(reply, offset); });
+    co_return result;
 }
