@@ -89,14 +89,14 @@ QCoro::Task<QVariantMap> ReelmondeHomeFeedsApi::getCommunityPopularEntries(QStri
     const ApiResponse response = co_await ApiClient::send(std::move(request));
     QVariantMap failurePayload = emptyFeed();
     failurePayload.insert(u"period"_s, sent);
-    const AnswerFailureShape shape9 {.withCode = false, .networkCode = {}, .payload = failurePayload};
+    const AnswerFailureShape shape {.withCode = false, .networkCode = {}, .payload = failurePayload};
     const AnswerReader read = [sent](const QJsonObject &body) {
         QVariantMap feed = readEntryFeed(body, FeedKind::Popular);
         const QString answered = readText(body, u"period").trimmed();
         feed.insert(u"period"_s, answered.isEmpty() ? sent : answered);
         return feed;
     };
-    QVariantMap result = communityAnswer(response, shape9, read);
+    QVariantMap result = communityAnswer(response, shape, read);
     if (result.value(u"success"_s).toBool())
         result.remove(u"success"_s);
     co_return result;
@@ -112,8 +112,8 @@ QCoro::Task<QVariantMap> ReelmondeHomeFeedsApi::getUserRecommendations()
     ApiRequest request {.path = u"/user/recommendations"_s};
     request.query = {{u"limit"_s, u"20"_s}};
     const ApiResponse response = co_await ApiClient::send(std::move(request));
-    const AnswerFailureShape shape10 {.withCode = false, .networkCode = {}, .payload = emptyFeed()};
-    const AnswerReader reader207 = [](const QJsonObject &body) {
+    const AnswerFailureShape shape {.withCode = false, .networkCode = {}, .payload = emptyFeed()};
+    const AnswerReader read = [](const QJsonObject &body) {
         QVariantMap feed = readEntryFeed(body, FeedKind::Recommended);
         QStringList subgenres;
         for (const QJsonValue &subgenre : readArray(body, u"subgenres")) {
@@ -123,7 +123,7 @@ QCoro::Task<QVariantMap> ReelmondeHomeFeedsApi::getUserRecommendations()
         feed.insert(u"subgenres"_s, subgenres);
         return feed;
     };
-    co_return communityAnswer(response, shape10, reader207);
+    co_return communityAnswer(response, shape, read);
 }
 
 QCoro::Task<QVariantMap> ReelmondeHomeFeedsApi::getNotifications(int page)

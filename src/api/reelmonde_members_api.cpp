@@ -191,8 +191,8 @@ QCoro::Task<QVariantMap> ReelmondeMembersApi::getCommunityOnlineUsers()
     ApiRequest request {.path = u"/community/online-users"_s};
     request.query = {{u"limit"_s, u"40"_s}, {u"minutes"_s, u"10"_s}};
     const ApiResponse response = co_await ApiClient::send(std::move(request));
-    const AnswerFailureShape shape2 {.withCode = false, .networkCode = {}, .payload = emptyPage};
-    const AnswerReader reader201 = [](const QJsonObject &body) {
+    const AnswerFailureShape shape {.withCode = false, .networkCode = {}, .payload = emptyPage};
+    const AnswerReader read = [](const QJsonObject &body) {
         QVariantList users;
         for (const QVariant &user : membersOf(body, u"data")) {
             const auto member = user.value<ReelmondeUser>();
@@ -205,7 +205,7 @@ QCoro::Task<QVariantMap> ReelmondeMembersApi::getCommunityOnlineUsers()
             {u"minutes"_s, readInt(body, u"minutes", 10)},
         };
     };
-    co_return communityAnswer(response, shape2, reader201);
+    co_return communityAnswer(response, shape, read);
 }
 
 QCoro::Task<std::optional<ReelmondeUser>> ReelmondeMembersApi::getPublicUserByUsername(QString username)

@@ -46,8 +46,8 @@ QCoro::Task<QVariantMap> ReelmondeTicketsApi::getMycredTicketLog(LedgerQuery que
         request.query.append({u"user_scope"_s, u"following"_s});
     const ApiResponse response = co_await ApiClient::send(std::move(request));
     const int page = query.page;
-    const AnswerFailureShape shape4 {.withStatusCode = true};
-    const AnswerReader reader202 = [page](const QJsonObject &body) {
+    const AnswerFailureShape shape {.withStatusCode = true};
+    const AnswerReader read = [page](const QJsonObject &body) {
         QVariantList items;
         for (const QJsonObject &row : objectElements(body, u"items"))
             items.append(QVariant::fromValue(MycredTicketLogEntry::fromJson(row)));
@@ -65,7 +65,7 @@ QCoro::Task<QVariantMap> ReelmondeTicketsApi::getMycredTicketLog(LedgerQuery que
                           {u"totalPages"_s, readInt(pagination, u"total_pages", 1)}}},
         };
     };
-    co_return communityAnswer(response, shape4, reader202);
+    co_return communityAnswer(response, shape, read);
 }
 
 QCoro::Task<QVariantMap> ReelmondeTicketsApi::getRouletteStatus()
@@ -74,8 +74,8 @@ QCoro::Task<QVariantMap> ReelmondeTicketsApi::getRouletteStatus()
         co_return missingTokenFailure();
     ApiRequest request {.path = u"/roulette/status"_s};
     const ApiResponse response = co_await ApiClient::send(std::move(request));
-    const AnswerFailureShape shape5 {};
-    const AnswerReader reader203 = [](const QJsonObject &body) {
+    const AnswerFailureShape shape {};
+    const AnswerReader read = [](const QJsonObject &body) {
         return QVariantMap {
             {u"segments"_s, wheelOf(body)},
             {u"ticketBalance"_s, readInt(body, u"ticket_balance")},
@@ -83,7 +83,7 @@ QCoro::Task<QVariantMap> ReelmondeTicketsApi::getRouletteStatus()
             {u"alreadySpun"_s, readTrueOnly(body, u"already_spun")},
         };
     };
-    co_return communityAnswer(response, shape5, reader203);
+    co_return communityAnswer(response, shape, read);
 }
 
 QCoro::Task<QVariantMap> ReelmondeTicketsApi::postRouletteSpin()
@@ -92,8 +92,8 @@ QCoro::Task<QVariantMap> ReelmondeTicketsApi::postRouletteSpin()
         co_return missingTokenFailure();
     ApiRequest request {.method = "POST", .path = u"/roulette/spin"_s};
     const ApiResponse response = co_await ApiClient::send(std::move(request));
-    const AnswerFailureShape shape6 {};
-    const AnswerReader reader204 = [](const QJsonObject &body) {
+    const AnswerFailureShape shape {};
+    const AnswerReader read = [](const QJsonObject &body) {
         return QVariantMap {
             {u"segmentIndex"_s, readInt(body, u"segment_index")},
             {u"isRetry"_s, readTrueOnly(body, u"is_retry")},
@@ -103,7 +103,7 @@ QCoro::Task<QVariantMap> ReelmondeTicketsApi::postRouletteSpin()
             {u"canSpin"_s, readTrueOnly(body, u"can_spin")},
         };
     };
-    co_return communityAnswer(response, shape6, reader204);
+    co_return communityAnswer(response, shape, read);
 }
 
 QCoro::Task<QVariantMap> ReelmondeTicketsApi::getTicketTransferStatus()
@@ -112,8 +112,8 @@ QCoro::Task<QVariantMap> ReelmondeTicketsApi::getTicketTransferStatus()
         co_return missingTokenFailure();
     ApiRequest request {.path = u"/tickets/transfer/status"_s};
     const ApiResponse response = co_await ApiClient::send(std::move(request));
-    const AnswerFailureShape shape7 {};
-    const AnswerReader reader205 = [](const QJsonObject &body) {
+    const AnswerFailureShape shape {};
+    const AnswerReader read = [](const QJsonObject &body) {
         return QVariantMap {
             {u"canTransfer"_s, readTrueOnly(body, u"can_transfer")},
             {u"canApplyToHistorical"_s, readTrueOnly(body, u"can_apply_to_historical")},
@@ -122,7 +122,7 @@ QCoro::Task<QVariantMap> ReelmondeTicketsApi::getTicketTransferStatus()
             {u"requiredRankSlug"_s, readText(body, u"required_rank_slug", u"leyenda"_s)},
         };
     };
-    co_return communityAnswer(response, shape7, reader205);
+    co_return communityAnswer(response, shape, read);
 }
 
 QCoro::Task<QVariantMap> ReelmondeTicketsApi::postTicketTransfer(int amount, bool applyToHistorical, QString recipient)
@@ -136,8 +136,8 @@ QCoro::Task<QVariantMap> ReelmondeTicketsApi::postTicketTransfer(int amount, boo
         body.insert(u"apply_to_historical"_s, true);
     ApiRequest request {.method = "POST", .path = u"/tickets/transfer"_s, .body = body.toJson()};
     const ApiResponse response = co_await ApiClient::send(std::move(request));
-    const AnswerFailureShape shape8 {};
-    const AnswerReader reader206 = [amount](const QJsonObject &reply) {
+    const AnswerFailureShape shape {};
+    const AnswerReader read = [amount](const QJsonObject &reply) {
         return QVariantMap {
             {u"amount"_s, readInt(reply, u"amount", amount)},
             {u"ticketBalance"_s, readInt(reply, u"ticket_balance")},
@@ -145,5 +145,5 @@ QCoro::Task<QVariantMap> ReelmondeTicketsApi::postTicketTransfer(int amount, boo
             {u"recipientDisplayName"_s, readText(reply, u"recipient_display_name")},
         };
     };
-    co_return communityAnswer(response, shape8, reader206);
+    co_return communityAnswer(response, shape, read);
 }
