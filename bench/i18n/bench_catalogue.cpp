@@ -1,6 +1,6 @@
 // Times reading the catalogues, switching languages and looking texts up, and prints each figure with
 // its ratio to a reference measured in the same run (a QHash lookup of a ready text).
-#include "generated/message_lookup.h"
+#include "catalogue/message_lookup.h"
 #include "generated/s.h"
 
 #include <QCoreApplication>

@@ -93,7 +93,7 @@ Page {
                 Layout.topMargin: 28
                 Layout.fillWidth: true
                 highlighted: true
-                icon.source: "qrc:/qt/qml/Reelmonde/page/icons/home.svg"
+                icon.source: "qrc:/reelmonde/icons/home.svg"
                 text: root.signedIn ? S.goToHome : S.signIn
                 onClicked: AppRouter.go(AppSession.signedIn ? "/home" : "/login")
             }
@@ -102,7 +102,7 @@ Page {
                 Layout.fillWidth: true
                 visible: AppRouter.canGoBack
                 flat: true
-                icon.source: "qrc:/qt/qml/Reelmonde/page/icons/arrow_back.svg"
+                icon.source: "qrc:/reelmonde/icons/nav_back.svg"
                 text: S.back
                 onClicked: AppRouter.pop()
             }

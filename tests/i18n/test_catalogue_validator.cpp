@@ -1,5 +1,5 @@
-#include "generated/catalogue_validator.h"
-#include "generated/message_lookup.h"
+#include "catalogue/catalogue_validator.h"
+#include "catalogue/message_lookup.h"
 
 #include <QFile>
 #include <QJsonDocument>

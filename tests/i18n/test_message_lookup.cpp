@@ -1,4 +1,4 @@
-#include "generated/message_lookup.h"
+#include "catalogue/message_lookup.h"
 
 #include <QtTest>
 

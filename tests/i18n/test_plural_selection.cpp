@@ -1,4 +1,4 @@
-#include "generated/message.h"
+#include "catalogue/message.h"
 
 #include <QJsonDocument>
 #include <QtTest>

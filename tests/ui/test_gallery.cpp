@@ -1,7 +1,7 @@
 #include "doubles/fail_on_warnings.h"
-#include "styles/reelmonde_theme.h"
 #include "widget/interface_languages.h"
 #include "widget/qr_code_item.h"
+#include "widget/reelmonde_theme.h"
 #include "widget/ui_kit.h"
 #include "widget/widget_setup.h"
 

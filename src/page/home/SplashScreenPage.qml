@@ -3,7 +3,8 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import Reelmonde.I18n
 import Reelmonde.Shell
-import "../../widget/splash"
+import Reelmonde.Widgets
+import Reelmonde.Pages.Home
 
 // The first page: plays the intro while the start-up check runs, then opens the curtain and goes on,
 // or shows one stop dialog and ends the process when it closes.

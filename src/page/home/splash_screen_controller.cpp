@@ -1,6 +1,6 @@
 #include "page/home/splash_screen_controller.h"
 
-#include "app/shell_services.h"
+#include "shell/shell_services.h"
 
 #include <QCoreApplication>
 #include <QQmlEngine>

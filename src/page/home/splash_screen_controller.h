@@ -1,6 +1,6 @@
 #pragma once
 
-#include "page/home/splash_boot.h"
+#include "shell/splash_boot.h"
 
 #include <QElapsedTimer>
 #include <QObject>

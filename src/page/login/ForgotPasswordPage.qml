@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
-import Reelmonde
+import Reelmonde.Pages.Login
 import Reelmonde.I18n
 import Reelmonde.Shell
 import Reelmonde.Widgets

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import Reelmonde
+import Reelmonde.Pages.Login
 import Reelmonde.I18n
 import Reelmonde.Shell
 import Reelmonde.Widgets

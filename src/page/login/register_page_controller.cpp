@@ -1,11 +1,11 @@
 #include "page/login/register_page_controller.h"
 
 #include "api/reelmonde_api.h"
-#include "app/shell_services.h"
-#include "app/url_opener.h"
 #include "core/app_state.h"
 #include "generated/s.h"
 #include "page/login/auth_result.h"
+#include "shell/shell_services.h"
+#include "shell/url_opener.h"
 
 #include <QQmlEngine>
 

@@ -1,9 +1,9 @@
 #include "page/login/sign_in_page_controller.h"
 
-#include "app/shell_services.h"
 #include "core/app_state.h"
-#include "providers/language_provider.h"
-#include "routes/app_router.h"
+#include "shell/app_router.h"
+#include "shell/language_provider.h"
+#include "shell/shell_services.h"
 #include "widget/ui_kit.h"
 
 #include <QLoggingCategory>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "page/login/sign_in_services.h"
-#include "providers/language_provider.h"
-#include "routes/app_router.h"
+#include "shell/app_router.h"
+#include "shell/language_provider.h"
 #include "widget/ui_kit.h"
 
 #include <QLoggingCategory>

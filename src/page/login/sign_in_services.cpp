@@ -1,9 +1,9 @@
 #include "page/login/sign_in_services.h"
 
 #include "api/reelmonde_api.h"
+#include "api/reelmonde_server_registry.h"
 #include "core/app_state.h"
 #include "core/reelmonde_secure_storage.h"
-#include "core/reelmonde_server_registry.h"
 #include "core/user_preferences.h"
 #include "page/login/sign_in_page_controller.h"
 

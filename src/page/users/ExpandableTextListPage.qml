@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import Reelmonde
+import Reelmonde.Pages.Users
 import Reelmonde.Widgets
 
 /// A page of fixed catalogue texts: one card per entry, at most 800 px wide and centred, each an

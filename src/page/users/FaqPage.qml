@@ -1,4 +1,4 @@
-import Reelmonde
+import Reelmonde.Pages.Users
 import Reelmonde.I18n
 
 /// Frequently asked questions with their answers, all collapsed at first.

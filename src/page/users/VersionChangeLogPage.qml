@@ -1,4 +1,4 @@
-import Reelmonde
+import Reelmonde.Pages.Users
 import Reelmonde.I18n
 
 /// The history of the application's versions, newest first and expanded.

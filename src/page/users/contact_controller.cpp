@@ -1,9 +1,9 @@
 #include "page/users/contact_controller.h"
 
-#include "app/shell_services.h"
 #include "core/app_config.h"
 #include "core/app_state.h"
 #include "generated/s.h"
+#include "shell/shell_services.h"
 
 #include <QColor>
 #include <QQmlEngine>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/url_opener.h"
+#include "shell/url_opener.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "app/shell_fixture.h"
+#include "api/reelmonde_server_registry.h"
 #include "core/app_state.h"
 #include "core/reelmonde_secure_storage.h"
-#include "core/reelmonde_server_registry.h"
 #include "core/user_preferences.h"
 #include "doubles/recording_url_opener.h"
 #include "doubles/sample_site.h"
@@ -11,6 +10,7 @@
 #include "doubles/site_double.h"
 #include "doubles/task_wait.h"
 #include "page/login/sign_in_page_controller.h"
+#include "root/shell_fixture.h"
 #include "widget/ui_kit.h"
 
 #include <QJsonDocument>

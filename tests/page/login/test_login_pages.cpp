@@ -6,13 +6,9 @@
 #include "api/reelmonde_api.h"
 #include "generated/s.h"
 #include "page/login/allowed_characters_validator.h"
-#include "routes/app_router_factory.h"
+#include "shell/app_router_factory.h"
 
 #include <QQuickStyle>
-#include <QtQml/qqmlextensionplugin.h>
-
-Q_IMPORT_QML_PLUGIN(ReelmondePlugin)
-Q_IMPORT_QML_PLUGIN(Reelmonde_ShellPlugin)
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -558,9 +554,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("page");
         for (const QString &location : {u"/login"_s, u"/register"_s, u"/forgot-password"_s}) {
             QTest::addRow("support on %s", qPrintable(location))
-                << location << QByteArray("supportButton") << u"page/users/ContactPage.qml"_s;
+                << location << QByteArray("supportButton") << u"Pages/Users/ContactPage.qml"_s;
             QTest::addRow("version on %s", qPrintable(location))
-                << location << QByteArray("versionButton") << u"page/users/VersionChangeLogPage.qml"_s;
+                << location << QByteArray("versionButton") << u"Pages/Users/VersionChangeLogPage.qml"_s;
         }
     }
 

@@ -7,10 +7,6 @@
 
 #include <QDir>
 #include <QQuickStyle>
-#include <QtQml/qqmlextensionplugin.h>
-
-Q_IMPORT_QML_PLUGIN(ReelmondePlugin)
-Q_IMPORT_QML_PLUGIN(Reelmonde_ShellPlugin)
 
 using namespace Qt::StringLiterals;
 using namespace reelmonde;

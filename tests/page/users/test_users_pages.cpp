@@ -4,10 +4,6 @@
 #include "widget/ui_kit.h"
 
 #include <QQuickStyle>
-#include <QtQml/qqmlextensionplugin.h>
-
-Q_IMPORT_QML_PLUGIN(ReelmondePlugin)
-Q_IMPORT_QML_PLUGIN(Reelmonde_ShellPlugin)
 
 using namespace Qt::StringLiterals;
 using namespace reelmonde;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/shell_fixture.h"
 #include "core/app_state.h"
 #include "doubles/recording_url_opener.h"
+#include "root/shell_fixture.h"
 
 #include <QDir>
 #include <QQuickItem>

@@ -1,0 +1,31 @@
+#include "root/qml_loader.h"
+
+#include "widget/widget_setup.h"
+
+#include <QQmlApplicationEngine>
+#include <QUrl>
+#include <QtQml/qqmlextensionplugin.h>
+
+// The QML modules are static libraries: each plugin is imported here, where the window is loaded, so every
+// program that loads it has them all.
+Q_IMPORT_QML_PLUGIN(ReelmondePlugin)
+Q_IMPORT_QML_PLUGIN(Reelmonde_ShellPlugin)
+Q_IMPORT_QML_PLUGIN(Reelmonde_I18nPlugin)
+Q_IMPORT_QML_PLUGIN(Reelmonde_WidgetsPlugin)
+Q_IMPORT_QML_PLUGIN(Reelmonde_PagesPlugin)
+Q_IMPORT_QML_PLUGIN(Reelmonde_Pages_HomePlugin)
+Q_IMPORT_QML_PLUGIN(Reelmonde_Pages_LoginPlugin)
+Q_IMPORT_QML_PLUGIN(Reelmonde_Pages_UsersPlugin)
+
+using namespace Qt::StringLiterals;
+
+namespace reelmonde {
+
+bool loadMainQml(QQmlApplicationEngine &engine)
+{
+    installWidgetKit(engine);
+    engine.load(QUrl(u"qrc:/qt/qml/Reelmonde/Main.qml"_s));
+    return !engine.rootObjects().isEmpty();
+}
+
+} // namespace reelmonde

@@ -1,0 +1,163 @@
+#include "shell/app_navigation.h"
+
+#include "shell/app_router.h"
+#include "shell/app_router_factory.h"
+#include "shell/app_routes.h"
+#include "shell/qml_callback.h"
+#include "shell/record_field.h"
+#include "shell/shell_services.h"
+
+#include <QQmlEngine>
+
+using namespace Qt::StringLiterals;
+
+namespace reelmonde {
+
+AppNavigation::AppNavigation(AppRouter *router, QObject *parent)
+    : QObject(parent)
+    , _router(router)
+{
+}
+
+AppNavigation *AppNavigation::create(QQmlEngine *qmlEngine, QJSEngine *)
+{
+    auto *navigation = ShellServices::fromEngine(qmlEngine)->navigation();
+    QQmlEngine::setObjectOwnership(navigation, QQmlEngine::CppOwnership);
+    return navigation;
+}
+
+QCoro::Task<QVariant> AppNavigation::pushLibraryEntry(int entryId, std::optional<LibraryEntryRouteExtra> extra)
+{
+    if (entryId <= 0 || !_router)
+        co_return QVariant();
+    // Built before the await: GCC mis-evaluates a conditional inside a co_await operand.
+    QVariant extraValue;
+    if (extra)
+        extraValue = QVariant::fromValue(*extra);
+    co_return co_await _router->push(AppRoutes::libraryEntryOf(entryId), extraValue);
+}
+
+QCoro::Task<QVariant> AppNavigation::pushPublicProfile(QString username, std::optional<PublicProfileRouteExtra> extra)
+{
+    const QString trimmed = username.trimmed();
+    if (trimmed.isEmpty() || !_router)
+        co_return QVariant();
+    QVariant extraValue;
+    if (extra)
+        extraValue = QVariant::fromValue(*extra);
+    co_return co_await _router->push(AppRoutes::publicProfileOf(trimmed), extraValue);
+}
+
+QCoro::Task<QVariant> AppNavigation::pushPublicProfileById(int userId)
+{
+    if (userId <= 0 || !_router)
+        co_return QVariant();
+    co_return co_await _router->push(AppRoutes::publicProfileByIdOf(userId));
+}
+
+void AppNavigation::openLibraryEntry(int entryId, const QVariant &extra, const QJSValue &onResult)
+{
+    deliverToCallback(pushLibraryEntry(entryId, LibraryEntryRouteExtra::fromVariant(extra)), this, onResult);
+}
+
+void AppNavigation::openPublicProfile(const QString &username, const QVariant &extra, const QJSValue &onResult)
+{
+    deliverToCallback(pushPublicProfile(username, PublicProfileRouteExtra::fromVariant(extra)), this, onResult);
+}
+
+void AppNavigation::openPublicProfileById(int userId, const QJSValue &onResult)
+{
+    deliverToCallback(pushPublicProfileById(userId), this, onResult);
+}
+
+void AppNavigation::openContactPage()
+{
+    if (_router)
+        _router->pushPage(pageSource(u"Pages/Users/ContactPage.qml"_s));
+}
+
+void AppNavigation::openFaqPage()
+{
+    if (_router)
+        _router->pushPage(pageSource(u"Pages/Users/FaqPage.qml"_s));
+}
+
+void AppNavigation::openVersionChangeLog()
+{
+    if (_router)
+        _router->pushPage(pageSource(u"Pages/Users/VersionChangeLogPage.qml"_s));
+}
+
+void AppNavigation::popOrGoHome()
+{
+    if (!_router)
+        return;
+    if (_router->pop())
+        return;
+    bool closed = false;
+    if (_overlayHost)
+        QMetaObject::invokeMethod(_overlayHost, "closeTop", Q_RETURN_ARG(bool, closed));
+    if (!closed)
+        _router->go(u"/home"_s);
+}
+
+void AppNavigation::setOverlayHost(QObject *host)
+{
+    _overlayHost = host;
+}
+
+static QVariant orNull(const QVariant &value)
+{
+    return value.isValid() ? value : QVariant::fromValue(nullptr);
+}
+
+QVariantMap AppNavigation::libraryEntryPageFromRoute(const RouteState &state)
+{
+    const std::optional<LibraryEntryRouteExtra> extra = LibraryEntryRouteExtra::fromVariant(state.extra);
+    int entryId = decimalOrZero(state.params.value(u"id"_s).toString());
+    if (extra && extra->entryId())
+        entryId = *extra->entryId();
+    return {{u"entry"_s, orNull(extra ? extra->entry : QVariant())},
+            {u"entryId"_s, entryId},
+            {u"libraryPage"_s, 1},
+            {u"indexInPage"_s, 0},
+            {u"pageEntries"_s, QVariantList()},
+            {u"pageSize"_s, 64},
+            {u"query"_s, QVariantMap()},
+            {u"siblingEntries"_s, orNull(extra ? extra->siblingEntries : QVariant())},
+            {u"siblingIndex"_s, orNull(extra ? extra->siblingIndex : QVariant())},
+            {u"scrollToReviewId"_s, orNull(extra ? extra->scrollToReviewId : QVariant())}};
+}
+
+static QVariantMap profileProperties(const std::optional<PublicProfileRouteExtra> &extra)
+{
+    return {{u"initialTab"_s, 0},
+            {u"initialUser"_s, orNull(extra ? extra->user : QVariant())},
+            {u"carouselUsers"_s, orNull(extra ? extra->carouselUsers : QVariant())},
+            {u"carouselIndex"_s, orNull(extra ? extra->carouselIndex : QVariant())}};
+}
+
+QVariantMap AppNavigation::publicProfilePageFromRoute(const RouteState &state)
+{
+    QVariantMap properties = profileProperties(PublicProfileRouteExtra::fromVariant(state.extra));
+    properties.insert(u"username"_s, state.params.value(u"username"_s).toString());
+    properties.insert(u"userId"_s, QVariant::fromValue(nullptr));
+    return properties;
+}
+
+QVariantMap AppNavigation::publicProfileByIdPageFromRoute(const RouteState &state)
+{
+    const std::optional<PublicProfileRouteExtra> extra = PublicProfileRouteExtra::fromVariant(state.extra);
+    QVariantMap properties = profileProperties(extra);
+    properties.insert(u"userId"_s, decimalOrZero(state.params.value(u"id"_s).toString()));
+    properties.insert(u"username"_s, extra ? extra->username() : QString());
+    return properties;
+}
+
+QCoro::Task<> navigateToPublicProfileById(AppNavigation *navigation, int userId)
+{
+    if (userId > 0 && navigation)
+        co_await navigation->pushPublicProfileById(userId);
+}
+
+} // namespace reelmonde

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "shell/library_entry_route_extra.h"
+#include "shell/public_profile_route_extra.h"
+#include "shell/route_state.h"
+
+#include <QJSValue>
+#include <QObject>
+#include <QPointer>
+#include <QtQml/qqmlregistration.h>
+
+#include <QCoro/QCoroTask>
+
+class QJSEngine;
+class QQmlEngine;
+
+namespace reelmonde {
+
+class AppRouter;
+
+/// The navigation functions every page uses to open entries and profiles, go back or go home.
+class AppNavigation : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    explicit AppNavigation(AppRouter *router, QObject *parent = nullptr);
+
+    static AppNavigation *create(QQmlEngine *qmlEngine, QJSEngine *jsEngine);
+
+    /// Completes with the entry page's result; ids below 1 push nothing and complete with nothing.
+    QCoro::Task<QVariant> pushLibraryEntry(int entryId, std::optional<LibraryEntryRouteExtra> extra = {});
+    /// The name is trimmed; an empty one pushes nothing and completes with nothing.
+    QCoro::Task<QVariant> pushPublicProfile(QString username, std::optional<PublicProfileRouteExtra> extra = {});
+    QCoro::Task<QVariant> pushPublicProfileById(int userId);
+
+    /// Opens an entry page; `onResult`, when callable, gets the page's result.
+    Q_INVOKABLE void openLibraryEntry(int entryId, const QVariant &extra = {}, const QJSValue &onResult = {});
+    /// Opens a profile by user name; `onResult`, when callable, gets the page's result.
+    Q_INVOKABLE void openPublicProfile(const QString &username, const QVariant &extra = {},
+                                       const QJSValue &onResult = {});
+    /// Opens a profile by member id; `onResult`, when callable, gets the page's result.
+    Q_INVOKABLE void openPublicProfileById(int userId, const QJSValue &onResult = {});
+    /// Pushes the support page (channels, legal pages) on top of the current page.
+    Q_INVOKABLE void openContactPage();
+    /// Pushes the frequently asked questions on top of the current page.
+    Q_INVOKABLE void openFaqPage();
+    /// Pushes the history of the application's versions on top of the current page.
+    Q_INVOKABLE void openVersionChangeLog();
+    /// Goes back one page; else closes the overlay host's top dialog or sheet; else goes to "/home".
+    Q_INVOKABLE void popOrGoHome();
+    /// The item whose `closeTop()` closes the topmost dialog or sheet opened outside the router,
+    /// answering true when it closed one.
+    Q_INVOKABLE void setOverlayHost(QObject *host);
+
+    static QVariantMap libraryEntryPageFromRoute(const RouteState &state);
+    static QVariantMap publicProfilePageFromRoute(const RouteState &state);
+    static QVariantMap publicProfileByIdPageFromRoute(const RouteState &state);
+
+private:
+    QPointer<AppRouter> _router;
+    QPointer<QObject> _overlayHost;
+};
+
+/// Opens the profile of member `userId` when the id is above 0.
+QCoro::Task<> navigateToPublicProfileById(AppNavigation *navigation, int userId);
+
+} // namespace reelmonde

@@ -1,0 +1,124 @@
+#include "shell/app_router_factory.h"
+
+#include "shell/app_navigation.h"
+#include "shell/record_field.h"
+#include "shell/session_gate.h"
+
+using namespace Qt::StringLiterals;
+
+namespace reelmonde {
+
+bool isAuthPath(const QString &path)
+{
+    return path == u"/login"_s || path == u"/register"_s || path == u"/forgot-password"_s;
+}
+
+bool isPublicProfilePath(const QString &path)
+{
+    return path.startsWith(u"/user/"_s) || path.startsWith(u"/user-id/"_s);
+}
+
+QCoro::Task<std::optional<QString>> appRedirect(QPointer<SessionGate> gate, QString path)
+{
+    if (!gate)
+        co_return std::nullopt;
+    if (!gate->isSignedIn() && path != u"/"_s && !isAuthPath(path) && !isPublicProfilePath(path)) {
+        bool restored = false;
+        try {
+            restored = co_await gate->restoreSession();
+        } catch (const std::exception &) {
+            // A store that cannot be read counts as no stored sign-in.
+        }
+        if (!gate)
+            co_return std::nullopt;
+        if (!restored)
+            co_return u"/login"_s;
+    }
+    if (gate->isSignedIn() && isAuthPath(path))
+        co_return u"/home"_s;
+    co_return std::nullopt;
+}
+
+QUrl pageSource(const QString &relativePath)
+{
+    return QUrl(u"qrc:/qt/qml/Reelmonde/"_s + relativePath);
+}
+
+// Pages that later work replaces: the route, its parameters and its extra stay as they are and only the
+// source changes.
+static RoutePage plainPage(const QString &pattern, const RouteState &state, const QVariantMap &properties)
+{
+    return {pageSource(u"Pages/RoutePlaceholderPage.qml"_s),
+            {{u"routePattern"_s, pattern}, {u"routeLocation"_s, state.location}, {u"routeProperties"_s, properties}}};
+}
+
+static AppRoute plainRoute(const QString &pattern, std::function<QVariantMap(const RouteState &)> properties = {})
+{
+    return {RoutePattern(pattern), [pattern, properties](const RouteState &state) {
+                return plainPage(pattern, state, properties ? properties(state) : QVariantMap());
+            }};
+}
+
+static QVariantMap queryMap(const RouteState &state)
+{
+    QVariantMap map;
+    for (const auto &[key, value] : state.query)
+        map.insert(key, value);
+    return map;
+}
+
+static QVariantMap chatProperties(const RouteState &state)
+{
+    const QVariantMap extra = state.extra.toMap();
+    return {{u"userId"_s, decimalOrZero(state.params.value(u"userId"_s).toString())},
+            {u"username"_s, extra.value(u"username"_s).toString()},
+            {u"avatarUrl"_s, extra.value(u"avatarUrl"_s).toString()}};
+}
+
+AppRouter *createAppRouter(SessionGate *gate, QObject *parent)
+{
+    QList<AppRoute> routes {
+        {RoutePattern(u"/"_s),
+         [](const RouteState &) {
+             return RoutePage {pageSource(u"Pages/Home/SplashScreenPage.qml"_s), {}};
+         }},
+        {RoutePattern(u"/login"_s),
+         [](const RouteState &) {
+             return RoutePage {pageSource(u"Pages/Login/LoginPage.qml"_s), {}};
+         }},
+        {RoutePattern(u"/register"_s),
+         [](const RouteState &) {
+             return RoutePage {pageSource(u"Pages/Login/RegisterPage.qml"_s), {}};
+         }},
+        {RoutePattern(u"/forgot-password"_s),
+         [](const RouteState &) {
+             return RoutePage {pageSource(u"Pages/Login/ForgotPasswordPage.qml"_s), {}};
+         }},
+        plainRoute(u"/home"_s),
+        plainRoute(u"/library"_s,
+                   [](const RouteState &state) {
+                       return QVariantMap {{u"initialQuery"_s, queryMap(state)}};
+                   }),
+        plainRoute(u"/library/:id"_s,
+                   [](const RouteState &state) { return AppNavigation::libraryEntryPageFromRoute(state); }),
+        plainRoute(u"/account-profile"_s,
+                   [](const RouteState &) {
+                       return QVariantMap {{u"editing"_s, false}};
+                   }),
+        plainRoute(u"/user/:username"_s,
+                   [](const RouteState &state) { return AppNavigation::publicProfilePageFromRoute(state); }),
+        plainRoute(u"/user-id/:id"_s,
+                   [](const RouteState &state) { return AppNavigation::publicProfileByIdPageFromRoute(state); }),
+        plainRoute(u"/conversations"_s),
+        plainRoute(u"/chat/:userId"_s, chatProperties),
+    };
+    QPointer<SessionGate> guardedGate(gate);
+    return new AppRouter(
+        std::move(routes), [guardedGate](QString path) { return appRedirect(guardedGate, std::move(path)); },
+        [](const QString &path) {
+            return RoutePage {pageSource(u"Pages/NotFoundPage.qml"_s), {{u"path"_s, path}}};
+        },
+        parent);
+}
+
+} // namespace reelmonde

@@ -1,0 +1,16 @@
+#include "shell/session_gate.h"
+
+#include "shell/shell_services.h"
+
+#include <QQmlEngine>
+
+namespace reelmonde {
+
+SessionGate *SessionGate::create(QQmlEngine *qmlEngine, QJSEngine *)
+{
+    auto *session = ShellServices::fromEngine(qmlEngine)->session();
+    QQmlEngine::setObjectOwnership(session, QQmlEngine::CppOwnership);
+    return session;
+}
+
+} // namespace reelmonde
