@@ -64,10 +64,10 @@ QString ApiClient::restBase()
     return AppConfig::originText(AppState::instance().config().siteOrigin) + u"/wp-json/reelmonde/v1";
 }
 
-QUrl ApiClient::url(const QString &path, const reelmonde::QueryItems &query, const QString &literalQuery)
+QUrl ApiClient::url(const QString &path, const QueryItems &query, const QString &literalQuery)
 {
     QString text = restBase() + path;
-    QString queryText = reelmonde::formQuery(query);
+    QString queryText = formQuery(query);
     if (!literalQuery.isEmpty())
         queryText += (queryText.isEmpty() ? QString() : u"&"_s) + literalQuery;
     if (!queryText.isEmpty())
@@ -192,7 +192,7 @@ QCoro::Task<QVariantMap> ApiClient::sendFromHttp(ApiRequest request)
         co_return reelmondeApiNetworkFail();
     try {
         co_return reelmondeApiFromHttp(response);
-    } catch (const reelmonde::JsonTypeError &) {
+    } catch (const JsonTypeError &) {
         co_return reelmondeApiNetworkFail();
     }
 }
@@ -216,7 +216,7 @@ QJsonObject ApiClient::decodeObject(const ApiResponse &response)
 
 bool ApiClient::succeeded(const ApiResponse &response, const QJsonObject &body, const QList<int> &statuses)
 {
-    return response.answered && statuses.contains(response.statusCode) && reelmonde::readTrueOnly(body, u"success");
+    return response.answered && statuses.contains(response.statusCode) && readTrueOnly(body, u"success");
 }
 
 QCoro::Task<QVariantMap> ApiClient::call(ApiRequest request, ResultShape shape, SuccessMapper onSuccess)
@@ -231,7 +231,7 @@ QCoro::Task<QVariantMap> ApiClient::call(ApiRequest request, ResultShape shape, 
     try {
         const QJsonObject body = decodeObject(response);
         const bool statusOk = shape.successStatuses.contains(response.statusCode);
-        if (statusOk && (!shape.requireSuccessFlag || reelmonde::readTrueOnly(body, u"success")))
+        if (statusOk && (!shape.requireSuccessFlag || readTrueOnly(body, u"success")))
             co_return onSuccess ? onSuccess(body) : body.toVariantMap();
         ApiFailure failure;
         failure.errorMessage = mapJsonErrorToUserMessage(response.statusCode, body);
@@ -241,14 +241,14 @@ QCoro::Task<QVariantMap> ApiClient::call(ApiRequest request, ResultShape shape, 
             failure.data = body.toVariantMap();
         failure.payload = shape.failurePayload;
         QVariant code = QVariant::fromValue(nullptr);
-        if (const auto text = reelmonde::readOptionalText(body, u"code"))
+        if (const auto text = readOptionalText(body, u"code"))
             code = *text;
         QVariantMap result = reelmondeApiFail(code, failure);
         if (!shape.withCode)
             result.remove(u"code"_s);
         co_return result;
     } catch (const ApiException &) {
-    } catch (const reelmonde::JsonTypeError &) {
+    } catch (const JsonTypeError &) {
     }
     co_return reelmondeApiNetworkFail(shape.failurePayload);
 }

@@ -4,9 +4,9 @@
 
 #include <stdexcept>
 
-// A request that got no usable answer: no connection, a time-out, or a body that could not be decoded.
-// Thrown by the operations that let such failures reach their caller; the others turn it into their
-// network failure.
+/// A request that got no usable answer: no connection, a time-out, or a body that could not be decoded.
+/// Thrown by the operations that let such failures reach their caller; the others turn it into their
+/// network failure.
 class ApiException : public std::runtime_error
 {
 public:

@@ -48,8 +48,8 @@ QVariantMap invalidIdFailure()
 QVariantMap reelmondeApiFromHttp(int statusCode, const QString &bodyText)
 {
     const QJsonObject body = tryDecodeJsonObject(bodyText).value_or(QJsonObject());
-    const std::optional<QString> code = reelmonde::readOptionalText(body, u"code");
-    if (statusCode >= 200 && statusCode <= 299 && reelmonde::readTrueOnly(body, u"success"))
+    const std::optional<QString> code = readOptionalText(body, u"code");
+    if (statusCode >= 200 && statusCode <= 299 && readTrueOnly(body, u"success"))
         return body.toVariantMap();
     return reelmondeApiFail(code.value_or(u"http_error"_s),
                             {.errorMessage = mapJsonErrorToUserMessage(statusCode, body),
@@ -71,7 +71,7 @@ std::optional<int> reelmondeApiStatusCode(const QVariantMap &result)
     const double number = value.toDouble(&ok);
     if (!ok)
         return std::nullopt;
-    return reelmonde::truncatedInt(number);
+    return truncatedInt(number);
 }
 
 std::optional<QString> reelmondeApiErrorMessage(const QVariantMap &result)

@@ -33,7 +33,7 @@ ApiRequest postJson(const QString &path, const OrderedJsonObject &body, TokenPol
 
 QVariant codeOf(const QJsonObject &body)
 {
-    const std::optional<QString> code = reelmonde::readOptionalText(body, u"code");
+    const std::optional<QString> code = readOptionalText(body, u"code");
     return code ? QVariant(*code) : QVariant();
 }
 

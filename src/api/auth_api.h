@@ -6,7 +6,7 @@
 #include <chrono>
 #include <optional>
 
-// Arguments of the sign-in and account operations of ReelmondeApi that take many optional fields.
+/// Arguments of the sign-in and account operations of ReelmondeApi that take many optional fields.
 struct RegisterArgs
 {
     QString username;
@@ -17,7 +17,7 @@ struct RegisterArgs
     QString language;
 };
 
-// Fields of a profile update; an unset field is not sent, an empty text is sent as an empty field.
+/// Fields of a profile update; an unset field is not sent, an empty text is sent as an empty field.
 struct UpdateUserArgs
 {
     QString email;
@@ -43,8 +43,8 @@ struct UpdateUserCoverArgs
     bool deleteCover = false;
 };
 
-// The two multipart uploads may take this long until the answer's head arrives, and as long again for
-// its body. Tests shorten them.
+/// The two multipart uploads may take this long until the answer's head arrives, and as long again for
+/// its body. Tests shorten them.
 struct UploadTimeouts
 {
     std::chrono::milliseconds head {90'000};

@@ -38,7 +38,7 @@ QVariantMap communityAnswer(const ApiResponse &response, const AnswerFailureShap
         result.insert(shape.payload);
         return result;
     } catch (const ApiException &) {
-    } catch (const reelmonde::JsonTypeError &) {
+    } catch (const JsonTypeError &) {
     }
     return communityNetworkFailure(shape);
 }

@@ -13,8 +13,6 @@
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
-using namespace reelmonde;
-
 namespace {
 
 bool signedOut()

@@ -15,31 +15,31 @@
 
 #include <optional>
 
-// The client of member lists and watch logs. Every request carries the list header set: "Authorization"
-// always (a bare "Bearer " when signed out) and no user agent. Nothing throws; typed results carry their
-// failure, the flag and id results only report false or -1.
+/// The client of member lists and watch logs. Every request carries the list header set: "Authorization"
+/// always (a bare "Bearer " when signed out) and no user agent. Nothing throws; typed results carry their
+/// failure, the flag and id results only report false or -1.
 class ListasApi
 {
 public:
-    // "Content-Type", "Accept" and "Authorization", also used by the data import's batches.
+    /// "Content-Type", "Accept" and "Authorization", also used by the data import's batches.
     static HeaderList headers();
 
-    // The signed-in member's lists; with an entry id of 1 or more each list tells whether it holds it.
+    /// The signed-in member's lists; with an entry id of 1 or more each list tells whether it holds it.
     static QCoro::Task<ListsLoadResult> getLists(int entryId = 0);
-    // Another member's public lists; an id below 1 is an empty success.
+    /// Another member's public lists; an id below 1 is an empty success.
     static QCoro::Task<ListsLoadResult> getListsForProfile(int memberId);
     static QCoro::Task<ToggleResult> toggleEntry(int entryId, QString listKey);
-    // The new list's id, or -1.
+    /// The new list's id, or -1.
     static QCoro::Task<int> createList(QString name, std::optional<QString> description, bool isPublic);
     static QCoro::Task<bool> updateList(int listId, QString name, QString description, bool clearDescription,
                                         bool isPublic);
     static QCoro::Task<bool> deleteList(int listId);
-    // A page of the members holding the entry in a system list, 100 at a time.
+    /// A page of the members holding the entry in a system list, 100 at a time.
     static QCoro::Task<QVariantMap> getEntryListMembers(int entryId, QString listKey, int offset);
     static QCoro::Task<EntryWatchPage> getEntryWatchesPage(int entryId, int page, int pageSize);
-    // The first 50 rows, empty on any failure.
+    /// The first 50 rows, empty on any failure.
     static QCoro::Task<QList<EntryWatch>> getEntryWatches(int entryId);
-    // Only the calendar date is sent; none sends null.
+    /// Only the calendar date is sent; none sends null.
     static QCoro::Task<QVariantMap> addEntryWatch(int entryId, std::optional<QDate> watchedOn);
     static QCoro::Task<bool> deleteEntryWatch(int watchId);
 };

@@ -9,8 +9,6 @@
 #include "model/user_profile_watch_item.h"
 
 using namespace Qt::StringLiterals;
-using namespace reelmonde;
-
 namespace {
 
 enum class Feed { Reviews, Watches, Ratings };

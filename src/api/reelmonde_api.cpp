@@ -17,12 +17,12 @@ QCoro::Task<std::optional<ReelmondeAppStatus>> ReelmondeApi::getStatus()
     try {
         co_return ReelmondeAppStatus::fromJson(ApiClient::decodeObject(response));
     } catch (const ApiException &) {
-    } catch (const reelmonde::JsonTypeError &) {
+    } catch (const JsonTypeError &) {
     }
     co_return std::nullopt;
 }
 
-reelmonde::QueryItems ReelmondeApi::guestLanguageQueryParam()
+QueryItems ReelmondeApi::guestLanguageQueryParam()
 {
     const AppState &state = AppState::instance();
     if (!state.authToken().trimmed().isEmpty())
@@ -44,23 +44,23 @@ QString ReelmondeApi::publicAppBaseUrl()
     return base;
 }
 
-QString ReelmondeApi::buildPublicAppUrl(const QString &path, const reelmonde::QueryItems &queryParameters)
+QString ReelmondeApi::buildPublicAppUrl(const QString &path, const QueryItems &queryParameters)
 {
     QString cleanPath = path.trimmed();
     if (cleanPath.isEmpty())
         return {};
     if (!cleanPath.startsWith(u'/'))
         cleanPath.prepend(u'/');
-    reelmonde::QueryItems kept;
+    QueryItems kept;
     for (const auto &[key, value] : queryParameters) {
         const QString k = key.trimmed();
         const QString v = value.trimmed();
         if (!k.isEmpty() && !v.isEmpty())
             kept.append({k, v});
     }
-    QString url = publicAppBaseUrl() + reelmonde::encodePath(cleanPath);
+    QString url = publicAppBaseUrl() + encodePath(cleanPath);
     if (!kept.isEmpty())
-        url += u'?' + reelmonde::formQuery(kept);
+        url += u'?' + formQuery(kept);
     return url;
 }
 
@@ -69,7 +69,7 @@ QString ReelmondeApi::buildPublicProfileUrl(const QString &userName)
     const QString name = userName.trimmed();
     if (name.isEmpty())
         return {};
-    return buildPublicAppUrl(u"/user/"_s + reelmonde::encodeUriComponent(name));
+    return buildPublicAppUrl(u"/user/"_s + encodeUriComponent(name));
 }
 
 QString ReelmondeApi::buildLibraryEntryPublicUrl(int entryId)
@@ -79,7 +79,7 @@ QString ReelmondeApi::buildLibraryEntryPublicUrl(int entryId)
     return buildPublicAppUrl(u"/library/"_s + QString::number(entryId));
 }
 
-QString ReelmondeApi::buildLibraryPublicUrl(const reelmonde::QueryItems &filters)
+QString ReelmondeApi::buildLibraryPublicUrl(const QueryItems &filters)
 {
     return buildPublicAppUrl(u"/library"_s, filters);
 }

@@ -17,8 +17,6 @@
 #include <optional>
 
 using namespace Qt::StringLiterals;
-using namespace reelmonde;
-
 namespace {
 
 const QString invalidMode = u"Modo no válido"_s;

@@ -11,8 +11,6 @@
 #include <QJsonArray>
 
 using namespace Qt::StringLiterals;
-using namespace reelmonde;
-
 namespace {
 
 bool signedOut()

@@ -14,8 +14,6 @@
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
-using namespace reelmonde;
-
 namespace {
 
 QString reviewsPath(int entryId, QStringView rest = {})

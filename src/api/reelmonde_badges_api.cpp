@@ -7,8 +7,6 @@
 #include "model/reelmonde_badge_progress.h"
 
 using namespace Qt::StringLiterals;
-using namespace reelmonde;
-
 namespace {
 
 QVariantMap badgeFailure(const QString &message)

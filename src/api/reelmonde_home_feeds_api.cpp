@@ -11,8 +11,6 @@
 #include "model/library_entry.h"
 
 using namespace Qt::StringLiterals;
-using namespace reelmonde;
-
 namespace {
 
 enum class FeedKind { Popular, Recommended };

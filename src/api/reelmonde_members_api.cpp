@@ -10,8 +10,6 @@
 #include <QJsonDocument>
 
 using namespace Qt::StringLiterals;
-using namespace reelmonde;
-
 namespace {
 
 bool hasToken()

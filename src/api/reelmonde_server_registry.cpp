@@ -44,7 +44,7 @@ QCoro::Task<bool> ReelmondeServerRegistry::refreshFromWordPress()
     try {
         _servers = ReelmondeMediaServerRow::listFromWpNasJson(
             QJsonArray::fromVariantList(result.value(u"servers"_s).toList()));
-    } catch (const reelmonde::JsonTypeError &error) {
+    } catch (const JsonTypeError &error) {
         qCWarning(lcApi) << "Media-server list not readable:" << error.what();
         co_return false;
     }

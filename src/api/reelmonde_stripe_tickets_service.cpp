@@ -11,8 +11,6 @@
 #include <QJsonDocument>
 
 using namespace Qt::StringLiterals;
-using namespace reelmonde;
-
 namespace {
 
 // The body as JSON; text that is not JSON throws. JSON that is not an object gives none.

@@ -9,8 +9,6 @@
 #include "model/roulette_wheel_segment.h"
 
 using namespace Qt::StringLiterals;
-using namespace reelmonde;
-
 namespace {
 
 QVariantList wheelOf(const QJsonObject &body)

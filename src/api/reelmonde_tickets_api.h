@@ -5,34 +5,34 @@
 
 #include <QCoroTask>
 
-// The ticket ledger, the daily roulette and ticket transfers. Every operation needs the member's token and
-// completes with a result map; none throws.
+/// The ticket ledger, the daily roulette and ticket transfers. Every operation needs the member's token and
+/// completes with a result map; none throws.
 class ReelmondeTicketsApi
 {
 public:
     struct LedgerQuery
     {
         int page = 1;
-        // Comma-separated myCRED references; blank for all.
+        /// Comma-separated myCRED references; blank for all.
         QString refs;
-        // "YYYY-MM-DD", sent unchanged when not empty.
+        /// "YYYY-MM-DD", sent unchanged when not empty.
         QString dateFrom;
         QString dateTo;
-        // Another member's ledger when above 0.
+        /// Another member's ledger when above 0.
         int userId = 0;
-        // "following" asks the ledger of the members followed.
+        /// "following" asks the ledger of the members followed.
         QString userScope;
     };
 
-    // "items" (MycredTicketLogEntry), "targetUserId" (integer or null), "pagination" (total, perPage,
-    // currentPage, totalPages). A failure also carries "code" and "statusCode".
+    /// "items" (MycredTicketLogEntry), "targetUserId" (integer or null), "pagination" (total, perPage,
+    /// currentPage, totalPages). A failure also carries "code" and "statusCode".
     static QCoro::Task<QVariantMap> getMycredTicketLog(LedgerQuery query);
-    // "segments" (RouletteWheelSegment, never empty), "ticketBalance", "canSpin", "alreadySpun".
+    /// "segments" (RouletteWheelSegment, never empty), "ticketBalance", "canSpin", "alreadySpun".
     static QCoro::Task<QVariantMap> getRouletteStatus();
-    // "segmentIndex", "isRetry", "ticketDelta", "ticketBalance", "segments", "canSpin".
+    /// "segmentIndex", "isRetry", "ticketDelta", "ticketBalance", "segments", "canSpin".
     static QCoro::Task<QVariantMap> postRouletteSpin();
-    // "canTransfer", "canApplyToHistorical", "ticketBalance", "rankSlug", "requiredRankSlug".
+    /// "canTransfer", "canApplyToHistorical", "ticketBalance", "rankSlug", "requiredRankSlug".
     static QCoro::Task<QVariantMap> getTicketTransferStatus();
-    // "amount", "ticketBalance", "recipientLogin", "recipientDisplayName".
+    /// "amount", "ticketBalance", "recipientLogin", "recipientDisplayName".
     static QCoro::Task<QVariantMap> postTicketTransfer(int amount, bool applyToHistorical, QString recipient);
 };

@@ -6,8 +6,6 @@
 #include <QJsonDocument>
 
 using namespace Qt::StringLiterals;
-using namespace reelmonde;
-
 namespace {
 
 const AnswerFailureShape statsFailure {.withStatusCode = true, .nullStatusCodeWithoutAnswer = true};

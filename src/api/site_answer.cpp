@@ -50,8 +50,6 @@ QVariant SiteAnswer::code() const
     return value.isString() ? QVariant(value.toString()) : QVariant::fromValue(nullptr);
 }
 
-namespace reelmonde {
-
 QVariantMap failureMap(const QString &message, const QVariantMap &extra)
 {
     QVariantMap result {{u"success"_s, false}, {u"errorMessage"_s, message}};
@@ -74,5 +72,3 @@ QVariantList objectMaps(const QJsonArray &list)
     }
     return maps;
 }
-
-} // namespace reelmonde

@@ -69,7 +69,7 @@ int main(int argc, char *argv[])
     }
     QQuickStyle::setStyle(u"Material"_s);
 
-    reelmonde::ReelmondeApp root(std::move(*config), parser.isSet(printRoutes));
+    ReelmondeApp root(std::move(*config), parser.isSet(printRoutes));
     if (!root.start())
         return 1;
     return QGuiApplication::exec();

@@ -164,8 +164,8 @@ QString getAuthErrorMessage(const QString &code)
 QString mapJsonErrorToUserMessage(int statusCode, const std::optional<QJsonObject> &body)
 {
     const QJsonObject object = body.value_or(QJsonObject());
-    const QString code = reelmonde::readText(object, u"code");
-    const QString message = reelmonde::readText(object, u"message");
+    const QString code = readText(object, u"code");
+    const QString message = readText(object, u"message");
     if (!code.isEmpty()) {
         if (isReelmondeAuthErrorCode(code))
             return getAuthErrorMessage(code);

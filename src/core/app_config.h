@@ -7,9 +7,9 @@
 
 #include <optional>
 
-// Where the client talks to: the community site, the public web app and the other outside hosts, plus the
-// data directory. Product defaults, overridden by environment variables and then by command-line options, so
-// the run script and the end-to-end tests can point the real client at local doubles.
+/// Where the client talks to: the community site, the public web app and the other outside hosts, plus the
+/// data directory. Product defaults, overridden by environment variables and then by command-line options, so
+/// the run script and the end-to-end tests can point the real client at local doubles.
 struct AppConfig
 {
     QUrl siteOrigin;
@@ -17,31 +17,31 @@ struct AppConfig
     QUrl imageOrigin;
     QUrl thumbnailOrigin;
     QUrl fontOrigin;
-    // Preference store, database and caches; empty means the platform's application data folder.
+    /// Preference store, database and caches; empty means the platform's application data folder.
     QString dataDir;
-    // Support channels of the contact page: public values, not secrets. The number is the international
-    // number's digits (country code first, no "+").
+    /// Support channels of the contact page: public values, not secrets. The number is the international
+    /// number's digits (country code first, no "+").
     QString supportEmail;
     QString whatsappNumber;
     QString telegramHandle;
     QUrl whatsappChatOrigin;
     QUrl telegramLinkOrigin;
-    // Test hook: links are printed as "opened <mode> <url>" instead of reaching the desktop.
+    /// Test hook: links are printed as "opened <mode> <url>" instead of reaching the desktop.
     bool recordOpenedUrls = false;
 
     static AppConfig defaults();
-    // Applies REELMONDE_SITE_ORIGIN, REELMONDE_WEBAPP_ORIGIN, REELMONDE_IMAGE_ORIGIN,
-    // REELMONDE_THUMBNAIL_ORIGIN, REELMONDE_FONT_ORIGIN and REELMONDE_DATA_DIR, then the options
-    // --site-origin, --webapp-origin, --image-origin, --thumbnail-origin, --font-origin and --data-dir;
-    // REELMONDE_RECORD_OPENED_URLS (any value but "" and "0") or --record-opened-urls set recordOpenedUrls.
-    // Returns nothing and sets error when a value is not an acceptable origin.
+    /// Applies REELMONDE_SITE_ORIGIN, REELMONDE_WEBAPP_ORIGIN, REELMONDE_IMAGE_ORIGIN,
+    /// REELMONDE_THUMBNAIL_ORIGIN, REELMONDE_FONT_ORIGIN and REELMONDE_DATA_DIR, then the options
+    /// --site-origin, --webapp-origin, --image-origin, --thumbnail-origin, --font-origin and --data-dir;
+    /// REELMONDE_RECORD_OPENED_URLS (any value but "" and "0") or --record-opened-urls set recordOpenedUrls.
+    /// Returns nothing and sets error when a value is not an acceptable origin.
     static std::optional<AppConfig> fromEnvironmentAndArguments(const QProcessEnvironment &environment,
                                                                 const QStringList &arguments, QString *error);
-    // https, or http for a loopback host; no path, query or fragment. Bearer tokens and passwords never
-    // travel in clear.
+    /// https, or http for a loopback host; no path, query or fragment. Bearer tokens and passwords never
+    /// travel in clear.
     static bool isAcceptableOrigin(const QUrl &origin);
-    // The origin as scheme://host[:port], without a trailing slash.
+    /// The origin as scheme://host[:port], without a trailing slash.
     static QString originText(const QUrl &origin);
-    // The data directory to use: dataDir, or the platform's application data folder.
+    /// The data directory to use: dataDir, or the platform's application data folder.
     QString resolvedDataDir() const;
 };

@@ -12,30 +12,30 @@
 
 class QNetworkAccessManager;
 
-// The process-wide state of a running client: the signed-in member and its bearer token, the application
-// version, the configured origins and the one network access manager. The app creates one at start-up and
-// each test creates its own; the static API operations reach it through current(). Lives on the interface
-// thread; nothing here is locked.
+/// The process-wide state of a running client: the signed-in member and its bearer token, the application
+/// version, the configured origins and the one network access manager. The app creates one at start-up and
+/// each test creates its own; the static API operations reach it through current(). Lives on the interface
+/// thread; nothing here is locked.
 class AppState : public QObject
 {
     Q_OBJECT
 
 public:
-    // Time-outs the site Parts leave open, bounded so that start-up, sign-out and the sign-in redirect never
-    // hang. Tests shorten them.
+    /// Time-outs the site Parts leave open, bounded so that start-up, sign-out and the sign-in redirect never
+    /// hang. Tests shorten them.
     struct Timeouts
     {
         std::chrono::milliseconds status {12'000};
         std::chrono::milliseconds session {10'000};
     };
 
-    // When network is null the state owns a manager of its own.
+    /// When network is null the state owns a manager of its own.
     explicit AppState(AppConfig config, QNetworkAccessManager *network = nullptr, QObject *parent = nullptr);
     ~AppState() override;
 
-    // The state created last and still alive; null when there is none.
+    /// The state created last and still alive; null when there is none.
     static AppState *current();
-    // current(), which must exist: every operation of the client runs inside one.
+    /// current(), which must exist: every operation of the client runs inside one.
     static AppState &instance();
 
     const AppConfig &config() const { return _config; }
@@ -46,28 +46,28 @@ public:
     void setCurrentUser(const ReelmondeUser &user);
     bool isSignedIn() const { return _currentUser.isSignedIn(); }
 
-    // Empty when signed out. Never logged.
+    /// Empty when signed out. Never logged.
     const QString &authToken() const { return _authToken; }
     void setAuthToken(const QString &token);
 
-    // False for a sign-in the member asked not to keep ("Keep me signed in" unticked): nothing of it may
-    // reach the stores, so the next start is signed out.
+    /// False for a sign-in the member asked not to keep ("Keep me signed in" unticked): nothing of it may
+    /// reach the stores, so the next start is signed out.
     bool keepsSignIn() const { return _keepsSignIn; }
     void setKeepsSignIn(bool keep) { _keepsSignIn = keep; }
 
-    // Empty until loadAppVersion().
+    /// Empty until loadAppVersion().
     const QString &appVersion() const { return _appVersion; }
     void setAppVersion(const QString &version) { _appVersion = version; }
-    // Copies the installed application's version (the build's version constant).
+    /// Copies the installed application's version (the build's version constant).
     void loadAppVersion();
 
-    // The platform locale, replaceable by tests.
+    /// The platform locale, replaceable by tests.
     QLocale systemLocale() const { return _systemLocale; }
     void setSystemLocale(const QLocale &locale) { _systemLocale = locale; }
 
     Timeouts &timeouts() { return _timeouts; }
 
-    // Secrets kept for this run only when the platform has no secure store.
+    /// Secrets kept for this run only when the platform has no secure store.
     QHash<QString, QString> &volatileSecrets() { return _volatileSecrets; }
 
 Q_SIGNALS:

@@ -9,8 +9,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace reelmonde {
-
 namespace {
 
 QDateTime rolledOver(int year, int month, int day, qint64 milliseconds, const QTimeZone &zone)
@@ -179,5 +177,3 @@ QString formatAgeFromBirthday(const QString &text, const std::optional<QString> 
         --age;
     return age > 0 ? QString::number(age) : u"?"_s;
 }
-
-} // namespace reelmonde

@@ -8,8 +8,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace reelmonde {
-
 JsonTypeError::JsonTypeError(const QString &key, const char *expected)
     : std::runtime_error(("JSON key \"" + key.toStdString() + "\" is not " + expected).c_str())
 {
@@ -169,5 +167,3 @@ QDateTime readDate(const QJsonObject &object, QStringView key)
     const std::optional<QString> text = readOptionalText(object, key);
     return text ? parseSiteDate(*text) : QDateTime();
 }
-
-} // namespace reelmonde

@@ -55,10 +55,8 @@ QStringList OrderedJsonObject::keys() const
 
 QByteArray OrderedJsonObject::toJson() const
 {
-    return reelmonde::writeJson(QVariant::fromValue(*this));
+    return writeJson(QVariant::fromValue(*this));
 }
-
-namespace reelmonde {
 
 namespace {
 
@@ -264,5 +262,3 @@ QByteArray writeJson(const QVariant &value)
     writeValue(out, value);
     return out;
 }
-
-} // namespace reelmonde

@@ -8,15 +8,15 @@
 
 #include <utility>
 
-// A JSON object that keeps its members in insertion order, for request bodies and stored texts whose
-// member order is fixed. QJsonObject sorts its keys and writes 8.0 as 8; this writer keeps both.
+/// A JSON object that keeps its members in insertion order, for request bodies and stored texts whose
+/// member order is fixed. QJsonObject sorts its keys and writes 8.0 as 8; this writer keeps both.
 class OrderedJsonObject
 {
 public:
     OrderedJsonObject() = default;
     OrderedJsonObject(std::initializer_list<std::pair<QString, QVariant>> members);
 
-    // Appends the member, or replaces the value in place when the key is already there.
+    /// Appends the member, or replaces the value in place when the key is already there.
     OrderedJsonObject &insert(const QString &key, const QVariant &value);
     bool contains(const QString &key) const;
     QVariant value(const QString &key) const;
@@ -25,7 +25,7 @@ public:
     bool isEmpty() const { return _members.isEmpty(); }
     const QList<std::pair<QString, QVariant>> &members() const { return _members; }
 
-    // Compact JSON text in UTF-8.
+    /// Compact JSON text in UTF-8.
     QByteArray toJson() const;
 
     bool operator==(const OrderedJsonObject &other) const = default;
@@ -36,11 +36,7 @@ private:
 
 Q_DECLARE_METATYPE(OrderedJsonObject)
 
-namespace reelmonde {
-
-// Compact JSON text of a value: an invalid QVariant or nullptr is null; bool, integer types, double (always
-// written with a decimal point or an exponent), QString, QStringList, QVariantList, QVariantMap (keys sorted),
-// OrderedJsonObject, QJsonValue, QJsonObject and QJsonArray. Any other type is written as its text form.
+/// Compact JSON text of a value: an invalid QVariant or nullptr is null; bool, integer types, double (always
+/// written with a decimal point or an exponent), QString, QStringList, QVariantList, QVariantMap (keys sorted),
+/// OrderedJsonObject, QJsonValue, QJsonObject and QJsonArray. Any other type is written as its text form.
 QByteArray writeJson(const QVariant &value);
-
-} // namespace reelmonde

@@ -4,24 +4,20 @@
 #include "core/rank_localization.h"
 #include "generated/s.h"
 
-#include <QMetaEnum>
-
 using namespace Qt::StringLiterals;
-
-namespace reelmonde {
 
 QString reelmondeRankFeatureRequiredSlug(ReelmondeRankFeature feature)
 {
     switch (feature) {
-    case ReelmondeRankFeature::createLists:
+    case ReelmondeRankFeature::CreateLists:
         return u"aficionado"_s;
-    case ReelmondeRankFeature::ranking:
+    case ReelmondeRankFeature::Ranking:
         return u"profesional"_s;
-    case ReelmondeRankFeature::stats:
+    case ReelmondeRankFeature::Stats:
         return u"maestro"_s;
-    case ReelmondeRankFeature::transfers:
+    case ReelmondeRankFeature::Transfers:
         return u"leyenda"_s;
-    case ReelmondeRankFeature::ticketHistory:
+    case ReelmondeRankFeature::TicketHistory:
         return u"titan"_s;
     }
     return u"titan"_s;
@@ -29,8 +25,8 @@ QString reelmondeRankFeatureRequiredSlug(ReelmondeRankFeature feature)
 
 QString reelmondeRankFeatureText(ReelmondeRankFeature feature)
 {
-    return u"ReelmondeRankFeature."_s
-        + QString::fromLatin1(QMetaEnum::fromType<ReelmondeRankFeature>().valueToKey(int(feature)));
+    static const char *const names[] {"createLists", "ranking", "stats", "transfers", "ticketHistory"};
+    return u"ReelmondeRankFeature."_s + QLatin1StringView(names[int(feature)]);
 }
 
 bool reelmondeUserMeetsRankFeature(const QString &slug, int ticketsTotal, ReelmondeRankFeature feature)
@@ -54,5 +50,3 @@ QString reelmondeRankFeatureBlockedMessage(ReelmondeRankFeature feature)
     const QString name = localizeReelmondeRankSlug(slug);
     return S::current()->errorReelmondeLeyendaRequired(name.isEmpty() ? slug : name);
 }
-
-} // namespace reelmonde

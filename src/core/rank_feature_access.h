@@ -1,25 +1,18 @@
 #pragma once
 
-#include <QObject>
 #include <QString>
 
-namespace reelmonde {
-Q_NAMESPACE
+/// Features a rank unlocks, each needing the rank at (position + 1) of the ladder: createLists "aficionado",
+/// ranking "profesional", stats "maestro", transfers "leyenda", ticketHistory "titan".
+enum class ReelmondeRankFeature { CreateLists, Ranking, Stats, Transfers, TicketHistory };
 
-// Features a rank unlocks, each needing the rank at (position + 1) of the ladder: createLists "aficionado",
-// ranking "profesional", stats "maestro", transfers "leyenda", ticketHistory "titan".
-enum class ReelmondeRankFeature { createLists, ranking, stats, transfers, ticketHistory };
-Q_ENUM_NS(ReelmondeRankFeature)
-
-// The slug of the rank a feature needs.
+/// The slug of the rank a feature needs.
 QString reelmondeRankFeatureRequiredSlug(ReelmondeRankFeature feature);
-// "ReelmondeRankFeature." + the value's name.
+/// "ReelmondeRankFeature." + the value's name.
 QString reelmondeRankFeatureText(ReelmondeRankFeature feature);
-// A known slug decides; otherwise the ticket total of the same member does.
+/// A known slug decides; otherwise the ticket total of the same member does.
 bool reelmondeUserMeetsRankFeature(const QString &slug, int ticketsTotal, ReelmondeRankFeature feature);
-// For the signed-in member of AppState.
+/// For the signed-in member of AppState.
 bool reelmondeCurrentUserMeetsRankFeature(ReelmondeRankFeature feature);
-// "You need the <rank> rank to access this".
+/// "You need the <rank> rank to access this".
 QString reelmondeRankFeatureBlockedMessage(ReelmondeRankFeature feature);
-
-} // namespace reelmonde

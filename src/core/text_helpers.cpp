@@ -6,8 +6,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace reelmonde {
-
 namespace {
 
 qint64 segmentNumber(QStringView segment)
@@ -199,5 +197,3 @@ QString getLanguageFlag(const QString &code)
     }
     return u"🌐"_s;
 }
-
-} // namespace reelmonde

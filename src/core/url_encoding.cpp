@@ -4,8 +4,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace reelmonde {
-
 namespace {
 
 bool isAsciiAlphaNumeric(char c)
@@ -77,5 +75,3 @@ QString encodePath(const QString &path)
     }
     return out;
 }
-
-} // namespace reelmonde

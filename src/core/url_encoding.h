@@ -5,19 +5,15 @@
 
 #include <utility>
 
-namespace reelmonde {
-
-// Query pairs in the order they are sent.
+/// Query pairs in the order they are sent.
 using QueryItems = QList<std::pair<QString, QString>>;
 
-// Form encoding of one key or value: space as "+", ASCII letters, digits and "-._~" kept, every other
-// UTF-8 byte percent-encoded (so "+" is "%2B"). QUrlQuery leaves "+" alone, which a PHP site reads as space.
+/// Form encoding of one key or value: space as "+", ASCII letters, digits and "-._~" kept, every other
+/// UTF-8 byte percent-encoded (so "+" is "%2B"). QUrlQuery leaves "+" alone, which a PHP site reads as space.
 QString formEncode(const QString &text);
-// "k1=v1&k2=v2" in the given order; empty for no pairs.
+/// "k1=v1&k2=v2" in the given order; empty for no pairs.
 QString formQuery(const QueryItems &items);
-// encodeURIComponent: letters, digits and "-_.!~*'()" kept, everything else percent-encoded.
+/// encodeURIComponent: letters, digits and "-_.!~*'()" kept, everything else percent-encoded.
 QString encodeUriComponent(const QString &text);
-// A path with characters not allowed in a URI path percent-encoded; "%XX" sequences already present are kept.
+/// A path with characters not allowed in a URI path percent-encoded; "%XX" sequences already present are kept.
 QString encodePath(const QString &path);
-
-} // namespace reelmonde

@@ -10,20 +10,20 @@
 #include <optional>
 #include <stdexcept>
 
-// A preference store that cannot be written, or a key read as a type it does not hold.
+/// A preference store that cannot be written, or a key read as a type it does not hold.
 class PreferenceStoreError : public std::runtime_error
 {
 public:
     using std::runtime_error::runtime_error;
 };
 
-// The only accessor of the preference store (an ini file in the data directory). Holds no state of its own:
-// every instance on the same directory sees the same store. Writes are persisted before they return and
-// throw PreferenceStoreError when that fails. Interface thread only.
+/// The only accessor of the preference store (an ini file in the data directory). Holds no state of its own:
+/// every instance on the same directory sees the same store. Writes are persisted before they return and
+/// throw PreferenceStoreError when that fails. Interface thread only.
 class UserPreferences
 {
 public:
-    // The store of the current AppState's data directory.
+    /// The store of the current AppState's data directory.
     UserPreferences();
     explicit UserPreferences(const QString &dataDir);
 
@@ -38,16 +38,16 @@ public:
     std::optional<QString> getCachedUserText() const;
     std::optional<QString> getLibraryLayout() const;
     void setLibraryLayout(const QString &layout);
-    // "owned", "not_owned" or "none"; moves the older "owned only" flag over on first read.
+    /// "owned", "not_owned" or "none"; moves the older "owned only" flag over on first read.
     QString getLibraryNasFilterMode();
     void setLibraryNasFilterMode(const QString &mode);
     bool getMembersListGridView() const;
     void setMembersListGridView(bool grid);
-    // Absent for a missing or empty text, text that is not JSON and JSON that is not an object.
+    /// Absent for a missing or empty text, text that is not JSON and JSON that is not an object.
     std::optional<QJsonObject> getProfileStatsFilters() const;
     void setProfileStatsFilters(const QString &period, int year, int month);
 
-    // The cached member: 13 keys in their fixed order.
+    /// The cached member: 13 keys in their fixed order.
     static OrderedJsonObject userToJson(const ReelmondeUser &user);
 
 private:

@@ -2,8 +2,6 @@
 
 #include "core/json_read.h"
 
-using namespace reelmonde;
-
 BlockState BlockState::fromJson(const QJsonObject &json)
 {
     return {readTrueOnly(json, u"i_blocked_them"), readTrueOnly(json, u"they_blocked_me")};

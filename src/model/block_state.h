@@ -3,7 +3,7 @@
 #include <QJsonObject>
 #include <QMetaType>
 
-// Whether the viewer blocked another member or was blocked by them; both false when not read.
+/// Whether the viewer blocked another member or was blocked by them; both false when not read.
 class BlockState
 {
     Q_GADGET

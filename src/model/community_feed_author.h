@@ -4,7 +4,7 @@
 #include <QMetaType>
 #include <QString>
 
-// The member who wrote or rated an item of a community feed.
+/// The member who wrote or rated an item of a community feed.
 class CommunityFeedAuthor
 {
     Q_GADGET

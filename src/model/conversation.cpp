@@ -3,8 +3,6 @@
 #include "core/json_read.h"
 
 using namespace Qt::StringLiterals;
-using namespace reelmonde;
-
 namespace {
 
 QJsonObject requiredObject(const QJsonObject &json, QStringView key)

@@ -6,7 +6,7 @@
 #include <QJsonObject>
 #include <QMetaType>
 
-// One conversation of the member with its other member and newest message.
+/// One conversation of the member with its other member and newest message.
 class Conversation
 {
     Q_GADGET
@@ -19,7 +19,7 @@ public:
     ConversationLastMessage lastMessage;
     bool hasUnread = false;
 
-    // "other_user" and "last_message" must be objects; throws reelmonde::JsonTypeError otherwise.
+    /// "other_user" and "last_message" must be objects; throws JsonTypeError otherwise.
     static Conversation fromJson(const QJsonObject &json);
 
     bool operator==(const Conversation &) const = default;

@@ -4,8 +4,6 @@
 #include "model/message_readers.h"
 #include "model/optional_value.h"
 
-using namespace reelmonde;
-
 ConversationLastMessage ConversationLastMessage::fromJson(const QJsonObject &json)
 {
     ConversationLastMessage last;

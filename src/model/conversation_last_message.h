@@ -8,7 +8,7 @@
 
 #include <optional>
 
-// The newest message of a conversation, as the conversation list carries it.
+/// The newest message of a conversation, as the conversation list carries it.
 class ConversationLastMessage
 {
     Q_GADGET
@@ -27,7 +27,7 @@ public:
     QDateTime editedAt;
     QDateTime deletedAt;
 
-    // The text comes from "content" (never "message"); throws reelmonde::JsonTypeError when it is not a text.
+    /// The text comes from "content" (never "message"); throws JsonTypeError when it is not a text.
     static ConversationLastMessage fromJson(const QJsonObject &json);
 
     QVariant contentValue() const;

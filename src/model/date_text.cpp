@@ -1,7 +1,5 @@
 #include "model/date_text.h"
 
-namespace reelmonde {
-
 QDateTime parseLocalDateTime(const QString &text)
 {
     QString iso = text.trimmed();
@@ -11,5 +9,3 @@ QDateTime parseLocalDateTime(const QString &text)
         return QDateTime(QDate::fromString(iso, Qt::ISODate), QTime(0, 0), Qt::LocalTime);
     return QDateTime::fromString(iso, Qt::ISODateWithMs);
 }
-
-} // namespace reelmonde

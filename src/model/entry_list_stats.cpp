@@ -3,8 +3,6 @@
 #include "core/json_read.h"
 
 using namespace Qt::StringLiterals;
-using namespace reelmonde;
-
 EntryListStats EntryListStats::fromJson(const QJsonObject &json)
 {
     const QJsonValue statsValue = json.value(u"stats");

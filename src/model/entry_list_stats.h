@@ -3,7 +3,7 @@
 #include <QJsonObject>
 #include <QMetaType>
 
-// How many members hold an entry in each system list, how many reviewed it, and whether the viewer did.
+/// How many members hold an entry in each system list, how many reviewed it, and whether the viewer did.
 class EntryListStats
 {
     Q_GADGET
@@ -22,9 +22,9 @@ public:
     int reviews = 0;
     bool viewerHasReview = false;
 
-    // Reads {"entry_id": …, "stats": {…}}; the entry detail's "list_stats" is wrapped that way.
+    /// Reads {"entry_id": …, "stats": {…}}; the entry detail's "list_stats" is wrapped that way.
     static EntryListStats fromJson(const QJsonObject &json);
-    // The counters under the six keys of "list_stats", for writing changed counters back.
+    /// The counters under the six keys of "list_stats", for writing changed counters back.
     QJsonObject toListStatsJson() const;
 
     bool operator==(const EntryListStats &) const = default;

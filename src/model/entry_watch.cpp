@@ -4,8 +4,6 @@
 #include "model/date_text.h"
 
 using namespace Qt::StringLiterals;
-using namespace reelmonde;
-
 EntryWatch EntryWatch::fromJson(const QJsonObject &json)
 {
     if (!json.value(u"id").isDouble())

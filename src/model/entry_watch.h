@@ -4,7 +4,7 @@
 #include <QJsonObject>
 #include <QMetaType>
 
-// One row of a member's watch log of an entry; watchedAt is invalid for a watch without a date.
+/// One row of a member's watch log of an entry; watchedAt is invalid for a watch without a date.
 class EntryWatch
 {
     Q_GADGET
@@ -15,7 +15,7 @@ public:
     int id = 0;
     QDateTime watchedAt;
 
-    // "id" and "entry_id" must be JSON numbers; throws reelmonde::JsonTypeError otherwise.
+    /// "id" and "entry_id" must be JSON numbers; throws JsonTypeError otherwise.
     static EntryWatch fromJson(const QJsonObject &json);
 
     bool operator==(const EntryWatch &) const = default;

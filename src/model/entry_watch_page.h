@@ -9,7 +9,7 @@
 
 #include <optional>
 
-// One page of an entry's watch log; errorMessage is none on success.
+/// One page of an entry's watch log; errorMessage is none on success.
 class EntryWatchPage
 {
     Q_GADGET

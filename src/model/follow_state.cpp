@@ -2,8 +2,6 @@
 
 #include "core/json_read.h"
 
-using namespace reelmonde;
-
 FollowState FollowState::fromJson(const QJsonObject &json)
 {
     return {readTrueOnly(json, u"is_following"), readTrueOnly(json, u"follows_me")};

@@ -6,7 +6,7 @@
 
 #include <optional>
 
-// Whether the viewer and another member follow each other; both none when the state was not read.
+/// Whether the viewer and another member follow each other; both none when the state was not read.
 class FollowState
 {
     Q_GADGET

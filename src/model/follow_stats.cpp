@@ -2,8 +2,6 @@
 
 #include "core/json_read.h"
 
-using namespace reelmonde;
-
 namespace {
 
 // The key's presence decides: absent gives none, null gives 0.

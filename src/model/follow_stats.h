@@ -6,7 +6,7 @@
 
 #include <optional>
 
-// One member's follow counters; the blocked counters come only on the viewer's own profile.
+/// One member's follow counters; the blocked counters come only on the viewer's own profile.
 class FollowStats
 {
     Q_GADGET
@@ -23,7 +23,7 @@ public:
     std::optional<int> blockedCount;
     std::optional<int> blockedByCount;
 
-    // Throws JsonTypeError on a counter that is not a number.
+    /// Throws JsonTypeError on a counter that is not a number.
     static FollowStats fromJson(const QJsonObject &json);
     QVariant blockedCountValue() const;
     QVariant blockedByCountValue() const;

@@ -6,8 +6,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace reelmonde {
-
 QString jsonTextForm(const QJsonValue &value)
 {
     switch (value.type()) {
@@ -89,5 +87,3 @@ void checkTextKeys(const QJsonObject &object, std::initializer_list<QStringView>
     for (const QStringView key : keys)
         readOptionalText(object, key);
 }
-
-} // namespace reelmonde

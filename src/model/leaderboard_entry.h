@@ -5,7 +5,7 @@
 #include <QJsonObject>
 #include <QMetaType>
 
-// One row of the leaderboard: the member's place and amount of the metric.
+/// One row of the leaderboard: the member's place and amount of the metric.
 class LeaderboardEntry
 {
     Q_GADGET
@@ -19,7 +19,7 @@ public:
     int value = 0;
     ReelmondeUser user;
 
-    // Throws JsonTypeError on a value of the wrong type.
+    /// Throws JsonTypeError on a value of the wrong type.
     static LeaderboardEntry fromJson(const QJsonObject &json);
 };
 

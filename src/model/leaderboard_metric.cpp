@@ -7,10 +7,10 @@ using namespace Qt::StringLiterals;
 const QList<LeaderboardMetric> &LeaderboardMetrics::values()
 {
     static const QList<LeaderboardMetric> all = {
-        LeaderboardMetric::ticketsTotal,  LeaderboardMetric::ticketsCurrent,   LeaderboardMetric::siteVisits,
-        LeaderboardMetric::rouletteSpins, LeaderboardMetric::contentRedeems,   LeaderboardMetric::watches,
-        LeaderboardMetric::ratings,       LeaderboardMetric::reviews,          LeaderboardMetric::likesReceived,
-        LeaderboardMetric::likesGiven,    LeaderboardMetric::dislikesReceived, LeaderboardMetric::dislikesGiven,
+        LeaderboardMetric::TicketsTotal,  LeaderboardMetric::TicketsCurrent,   LeaderboardMetric::SiteVisits,
+        LeaderboardMetric::RouletteSpins, LeaderboardMetric::ContentRedeems,   LeaderboardMetric::Watches,
+        LeaderboardMetric::Ratings,       LeaderboardMetric::Reviews,          LeaderboardMetric::LikesReceived,
+        LeaderboardMetric::LikesGiven,    LeaderboardMetric::DislikesReceived, LeaderboardMetric::DislikesGiven,
     };
     return all;
 }
@@ -18,29 +18,29 @@ const QList<LeaderboardMetric> &LeaderboardMetrics::values()
 QString LeaderboardMetrics::apiValue(LeaderboardMetric metric)
 {
     switch (metric) {
-    case LeaderboardMetric::ticketsTotal:
+    case LeaderboardMetric::TicketsTotal:
         return u"tickets_total"_s;
-    case LeaderboardMetric::ticketsCurrent:
+    case LeaderboardMetric::TicketsCurrent:
         return u"tickets_current"_s;
-    case LeaderboardMetric::siteVisits:
+    case LeaderboardMetric::SiteVisits:
         return u"site_visits"_s;
-    case LeaderboardMetric::rouletteSpins:
+    case LeaderboardMetric::RouletteSpins:
         return u"roulette_spins"_s;
-    case LeaderboardMetric::contentRedeems:
+    case LeaderboardMetric::ContentRedeems:
         return u"content_redeems"_s;
-    case LeaderboardMetric::watches:
+    case LeaderboardMetric::Watches:
         return u"watches"_s;
-    case LeaderboardMetric::ratings:
+    case LeaderboardMetric::Ratings:
         return u"ratings"_s;
-    case LeaderboardMetric::reviews:
+    case LeaderboardMetric::Reviews:
         return u"reviews"_s;
-    case LeaderboardMetric::likesReceived:
+    case LeaderboardMetric::LikesReceived:
         return u"likes_received"_s;
-    case LeaderboardMetric::likesGiven:
+    case LeaderboardMetric::LikesGiven:
         return u"likes_given"_s;
-    case LeaderboardMetric::dislikesReceived:
+    case LeaderboardMetric::DislikesReceived:
         return u"dislikes_received"_s;
-    case LeaderboardMetric::dislikesGiven:
+    case LeaderboardMetric::DislikesGiven:
         return u"dislikes_given"_s;
     }
     return {};
@@ -58,6 +58,8 @@ std::optional<LeaderboardMetric> LeaderboardMetrics::fromApiValue(const QString 
 
 QString LeaderboardMetrics::toString(LeaderboardMetric metric)
 {
-    const QMetaEnum meta = QMetaEnum::fromType<LeaderboardMetric>();
-    return u"LeaderboardMetric."_s + QString::fromLatin1(meta.valueToKey(static_cast<int>(metric)));
+    // The value's name as the site's vocabulary writes it: a lower-case first letter.
+    QString name = QString::fromLatin1(QMetaEnum::fromType<LeaderboardMetric>().valueToKey(static_cast<int>(metric)));
+    name[0] = name[0].toLower();
+    return u"LeaderboardMetric."_s + name;
 }

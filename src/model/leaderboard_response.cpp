@@ -4,8 +4,6 @@
 #include "model/json_value_forms.h"
 
 using namespace Qt::StringLiterals;
-using namespace reelmonde;
-
 LeaderboardResponse LeaderboardResponse::fromJson(const QJsonObject &json)
 {
     checkTextKeys(json, {u"metric"});

@@ -10,7 +10,7 @@
 
 #include <optional>
 
-// One page of the leaderboard.
+/// One page of the leaderboard.
 class LeaderboardResponse
 {
     Q_GADGET
@@ -32,7 +32,7 @@ public:
     std::optional<LeaderboardEntry> viewerEntry;
     int totalPages = 0;
 
-    // Throws JsonTypeError on a value of the wrong type anywhere in the page.
+    /// Throws JsonTypeError on a value of the wrong type anywhere in the page.
     static LeaderboardResponse fromJson(const QJsonObject &json);
     QVariant rangeStartValue() const;
     QVariant rangeEndValue() const;

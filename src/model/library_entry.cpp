@@ -6,8 +6,6 @@
 #include <QJsonArray>
 
 using namespace Qt::StringLiterals;
-using namespace reelmonde;
-
 namespace {
 
 std::optional<QString> trimmedOrNone(const QJsonObject &json, QStringView key)

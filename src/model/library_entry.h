@@ -8,7 +8,7 @@
 
 #include <optional>
 
-// The catalogue card of one entry. Optional fields read as null from QML when the site sent none.
+/// The catalogue card of one entry. Optional fields read as null from QML when the site sent none.
 class LibraryEntry
 {
     Q_GADGET
@@ -43,7 +43,7 @@ public:
     std::optional<QString> aporteRank;
     QStringList userListKeys;
 
-    // Throws reelmonde::JsonTypeError when a value has the wrong kind (a numeric "year" included).
+    /// Throws JsonTypeError when a value has the wrong kind (a numeric "year" included).
     static LibraryEntry fromJson(const QJsonObject &json);
 
     QVariant ratingAverageValue() const;

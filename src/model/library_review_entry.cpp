@@ -7,8 +7,6 @@
 #include <QTimeZone>
 
 using namespace Qt::StringLiterals;
-using namespace reelmonde;
-
 namespace {
 
 QString utcTextToLocal(const QString &text)

@@ -8,7 +8,7 @@
 
 #include <optional>
 
-// A root review (kind "critique" or "rewatch") or a reply, with its first page of replies.
+/// A root review (kind "critique" or "rewatch") or a reply, with its first page of replies.
 class LibraryReviewEntry
 {
     Q_GADGET
@@ -41,7 +41,7 @@ class LibraryReviewEntry
     Q_PROPERTY(QString lang MEMBER lang FINAL)
 
 public:
-    // Fields a copy replaces; an unset field keeps its value.
+    /// Fields a copy replaces; an unset field keeps its value.
     struct Changes
     {
         std::optional<QString> authorName;
@@ -94,14 +94,14 @@ public:
     bool repliesHasMore = false;
     QString lang = QStringLiteral("en");
 
-    // Throws reelmonde::JsonTypeError on a value of the wrong kind, in this review or in a reply.
+    /// Throws JsonTypeError on a value of the wrong kind, in this review or in a reply.
     static LibraryReviewEntry fromJson(const QJsonObject &json);
-    // Reads a "lang" value into a two-letter code ("PT-br" gives "pt"), "en" when there is none.
+    /// Reads a "lang" value into a two-letter code ("PT-br" gives "pt"), "en" when there is none.
     static QString parseReviewLang(const QJsonValue &value);
-    // Reads the objects of a list value (null or absent gives none; other elements are skipped).
+    /// Reads the objects of a list value (null or absent gives none; other elements are skipped).
     static QList<LibraryReviewEntry> listFromJson(const QJsonObject &json, QStringView key);
 
-    // The typed body of a copy is always empty, so it never disagrees with contentHtml.
+    /// The typed body of a copy is always empty, so it never disagrees with contentHtml.
     LibraryReviewEntry copyWith(const Changes &changes) const;
     LibraryReviewEntry copyWith() const;
 

@@ -4,8 +4,6 @@
 
 #include <QJsonArray>
 
-using namespace reelmonde;
-
 LibraryReviewGroup LibraryReviewGroup::fromJson(const QJsonObject &json)
 {
     LibraryReviewGroup group;

@@ -7,7 +7,7 @@
 #include <QList>
 #include <QMetaType>
 
-// One author's root reviews of an entry.
+/// One author's root reviews of an entry.
 class LibraryReviewGroup
 {
     Q_GADGET
@@ -18,7 +18,7 @@ public:
     LibraryReviewUser user;
     QList<LibraryReviewEntry> entries;
 
-    // A "user" that is not an object gives the blank author; "entries" that is not a list throws.
+    /// A "user" that is not an object gives the blank author; "entries" that is not a list throws.
     static LibraryReviewGroup fromJson(const QJsonObject &json);
     static QList<LibraryReviewGroup> listFromJson(const QJsonObject &json, QStringView key);
 

@@ -2,8 +2,6 @@
 
 #include "core/json_read.h"
 
-using namespace reelmonde;
-
 LibraryReviewUser LibraryReviewUser::fromJson(const QJsonObject &json)
 {
     LibraryReviewUser user;

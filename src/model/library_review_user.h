@@ -4,7 +4,7 @@
 #include <QMetaType>
 #include <QString>
 
-// The author of a group of reviews; the blank author has id 0.
+/// The author of a group of reviews; the blank author has id 0.
 class LibraryReviewUser
 {
     Q_GADGET

@@ -2,8 +2,6 @@
 
 #include "core/json_read.h"
 
-using namespace reelmonde;
-
 LibraryReviewsMeState LibraryReviewsMeState::fromJson(const QJsonObject &json)
 {
     LibraryReviewsMeState state;

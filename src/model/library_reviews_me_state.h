@@ -3,7 +3,7 @@
 #include <QJsonObject>
 #include <QMetaType>
 
-// The viewer's rights on one entry's reviews.
+/// The viewer's rights on one entry's reviews.
 class LibraryReviewsMeState
 {
     Q_GADGET

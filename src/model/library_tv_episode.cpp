@@ -4,8 +4,6 @@
 #include "model/optional_value.h"
 
 using namespace Qt::StringLiterals;
-using namespace reelmonde;
-
 LibraryTvEpisode LibraryTvEpisode::fromJson(const QJsonObject &json)
 {
     LibraryTvEpisode episode;

@@ -7,7 +7,7 @@
 
 #include <optional>
 
-// One episode of a series.
+/// One episode of a series.
 class LibraryTvEpisode
 {
     Q_GADGET

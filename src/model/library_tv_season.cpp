@@ -4,8 +4,6 @@
 
 #include <QJsonArray>
 
-using namespace reelmonde;
-
 LibraryTvSeason LibraryTvSeason::fromJson(const QJsonObject &json)
 {
     LibraryTvSeason season;

@@ -6,7 +6,7 @@
 #include <QList>
 #include <QMetaType>
 
-// One season of a series with its episodes in the site's order.
+/// One season of a series with its episodes in the site's order.
 class LibraryTvSeason
 {
     Q_GADGET

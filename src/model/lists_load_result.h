@@ -9,7 +9,7 @@
 
 #include <optional>
 
-// The result of reading a member's lists; the read succeeded exactly when errorMessage is none.
+/// The result of reading a member's lists; the read succeeded exactly when errorMessage is none.
 class ListsLoadResult
 {
     Q_GADGET

@@ -9,8 +9,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace reelmonde {
-
 qint64 parseMessageInt(const QJsonValue &value)
 {
     if (value.isNull() || value.isUndefined())
@@ -54,5 +52,3 @@ QDateTime parseMessageDate(const QJsonValue &value)
     }
     return parseLocalDateTime(text);
 }
-
-} // namespace reelmonde

@@ -3,8 +3,6 @@
 #include "core/json_read.h"
 #include "model/message_readers.h"
 
-using namespace reelmonde;
-
 MessageUser MessageUser::fromJson(const QJsonObject &json)
 {
     MessageUser user;

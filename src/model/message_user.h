@@ -4,7 +4,7 @@
 #include <QMetaType>
 #include <QString>
 
-// The other member of a conversation.
+/// The other member of a conversation.
 class MessageUser
 {
     Q_GADGET
@@ -17,7 +17,7 @@ public:
     QString username;
     QString avatarUrl;
 
-    // Throws reelmonde::JsonTypeError when "username" or "avatar_url" is not a text.
+    /// Throws JsonTypeError when "username" or "avatar_url" is not a text.
     static MessageUser fromJson(const QJsonObject &json);
 
     bool operator==(const MessageUser &) const = default;

@@ -3,7 +3,7 @@
 #include <QMetaType>
 #include <QString>
 
-// One choice of the ticket history's type filter: a reference group and its localized name.
+/// One choice of the ticket history's type filter: a reference group and its localized name.
 class MycredRefGroupOption
 {
     Q_GADGET

@@ -7,7 +7,7 @@
 
 #include <optional>
 
-// The badge for which a ledger reward row was paid.
+/// The badge for which a ledger reward row was paid.
 class MycredTicketBadgeInfo
 {
     Q_GADGET
@@ -24,7 +24,7 @@ public:
     std::optional<int> level;
 
     static MycredTicketBadgeInfo fromJson(const QJsonObject &json);
-    // A row shows the badge only when it names a category or a title.
+    /// A row shows the badge only when it names a category or a title.
     bool hasDisplayableDetail() const;
     QVariant levelValue() const;
 };

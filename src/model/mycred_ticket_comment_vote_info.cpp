@@ -3,8 +3,6 @@
 #include "core/json_read.h"
 #include "model/mycred_ticket_transfer_info.h"
 
-using namespace reelmonde;
-
 MycredTicketCommentVoteInfo MycredTicketCommentVoteInfo::fromJson(const QJsonObject &json)
 {
     MycredTicketCommentVoteInfo info;

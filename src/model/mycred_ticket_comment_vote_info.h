@@ -4,7 +4,7 @@
 #include <QMetaType>
 #include <QString>
 
-// The member whose vote on a comment earned or cost the tickets of a ledger row.
+/// The member whose vote on a comment earned or cost the tickets of a ledger row.
 class MycredTicketCommentVoteInfo
 {
     Q_GADGET

@@ -2,8 +2,6 @@
 
 #include "core/json_read.h"
 
-using namespace reelmonde;
-
 MycredTicketLibraryRatingInfo MycredTicketLibraryRatingInfo::fromJson(const QJsonObject &json)
 {
     MycredTicketLibraryRatingInfo info;

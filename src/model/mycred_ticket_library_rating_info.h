@@ -4,7 +4,7 @@
 #include <QMetaType>
 #include <QString>
 
-// The rating that a ledger rating row concerns.
+/// The rating that a ledger rating row concerns.
 class MycredTicketLibraryRatingInfo
 {
     Q_GADGET

@@ -3,8 +3,6 @@
 #include "core/json_read.h"
 #include "model/json_value_forms.h"
 
-using namespace reelmonde;
-
 namespace {
 
 template<typename T> QVariant optionalValue(const std::optional<T> &value)

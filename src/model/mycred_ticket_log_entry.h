@@ -12,7 +12,7 @@
 
 #include <optional>
 
-// One row of a member's ticket ledger, with the detail the row's reference carries.
+/// One row of a member's ticket ledger, with the detail the row's reference carries.
 class MycredTicketLogEntry
 {
     Q_GADGET
@@ -53,7 +53,7 @@ public:
     std::optional<MycredTicketCommentVoteInfo> commentVote;
     std::optional<MycredTicketLibraryRatingInfo> libraryRating;
 
-    // Throws JsonTypeError when a key holds a value of the wrong type.
+    /// Throws JsonTypeError when a key holds a value of the wrong type.
     static MycredTicketLogEntry fromJson(const QJsonObject &json);
     QVariant transferValue() const;
     QVariant badgeValue() const;

@@ -3,8 +3,6 @@
 #include "core/json_read.h"
 
 using namespace Qt::StringLiterals;
-using namespace reelmonde;
-
 QString mycredMemberDisplayLine(const QString &displayName, const QString &login, int userId)
 {
     const QString name = displayName.trimmed();

@@ -4,7 +4,7 @@
 #include <QMetaType>
 #include <QString>
 
-// The other side of a ticket transfer in a ledger row.
+/// The other side of a ticket transfer in a ledger row.
 class MycredTicketTransferInfo
 {
     Q_GADGET
@@ -31,7 +31,7 @@ public:
     QString displayLine() const;
 };
 
-// The line naming a member in a ledger detail: display name, else login, else "ID " + id, else empty.
+/// The line naming a member in a ledger detail: display name, else login, else "ID " + id, else empty.
 QString mycredMemberDisplayLine(const QString &displayName, const QString &login, int userId);
 
 Q_DECLARE_METATYPE(MycredTicketTransferInfo)

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-// QML sees an absent optional field as null.
+/// QML sees an absent optional field as null.
 template<typename T> QVariant optionalToVariant(const std::optional<T> &value)
 {
     return value ? QVariant::fromValue(*value) : QVariant();

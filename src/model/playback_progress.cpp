@@ -8,8 +8,6 @@
 #include <cmath>
 
 using namespace Qt::StringLiterals;
-using namespace reelmonde;
-
 qint64 PlaybackProgress::tolerantInt(const QJsonValue &value)
 {
     if (value.isDouble())

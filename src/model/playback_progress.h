@@ -11,7 +11,7 @@
 #include <optional>
 #include <utility>
 
-// The resume point of an entry, or of one episode of it, as the site's resume-point list holds it.
+/// The resume point of an entry, or of one episode of it, as the site's resume-point list holds it.
 class PlaybackProgress
 {
     Q_GADGET
@@ -41,12 +41,12 @@ public:
     qint64 at = 0;
     QString localUrl;
 
-    // One row of the resume-point list with its catalogue card, when it has one. `nowMs` stands in for a
-    // missing or unreadable "updated_at". Throws reelmonde::JsonTypeError on a malformed row or card.
+    /// One row of the resume-point list with its catalogue card, when it has one. `nowMs` stands in for a
+    /// missing or unreadable "updated_at". Throws JsonTypeError on a malformed row or card.
     static std::pair<PlaybackProgress, std::optional<LibraryEntry>> fromRow(const QJsonObject &row, qint64 nowMs);
-    // The resume-point rows' integer rule: numbers truncated, texts trimmed and parsed, anything else 0.
+    /// The resume-point rows' integer rule: numbers truncated, texts trimmed and parsed, anything else 0.
     static qint64 tolerantInt(const QJsonValue &value);
-    // "mm:ss" below an hour, else "h:mm:ss".
+    /// "mm:ss" below an hour, else "h:mm:ss".
     static QString formatDuration(qint64 ms);
 
     OrderedJsonObject toJson() const;

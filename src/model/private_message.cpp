@@ -5,8 +5,6 @@
 #include "model/optional_value.h"
 
 using namespace Qt::StringLiterals;
-using namespace reelmonde;
-
 namespace {
 
 QDateTime later(const QDateTime &current, const QDateTime &candidate)

@@ -9,8 +9,8 @@
 
 #include <optional>
 
-// One private message. createdAt falls back to the local clock when the site's time is missing or
-// unreadable; such a stand-in never feeds the chat poll cursor (pollCursor).
+/// One private message. createdAt falls back to the local clock when the site's time is missing or
+/// unreadable; such a stand-in never feeds the chat poll cursor (pollCursor).
 class PrivateMessage
 {
     Q_GADGET
@@ -32,20 +32,20 @@ public:
     std::optional<QString> message;
     bool isRead = false;
     QDateTime createdAt;
-    // Invalid when the message was never edited or deleted.
+    /// Invalid when the message was never edited or deleted.
     QDateTime editedAt;
     QDateTime deletedAt;
-    // False when createdAt is the local stand-in rather than a time the site sent.
+    /// False when createdAt is the local stand-in rather than a time the site sent.
     bool createdAtFromSite = false;
 
-    // Throws reelmonde::JsonTypeError when "message" is present but not a text.
+    /// Throws JsonTypeError when "message" is present but not a text.
     static PrivateMessage fromJson(const QJsonObject &json);
 
     QDateTime latestTimestamp() const;
-    // The latest of the times the site actually sent; invalid when it sent none.
+    /// The latest of the times the site actually sent; invalid when it sent none.
     QDateTime siteLatestTimestamp() const;
-    // The "after_created" value of a chat poll: the latest site time of the held messages in UTC,
-    // ISO-8601 with milliseconds and "Z"; empty when no message carries a site time.
+    /// The "after_created" value of a chat poll: the latest site time of the held messages in UTC,
+    /// ISO-8601 with milliseconds and "Z"; empty when no message carries a site time.
     static QString pollCursor(const QList<PrivateMessage> &messages);
 
     QVariant messageValue() const;

@@ -2,8 +2,6 @@
 
 #include "core/json_read.h"
 
-using namespace reelmonde;
-
 ProfileActivityBucket ProfileActivityBucket::fromJson(const QJsonObject &json)
 {
     return {readText(json, u"key"), readText(json, u"label"), readInt(json, u"count")};

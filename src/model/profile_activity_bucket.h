@@ -4,7 +4,7 @@
 #include <QMetaType>
 #include <QString>
 
-// One bar of the activity chart.
+/// One bar of the activity chart.
 class ProfileActivityBucket
 {
     Q_GADGET

@@ -7,7 +7,7 @@
 #include <QMetaType>
 #include <QString>
 
-// The activity chart of a statistics period: its granularity ("day", "month" or "year") and bars.
+/// The activity chart of a statistics period: its granularity ("day", "month" or "year") and bars.
 class ProfileActivityChart
 {
     Q_GADGET

@@ -2,8 +2,6 @@
 
 #include "core/json_read.h"
 
-using namespace reelmonde;
-
 ProfileBusiestDay ProfileBusiestDay::fromJson(const QJsonObject &json)
 {
     return {readText(json, u"date"), readInt(json, u"count")};

@@ -4,7 +4,7 @@
 #include <QMetaType>
 #include <QString>
 
-// The day of a period with the most watches.
+/// The day of a period with the most watches.
 class ProfileBusiestDay
 {
     Q_GADGET

@@ -9,7 +9,7 @@
 
 #include <optional>
 
-// How many ratings a period holds, their average and their half-step distribution.
+/// How many ratings a period holds, their average and their half-step distribution.
 class ProfileRatingSummary
 {
     Q_GADGET

@@ -2,8 +2,6 @@
 
 #include "core/json_read.h"
 
-using namespace reelmonde;
-
 namespace {
 
 // The second key is read only when the first is absent or null.

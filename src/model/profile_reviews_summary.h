@@ -3,7 +3,7 @@
 #include <QJsonObject>
 #include <QMetaType>
 
-// A period's review counters: written, replies, rewatch comments and votes.
+/// A period's review counters: written, replies, rewatch comments and votes.
 class ProfileReviewsSummary
 {
     Q_GADGET
@@ -26,7 +26,7 @@ public:
     int likesGiven = 0;
     int dislikesGiven = 0;
 
-    // "total", "likes_received" and "dislikes_received" fall back to the site's older keys.
+    /// "total", "likes_received" and "dislikes_received" fall back to the site's older keys.
     static ProfileReviewsSummary fromJson(const QJsonObject &json);
 };
 

@@ -2,8 +2,6 @@
 
 #include "core/json_read.h"
 
-using namespace reelmonde;
-
 ProfileStatsBreakdown ProfileStatsBreakdown::fromJson(const QJsonObject &json)
 {
     return {readText(json, u"label"), readInt(json, u"count")};

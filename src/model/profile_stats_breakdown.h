@@ -6,7 +6,7 @@
 #include <QMetaType>
 #include <QString>
 
-// One row of a statistics breakdown: the dimension's value as the site names it, and its count.
+/// One row of a statistics breakdown: the dimension's value as the site names it, and its count.
 class ProfileStatsBreakdown
 {
     Q_GADGET
@@ -18,7 +18,7 @@ public:
     int count = 0;
 
     static ProfileStatsBreakdown fromJson(const QJsonObject &json);
-    // The object rows of a list, in order; other elements are skipped.
+    /// The object rows of a list, in order; other elements are skipped.
     static QList<ProfileStatsBreakdown> listFromJson(const QJsonArray &rows);
 
     bool operator==(const ProfileStatsBreakdown &) const = default;

@@ -3,7 +3,7 @@
 #include <QJsonObject>
 #include <QMetaType>
 
-// A period's watch log: rows, distinct entries and rewatches.
+/// A period's watch log: rows, distinct entries and rewatches.
 class ProfileWatchCounts
 {
     Q_GADGET

@@ -2,8 +2,6 @@
 
 #include "core/json_read.h"
 
-using namespace reelmonde;
-
 ProfileWatchCountsAllTime ProfileWatchCountsAllTime::fromJson(const QJsonObject &json)
 {
     return {readInt(json, u"logs"), readInt(json, u"unique_entries")};

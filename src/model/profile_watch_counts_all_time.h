@@ -3,7 +3,7 @@
 #include <QJsonObject>
 #include <QMetaType>
 
-// The all-time counterparts of the period's watch rows and distinct entries.
+/// The all-time counterparts of the period's watch rows and distinct entries.
 class ProfileWatchCountsAllTime
 {
     Q_GADGET

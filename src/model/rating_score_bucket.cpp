@@ -6,8 +6,6 @@
 #include <cmath>
 
 using namespace Qt::StringLiterals;
-using namespace reelmonde;
-
 namespace {
 
 // Twice the score, rounded half away from zero, as a bucket step 2 … 20. NaN (a score text may spell it)

@@ -8,7 +8,7 @@
 
 #include <optional>
 
-// One bucket of a half-step rating distribution (1.0 … 10.0).
+/// One bucket of a half-step rating distribution (1.0 … 10.0).
 class RatingScoreBucket
 {
     Q_GADGET
@@ -22,15 +22,15 @@ public:
     int count = 0;
 
     static RatingScoreBucket fromJson(const QJsonObject &json);
-    // 19 buckets 1.0, 1.5, … 10.0, each with count 0.
+    /// 19 buckets 1.0, 1.5, … 10.0, each with count 0.
     static QList<RatingScoreBucket> emptyHalfStepDistribution();
-    // Fills the empty distribution from the site's list; the result always has 19 buckets.
+    /// Fills the empty distribution from the site's list; the result always has 19 buckets.
     static QList<RatingScoreBucket> distributionFromJsonList(const std::optional<QJsonArray> &list);
 
     bool operator==(const RatingScoreBucket &) const = default;
 };
 
-// The bar label of a score: 7.5 for a half step, 7 for a whole one.
+/// The bar label of a score: 7.5 for a half step, 7 for a whole one.
 QString formatRatingDistributionScore(double score);
 
 Q_DECLARE_METATYPE(RatingScoreBucket)

@@ -4,5 +4,5 @@
 
 ReelmondeAppStatus ReelmondeAppStatus::fromJson(const QJsonObject &json)
 {
-    return {reelmonde::readText(json, u"version"), reelmonde::readInt(json, u"status")};
+    return {readText(json, u"version"), readInt(json, u"status")};
 }

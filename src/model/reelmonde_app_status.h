@@ -4,7 +4,7 @@
 #include <QObject>
 #include <QString>
 
-// The site's status: the client version it requires and whether it is open (0 = closed for maintenance).
+/// The site's status: the client version it requires and whether it is open (0 = closed for maintenance).
 struct ReelmondeAppStatus
 {
     Q_GADGET
@@ -15,7 +15,7 @@ public:
     QString version;
     int status = 0;
 
-    // Throws reelmonde::JsonTypeError for a "version" that is not a text or a "status" that is not a number.
+    /// Throws JsonTypeError for a "version" that is not a text or a "status" that is not a number.
     static ReelmondeAppStatus fromJson(const QJsonObject &json);
 
     bool operator==(const ReelmondeAppStatus &other) const = default;

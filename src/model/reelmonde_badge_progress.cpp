@@ -5,8 +5,6 @@
 
 #include <QJsonArray>
 
-using namespace reelmonde;
-
 ReelmondeBadgeProgress ReelmondeBadgeProgress::fromJson(const QJsonObject &json)
 {
     ReelmondeBadgeProgress progress;

@@ -10,7 +10,7 @@
 
 #include <optional>
 
-// A member's progress in one badge category.
+/// A member's progress in one badge category.
 class ReelmondeBadgeProgress
 {
     Q_GADGET
@@ -31,7 +31,7 @@ public:
     double progress = 0.0;
     QList<ReelmondeBadgeTier> tiers;
 
-    // Throws JsonTypeError when a key holds a value of the wrong type.
+    /// Throws JsonTypeError when a key holds a value of the wrong type.
     static ReelmondeBadgeProgress fromJson(const QJsonObject &json);
     QVariant nextMinValue() const;
 };

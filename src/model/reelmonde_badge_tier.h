@@ -4,7 +4,7 @@
 #include <QMetaType>
 #include <QString>
 
-// One tier of a badge category.
+/// One tier of a badge category.
 class ReelmondeBadgeTier
 {
     Q_GADGET
@@ -17,7 +17,7 @@ public:
     QString metal;
     bool unlocked = false;
 
-    // Throws JsonTypeError when a key holds a value of the wrong type.
+    /// Throws JsonTypeError when a key holds a value of the wrong type.
     static ReelmondeBadgeTier fromJson(const QJsonObject &json);
 };
 

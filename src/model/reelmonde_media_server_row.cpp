@@ -10,14 +10,14 @@ using namespace Qt::StringLiterals;
 ReelmondeMediaServerRow ReelmondeMediaServerRow::fromWpNasMap(const QJsonObject &map)
 {
     ReelmondeMediaServerRow row;
-    row.serverId = reelmonde::readText(map, u"server_id").trimmed();
-    row.displayName = reelmonde::readText(map, u"display_name").trimmed();
-    row.role = reelmonde::readText(map, u"role", u"guest"_s).trimmed();
-    row.publicUrl = reelmonde::readText(map, u"public_url").trimmed();
-    row.lanUrl = reelmonde::readText(map, u"lan_url").trimmed();
-    row.domainUrl = reelmonde::readText(map, u"domain_url").trimmed();
-    row.indexTotal = reelmonde::readInt64(map, u"index_total");
-    row.indexHash = reelmonde::readText(map, u"index_hash").trimmed();
+    row.serverId = readText(map, u"server_id").trimmed();
+    row.displayName = readText(map, u"display_name").trimmed();
+    row.role = readText(map, u"role", u"guest"_s).trimmed();
+    row.publicUrl = readText(map, u"public_url").trimmed();
+    row.lanUrl = readText(map, u"lan_url").trimmed();
+    row.domainUrl = readText(map, u"domain_url").trimmed();
+    row.indexTotal = readInt64(map, u"index_total");
+    row.indexHash = readText(map, u"index_hash").trimmed();
     row.baseUrl = !row.lanUrl.isEmpty() ? row.lanUrl : !row.domainUrl.isEmpty() ? row.domainUrl : row.publicUrl;
     return row;
 }

@@ -5,7 +5,7 @@
 #include <QList>
 #include <QString>
 
-// One personal media server of the member as the community site lists it. Immutable value.
+/// One personal media server of the member as the community site lists it. Immutable value.
 struct ReelmondeMediaServerRow
 {
     QString serverId;
@@ -18,18 +18,18 @@ struct ReelmondeMediaServerRow
     qint64 indexTotal = 0;
     QString indexHash;
 
-    // Throws reelmonde::JsonTypeError for a text key holding another type or a non-number "index_total".
+    /// Throws JsonTypeError for a text key holding another type or a non-number "index_total".
     static ReelmondeMediaServerRow fromWpNasMap(const QJsonObject &map);
-    // A non-array gives no rows; non-object items are skipped; order kept, nothing de-duplicated.
+    /// A non-array gives no rows; non-object items are skipped; order kept, nothing de-duplicated.
     static QList<ReelmondeMediaServerRow> listFromWpNasJson(const QJsonValue &value);
-    // Trimmed, trailing slashes removed, "http://" put in front when there is no scheme.
+    /// Trimmed, trailing slashes removed, "http://" put in front when there is no scheme.
     static QString normalizeBaseUrl(const QString &url);
 
-    // "nas:" + trimmed server id: the key of the row's token and cached address.
+    /// "nas:" + trimmed server id: the key of the row's token and cached address.
     QString cacheKey() const;
     bool usesNasToken() const;
     bool hasConfiguredEndpoints() const;
-    // A row the token operations act on: a server id and at least one address.
+    /// A row the token operations act on: a server id and at least one address.
     bool isEnabled() const;
 
     bool operator==(const ReelmondeMediaServerRow &other) const = default;

@@ -2,8 +2,6 @@
 
 #include "core/json_read.h"
 
-using namespace reelmonde;
-
 ReelmondePersonPick ReelmondePersonPick::fromJson(const QJsonObject &json)
 {
     ReelmondePersonPick pick;

@@ -4,7 +4,7 @@
 #include <QMetaType>
 #include <QString>
 
-// One hit of the people search, used by the catalogue's person filter.
+/// One hit of the people search, used by the catalogue's person filter.
 class ReelmondePersonPick
 {
     Q_GADGET

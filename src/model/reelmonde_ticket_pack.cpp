@@ -3,8 +3,6 @@
 #include "core/json_read.h"
 #include "model/json_value_forms.h"
 
-using namespace reelmonde;
-
 ReelmondeTicketPack ReelmondeTicketPack::fromJson(const QJsonObject &json)
 {
     checkTextKeys(json, {u"currency", u"label"});

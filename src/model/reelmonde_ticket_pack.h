@@ -4,7 +4,7 @@
 #include <QMetaType>
 #include <QString>
 
-// A ticket pack on sale by card.
+/// A ticket pack on sale by card.
 class ReelmondeTicketPack
 {
     Q_GADGET
@@ -20,7 +20,7 @@ public:
     int amountCents = 0;
     double amountEur = 0.0;
 
-    // Throws JsonTypeError on a value of the wrong type, "currency" and "label" included.
+    /// Throws JsonTypeError on a value of the wrong type, "currency" and "label" included.
     static ReelmondeTicketPack fromJson(const QJsonObject &json);
 };
 

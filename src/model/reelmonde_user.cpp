@@ -6,8 +6,6 @@
 #include <QTimeZone>
 
 using namespace Qt::StringLiterals;
-using namespace reelmonde;
-
 namespace {
 
 QStringList musicPathsFromJson(const QJsonObject &json)

@@ -10,8 +10,8 @@
 
 #include <optional>
 
-// A member of the community site: the signed-in member's own account or any member the site lists.
-// Immutable in use: a changed member is a new record read from the site.
+/// A member of the community site: the signed-in member's own account or any member the site lists.
+/// Immutable in use: a changed member is a new record read from the site.
 struct ReelmondeUser
 {
     Q_GADGET
@@ -70,7 +70,7 @@ public:
     int dislikesGiven = 0;
     int ticketsCurrent = 0;
     int ticketsTotal = 0;
-    // UTC; invalid when there is none.
+    /// UTC; invalid when there is none.
     QDateTime adsFreeUntil;
     QString rankSlug;
     int authoredPostCount = 0;
@@ -82,17 +82,17 @@ public:
     std::optional<double> soulmateAffinity;
     std::optional<int> soulmateCommonCount;
 
-    // A default-constructed record is the blank member of the signed-out state (language "en").
-    // fromJson throws reelmonde::JsonTypeError for a present value of the wrong type.
+    /// A default-constructed record is the blank member of the signed-out state (language "en").
+    /// fromJson throws JsonTypeError for a present value of the wrong type.
     static ReelmondeUser fromJson(const QJsonObject &json);
-    // The 32 keys in their fixed order.
+    /// The 32 keys in their fixed order.
     OrderedJsonObject toJson() const;
 
     bool isSignedIn() const { return !username.isEmpty(); }
     bool isAdsFree(const QDateTime &now = QDateTime::currentDateTimeUtc()) const;
     int adsFreeDaysRemaining(const QDateTime &now = QDateTime::currentDateTimeUtc()) const;
 
-    // Seconds or milliseconds since the epoch, or an ISO-8601 text; invalid for none.
+    /// Seconds or milliseconds since the epoch, or an ISO-8601 text; invalid for none.
     static QDateTime parseAdsFreeUntil(const QJsonValue &value);
 
     bool operator==(const ReelmondeUser &other) const = default;

@@ -13,7 +13,7 @@ QString textOf(const QJsonValue &value)
     if (value.isString())
         return value.toString();
     if (value.isDouble())
-        return QString::fromUtf8(reelmonde::writeJson(value.toVariant()));
+        return QString::fromUtf8(writeJson(value.toVariant()));
     if (value.isBool())
         return value.toBool() ? u"true"_s : u"false"_s;
     return {};

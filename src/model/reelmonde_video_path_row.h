@@ -7,7 +7,7 @@
 #include <QObject>
 #include <QString>
 
-// A local video folder of the member and the part of the library it holds.
+/// A local video folder of the member and the part of the library it holds.
 struct ReelmondeVideoPathRow
 {
     Q_GADGET
@@ -18,8 +18,8 @@ public:
     QString path;
     QString libraryScope;
 
-    // Never fails: non-lists give no rows, unusable elements are skipped, duplicate paths (ignoring case) and
-    // unknown scopes are dropped.
+    /// Never fails: non-lists give no rows, unusable elements are skipped, duplicate paths (ignoring case) and
+    /// unknown scopes are dropped.
     static QList<ReelmondeVideoPathRow> listFromJson(const QJsonValue &value);
     OrderedJsonObject toApiMap() const;
 

@@ -5,8 +5,6 @@
 #include <QJsonArray>
 #include <QJsonObject>
 
-using namespace reelmonde;
-
 RouletteWheelSegment RouletteWheelSegment::retry()
 {
     return {0, true};

@@ -4,7 +4,7 @@
 #include <QList>
 #include <QMetaType>
 
-// One segment of the roulette wheel: tickets won (negative for a loss), or another spin.
+/// One segment of the roulette wheel: tickets won (negative for a loss), or another spin.
 class RouletteWheelSegment
 {
     Q_GADGET
@@ -17,10 +17,10 @@ public:
 
     static RouletteWheelSegment retry();
     static RouletteWheelSegment ofTickets(int tickets);
-    // +10, -2, +2, retry, -3, +5, -1, +1.
+    /// +10, -2, +2, retry, -3, +5, -1, +1.
     static QList<RouletteWheelSegment> defaultWheel();
-    // The wheel the site sent, or the default wheel when the value holds no usable segment. A bare 0
-    // is a retry; an object with "tickets" 0 is a segment of no tickets.
+    /// The wheel the site sent, or the default wheel when the value holds no usable segment. A bare 0
+    /// is a retry; an object with "tickets" 0 is a segment of no tickets.
     static QList<RouletteWheelSegment> fromApiList(const QJsonValue &value);
 
     friend bool operator==(const RouletteWheelSegment &, const RouletteWheelSegment &) = default;

@@ -6,7 +6,7 @@
 
 #include <optional>
 
-// The result of adding an entry to a list or removing it.
+/// The result of adding an entry to a list or removing it.
 class ToggleResult
 {
     Q_GADGET

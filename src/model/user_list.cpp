@@ -7,8 +7,6 @@
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
-using namespace reelmonde;
-
 namespace {
 
 const QJsonValue &required(const QJsonValue &value, const QString &key)

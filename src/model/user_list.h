@@ -8,7 +8,7 @@
 
 #include <optional>
 
-// One member list: a system list ("likes", "favorites", "watchlist", "watched") or a custom one.
+/// One member list: a system list ("likes", "favorites", "watchlist", "watched") or a custom one.
 class UserList
 {
     Q_GADGET
@@ -38,13 +38,13 @@ public:
     std::optional<bool> containsEntry;
     QDateTime createdAt = noDate();
 
-    // "id", "list_key" and "name" are required; throws reelmonde::JsonTypeError otherwise.
+    /// "id", "list_key" and "name" are required; throws JsonTypeError otherwise.
     static UserList fromJson(const QJsonObject &json);
-    // 0000-01-01 00:00 local time (year 0 is Qt's year -1), the stand-in for a missing creation time.
+    /// 0000-01-01 00:00 local time (year 0 is Qt's year -1), the stand-in for a missing creation time.
     static QDateTime noDate();
 
     UserList copyWith(bool containsEntry, int entryCount) const;
-    // The count after a toggle: one more when added, one less when the list held the entry before.
+    /// The count after a toggle: one more when added, one less when the list held the entry before.
     static int countAfterToggle(int oldCount, bool heldBefore, bool added);
 
     QVariant descriptionValue() const;

@@ -6,7 +6,7 @@
 #include <QMetaType>
 #include <QString>
 
-// The catalogue entry an activity item is about.
+/// The catalogue entry an activity item is about.
 class UserProfileActivityEntry
 {
     Q_GADGET
@@ -24,7 +24,7 @@ public:
     QString contentType;
 
     static UserProfileActivityEntry fromJson(const QJsonObject &json);
-    // The card the entry page opens with: no director, country, list keys, average or contribution data.
+    /// The card the entry page opens with: no director, country, list keys, average or contribution data.
     Q_INVOKABLE LibraryEntry toLibraryEntry() const;
 };
 

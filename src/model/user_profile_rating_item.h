@@ -10,7 +10,7 @@
 
 #include <optional>
 
-// One rating in a profile's ratings tab or in the community ratings feed.
+/// One rating in a profile's ratings tab or in the community ratings feed.
 class UserProfileRatingItem
 {
     Q_GADGET
@@ -26,7 +26,7 @@ public:
     UserProfileActivityEntry entry;
     std::optional<CommunityFeedAuthor> author;
 
-    // Throws JsonTypeError on a value of the wrong type.
+    /// Throws JsonTypeError on a value of the wrong type.
     static UserProfileRatingItem fromJson(const QJsonObject &json);
     QVariant authorValue() const;
 };

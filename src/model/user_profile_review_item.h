@@ -10,7 +10,7 @@
 
 #include <optional>
 
-// One review in a profile's reviews tab or in the community reviews feed.
+/// One review in a profile's reviews tab or in the community reviews feed.
 class UserProfileReviewItem
 {
     Q_GADGET
@@ -27,7 +27,7 @@ public:
     LibraryReviewEntry review;
     std::optional<CommunityFeedAuthor> author;
 
-    // Throws JsonTypeError on a value of the wrong type.
+    /// Throws JsonTypeError on a value of the wrong type.
     static UserProfileReviewItem fromJson(const QJsonObject &json);
     QVariant ratingValue() const;
     QVariant authorValue() const;

@@ -3,8 +3,6 @@
 #include "core/json_read.h"
 #include "model/json_value_forms.h"
 
-using namespace reelmonde;
-
 UserProfileWatchItem UserProfileWatchItem::fromJson(const QJsonObject &json)
 {
     UserProfileWatchItem item;

@@ -9,7 +9,7 @@
 
 #include <optional>
 
-// One logged watch in a profile's watches tab.
+/// One logged watch in a profile's watches tab.
 class UserProfileWatchItem
 {
     Q_GADGET
@@ -24,7 +24,7 @@ public:
     std::optional<double> rating;
     UserProfileActivityEntry entry;
 
-    // Throws JsonTypeError on a value of the wrong type.
+    /// Throws JsonTypeError on a value of the wrong type.
     static UserProfileWatchItem fromJson(const QJsonObject &json);
     QVariant watchedAtValue() const;
     QVariant ratingValue() const;

@@ -6,8 +6,6 @@
 #include <QDate>
 
 using namespace Qt::StringLiterals;
-using namespace reelmonde;
-
 namespace {
 
 UserProfileWatchStats::Breakdown breakdown(const QJsonObject &json, QStringView key)

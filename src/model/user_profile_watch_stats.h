@@ -16,7 +16,7 @@
 
 #include <optional>
 
-// A member's or the community's watch statistics for one period.
+/// A member's or the community's watch statistics for one period.
 class UserProfileWatchStats
 {
     Q_GADGET
@@ -71,9 +71,9 @@ public:
     ProfileActivityChart activityChart;
     std::optional<ProfileBusiestDay> busiestDay;
 
-    // A missing year or month is the local clock's. Throws JsonTypeError on a value of the wrong type.
+    /// A missing year or month is the local clock's. Throws JsonTypeError on a value of the wrong type.
     static UserProfileWatchStats fromJson(const QJsonObject &json);
-    // A copy in which every list that is given replaces the list of the same name.
+    /// A copy in which every list that is given replaces the list of the same name.
     UserProfileWatchStats
     copyWithBreakdowns(const std::optional<Breakdown> &byContentType = {}, const std::optional<Breakdown> &byGenre = {},
                        const std::optional<Breakdown> &bySubgenre = {}, const std::optional<Breakdown> &byCountry = {},

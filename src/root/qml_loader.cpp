@@ -19,13 +19,9 @@ Q_IMPORT_QML_PLUGIN(Reelmonde_Pages_UsersPlugin)
 
 using namespace Qt::StringLiterals;
 
-namespace reelmonde {
-
 bool loadMainQml(QQmlApplicationEngine &engine)
 {
     installWidgetKit(engine);
     engine.load(QUrl(u"qrc:/qt/qml/Reelmonde/Main.qml"_s));
     return !engine.rootObjects().isEmpty();
 }
-
-} // namespace reelmonde

@@ -22,8 +22,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace reelmonde {
-
 static void printLine(const QString &line)
 {
     QTextStream out(stdout);
@@ -204,5 +202,3 @@ void ReelmondeApp::closeStopDialog()
             QMetaObject::invokeMethod(dialog, "close");
     }
 }
-
-} // namespace reelmonde

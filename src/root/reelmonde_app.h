@@ -19,11 +19,7 @@
 
 class QSocketNotifier;
 
-namespace reelmonde {
 class WindowTestHook;
-}
-
-namespace reelmonde {
 
 /// The root of the running client: the process-wide state, the providers, the session, the router and
 /// the window. Built once by main; lives for the process.
@@ -69,5 +65,3 @@ private:
     WindowTestHook *_windowHook = nullptr;
     bool _printRoutes = false;
 };
-
-} // namespace reelmonde

@@ -13,8 +13,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace reelmonde {
-
 // One line per report: line breaks inside a value are written as "\n".
 static void printLine(const QString &line)
 {
@@ -106,5 +104,3 @@ bool WindowTestHook::run(const QByteArray &line)
     }
     return true;
 }
-
-} // namespace reelmonde

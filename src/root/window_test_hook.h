@@ -6,8 +6,6 @@
 class QQmlApplicationEngine;
 class QQuickItem;
 
-namespace reelmonde {
-
 /// Lets the end-to-end tests drive the window of the real client through lines on standard input, as a
 /// member would: typing into a field, clicking a control, pressing a key in a field and reading a
 /// property back. Controls are found by their objectName. Enabled only by the test option; every command
@@ -35,5 +33,3 @@ private:
     QPointer<QQmlApplicationEngine> _engine;
     int _lastSnackSerial = -1;
 };
-
-} // namespace reelmonde

@@ -11,8 +11,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace reelmonde {
-
 AppNavigation::AppNavigation(AppRouter *router, QObject *parent)
     : QObject(parent)
     , _router(router)
@@ -159,5 +157,3 @@ QCoro::Task<> navigateToPublicProfileById(AppNavigation *navigation, int userId)
     if (userId > 0 && navigation)
         co_await navigation->pushPublicProfileById(userId);
 }
-
-} // namespace reelmonde

@@ -14,8 +14,6 @@
 class QJSEngine;
 class QQmlEngine;
 
-namespace reelmonde {
-
 class AppRouter;
 
 /// The navigation functions every page uses to open entries and profiles, go back or go home.
@@ -66,5 +64,3 @@ private:
 
 /// Opens the profile of member `userId` when the id is above 0.
 QCoro::Task<> navigateToPublicProfileById(AppNavigation *navigation, int userId);
-
-} // namespace reelmonde

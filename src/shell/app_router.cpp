@@ -8,8 +8,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace reelmonde {
-
 void AppRouter::PendingResult::complete(const QVariant &result)
 {
     if (done)
@@ -187,5 +185,3 @@ bool AppRouter::pop(const QVariant &result)
     closed.result->complete(result);
     return true;
 }
-
-} // namespace reelmonde

@@ -18,8 +18,6 @@
 class QJSEngine;
 class QQmlEngine;
 
-namespace reelmonde {
-
 struct AppRoute
 {
     RoutePattern pattern;
@@ -117,5 +115,3 @@ private:
     quint64 _nextKey = 1;
     quint64 _goSerial = 0;
 };
-
-} // namespace reelmonde

@@ -6,8 +6,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace reelmonde {
-
 bool isAuthPath(const QString &path)
 {
     return path == u"/login"_s || path == u"/register"_s || path == u"/forgot-password"_s;
@@ -120,5 +118,3 @@ AppRouter *createAppRouter(SessionGate *gate, QObject *parent)
         },
         parent);
 }
-
-} // namespace reelmonde

@@ -2,8 +2,6 @@
 
 #include "shell/app_router.h"
 
-namespace reelmonde {
-
 class SessionGate;
 
 /// The sign-in paths a signed-in member is sent home from.
@@ -20,5 +18,3 @@ AppRouter *createAppRouter(SessionGate *gate, QObject *parent = nullptr);
 
 /// The QML file of a page of the root module, e.g. "page/NotFoundPage.qml".
 QUrl pageSource(const QString &relativePath);
-
-} // namespace reelmonde

@@ -4,8 +4,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace reelmonde {
-
 QString AppRoutes::libraryEntryOf(int entryId)
 {
     return u"/library/"_s + QString::number(entryId);
@@ -20,5 +18,3 @@ QString AppRoutes::publicProfileByIdOf(int userId)
 {
     return u"/user-id/"_s + QString::number(userId);
 }
-
-} // namespace reelmonde

@@ -2,8 +2,6 @@
 
 #include <QString>
 
-namespace reelmonde {
-
 /// Path builders of the entry and profile pages.
 class AppRoutes
 {
@@ -14,5 +12,3 @@ public:
     static QString publicProfileOf(const QString &username);
     static QString publicProfileByIdOf(int userId);
 };
-
-} // namespace reelmonde

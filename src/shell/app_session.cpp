@@ -5,8 +5,6 @@
 
 Q_LOGGING_CATEGORY(lcSession, "reelmonde.session")
 
-namespace reelmonde {
-
 AppSession::AppSession(Backend backend, QObject *parent)
     : SessionGate(parent)
     , _backend(std::move(backend))
@@ -78,5 +76,3 @@ QCoro::Task<> AppSession::logoutUser()
     notifySignInChanged();
     co_await _backend.clearCachedMember();
 }
-
-} // namespace reelmonde

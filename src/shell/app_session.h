@@ -7,8 +7,6 @@
 #include <functional>
 #include <optional>
 
-namespace reelmonde {
-
 /// Restores and ends the signed-in state outside the sign-in pages. The stores, the token check and
 /// the media-server registry are reached through `Backend`, wired by the root and faked in tests.
 class AppSession : public SessionGate
@@ -52,5 +50,3 @@ private:
     Backend _backend;
     bool _lastSignedIn = false;
 };
-
-} // namespace reelmonde

@@ -9,8 +9,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace reelmonde {
-
 DesktopUrlOpener::DesktopUrlOpener(QObject *parent)
     : UrlOpener(parent)
     , hasHandler(&DesktopUrlOpener::queryDesktopHandler)
@@ -61,5 +59,3 @@ QCoro::Task<bool> DesktopUrlOpener::queryDesktopHandler(QString scheme)
     co_return scheme == u"http" || scheme == u"https" || scheme == u"mailto";
 #endif
 }
-
-} // namespace reelmonde

@@ -5,8 +5,6 @@
 #include <chrono>
 #include <functional>
 
-namespace reelmonde {
-
 /// The platform's opener: `QDesktopServices::openUrl`, with the can-open question answered by the desktop's
 /// handler registry (xdg-mime on Linux, the registry's URL protocols on Windows). Both steps are members so
 /// the app's test hook and the tests can replace them; the scheme check stays in front of them.
@@ -35,5 +33,3 @@ public:
     HandlerQuery hasHandler;
     Launcher launch;
 };
-
-} // namespace reelmonde

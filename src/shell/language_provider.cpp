@@ -9,8 +9,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace reelmonde {
-
 LanguageProvider::LanguageProvider(ShellPreferences *preferences, Hooks hooks, const QString &platformLocale,
                                    QObject *parent)
     : QObject(parent)
@@ -94,5 +92,3 @@ QCoro::Task<> LanguageProvider::switchLanguage(QString code)
     if (_hooks.tellSite)
         co_await _hooks.tellSite(_currentLanguage);
 }
-
-} // namespace reelmonde

@@ -11,8 +11,6 @@
 class QJSEngine;
 class QQmlEngine;
 
-namespace reelmonde {
-
 class ShellPreferences;
 
 /// The interface language, one of the twenty supported codes, kept in the preference store. It loads
@@ -63,5 +61,3 @@ private:
     Hooks _hooks;
     QString _currentLanguage = QStringLiteral("en");
 };
-
-} // namespace reelmonde

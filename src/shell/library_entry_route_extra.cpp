@@ -4,8 +4,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace reelmonde {
-
 std::optional<int> LibraryEntryRouteExtra::entryId() const
 {
     if (!entry.isValid() || entry.isNull())
@@ -38,5 +36,3 @@ std::optional<LibraryEntryRouteExtra> LibraryEntryRouteExtra::fromVariant(const 
     extra.scrollToReviewId = nullableField(map, u"scrollToReviewId"_s);
     return extra;
 }
-
-} // namespace reelmonde

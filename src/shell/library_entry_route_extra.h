@@ -7,8 +7,6 @@
 
 #include <optional>
 
-namespace reelmonde {
-
 /// The record passed along with a navigation to an entry page. Records (`entry`, the lists) are held
 /// as variants so that any entry record type, or a plain map from QML, can travel.
 class LibraryEntryRouteExtra
@@ -46,6 +44,4 @@ public:
     static std::optional<LibraryEntryRouteExtra> fromVariant(const QVariant &value);
 };
 
-} // namespace reelmonde
-
-Q_DECLARE_METATYPE(reelmonde::LibraryEntryRouteExtra)
+Q_DECLARE_METATYPE(LibraryEntryRouteExtra)

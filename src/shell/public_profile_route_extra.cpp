@@ -6,8 +6,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace reelmonde {
-
 QString PublicProfileRouteExtra::username() const
 {
     return recordField(user, "username").toString();
@@ -27,5 +25,3 @@ std::optional<PublicProfileRouteExtra> PublicProfileRouteExtra::fromVariant(cons
     extra.initialTab = map.value(u"initialTab"_s, 0).toInt();
     return extra;
 }
-
-} // namespace reelmonde

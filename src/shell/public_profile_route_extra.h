@@ -4,8 +4,6 @@
 
 #include <optional>
 
-namespace reelmonde {
-
 /// The record passed along with a navigation to a member profile.
 class PublicProfileRouteExtra
 {
@@ -31,6 +29,4 @@ public:
     static std::optional<PublicProfileRouteExtra> fromVariant(const QVariant &value);
 };
 
-} // namespace reelmonde
-
-Q_DECLARE_METATYPE(reelmonde::PublicProfileRouteExtra)
+Q_DECLARE_METATYPE(PublicProfileRouteExtra)

@@ -3,8 +3,6 @@
 #include <QJSEngine>
 #include <QObject>
 
-namespace reelmonde {
-
 void deliverToCallback(QCoro::Task<QVariant> task, QObject *context, const QJSValue &callback)
 {
     QCoro::connect(std::move(task), context, [context, callback](const QVariant &result) {
@@ -15,5 +13,3 @@ void deliverToCallback(QCoro::Task<QVariant> task, QObject *context, const QJSVa
         function.call(QJSValueList {engine->toScriptValue(result)});
     });
 }
-
-} // namespace reelmonde

@@ -5,8 +5,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace reelmonde {
-
 QVariant recordField(const QVariant &record, const char *name)
 {
     if (!record.isValid() || record.isNull())
@@ -29,5 +27,3 @@ int decimalOrZero(const QString &text)
     const int value = text.toInt(&ok);
     return ok ? value : 0;
 }
-
-} // namespace reelmonde

@@ -2,8 +2,6 @@
 
 #include <QUrl>
 
-namespace reelmonde {
-
 QStringList pathSegments(const QString &path)
 {
     QStringList segments = path.split(u'/');
@@ -39,5 +37,3 @@ std::optional<QVariantMap> RoutePattern::match(const QString &encodedPath) const
     }
     return params;
 }
-
-} // namespace reelmonde

@@ -6,8 +6,6 @@
 
 #include <optional>
 
-namespace reelmonde {
-
 /// A path pattern such as "/library/:id": literal segments must match exactly, a ":name" segment
 /// captures one non-empty segment, percent-decoded.
 class RoutePattern
@@ -26,5 +24,3 @@ private:
 
 /// Splits a path into its segments, ignoring one trailing slash ("/library/" is "/library").
 QStringList pathSegments(const QString &path);
-
-} // namespace reelmonde

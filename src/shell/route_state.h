@@ -7,8 +7,6 @@
 #include <QVariant>
 #include <QVariantMap>
 
-namespace reelmonde {
-
 /// What a route's page builder receives: the matched location, its path parameters and query,
 /// and the extra record passed with the navigation.
 struct RouteState
@@ -33,5 +31,3 @@ struct ResolvedRoute
     QString location;
     RoutePage page;
 };
-
-} // namespace reelmonde

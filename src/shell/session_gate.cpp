@@ -4,13 +4,9 @@
 
 #include <QQmlEngine>
 
-namespace reelmonde {
-
 SessionGate *SessionGate::create(QQmlEngine *qmlEngine, QJSEngine *)
 {
     auto *session = ShellServices::fromEngine(qmlEngine)->session();
     QQmlEngine::setObjectOwnership(session, QQmlEngine::CppOwnership);
     return session;
 }
-
-} // namespace reelmonde

@@ -8,8 +8,6 @@
 class QJSEngine;
 class QQmlEngine;
 
-namespace reelmonde {
-
 /// What the router's sign-in redirect needs of the session: whether a member is signed in now, and
 /// an attempt to restore the stored sign-in.
 class SessionGate : public QObject
@@ -32,5 +30,3 @@ public:
 Q_SIGNALS:
     void signedInChanged();
 };
-
-} // namespace reelmonde

@@ -4,8 +4,6 @@
 
 #include <optional>
 
-namespace reelmonde {
-
 /// The stored choices the providers keep: "reelmonde_theme_dark" and "reelmonde_language".
 class ShellPreferences
 {
@@ -16,5 +14,3 @@ public:
     virtual QString language() const = 0;
     virtual void setLanguage(const QString &code) = 0;
 };
-
-} // namespace reelmonde

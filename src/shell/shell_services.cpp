@@ -10,8 +10,6 @@
 
 #include <QJSEngine>
 
-namespace reelmonde {
-
 static constexpr char servicesProperty[] = "_reelmondeShellServices";
 
 void ShellServices::attach(QJSEngine *engine, ShellServices *services)
@@ -96,5 +94,3 @@ void ShellServices::setUrlOpener(UrlOpener *opener)
 {
     _urlOpener = opener;
 }
-
-} // namespace reelmonde

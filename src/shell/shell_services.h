@@ -5,8 +5,6 @@
 
 class QJSEngine;
 
-namespace reelmonde {
-
 class AppNavigation;
 class AppRouter;
 class LanguageProvider;
@@ -53,5 +51,3 @@ private:
     QPointer<SplashBoot> _splashBoot;
     QPointer<UrlOpener> _urlOpener;
 };
-
-} // namespace reelmonde

@@ -4,8 +4,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace reelmonde {
-
 static qint64 segmentValue(const QString &segment)
 {
     QString digits;
@@ -28,5 +26,3 @@ int compareVersions(const QString &a, const QString &b)
     }
     return 0;
 }
-
-} // namespace reelmonde

@@ -9,8 +9,6 @@
 #include <functional>
 #include <optional>
 
-namespace reelmonde {
-
 /// The site's answer to the status request.
 struct SiteStatus
 {
@@ -53,5 +51,3 @@ Q_SIGNALS:
 /// Compares dot-separated versions segment by segment (missing segments count as 0, non-digits in a
 /// segment are ignored): negative when `a` is older than `b`, 0 when equal, positive when newer.
 int compareVersions(const QString &a, const QString &b);
-
-} // namespace reelmonde

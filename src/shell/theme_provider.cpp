@@ -8,8 +8,6 @@
 #include <QQmlEngine>
 #include <QTimer>
 
-namespace reelmonde {
-
 ThemeProvider::ThemeProvider(ShellPreferences *preferences, std::function<bool()> platformIsDark, QObject *parent)
     : QObject(parent)
     , _preferences(preferences)
@@ -45,5 +43,3 @@ void ThemeProvider::toggleTheme()
     _preferences->setThemeDark(_isDarkMode);
     Q_EMIT changed();
 }
-
-} // namespace reelmonde

@@ -8,8 +8,6 @@
 class QJSEngine;
 class QQmlEngine;
 
-namespace reelmonde {
-
 class ShellPreferences;
 
 /// The interface theme choice, dark or light, kept in the preference store.
@@ -44,5 +42,3 @@ private:
     std::function<bool()> _platformIsDark;
     bool _isDarkMode = true;
 };
-
-} // namespace reelmonde

@@ -4,8 +4,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace reelmonde {
-
 bool UrlOpener::isOpenable(const QUrl &url)
 {
     if (!url.isValid())
@@ -20,5 +18,3 @@ QString UrlOpener::modeName(Mode mode)
 {
     return QString::fromLatin1(QMetaEnum::fromType<Mode>().valueToKey(static_cast<int>(mode)));
 }
-
-} // namespace reelmonde

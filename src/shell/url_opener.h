@@ -5,8 +5,6 @@
 
 #include <QCoro/QCoroTask>
 
-namespace reelmonde {
-
 /// Hands links to the system: asks whether one can be opened and opens it. Only web pages, e-mail and
 /// the two chat apps are ever handed over ("http", "https", "mailto", "whatsapp", "tg"); any other URL
 /// is refused by every implementation.
@@ -31,5 +29,3 @@ public:
     static bool isOpenable(const QUrl &url);
     static QString modeName(Mode mode);
 };
-
-} // namespace reelmonde

@@ -2,8 +2,6 @@
 
 #include "core/user_preferences.h"
 
-namespace reelmonde {
-
 UserPreferencesShellPreferences::UserPreferencesShellPreferences(const QString &dataDir)
     : _dataDir(dataDir)
 {
@@ -28,5 +26,3 @@ void UserPreferencesShellPreferences::setLanguage(const QString &code)
 {
     UserPreferences(_dataDir).setLanguage(code);
 }
-
-} // namespace reelmonde

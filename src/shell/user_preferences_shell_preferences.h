@@ -2,8 +2,6 @@
 
 #include "shell/shell_preferences.h"
 
-namespace reelmonde {
-
 /// The providers' choices kept through the preference store of a data directory.
 class UserPreferencesShellPreferences : public ShellPreferences
 {
@@ -18,5 +16,3 @@ public:
 private:
     QString _dataDir;
 };
-
-} // namespace reelmonde

@@ -36,8 +36,8 @@ public:
     int restorableModules() const { return dataModuleCount() * 15 / 100; }
 
 private:
-    // libqrencode marks each function-pattern module with a flag bit above the two lowest; a module
-    // without any is in the data and error-correction area.
+    /// libqrencode marks each function-pattern module with a flag bit above the two lowest; a module
+    /// without any is in the data and error-correction area.
     bool isInside(int x, int y) const { return x >= 0 && y >= 0 && x < _size && y < _size; }
     quint8 flags(int x, int y) const { return isInside(x, y) ? quint8(_modules.at(y * _size + x)) : 0; }
 

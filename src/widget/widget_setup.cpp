@@ -6,8 +6,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace reelmonde {
-
 void installWidgetKit(QQmlEngine &engine)
 {
     // Qt 6.4 does not look for modules under the resource prefix the build uses.
@@ -16,5 +14,3 @@ void installWidgetKit(QQmlEngine &engine)
     if (!engine.imageProvider(u"reelmonde"_s))
         engine.addImageProvider(u"reelmonde"_s, new IconImageProvider);
 }
-
-} // namespace reelmonde

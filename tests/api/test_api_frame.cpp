@@ -452,11 +452,11 @@ void TestApiFrame::guestLanguage()
     member.language = memberLanguage;
     _state->setCurrentUser(member);
     _state->setSystemLocale(QLocale(locale));
-    const reelmonde::QueryItems query = ReelmondeApi::guestLanguageQueryParam();
+    const QueryItems query = ReelmondeApi::guestLanguageQueryParam();
     if (expected.isEmpty())
         QVERIFY(query.isEmpty());
     else
-        QCOMPARE(query, (reelmonde::QueryItems {{u"language"_s, expected}}));
+        QCOMPARE(query, (QueryItems {{u"language"_s, expected}}));
 }
 
 void TestApiFrame::publicLinks()

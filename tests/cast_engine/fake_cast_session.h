@@ -18,11 +18,11 @@ public:
     QCoro::Task<void> connect() override
     {
         ++connectCalls;
-        transitionTo(cast_engine::SessionState::connecting);
+        transitionTo(cast_engine::SessionState::Connecting);
         co_await QCoro::sleepFor(std::chrono::milliseconds(1));
         if (!connectFailure.isEmpty())
             throw cast_engine::CastException(connectFailure);
-        transitionTo(cast_engine::SessionState::connected);
+        transitionTo(cast_engine::SessionState::Connected);
     }
 
     QCoro::Task<void> loadMedia(cast_engine::CastMedia) override { co_return; }

@@ -23,7 +23,7 @@ public:
     {
         note(u"start");
         lastTimeout = timeout;
-        _search.emplace(cast_engine::StreamKind::singleListener);
+        _search.emplace(cast_engine::StreamKind::SingleListener);
         return _search->stream();
     }
 

@@ -29,25 +29,25 @@ void drain()
         QCoreApplication::sendPostedEvents();
 }
 
-const QList<SessionState> allStates {SessionState::disconnected, SessionState::connecting, SessionState::connected,
-                                     SessionState::loading,      SessionState::playing,    SessionState::paused,
-                                     SessionState::buffering,    SessionState::idle};
+const QList<SessionState> allStates {SessionState::Disconnected, SessionState::Connecting, SessionState::Connected,
+                                     SessionState::Loading,      SessionState::Playing,    SessionState::Paused,
+                                     SessionState::Buffering,    SessionState::Idle};
 
 // The transitions the product allows besides disconnected, row by row.
 bool allowedByTable(SessionState from, SessionState to)
 {
     using enum SessionState;
     static const QMap<SessionState, QList<SessionState>> rows {
-        {disconnected, {connecting}},
-        {connecting, {connected}},
-        {connected, {loading}},
-        {loading, {playing, buffering, paused, idle}},
-        {playing, {paused, buffering, idle, loading}},
-        {paused, {playing, idle, loading}},
-        {buffering, {playing, loading, paused}},
-        {idle, {loading, buffering, playing, paused}},
+        {Disconnected, {Connecting}},
+        {Connecting, {Connected}},
+        {Connected, {Loading}},
+        {Loading, {Playing, Buffering, Paused, Idle}},
+        {Playing, {Paused, Buffering, Idle, Loading}},
+        {Paused, {Playing, Idle, Loading}},
+        {Buffering, {Playing, Loading, Paused}},
+        {Idle, {Loading, Buffering, Playing, Paused}},
     };
-    return to == disconnected || rows.value(from).contains(to);
+    return to == Disconnected || rows.value(from).contains(to);
 }
 
 // A machine in the given state, reached through allowed moves.
@@ -56,12 +56,12 @@ std::unique_ptr<SessionStateMachine> machineIn(SessionState state)
     using enum SessionState;
     auto machine = std::make_unique<SessionStateMachine>();
     QList<SessionState> path;
-    if (state != disconnected)
-        path << connecting;
-    if (state != disconnected && state != connecting)
-        path << connected;
-    if (state != disconnected && state != connecting && state != connected)
-        path << loading;
+    if (state != Disconnected)
+        path << Connecting;
+    if (state != Disconnected && state != Connecting)
+        path << Connected;
+    if (state != Disconnected && state != Connecting && state != Connected)
+        path << Loading;
     if (path.isEmpty() || path.constLast() != state)
         path << state;
     for (const SessionState step : std::as_const(path))
@@ -71,7 +71,7 @@ std::unique_ptr<SessionStateMachine> machineIn(SessionState state)
 
 CastDevice device(const QString &id, const QString &name, const QString &address, QMap<QString, QString> metadata = {})
 {
-    return CastDevice(id, name, CastProtocol::chromecast, QHostAddress(address), 8009, std::move(metadata));
+    return CastDevice(id, name, CastProtocol::Chromecast, QHostAddress(address), 8009, std::move(metadata));
 }
 
 } // namespace
@@ -88,16 +88,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("chromecast") << textForm(CastProtocol::chromecast) << u"CastProtocol.chromecast"_s;
-        QTest::newRow("airplay") << textForm(CastProtocol::airplay) << u"CastProtocol.airplay"_s;
-        QTest::newRow("dlna") << textForm(CastProtocol::dlna) << u"CastProtocol.dlna"_s;
-        QTest::newRow("dlna plain") << plainName(CastProtocol::dlna) << u"dlna"_s;
-        QTest::newRow("hls") << textForm(CastMediaType::hls) << u"CastMediaType.hls"_s;
-        QTest::newRow("mpegTs") << textForm(CastMediaType::mpegTs) << u"CastMediaType.mpegTs"_s;
-        QTest::newRow("buffering") << textForm(SessionState::buffering) << u"SessionState.buffering"_s;
-        QTest::newRow("disconnected") << textForm(SessionState::disconnected) << u"SessionState.disconnected"_s;
+        QTest::newRow("chromecast") << textForm(CastProtocol::Chromecast) << u"CastProtocol.chromecast"_s;
+        QTest::newRow("airplay") << textForm(CastProtocol::Airplay) << u"CastProtocol.airplay"_s;
+        QTest::newRow("dlna") << textForm(CastProtocol::Dlna) << u"CastProtocol.dlna"_s;
+        QTest::newRow("dlna plain") << plainName(CastProtocol::Dlna) << u"dlna"_s;
+        QTest::newRow("hls") << textForm(CastMediaType::Hls) << u"CastMediaType.hls"_s;
+        QTest::newRow("mpegTs") << textForm(CastMediaType::MpegTs) << u"CastMediaType.mpegTs"_s;
+        QTest::newRow("buffering") << textForm(SessionState::Buffering) << u"SessionState.buffering"_s;
+        QTest::newRow("disconnected") << textForm(SessionState::Disconnected) << u"SessionState.disconnected"_s;
         QTest::newRow("cast") << CastException(u"boom"_s).toString() << u"CastException: boom"_s;
-        QTest::newRow("protocol") << ProtocolException(CastProtocol::dlna, u"SOAP 500"_s).toString()
+        QTest::newRow("protocol") << ProtocolException(CastProtocol::Dlna, u"SOAP 500"_s).toString()
                                   << u"ProtocolException(dlna): SOAP 500"_s;
         QTest::newRow("pairing") << NeedsPairingException(u"pair first"_s).toString() << u"CastException: pair first"_s;
         QTest::newRow("load failed") << MediaLoadFailedException(u"IDLE/ERROR"_s).toString()
@@ -113,11 +113,11 @@ private Q_SLOTS:
     void exceptionsCarryTheirTextAndFamily()
     {
         try {
-            throw ProtocolException(CastProtocol::chromecast, u"bad reply"_s);
+            throw ProtocolException(CastProtocol::Chromecast, u"bad reply"_s);
         } catch (const CastException &e) {
             QCOMPARE(e.message(), u"bad reply"_s);
             QCOMPARE(QString::fromUtf8(e.what()), u"ProtocolException(chromecast): bad reply"_s);
-            QCOMPARE(static_cast<const ProtocolException &>(e).protocol(), CastProtocol::chromecast);
+            QCOMPARE(static_cast<const ProtocolException &>(e).protocol(), CastProtocol::Chromecast);
         }
     }
 
@@ -133,7 +133,7 @@ private Q_SLOTS:
 
     void deviceJsonAndText()
     {
-        const CastDevice tv(u"uuid:42"_s, u"TV"_s, CastProtocol::dlna, QHostAddress(u"::ffff:192.168.1.20"_s), 49152,
+        const CastDevice tv(u"uuid:42"_s, u"TV"_s, CastProtocol::Dlna, QHostAddress(u"::ffff:192.168.1.20"_s), 49152,
                             {{u"modelName"_s, u"Bravia"_s}});
         QCOMPARE(
             QJsonDocument(tv.toJson()).toJson(QJsonDocument::Compact),
@@ -265,7 +265,7 @@ private Q_SLOTS:
 
     void singleListenerStreamKeepsEarlyEventsForItsListener()
     {
-        EventSource<int> source(StreamKind::singleListener);
+        EventSource<int> source(StreamKind::SingleListener);
         source.add(1);
         source.add(2);
         source.close();
@@ -364,15 +364,15 @@ private Q_SLOTS:
         using enum SessionState;
         SessionStateMachine machine;
         StreamRecorder<SessionState> early(machine.stateStream());
-        for (const SessionState step : {connecting, connected, loading, buffering, playing, paused, idle})
+        for (const SessionState step : {Connecting, Connected, Loading, Buffering, Playing, Paused, Idle})
             machine.transitionTo(step);
         StreamRecorder<SessionState> late(machine.stateStream());
         drain();
-        QCOMPARE(early.events, QList<SessionState>({connecting, connected, loading, buffering, playing, paused, idle}));
+        QCOMPARE(early.events, QList<SessionState>({Connecting, Connected, Loading, Buffering, Playing, Paused, Idle}));
         QVERIFY(late.events.isEmpty());
-        machine.transitionTo(disconnected);
+        machine.transitionTo(Disconnected);
         drain();
-        QCOMPARE(late.events, QList<SessionState> {disconnected});
+        QCOMPARE(late.events, QList<SessionState> {Disconnected});
     }
 
     void timingDefaults()

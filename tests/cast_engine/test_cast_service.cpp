@@ -24,7 +24,7 @@ void drain()
         QCoreApplication::sendPostedEvents();
 }
 
-CastDevice device(const QString &id, CastProtocol protocol = CastProtocol::chromecast,
+CastDevice device(const QString &id, CastProtocol protocol = CastProtocol::Chromecast,
                   const QString &address = u"192.168.1.20"_s, QMap<QString, QString> metadata = {},
                   const QString &name = {})
 {
@@ -111,7 +111,7 @@ struct SessionFactory
     CastService::SessionFactory function()
     {
         return [this](const CastDevice &device) -> std::shared_ptr<CastSession> {
-            if (device.protocol() == CastProtocol::airplay)
+            if (device.protocol() == CastProtocol::Airplay)
                 return nullptr;
             auto session = std::make_shared<FakeCastSession>(device);
             session->connectFailure = failures.value(device.id());
@@ -147,7 +147,7 @@ private Q_SLOTS:
     {
         CastTimings timings;
         timings.discoveryRound = 1234ms;
-        Fixture fixture({CastProtocol::chromecast, CastProtocol::dlna}, timings);
+        Fixture fixture({CastProtocol::Chromecast, CastProtocol::Dlna}, timings);
         StreamRecorder<DeviceList> merged(fixture.manager->startDiscovery());
         QCOMPARE(fixture.log, QStringList({u"start:chromecast"_s, u"start:dlna"_s}));
         QCOMPARE(fixture.provider(0).lastTimeout, 1234ms);
@@ -156,9 +156,9 @@ private Q_SLOTS:
 
     void listsFollowTheOrderOfFirstReport()
     {
-        Fixture fixture({CastProtocol::chromecast, CastProtocol::dlna});
+        Fixture fixture({CastProtocol::Chromecast, CastProtocol::Dlna});
         StreamRecorder<DeviceList> merged(fixture.manager->startDiscovery());
-        fixture.provider(1).report({device(u"tv"_s, CastProtocol::dlna)});
+        fixture.provider(1).report({device(u"tv"_s, CastProtocol::Dlna)});
         drain();
         fixture.provider(0).report({device(u"cc1"_s)});
         drain();
@@ -174,12 +174,12 @@ private Q_SLOTS:
 
     void firstReportOfAnIdWins()
     {
-        Fixture fixture({CastProtocol::chromecast, CastProtocol::dlna});
+        Fixture fixture({CastProtocol::Chromecast, CastProtocol::Dlna});
         StreamRecorder<DeviceList> merged(fixture.manager->startDiscovery());
-        fixture.provider(1).report({device(u"same"_s, CastProtocol::dlna, u"10.0.0.9"_s, {}, u"From DLNA"_s)});
+        fixture.provider(1).report({device(u"same"_s, CastProtocol::Dlna, u"10.0.0.9"_s, {}, u"From DLNA"_s)});
         drain();
-        fixture.provider(0).report({device(u"same"_s, CastProtocol::chromecast, u"10.0.0.9"_s, {}, u"From mDNS"_s),
-                                    device(u"same"_s, CastProtocol::chromecast, u"10.0.0.9"_s, {}, u"Twice"_s)});
+        fixture.provider(0).report({device(u"same"_s, CastProtocol::Chromecast, u"10.0.0.9"_s, {}, u"From mDNS"_s),
+                                    device(u"same"_s, CastProtocol::Chromecast, u"10.0.0.9"_s, {}, u"Twice"_s)});
         drain();
         QCOMPARE(merged.events.size(), 2);
         QCOMPARE(merged.events.constLast().size(), 1);
@@ -188,12 +188,12 @@ private Q_SLOTS:
 
     void firstReportOfAnIdWinsEvenWhenFiltered()
     {
-        Fixture fixture({CastProtocol::airplay, CastProtocol::dlna});
+        Fixture fixture({CastProtocol::Airplay, CastProtocol::Dlna});
         StreamRecorder<DeviceList> merged(fixture.manager->startDiscovery());
         fixture.provider(0).report(
-            {device(u"shared-id"_s, CastProtocol::airplay, u"10.0.0.4"_s, {{u"model"_s, u"MacBookPro16,1"_s}})});
+            {device(u"shared-id"_s, CastProtocol::Airplay, u"10.0.0.4"_s, {{u"model"_s, u"MacBookPro16,1"_s}})});
         drain();
-        fixture.provider(1).report({device(u"shared-id"_s, CastProtocol::dlna, u"10.0.0.5"_s)});
+        fixture.provider(1).report({device(u"shared-id"_s, CastProtocol::Dlna, u"10.0.0.5"_s)});
         drain();
         QCOMPARE(idLists(merged.events), QList<QStringList>({{}, {}}));
     }
@@ -203,15 +203,15 @@ private Q_SLOTS:
         QTest::addColumn<CastProtocol>("protocol");
         QTest::addColumn<QString>("model");
         QTest::addColumn<bool>("kept");
-        QTest::newRow("MacBook") << CastProtocol::airplay << u"MacBookPro16,1"_s << false;
-        QTest::newRow("iMac") << CastProtocol::airplay << u"iMac21,1"_s << false;
-        QTest::newRow("Mac Pro") << CastProtocol::airplay << u"MacPro7,1"_s << false;
-        QTest::newRow("Mac mini") << CastProtocol::airplay << u"Macmini9,1"_s << false;
-        QTest::newRow("any mac, any case") << CastProtocol::airplay << u"XMACHINE"_s << false;
-        QTest::newRow("Apple TV") << CastProtocol::airplay << u"AppleTV6,2"_s << true;
-        QTest::newRow("AirPlay without model") << CastProtocol::airplay << QString() << true;
-        QTest::newRow("Chromecast named mac") << CastProtocol::chromecast << u"Macbook Cast"_s << true;
-        QTest::newRow("DLNA named mac") << CastProtocol::dlna << u"iMac"_s << true;
+        QTest::newRow("MacBook") << CastProtocol::Airplay << u"MacBookPro16,1"_s << false;
+        QTest::newRow("iMac") << CastProtocol::Airplay << u"iMac21,1"_s << false;
+        QTest::newRow("Mac Pro") << CastProtocol::Airplay << u"MacPro7,1"_s << false;
+        QTest::newRow("Mac mini") << CastProtocol::Airplay << u"Macmini9,1"_s << false;
+        QTest::newRow("any mac, any case") << CastProtocol::Airplay << u"XMACHINE"_s << false;
+        QTest::newRow("Apple TV") << CastProtocol::Airplay << u"AppleTV6,2"_s << true;
+        QTest::newRow("AirPlay without model") << CastProtocol::Airplay << QString() << true;
+        QTest::newRow("Chromecast named mac") << CastProtocol::Chromecast << u"Macbook Cast"_s << true;
+        QTest::newRow("DLNA named mac") << CastProtocol::Dlna << u"iMac"_s << true;
     }
     void airPlayComputersAreDropped()
     {
@@ -232,9 +232,9 @@ private Q_SLOTS:
     void selfAddressIsDroppedOnlyOnceDetected()
     {
         AddressGate gate;
-        Fixture fixture({CastProtocol::dlna}, {}, [&gate] { return addressBehindGate(&gate); });
-        const auto self = device(u"this-pc"_s, CastProtocol::dlna, u"192.168.1.5"_s);
-        const auto tv = device(u"tv"_s, CastProtocol::dlna, u"192.168.1.20"_s);
+        Fixture fixture({CastProtocol::Dlna}, {}, [&gate] { return addressBehindGate(&gate); });
+        const auto self = device(u"this-pc"_s, CastProtocol::Dlna, u"192.168.1.5"_s);
+        const auto tv = device(u"tv"_s, CastProtocol::Dlna, u"192.168.1.20"_s);
         {
             StreamRecorder<DeviceList> merged(fixture.manager->startDiscovery());
             fixture.provider(0).report({self, tv});
@@ -255,10 +255,10 @@ private Q_SLOTS:
 
     void failedDetectionKeepsTheRoundGoing()
     {
-        Fixture fixture({CastProtocol::dlna}, {}, failingDetection);
+        Fixture fixture({CastProtocol::Dlna}, {}, failingDetection);
         StreamRecorder<DeviceList> merged(fixture.manager->startDiscovery());
         fixture.provider(0).fail();
-        fixture.provider(0).report({device(u"tv"_s, CastProtocol::dlna)});
+        fixture.provider(0).report({device(u"tv"_s, CastProtocol::Dlna)});
         drain();
         QCOMPARE(idLists(merged.events), QList<QStringList>({{u"tv"_s}}));
         QVERIFY(merged.errors.isEmpty());
@@ -273,7 +273,7 @@ private Q_SLOTS:
 
     void stopEndsTheRoundOnce()
     {
-        Fixture fixture({CastProtocol::chromecast, CastProtocol::dlna});
+        Fixture fixture({CastProtocol::Chromecast, CastProtocol::Dlna});
         fixture.manager->stopDiscovery();
         QVERIFY(fixture.log.isEmpty());
 
@@ -281,7 +281,7 @@ private Q_SLOTS:
         fixture.provider(0).report({device(u"cc"_s)});
         fixture.manager->stopDiscovery();
         fixture.manager->stopDiscovery();
-        fixture.provider(1).report({device(u"late"_s, CastProtocol::dlna)});
+        fixture.provider(1).report({device(u"late"_s, CastProtocol::Dlna)});
         drain();
         QCOMPARE(fixture.log,
                  QStringList({u"start:chromecast"_s, u"start:dlna"_s, u"stop:chromecast"_s, u"stop:dlna"_s}));
@@ -293,7 +293,7 @@ private Q_SLOTS:
     {
         CastTimings timings;
         timings.discoveryRound = 50ms;
-        Fixture fixture({CastProtocol::dlna}, timings);
+        Fixture fixture({CastProtocol::Dlna}, timings);
         StreamRecorder<DeviceList> merged(fixture.manager->startDiscovery());
         QTRY_VERIFY_WITH_TIMEOUT(merged.ended(), 2000);
         QVERIFY(!fixture.provider(0).isSearching());
@@ -303,7 +303,7 @@ private Q_SLOTS:
     {
         CastTimings timings;
         timings.discoveryRound = 400ms;
-        Fixture fixture({CastProtocol::dlna}, timings);
+        Fixture fixture({CastProtocol::Dlna}, timings);
         QElapsedTimer clock;
         clock.start();
         StreamRecorder<DeviceList> first(fixture.manager->startDiscovery());
@@ -316,7 +316,7 @@ private Q_SLOTS:
         QTest::qWait(int(std::max<qint64>(0, 450 - clock.elapsed())));
         if (clock.elapsed() < secondStart + 400) {
             QVERIFY(!second.ended());
-            fixture.provider(0).report({device(u"tv"_s, CastProtocol::dlna)});
+            fixture.provider(0).report({device(u"tv"_s, CastProtocol::Dlna)});
             drain();
             QCOMPARE(second.events.size(), 1);
         }
@@ -326,7 +326,7 @@ private Q_SLOTS:
 
     void disposeStopsThenDisposesProvidersInOrder()
     {
-        Fixture fixture({CastProtocol::chromecast, CastProtocol::dlna});
+        Fixture fixture({CastProtocol::Chromecast, CastProtocol::Dlna});
         StreamRecorder<DeviceList> merged(fixture.manager->startDiscovery());
         fixture.manager->dispose();
         drain();
@@ -339,7 +339,7 @@ private Q_SLOTS:
     void sessionStreamsAndLastValues()
     {
         FakeCastSession session(device(u"cc"_s));
-        QCOMPARE(session.state(), SessionState::disconnected);
+        QCOMPARE(session.state(), SessionState::Disconnected);
         QCOMPARE(session.lastDuration(), 0ms);
         StreamRecorder<std::chrono::milliseconds> positions(session.positionStream());
         StreamRecorder<std::chrono::milliseconds> durations(session.durationStream());
@@ -360,11 +360,11 @@ private Q_SLOTS:
     {
         FakeCastSession session(device(u"cc"_s));
         QVERIFY(!runToEnd(session.connect()).error);
-        QCOMPARE(session.state(), SessionState::connected);
+        QCOMPARE(session.state(), SessionState::Connected);
         session.disconnectFailure = u"socket gone"_s;
         const auto failed = runToEnd(session.disconnect());
         QCOMPARE(failed.errorText(), u"socket gone"_s);
-        QCOMPARE(session.state(), SessionState::disconnected);
+        QCOMPARE(session.state(), SessionState::Disconnected);
 
         QVERIFY(!runToEnd(session.disconnect()).error);
         QCOMPARE(session.disconnectCalls, 1);
@@ -372,7 +372,7 @@ private Q_SLOTS:
 
     void connectMakesTheSessionCurrent()
     {
-        Fixture fixture({CastProtocol::chromecast});
+        Fixture fixture({CastProtocol::Chromecast});
         SessionFactory factory;
         CastService service(std::move(fixture.manager), factory.function());
         QVERIFY(!service.currentSession());
@@ -382,18 +382,18 @@ private Q_SLOTS:
         QCOMPARE(factory.made.size(), 1);
         QCOMPARE(outcome.value->get(), factory.made.constFirst().get());
         QCOMPARE(service.currentSession().get(), factory.made.constFirst().get());
-        QCOMPARE((*outcome.value)->state(), SessionState::connected);
+        QCOMPARE((*outcome.value)->state(), SessionState::Connected);
 
         // The next connect disconnects the current session first.
         QVERIFY(!runToEnd(service.connect(device(u"cc2"_s))).error);
         QCOMPARE(factory.made.at(0)->disconnectCalls, 1);
-        QCOMPARE(factory.made.at(0)->state(), SessionState::disconnected);
+        QCOMPARE(factory.made.at(0)->state(), SessionState::Disconnected);
         QCOMPARE(service.currentSession().get(), factory.made.at(1).get());
     }
 
     void failedConnectForgetsTheDisconnectedSession()
     {
-        Fixture fixture({CastProtocol::chromecast});
+        Fixture fixture({CastProtocol::Chromecast});
         SessionFactory factory;
         factory.failures.insert(u"broken"_s, u"receiver refused"_s);
         CastService service(std::move(fixture.manager), factory.function());
@@ -421,7 +421,7 @@ private Q_SLOTS:
 
     void disconnectFailuresAreSwallowed()
     {
-        Fixture fixture({CastProtocol::chromecast});
+        Fixture fixture({CastProtocol::Chromecast});
         SessionFactory factory;
         CastService service(std::move(fixture.manager), factory.function());
         QVERIFY(!runToEnd(service.connect(device(u"a"_s))).error);
@@ -438,7 +438,7 @@ private Q_SLOTS:
 
     void disposeDisposesTheManagerThenTheSession()
     {
-        Fixture fixture({CastProtocol::chromecast, CastProtocol::dlna});
+        Fixture fixture({CastProtocol::Chromecast, CastProtocol::Dlna});
         QStringList &log = fixture.log;
         SessionFactory factory;
         CastService service(std::move(fixture.manager), factory.function());
@@ -458,7 +458,7 @@ private Q_SLOTS:
         Fixture fixture({});
         SessionFactory factory;
         CastService service(std::move(fixture.manager), factory.function());
-        const auto outcome = runToEnd(service.connect(device(u"apple-tv"_s, CastProtocol::airplay)));
+        const auto outcome = runToEnd(service.connect(device(u"apple-tv"_s, CastProtocol::Airplay)));
         QVERIFY(outcome.errorText().startsWith(u"CastException: No session type for CastDevice(apple-tv"_s));
         QVERIFY(!service.currentSession());
     }

@@ -4,8 +4,6 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
-using namespace reelmonde;
-
 // Runs with TZ one hour east of UTC and five hours west of it.
 class TestDates : public QObject
 {
@@ -58,7 +56,7 @@ void TestDates::convertUtcToLocal()
     QFETCH(QString, text);
     QFETCH(QString, eastResult);
     QFETCH(QString, westResult);
-    QCOMPARE(reelmonde::convertUtcToLocal(text), east() ? eastResult : westResult);
+    QCOMPARE(::convertUtcToLocal(text), east() ? eastResult : westResult);
 }
 
 void TestDates::formatDate_data()
@@ -83,7 +81,7 @@ void TestDates::formatDate()
     QFETCH(QString, pattern);
     QFETCH(bool, showTime);
     QFETCH(QString, expected);
-    QCOMPARE(reelmonde::formatDate(text, pattern, showTime, QLocale(u"en"_s)), expected);
+    QCOMPARE(::formatDate(text, pattern, showTime, QLocale(u"en"_s)), expected);
 }
 
 void TestDates::messageTimestamp()

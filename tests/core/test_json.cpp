@@ -6,8 +6,6 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
-using namespace reelmonde;
-
 class TestJson : public QObject
 {
     Q_OBJECT

@@ -16,8 +16,6 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
-using namespace reelmonde;
-
 class TestServices : public QObject
 {
     Q_OBJECT
@@ -232,7 +230,7 @@ void TestServices::errorMapping()
 void TestServices::errorDetails()
 {
     S *s = S::current();
-    QVERIFY_THROWS_EXCEPTION(reelmonde::JsonTypeError, mapJsonErrorToUserMessage(400, QJsonObject {{u"code"_s, 3}}));
+    QVERIFY_THROWS_EXCEPTION(JsonTypeError, mapJsonErrorToUserMessage(400, QJsonObject {{u"code"_s, 3}}));
     QCOMPARE(getAuthErrorMessage({}), s->errorAuthGeneric());
     QCOMPARE(getAuthErrorMessage(u"rest_forbidden"_s), s->errorAuthGeneric());
     QVERIFY(!isReelmondeAuthErrorCode(u"rest_forbidden"_s));
@@ -289,11 +287,11 @@ void TestServices::rankFeatures_data()
     QTest::addColumn<int>("tickets");
     QTest::addColumn<ReelmondeRankFeature>("feature");
     QTest::addColumn<bool>("meets");
-    QTest::newRow("tickets reach leyenda") << QString() << 12000 << ReelmondeRankFeature::transfers << true;
-    QTest::newRow("tickets short of titan") << QString() << 12000 << ReelmondeRankFeature::ticketHistory << false;
-    QTest::newRow("known slug wins") << u"maestro"_s << 30000 << ReelmondeRankFeature::transfers << false;
-    QTest::newRow("novato creates no lists") << QString() << 10 << ReelmondeRankFeature::createLists << false;
-    QTest::newRow("aficionado creates lists") << u"aficionado"_s << 0 << ReelmondeRankFeature::createLists << true;
+    QTest::newRow("tickets reach leyenda") << QString() << 12000 << ReelmondeRankFeature::Transfers << true;
+    QTest::newRow("tickets short of titan") << QString() << 12000 << ReelmondeRankFeature::TicketHistory << false;
+    QTest::newRow("known slug wins") << u"maestro"_s << 30000 << ReelmondeRankFeature::Transfers << false;
+    QTest::newRow("novato creates no lists") << QString() << 10 << ReelmondeRankFeature::CreateLists << false;
+    QTest::newRow("aficionado creates lists") << u"aficionado"_s << 0 << ReelmondeRankFeature::CreateLists << true;
 }
 
 void TestServices::rankFeatures()
@@ -309,7 +307,7 @@ void TestServices::rankFeatures()
     _state->setCurrentUser(member);
     QCOMPARE(reelmondeCurrentUserMeetsRankFeature(feature), meets);
     // Another member's unknown slug is judged by that member's tickets, not the signed-in member's.
-    QCOMPARE(reelmondeUserMeetsRankFeature(u"guru"_s, 0, ReelmondeRankFeature::createLists), false);
+    QCOMPARE(reelmondeUserMeetsRankFeature(u"guru"_s, 0, ReelmondeRankFeature::CreateLists), false);
 }
 
 void TestServices::rankAndBadgeNames()
@@ -320,9 +318,9 @@ void TestServices::rankAndBadgeNames()
     QCOMPARE(reelmondeRankBadgeAsset(QString()), u"assets/webp/rank_1.webp"_s);
     QCOMPARE(localizeReelmondeRankSlug(u"guru"_s), QString());
     QCOMPARE(localizeReelmondeRankSlug(u"titan"_s), u"Titan"_s);
-    QCOMPARE(reelmondeRankFeatureBlockedMessage(ReelmondeRankFeature::ticketHistory),
+    QCOMPARE(reelmondeRankFeatureBlockedMessage(ReelmondeRankFeature::TicketHistory),
              u"You need the Titan rank to access this"_s);
-    QCOMPARE(reelmondeRankFeatureText(ReelmondeRankFeature::createLists), u"ReelmondeRankFeature.createLists"_s);
+    QCOMPARE(reelmondeRankFeatureText(ReelmondeRankFeature::CreateLists), u"ReelmondeRankFeature.createLists"_s);
     QCOMPARE(localizeReelmondeBadgeMetal(u" gold "_s), u" gold "_s);
     QCOMPARE(localizeReelmondeBadgeMetal(u" ORO"_s), S::current()->badgeMetalGold());
     QCOMPARE(reelmondeBadgeMetalAsset(u"Plata"_s), u"assets/webp/insignia_plata.webp"_s);

@@ -6,24 +6,24 @@
 
 #include <utility>
 
-// One request as the double received it, for assertions on exactly what the client sent.
+/// One request as the double received it, for assertions on exactly what the client sent.
 struct RecordedRequest
 {
     QByteArray method;
-    // Decoded path without the query.
+    /// Decoded path without the query.
     QString path;
-    // The query as sent, undecoded.
+    /// The query as sent, undecoded.
     QByteArray rawQuery;
-    // Decoded pairs in the order sent ("+" read as space).
+    /// Decoded pairs in the order sent ("+" read as space).
     QList<std::pair<QString, QString>> query;
-    // Headers in the order sent, names as sent.
+    /// Headers in the order sent, names as sent.
     QList<std::pair<QByteArray, QByteArray>> headers;
     QByteArray body;
 
-    // Case-insensitive look-up; empty when absent.
+    /// Case-insensitive look-up; empty when absent.
     QByteArray header(QByteArrayView name) const;
     bool hasHeader(QByteArrayView name) const;
-    // The value of a query key; empty when absent.
+    /// The value of a query key; empty when absent.
     QString queryValue(const QString &key) const;
     bool hasQueryKey(const QString &key) const;
 };

@@ -10,7 +10,7 @@
 /// A URL opener that hands nothing to the system: it records every call and answers from the schemes and
 /// URLs it is told are openable. It refuses what every opener refuses, and it can be told to throw or to
 /// answer late, as a slow or broken desktop would.
-class RecordingUrlOpener : public reelmonde::UrlOpener
+class RecordingUrlOpener : public UrlOpener
 {
     Q_OBJECT
 

@@ -10,9 +10,9 @@ class SiteDouble;
 struct RecordedRequest;
 struct ScriptedResponse;
 
-// A small stateful community site for the run script and end-to-end tests: a few members who all use the
-// sample password, a few catalogue entries and the status endpoint. Each site operation is one handler
-// installed by install(); adding an operation means adding one handler there.
+/// A small stateful community site for the run script and end-to-end tests: a few members who all use the
+/// sample password, a few catalogue entries and the status endpoint. Each site operation is one handler
+/// installed by install(); adding an operation means adding one handler there.
 class SampleSite
 {
 public:
@@ -42,20 +42,20 @@ public:
 
     SampleSite();
 
-    // Installs every route on the double. The site keeps its state in this object, which must outlive it.
+    /// Installs every route on the double. The site keeps its state in this object, which must outlive it.
     void install(SiteDouble &site);
 
-    // Site version reported by /status, and its open state (0 = maintenance).
+    /// Site version reported by /status, and its open state (0 = maintenance).
     QString version = QStringLiteral("1.0.0");
     int status = 1;
     QList<Member> members;
     QList<Entry> entries;
 
-    // A success answer: "success" true, then the body's members.
+    /// A success answer: "success" true, then the body's members.
     static ScriptedResponse ok(const OrderedJsonObject &body = {});
-    // The refusal of a request without the token of a signed-in member.
+    /// The refusal of a request without the token of a signed-in member.
     static ScriptedResponse notSignedIn();
-    // A nested object for an ordered reply body.
+    /// A nested object for an ordered reply body.
     static QVariant object(const OrderedJsonObject &json) { return QVariant::fromValue(json); }
 
     static OrderedJsonObject memberJson(const Member &member);
@@ -65,7 +65,7 @@ private:
     friend class SampleSiteCommunity;
     friend class SampleSiteCatalogue;
     friend class SampleSiteAuth;
-    // The member signed in with the request's bearer token, or null.
+    /// The member signed in with the request's bearer token, or null.
     const Member *memberFor(const RecordedRequest &request) const;
 
     QHash<QString, int> _sessions;

@@ -17,10 +17,10 @@ class SiteDouble;
 struct RecordedRequest;
 struct ScriptedResponse;
 
-// The catalogue half of the sample site: ratings, lists, watch logs, reviews with replies and votes,
-// playback progress and its feeds, and private messages between members. Each member changes only what is
-// theirs; another member's list, review or message is refused. It reads the members and entries of the SampleSite it
-// was built on, which must outlive it; install() adds its routes to the double.
+/// The catalogue half of the sample site: ratings, lists, watch logs, reviews with replies and votes,
+/// playback progress and its feeds, and private messages between members. Each member changes only what is
+/// theirs; another member's list, review or message is refused. It reads the members and entries of the SampleSite it
+/// was built on, which must outlive it; install() adds its routes to the double.
 class SampleSiteCatalogue
 {
 public:
@@ -35,7 +35,7 @@ public:
         bool isPublic = false;
         QList<int> entryIds;
         QString createdAt;
-        // When each entry was put in the list.
+        /// When each entry was put in the list.
         QHash<int, QString> addedAt;
     };
 
@@ -44,7 +44,7 @@ public:
         int id = 0;
         int userId = 0;
         int entryId = 0;
-        // "yyyy-MM-dd", or empty for a watch without a date.
+        /// "yyyy-MM-dd", or empty for a watch without a date.
         QString watchedAt;
     };
 
@@ -53,7 +53,7 @@ public:
         int id = 0;
         int entryId = 0;
         int userId = 0;
-        // 0 for a review, the review's id for a reply.
+        /// 0 for a review, the review's id for a reply.
         int parentId = 0;
         QString content;
         QString kind;
@@ -65,7 +65,7 @@ public:
     {
         int reviewId = 0;
         int userId = 0;
-        // 1 or -1.
+        /// 1 or -1.
         int value = 0;
         QString at;
     };
@@ -90,7 +90,7 @@ public:
         bool read = false;
         QString createdAt;
         QString editedAt;
-        // A deleted message stays in the thread without its text.
+        /// A deleted message stays in the thread without its text.
         QString deletedAt;
     };
 
@@ -98,7 +98,7 @@ public:
 
     void install(SiteDouble &site);
 
-    // (member, entry) to the member's rating out of 10.
+    /// (member, entry) to the member's rating out of 10.
     QMap<std::pair<int, int>, double> ratings;
     QList<List> lists;
     QList<Watch> watches;
@@ -107,17 +107,17 @@ public:
     QList<Progress> progress;
     QList<Message> messages;
 
-    // Replaceable so tests can pick the clock.
+    /// Replaceable so tests can pick the clock.
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTimeUtc(); };
-    // Whether the first member follows the second, for the feeds scoped to followed members; the follows
-    // live in the community half of the site. Unset, nobody follows anybody.
+    /// Whether the first member follows the second, for the feeds scoped to followed members; the follows
+    /// live in the community half of the site. Unset, nobody follows anybody.
     std::function<bool(int follower, int followed)> follows;
 
-    // Lists, watches, ratings, reviews, votes, a resume point and a message of the other sample members, so
-    // that a signed-in member's pages have something to show. The run script adds them; tests start without.
+    /// Lists, watches, ratings, reviews, votes, a resume point and a message of the other sample members, so
+    /// that a signed-in member's pages have something to show. The run script adds them; tests start without.
     void addSampleActivity();
 
-    // The member's lists, creating the four system lists on first use.
+    /// The member's lists, creating the four system lists on first use.
     QList<List *> listsOf(int memberId);
 
 private:
@@ -132,9 +132,9 @@ private:
     OrderedJsonObject listJson(const List &list, int entryId) const;
     OrderedJsonObject reviewJson(const Review &review, int viewerId) const;
     OrderedJsonObject messageJson(const Message &message) const;
-    // The member's id, name and picture for the member sheets.
+    /// The member's id, name and picture for the member sheets.
     OrderedJsonObject memberRow(int userId) const;
-    // Appends the member's id under idKey, then their name and picture.
+    /// Appends the member's id under idKey, then their name and picture.
     void addMember(OrderedJsonObject &row, const QString &idKey, int userId) const;
 
     void installRatingsAndLists(SiteDouble &site);

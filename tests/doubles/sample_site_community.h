@@ -16,10 +16,10 @@ class SiteDouble;
 struct RecordedRequest;
 struct ScriptedResponse;
 
-// The social and ticket half of the sample site: follows and blocks, notifications, the leaderboard,
-// ads-free plans, ticket packs with a checkout page of its own, the ledger, the daily roulette and
-// transfers. It changes the members of the SampleSite it was built on, which must outlive it; install()
-// adds its routes to the double.
+/// The social and ticket half of the sample site: follows and blocks, notifications, the leaderboard,
+/// ads-free plans, ticket packs with a checkout page of its own, the ledger, the daily roulette and
+/// transfers. It changes the members of the SampleSite it was built on, which must outlive it; install()
+/// adds its routes to the double.
 class SampleSiteCommunity
 {
 public:
@@ -40,7 +40,7 @@ public:
         int userId = 0;
         double creds = 0.0;
         qint64 time = 0;
-        // Transfers only: the other member and "sent" or "received".
+        /// Transfers only: the other member and "sent" or "received".
         int counterpartyId = 0;
         QString direction;
     };
@@ -49,7 +49,7 @@ public:
     {
         int userId = 0;
         QString packId;
-        // "open", "paid" or "cancelled".
+        /// "open", "paid" or "cancelled".
         QString state = QStringLiteral("open");
     };
 
@@ -71,23 +71,23 @@ public:
 
     void install(SiteDouble &site);
 
-    // (follower, followed) and (blocker, blocked) member ids.
+    /// (follower, followed) and (blocker, blocked) member ids.
     QSet<std::pair<int, int>> follows;
     QSet<std::pair<int, int>> blocks;
     QList<Notification> notifications;
     QList<LedgerRow> ledger;
-    // The UTC day of each member's last counted spin.
+    /// The UTC day of each member's last counted spin.
     QHash<int, QDate> lastSpinDay;
     QHash<int, QDateTime> adsFreeUntil;
     QHash<QString, Checkout> checkouts;
-    // Tickets per segment; 0 is a retry segment.
+    /// Tickets per segment; 0 is a retry segment.
     QList<int> wheel = {10, -2, 2, 0, -3, 5, -1, 1};
     QList<Pack> packs = {{QStringLiteral("pack_100"), 100, 199}, {QStringLiteral("pack_500"), 500, 799}};
     QList<Plan> plans = {{QStringLiteral("month"), 300, 30}, {QStringLiteral("year"), 3000, 365}};
-    // The rank a sender needs; ranks below it are refused.
+    /// The rank a sender needs; ranks below it are refused.
     QString transferRank = QStringLiteral("leyenda");
 
-    // Replaceable so tests can pick the clock and the roulette's segment.
+    /// Replaceable so tests can pick the clock and the roulette's segment.
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTimeUtc(); };
     std::function<int(int segments)> pickSegment;
 

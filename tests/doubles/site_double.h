@@ -13,10 +13,10 @@
 
 class QTcpSocket;
 
-// A community-site double: a small HTTP/1.1 server on 127.0.0.1 that records every request and answers
-// from scripted routes. Routes match the method and the path without the query; a one-shot answer queued
-// with routeOnce() is used before the route's standing answer. Unmatched requests get the site's
-// "rest_no_route" 404. Lives on the thread that created it.
+/// A community-site double: a small HTTP/1.1 server on 127.0.0.1 that records every request and answers
+/// from scripted routes. Routes match the method and the path without the query; a one-shot answer queued
+/// with routeOnce() is used before the route's standing answer. Unmatched requests get the site's
+/// "rest_no_route" 404. Lives on the thread that created it.
 class SiteDouble : public QObject
 {
     Q_OBJECT
@@ -29,27 +29,27 @@ public:
     explicit SiteDouble(QObject *parent = nullptr);
     ~SiteDouble() override;
 
-    // Listens on 127.0.0.1 only; port 0 picks a free one.
+    /// Listens on 127.0.0.1 only; port 0 picks a free one.
     bool listen(quint16 port = 0);
     quint16 port() const;
-    // "http://127.0.0.1:<port>": the origin to give the client.
+    /// "http://127.0.0.1:<port>": the origin to give the client.
     QUrl origin() const;
-    // REST base + path, as the double matches it: apiPath(u"/status") is "/wp-json/reelmonde/v1/status".
+    /// REST base + path, as the double matches it: apiPath(u"/status") is "/wp-json/reelmonde/v1/status".
     static QString apiPath(QStringView path);
 
-    // path is the full path; use apiPath() for site operations.
+    /// path is the full path; use apiPath() for site operations.
     void route(const QByteArray &method, const QString &path, const ScriptedResponse &response);
     void route(const QByteArray &method, const QString &path, Handler handler);
     void routeOnce(const QByteArray &method, const QString &path, const ScriptedResponse &response);
-    // A path pattern where "{}" stands for one path segment, e.g. apiPath(u"/library/{}/rating").
+    /// A path pattern where "{}" stands for one path segment, e.g. apiPath(u"/library/{}/rating").
     void routePattern(const QByteArray &method, const QString &pattern, Handler handler);
     void clearRoutes();
 
     const QList<RecordedRequest> &requests() const { return _requests; }
-    // Requests to one path (full path), in arrival order.
+    /// Requests to one path (full path), in arrival order.
     QList<RecordedRequest> requestsTo(const QString &path) const;
     void clearRequests() { _requests.clear(); }
-    // Spins the event loop until count requests have arrived or the time is up.
+    /// Spins the event loop until count requests have arrived or the time is up.
     bool waitForRequests(qsizetype count, int timeoutMs = 5000);
 
 Q_SIGNALS:

@@ -8,9 +8,9 @@
 #include <stdexcept>
 #include <type_traits>
 
-// Runs a task to completion on the test's event loop and returns its value, rethrowing what it threw.
-// (QCoro::waitFor never returns when the task throws.) Fails with std::runtime_error when the task does not
-// finish within timeoutMs.
+/// Runs a task to completion on the test's event loop and returns its value, rethrowing what it threw.
+/// (QCoro::waitFor never returns when the task throws.) Fails with std::runtime_error when the task does not
+/// finish within timeoutMs.
 template<typename T> T awaitTask(QCoro::Task<T> task, int timeoutMs = 10000)
 {
     std::exception_ptr error;

@@ -94,7 +94,7 @@ void TestMemberRecord::wrongTypesFail_data()
 void TestMemberRecord::wrongTypesFail()
 {
     QFETCH(QByteArray, json);
-    QVERIFY_THROWS_EXCEPTION(reelmonde::JsonTypeError, ReelmondeUser::fromJson(parse(json)));
+    QVERIFY_THROWS_EXCEPTION(JsonTypeError, ReelmondeUser::fromJson(parse(json)));
 }
 
 void TestMemberRecord::adsFreeUntil_data()

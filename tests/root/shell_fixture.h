@@ -26,7 +26,7 @@ struct ShellFixture
 {
     struct Site
     {
-        QList<std::optional<reelmonde::SiteStatus>> answers;
+        QList<std::optional<SiteStatus>> answers;
         int requests = 0;
     };
 
@@ -35,16 +35,16 @@ struct ShellFixture
     std::optional<int> exitCode;
     QStringList catalogueLoads;
     FakeSessionGate session;
-    std::unique_ptr<reelmonde::UserPreferencesShellPreferences> preferences;
-    reelmonde::SplashBoot boot;
-    reelmonde::ShellServices services;
-    std::unique_ptr<reelmonde::AppRouter> router;
-    std::unique_ptr<reelmonde::AppNavigation> navigation;
-    std::unique_ptr<reelmonde::ThemeProvider> theme;
-    std::unique_ptr<reelmonde::LanguageProvider> language;
+    std::unique_ptr<UserPreferencesShellPreferences> preferences;
+    SplashBoot boot;
+    ShellServices services;
+    std::unique_ptr<AppRouter> router;
+    std::unique_ptr<AppNavigation> navigation;
+    std::unique_ptr<ThemeProvider> theme;
+    std::unique_ptr<LanguageProvider> language;
     std::unique_ptr<QQmlApplicationEngine> engine;
 
-    static QCoro::Task<std::optional<reelmonde::SiteStatus>> answer(std::shared_ptr<Site> site)
+    static QCoro::Task<std::optional<SiteStatus>> answer(std::shared_ptr<Site> site)
     {
         co_await QCoro::sleepFor(std::chrono::milliseconds(1));
         const int index = site->requests++;
@@ -68,16 +68,16 @@ struct ShellFixture
 
     void build()
     {
-        preferences = std::make_unique<reelmonde::UserPreferencesShellPreferences>(dataDir.path());
-        router.reset(reelmonde::createAppRouter(&session));
-        navigation = std::make_unique<reelmonde::AppNavigation>(router.get());
-        theme = std::make_unique<reelmonde::ThemeProvider>(preferences.get(), [] { return true; });
-        reelmonde::LanguageProvider::Hooks hooks;
+        preferences = std::make_unique<UserPreferencesShellPreferences>(dataDir.path());
+        router.reset(createAppRouter(&session));
+        navigation = std::make_unique<AppNavigation>(router.get());
+        theme = std::make_unique<ThemeProvider>(preferences.get(), [] { return true; });
+        LanguageProvider::Hooks hooks;
         hooks.loadCatalogue = [this](const QString &code) {
             catalogueLoads.append(code);
             return S::load(code) != nullptr;
         };
-        language = std::make_unique<reelmonde::LanguageProvider>(preferences.get(), hooks, QStringLiteral("en_US"));
+        language = std::make_unique<LanguageProvider>(preferences.get(), hooks, QStringLiteral("en_US"));
         services.setRouter(router.get());
         services.setNavigation(navigation.get());
         services.setTheme(theme.get());
@@ -85,13 +85,13 @@ struct ShellFixture
         services.setSession(&session);
         services.setSplashBoot(&boot);
         engine = std::make_unique<QQmlApplicationEngine>();
-        reelmonde::ShellServices::attach(engine.get(), &services);
+        ShellServices::attach(engine.get(), &services);
     }
 
     bool load()
     {
         build();
-        return reelmonde::loadMainQml(*engine);
+        return loadMainQml(*engine);
     }
 
     QQuickWindow *window() const { return qobject_cast<QQuickWindow *>(engine->rootObjects().value(0)); }

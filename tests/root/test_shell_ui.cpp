@@ -6,8 +6,6 @@
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
-using namespace reelmonde;
-
 class TestShellUi : public QObject
 {
     Q_OBJECT

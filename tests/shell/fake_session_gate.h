@@ -8,7 +8,7 @@
 
 // A session whose stored sign-in is valid or not; the restore answers on a later turn of the loop,
 // as the token check does.
-class FakeSessionGate : public reelmonde::SessionGate
+class FakeSessionGate : public SessionGate
 {
     Q_OBJECT
 

@@ -6,8 +6,6 @@
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
-using namespace reelmonde;
-
 namespace {
 
 // An in-memory account: the stored token, the site's answer to it and the calls made.

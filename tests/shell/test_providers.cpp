@@ -8,8 +8,6 @@
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
-using namespace reelmonde;
-
 class TestProviders : public QObject
 {
     Q_OBJECT

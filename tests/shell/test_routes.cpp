@@ -9,8 +9,6 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
-using namespace reelmonde;
-
 namespace {
 
 QString pageFile(const RoutePage &page)

@@ -6,8 +6,6 @@
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
-using namespace reelmonde;
-
 namespace {
 
 using Kind = RecordingUrlOpener::Call::Kind;

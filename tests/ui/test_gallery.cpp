@@ -44,7 +44,7 @@ private:
     {
         Shot shot;
         shot.engine = std::make_unique<QQmlApplicationEngine>();
-        reelmonde::installWidgetKit(*shot.engine);
+        installWidgetKit(*shot.engine);
         shot.engine->load(QUrl::fromLocalFile(QStringLiteral(GALLERY_QML)));
         if (shot.engine->rootObjects().isEmpty())
             return shot;

@@ -181,7 +181,7 @@ private:
     void openWindow(int width, int height)
     {
         _engine = std::make_unique<QQmlApplicationEngine>();
-        reelmonde::installWidgetKit(*_engine);
+        installWidgetKit(*_engine);
         _engine->loadData(QByteArrayLiteral(R"(
 import QtQuick
 import QtQuick.Controls

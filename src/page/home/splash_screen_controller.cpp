@@ -11,8 +11,6 @@
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 
-namespace reelmonde {
-
 SplashScreenController::SplashScreenController(QObject *parent)
     : QObject(parent)
 {
@@ -148,5 +146,3 @@ void SplashScreenController::stopDialogClosed()
     if (_boot && _boot->exitProcess)
         _boot->exitProcess(0);
 }
-
-} // namespace reelmonde

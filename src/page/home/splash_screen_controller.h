@@ -8,8 +8,6 @@
 #include <QQmlParserStatus>
 #include <QtQml/qqmlregistration.h>
 
-namespace reelmonde {
-
 /// The start-up check behind the splash page: site status with retries, version and maintenance
 /// tests, the stored sign-in, the registry load and the minimum intro time. The page plays the
 /// visuals and reports back when the curtain has opened.
@@ -60,7 +58,7 @@ Q_SIGNALS:
     void introStartedChanged();
     void finishingChanged();
     /// The page shows the stop dialog for `reason`; the versions fill the version notice.
-    void stopRequested(reelmonde::SplashScreenController::StopReason reason, const QString &appVersion,
+    void stopRequested(SplashScreenController::StopReason reason, const QString &appVersion,
                        const QString &siteVersion);
     /// The page opens the curtain, then calls `curtainOpened`.
     void finishRequested();
@@ -78,5 +76,3 @@ private:
     bool _introStarted = false;
     bool _finishing = false;
 };
-
-} // namespace reelmonde

@@ -1,7 +1,5 @@
 #include "page/login/allowed_characters_validator.h"
 
-namespace reelmonde {
-
 AllowedCharactersValidator::AllowedCharactersValidator(QObject *parent)
     : QValidator(parent)
 {
@@ -63,5 +61,3 @@ void AllowedCharactersValidator::fixup(QString &input) const
     int position = int(input.size());
     validate(input, position);
 }
-
-} // namespace reelmonde

@@ -4,8 +4,6 @@
 #include <QValidator>
 #include <QtQml/qqmlregistration.h>
 
-namespace reelmonde {
-
 /// An input rule for single-line fields: every character outside `allowed` is dropped, typed or pasted,
 /// and the text stops at `maximumLength`. Never refuses an edit outright, so a paste keeps what fits.
 class AllowedCharactersValidator : public QValidator
@@ -38,5 +36,3 @@ private:
     QRegularExpression _character;
     int _maximumLength = 0;
 };
-
-} // namespace reelmonde

@@ -4,8 +4,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace reelmonde {
-
 QString authFailureMessage(const QVariantMap &result)
 {
     const QVariant message = result.value(u"errorMessage"_s);
@@ -21,5 +19,3 @@ bool isCompleteSignIn(const QVariantMap &result)
         && result.value(u"token"_s).metaType() == QMetaType::fromType<QString>()
         && result.value(u"user"_s).metaType() == QMetaType::fromType<QVariantMap>();
 }
-
-} // namespace reelmonde

@@ -6,8 +6,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace reelmonde {
-
 ForgotPasswordPageController::ForgotPasswordPageController(QObject *parent)
     : SignInPageController(parent)
 {
@@ -189,5 +187,3 @@ QCoro::Task<> ForgotPasswordPageController::requestReset(QString code, QString l
     }
     setResetting(false);
 }
-
-} // namespace reelmonde

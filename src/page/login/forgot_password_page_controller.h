@@ -2,11 +2,9 @@
 
 #include "page/login/sign_in_page_controller.h"
 
-namespace reelmonde {
-
 /// The password reset page, in two steps on one page: a login asks the site for a code by e-mail, then
 /// the code and a new password set it. Signs nobody in and stores nothing.
-class ForgotPasswordPageController : public reelmonde::SignInPageController
+class ForgotPasswordPageController : public SignInPageController
 {
     Q_OBJECT
     QML_ELEMENT
@@ -88,5 +86,3 @@ private:
     QString _newPasswordError;
     QString _confirmationError;
 };
-
-} // namespace reelmonde

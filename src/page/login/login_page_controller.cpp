@@ -7,8 +7,6 @@
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 
-namespace reelmonde {
-
 LoginPageController::LoginPageController(QObject *parent)
     : SignInPageController(parent)
 {
@@ -167,5 +165,3 @@ void LoginPageController::tick()
     }
     setCountdown(_countdown - 1);
 }
-
-} // namespace reelmonde

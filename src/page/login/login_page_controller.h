@@ -6,11 +6,9 @@
 
 #include <chrono>
 
-namespace reelmonde {
-
 /// The sign-in page: a login and a password become the signed-in member. A refused sign-in locks the
 /// page for a few seconds with a countdown.
-class LoginPageController : public reelmonde::SignInPageController
+class LoginPageController : public SignInPageController
 {
     Q_OBJECT
     QML_ELEMENT
@@ -89,5 +87,3 @@ private:
     QString _passwordError;
     QTimer _lockTimer;
 };
-
-} // namespace reelmonde

@@ -11,8 +11,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace reelmonde {
-
 RegisterPageController::RegisterPageController(QObject *parent)
     : SignInPageController(parent)
 {
@@ -193,5 +191,3 @@ QCoro::Task<> RegisterPageController::registerAccount(RegisterArgs args)
     go(u"/home"_s);
     setBusy(false);
 }
-
-} // namespace reelmonde

@@ -5,11 +5,9 @@
 
 #include <QUrl>
 
-namespace reelmonde {
-
 /// The registration page: a new account from a user name, an e-mail address and a password, signed in
 /// as a sign-in does once the site has created it.
-class RegisterPageController : public reelmonde::SignInPageController
+class RegisterPageController : public SignInPageController
 {
     Q_OBJECT
     QML_ELEMENT
@@ -96,5 +94,3 @@ private:
     QString _passwordError;
     QString _confirmationError;
 };
-
-} // namespace reelmonde

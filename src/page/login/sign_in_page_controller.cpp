@@ -13,8 +13,6 @@ using namespace Qt::StringLiterals;
 
 Q_LOGGING_CATEGORY(lcSignIn, "reelmonde.signin")
 
-namespace reelmonde {
-
 SignInPageController::SignInPageController(QObject *parent)
     : QObject(parent)
 {
@@ -85,5 +83,3 @@ bool SignInPageController::endRequest(quint64 serial)
     _requestGuard.stop();
     return true;
 }
-
-} // namespace reelmonde

@@ -17,8 +17,6 @@
 
 Q_DECLARE_LOGGING_CATEGORY(lcSignIn)
 
-namespace reelmonde {
-
 /// What the sign-in, registration and password-reset pages share: the router taken when the page is
 /// built, the snack bars, the interface language and the sign-in services. Lives as long as its page;
 /// continuations check it is still there before touching anything.
@@ -70,5 +68,3 @@ private:
     std::chrono::milliseconds _requestTimeout {30'000};
     QTimer _requestGuard;
 };
-
-} // namespace reelmonde

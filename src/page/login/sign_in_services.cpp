@@ -11,8 +11,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace reelmonde {
-
 SignInServices SignInServices::real()
 {
     SignInServices services;
@@ -57,5 +55,3 @@ QCoro::Task<> SignInServices::adopt(SignInServices services, QVariantMap result,
     }
     co_await services.loadServers();
 }
-
-} // namespace reelmonde

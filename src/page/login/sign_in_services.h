@@ -9,8 +9,6 @@
 
 #include <functional>
 
-namespace reelmonde {
-
 /// What the sign-in pages use beyond the site requests: the bot check and the shared writes that end a
 /// sign-in. `real()` wires the process-wide services; tests replace single steps to record or fail them.
 struct SignInServices
@@ -37,5 +35,3 @@ struct SignInServices
     /// that cannot be written fails, and then nothing has changed.
     static QCoro::Task<> adopt(SignInServices services, QVariantMap result, bool keepSignedIn);
 };
-
-} // namespace reelmonde

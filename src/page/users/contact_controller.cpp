@@ -9,7 +9,6 @@
 #include <QQmlEngine>
 
 using namespace Qt::StringLiterals;
-using reelmonde::UrlOpener;
 
 namespace {
 
@@ -142,7 +141,7 @@ UrlOpener *ContactController::opener() const
     if (_opener)
         return _opener;
     QQmlEngine *engine = qmlEngine(this);
-    return engine ? reelmonde::ShellServices::fromEngine(engine)->urlOpener() : nullptr;
+    return engine ? ShellServices::fromEngine(engine)->urlOpener() : nullptr;
 }
 
 QCoro::Task<> ContactController::openPlain(QUrl url, UrlOpener::Mode mode)

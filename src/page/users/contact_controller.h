@@ -36,7 +36,7 @@ public:
 
     explicit ContactController(QObject *parent = nullptr);
     /// Uses `config` for the links and `opener` (instead of the engine's) to open them.
-    ContactController(const AppConfig &config, reelmonde::UrlOpener *opener, QObject *parent = nullptr);
+    ContactController(const AppConfig &config, UrlOpener *opener, QObject *parent = nullptr);
 
     QUrl siteUrl() const { return _siteUrl; }
     QString siteHost() const { return _siteUrl.host(); }
@@ -58,8 +58,8 @@ Q_SIGNALS:
     void failed(const QString &message);
 
 private:
-    reelmonde::UrlOpener *opener() const;
-    QCoro::Task<> openPlain(QUrl url, reelmonde::UrlOpener::Mode mode);
+    UrlOpener *opener() const;
+    QCoro::Task<> openPlain(QUrl url, UrlOpener::Mode mode);
     QCoro::Task<> openAppFirst(QUrl appUrl, QUrl webUrl, QString failureKey);
 
     QUrl _siteUrl;
@@ -68,5 +68,5 @@ private:
     QString _telegramHandle;
     QUrl _whatsappChatOrigin;
     QUrl _telegramLinkOrigin;
-    QPointer<reelmonde::UrlOpener> _opener;
+    QPointer<UrlOpener> _opener;
 };

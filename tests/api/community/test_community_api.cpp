@@ -210,7 +210,7 @@ void TestCommunityApi::connectionFailures()
             result = Fixture::run(ReelmondeTicketsApi::postRouletteSpin());
             break;
         case 2:
-            result = Fixture::run(ReelmondeHomeFeedsApi::getLeaderboard(LeaderboardMetric::watches, u"month"_s, 1));
+            result = Fixture::run(ReelmondeHomeFeedsApi::getLeaderboard(LeaderboardMetric::Watches, u"month"_s, 1));
             break;
         case 3:
             result = Fixture::run(ReelmondeWatchStatsApi::getCommunityWatchStats(u"month"_s));
@@ -765,7 +765,7 @@ void TestCommunityApi::leaderboardQuery()
     QFETCH(int, month);
     QFETCH(Query, tail);
     _f->site.route("GET", SiteDouble::apiPath(u"/leaderboard"), ScriptedResponse::json(200, R"({"success":true})"));
-    Fixture::run(ReelmondeHomeFeedsApi::getLeaderboard(LeaderboardMetric::likesGiven, period, 2, year, month));
+    Fixture::run(ReelmondeHomeFeedsApi::getLeaderboard(LeaderboardMetric::LikesGiven, period, 2, year, month));
     const QString sent = period.trimmed().toLower() == u"all" ? u"all"_s
         : period.trimmed().toLower() == u"year"               ? u"year"_s
                                                               : u"month"_s;
@@ -782,7 +782,7 @@ void TestCommunityApi::leaderboardReplies()
                        "entries":[{"rank":1,"value":40},{"rank":2,"user":{"id":3,"username":"kino"}}],
                        "pagination":{"total_pages":4}})"));
     const QVariantMap result
-        = Fixture::run(ReelmondeHomeFeedsApi::getLeaderboard(LeaderboardMetric::ticketsTotal, u"all"_s, 1));
+        = Fixture::run(ReelmondeHomeFeedsApi::getLeaderboard(LeaderboardMetric::TicketsTotal, u"all"_s, 1));
     const auto page = result.value(u"leaderboard"_s).value<LeaderboardResponse>();
     QCOMPARE(page.period, u"month"_s);
     QVERIFY(!page.viewerEntry);
@@ -794,13 +794,13 @@ void TestCommunityApi::leaderboardReplies()
     _f->site.route("GET", SiteDouble::apiPath(u"/leaderboard"),
                    ScriptedResponse::json(200, R"({"success":true,"year":"2023"})"));
     const QVariantMap broken
-        = Fixture::run(ReelmondeHomeFeedsApi::getLeaderboard(LeaderboardMetric::ticketsTotal, u"all"_s, 1));
+        = Fixture::run(ReelmondeHomeFeedsApi::getLeaderboard(LeaderboardMetric::TicketsTotal, u"all"_s, 1));
     QCOMPARE(broken.value(u"code"_s), QVariant(u"client_network"_s));
     QVERIFY(broken.value(u"leaderboard"_s).isNull());
 
     _f->signOut();
     const QVariantMap noToken
-        = Fixture::run(ReelmondeHomeFeedsApi::getLeaderboard(LeaderboardMetric::ticketsTotal, u"all"_s, 1));
+        = Fixture::run(ReelmondeHomeFeedsApi::getLeaderboard(LeaderboardMetric::TicketsTotal, u"all"_s, 1));
     QCOMPARE(noToken.value(u"errorMessage"_s), QVariant(sessionText()));
     QVERIFY(!noToken.contains(u"code"_s));
 }

@@ -201,7 +201,7 @@ void TestMediaProxy::init()
     _proxy = std::make_unique<MediaProxy>();
     _proxy->setHostNetwork(std::make_shared<TableHostNetwork>(u"eth0 192.168.1.5/24"_s));
     _proxy->setRouteHandlerFactory(
-        ProxyRouteType::remote, [](MediaProxy &, QNetworkAccessManager &) { return std::make_unique<EchoHandler>(); });
+        ProxyRouteType::Remote, [](MediaProxy &, QNetworkAccessManager &) { return std::make_unique<EchoHandler>(); });
     _proxy->start(u"127.0.0.1"_s);
     QVERIFY(_proxy->baseUrl().startsWith(u"http://127.0.0.1:"));
 }
@@ -762,16 +762,16 @@ void TestMediaProxy::transformsMedia_data()
     QTest::addColumn<CastMediaType>("announced");
 
     const QString remote = u"http://127.0.0.1:9/live.ts"_s;
-    QTest::newRow("remote mp4") << u"http://127.0.0.1:9/a.mp4"_s << false << CastMediaType::mp4 << true << u"/stream/"_s
-                                << CastMediaType::mp4;
-    QTest::newRow("remote ts, wrapped") << remote << false << CastMediaType::mpegTs << true << u"/synthetic/"_s
-                                        << CastMediaType::hls;
+    QTest::newRow("remote mp4") << u"http://127.0.0.1:9/a.mp4"_s << false << CastMediaType::Mp4 << true << u"/stream/"_s
+                                << CastMediaType::Mp4;
+    QTest::newRow("remote ts, wrapped") << remote << false << CastMediaType::MpegTs << true << u"/synthetic/"_s
+                                        << CastMediaType::Hls;
     QTest::newRow("remote ts, not wrapped")
-        << remote << false << CastMediaType::mpegTs << false << u"/stream/"_s << CastMediaType::mpegTs;
-    QTest::newRow("local ts") << u"/media/rec.ts"_s << true << CastMediaType::mpegTs << true << u"/file/"_s
-                              << CastMediaType::mpegTs;
-    QTest::newRow("local mkv") << u"/media/film.mkv"_s << true << CastMediaType::mkv << false << u"/file/"_s
-                               << CastMediaType::mkv;
+        << remote << false << CastMediaType::MpegTs << false << u"/stream/"_s << CastMediaType::MpegTs;
+    QTest::newRow("local ts") << u"/media/rec.ts"_s << true << CastMediaType::MpegTs << true << u"/file/"_s
+                              << CastMediaType::MpegTs;
+    QTest::newRow("local mkv") << u"/media/film.mkv"_s << true << CastMediaType::Mkv << false << u"/file/"_s
+                               << CastMediaType::Mkv;
 }
 
 void TestMediaProxy::transformsMedia()
@@ -799,7 +799,7 @@ void TestMediaProxy::transformsMedia()
     } else {
         const auto registered = _proxy->route(key);
         QVERIFY(registered && registered->source == url);
-        QCOMPARE(registered->type, isLocalFile ? ProxyRouteType::localFile : ProxyRouteType::remote);
+        QCOMPARE(registered->type, isLocalFile ? ProxyRouteType::LocalFile : ProxyRouteType::Remote);
     }
 }
 

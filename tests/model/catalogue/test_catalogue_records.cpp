@@ -61,7 +61,7 @@ private Q_SLOTS:
     void libraryEntryRejectsWrongKinds()
     {
         QFETCH(QByteArray, json);
-        QVERIFY_THROWS_EXCEPTION(reelmonde::JsonTypeError, LibraryEntry::fromJson(object(json.constData())));
+        QVERIFY_THROWS_EXCEPTION(JsonTypeError, LibraryEntry::fromJson(object(json.constData())));
     }
 
     void entryListStatsReadsTheStatsObject()
@@ -181,7 +181,7 @@ private Q_SLOTS:
     void userListRequiresItsKeys()
     {
         QFETCH(QByteArray, json);
-        QVERIFY_THROWS_EXCEPTION(reelmonde::JsonTypeError, UserList::fromJson(object(json.constData())));
+        QVERIFY_THROWS_EXCEPTION(JsonTypeError, UserList::fromJson(object(json.constData())));
     }
 
     void entryWatchDates()
@@ -190,7 +190,7 @@ private Q_SLOTS:
                  QDateTime(QDate(2024, 3, 5), QTime(0, 0), Qt::LocalTime));
         QVERIFY(!EntryWatch::fromJson(object(R"({"id":3,"entry_id":5,"watched_at":"  "})")).watchedAt.isValid());
         QVERIFY(!EntryWatch::fromJson(object(R"({"id":3,"entry_id":5,"watched_at":"later"})")).watchedAt.isValid());
-        QVERIFY_THROWS_EXCEPTION(reelmonde::JsonTypeError, EntryWatch::fromJson(object(R"({"id":3})")));
+        QVERIFY_THROWS_EXCEPTION(JsonTypeError, EntryWatch::fromJson(object(R"({"id":3})")));
     }
 
     void reviewLang_data()
@@ -239,7 +239,7 @@ private Q_SLOTS:
     void reviewEntryRejectsWrongKinds()
     {
         QFETCH(QByteArray, json);
-        QVERIFY_THROWS_EXCEPTION(reelmonde::JsonTypeError, LibraryReviewEntry::fromJson(object(json.constData())));
+        QVERIFY_THROWS_EXCEPTION(JsonTypeError, LibraryReviewEntry::fromJson(object(json.constData())));
     }
 
     void reviewCopies()
@@ -269,8 +269,7 @@ private Q_SLOTS:
         QCOMPARE(group.entries.size(), 2);
         QCOMPARE(group.copyWith(QList<LibraryReviewEntry> {}).entries.size(), 0);
         QCOMPARE(group.copyWith().entries.size(), 2);
-        QVERIFY_THROWS_EXCEPTION(reelmonde::JsonTypeError,
-                                 LibraryReviewGroup::fromJson(object(R"({"entries":{"id":1}})")));
+        QVERIFY_THROWS_EXCEPTION(JsonTypeError, LibraryReviewGroup::fromJson(object(R"({"entries":{"id":1}})")));
     }
 
     void messageDates_data()
@@ -292,7 +291,7 @@ private Q_SLOTS:
     {
         QFETCH(QJsonValue, value);
         QFETCH(QDateTime, expected);
-        const QDateTime parsed = reelmonde::parseMessageDate(value);
+        const QDateTime parsed = parseMessageDate(value);
         QCOMPARE(parsed.isValid(), expected.isValid());
         if (expected.isValid())
             QCOMPARE(parsed.toUTC(), expected.toUTC());
@@ -334,7 +333,7 @@ private Q_SLOTS:
         const PrivateMessage undated = PrivateMessage::fromJson(object(R"({"id":3,"created_at":"garbage"})"));
         QVERIFY(undated.createdAt >= before.addSecs(-1));
         QVERIFY(!undated.createdAtFromSite);
-        QVERIFY_THROWS_EXCEPTION(reelmonde::JsonTypeError, PrivateMessage::fromJson(object(R"({"message":5})")));
+        QVERIFY_THROWS_EXCEPTION(JsonTypeError, PrivateMessage::fromJson(object(R"({"message":5})")));
     }
 
     // A message whose creation time the site garbled stands at the local clock; the poll cursor must stay
@@ -361,9 +360,8 @@ private Q_SLOTS:
         QCOMPARE(conversation.lastMessage.content, std::nullopt);
         QCOMPARE(conversation.lastMessage.isRead, true);
         QCOMPARE(conversation.hasUnread, false);
-        QVERIFY_THROWS_EXCEPTION(reelmonde::JsonTypeError,
-                                 Conversation::fromJson(object(R"({"other_user":{"id":1}})")));
-        QVERIFY_THROWS_EXCEPTION(reelmonde::JsonTypeError,
+        QVERIFY_THROWS_EXCEPTION(JsonTypeError, Conversation::fromJson(object(R"({"other_user":{"id":1}})")));
+        QVERIFY_THROWS_EXCEPTION(JsonTypeError,
                                  Conversation::fromJson(object(R"({"other_user":{"username":3},"last_message":{}})")));
     }
 
@@ -390,9 +388,9 @@ private Q_SLOTS:
         QCOMPARE(film.toJson().toJson(),
                  QByteArray(R"({"entryId":812,"title":"","thumb":"","epRef":"","posMs":0,"durMs":0,)"
                             R"("at":1700000000000,"localUrl":""})"));
-        QVERIFY_THROWS_EXCEPTION(reelmonde::JsonTypeError,
+        QVERIFY_THROWS_EXCEPTION(JsonTypeError,
                                  PlaybackProgress::fromRow(object(R"({"post_id":1,"media_url":3})"), now));
-        QVERIFY_THROWS_EXCEPTION(reelmonde::JsonTypeError,
+        QVERIFY_THROWS_EXCEPTION(JsonTypeError,
                                  PlaybackProgress::fromRow(object(R"({"post_id":1,"entry_card":{"year":1}})"), now));
     }
 

@@ -153,7 +153,7 @@ void TestCommunityRecords::ledgerRowRejectsWrongTypes_data()
 void TestCommunityRecords::ledgerRowRejectsWrongTypes()
 {
     QFETCH(QByteArray, row);
-    QVERIFY_THROWS_EXCEPTION(reelmonde::JsonTypeError, MycredTicketLogEntry::fromJson(parse(row.constData())));
+    QVERIFY_THROWS_EXCEPTION(JsonTypeError, MycredTicketLogEntry::fromJson(parse(row.constData())));
 }
 
 void TestCommunityRecords::memberDisplayLine_data()
@@ -212,9 +212,8 @@ void TestCommunityRecords::badgeLevels()
 
 void TestCommunityRecords::badgeRejectsWrongTypes()
 {
-    QVERIFY_THROWS_EXCEPTION(reelmonde::JsonTypeError, ReelmondeBadgeProgress::fromJson(parse(R"({"metal": 3})")));
-    QVERIFY_THROWS_EXCEPTION(reelmonde::JsonTypeError,
-                             ReelmondeBadgeProgress::fromJson(parse(R"({"tiers": [{"min": "10"}]})")));
+    QVERIFY_THROWS_EXCEPTION(JsonTypeError, ReelmondeBadgeProgress::fromJson(parse(R"({"metal": 3})")));
+    QVERIFY_THROWS_EXCEPTION(JsonTypeError, ReelmondeBadgeProgress::fromJson(parse(R"({"tiers": [{"min": "10"}]})")));
 }
 
 void TestCommunityRecords::leaderboardMetricWireForms_data()
@@ -252,7 +251,7 @@ void TestCommunityRecords::followCounters()
     QCOMPARE(withNull, (FollowStats {3, 0, 0, 2}));
     const FollowStats absent = FollowStats::fromJson(parse(R"({"following_count": 1})"));
     QCOMPARE(absent, (FollowStats {0, 1, std::nullopt, std::nullopt}));
-    QCOMPARE(LeaderboardMetrics::toString(LeaderboardMetric::ticketsTotal), u"LeaderboardMetric.ticketsTotal"_s);
+    QCOMPARE(LeaderboardMetrics::toString(LeaderboardMetric::TicketsTotal), u"LeaderboardMetric.ticketsTotal"_s);
 }
 
 void TestCommunityRecords::ticketPack()
@@ -263,7 +262,7 @@ void TestCommunityRecords::ticketPack()
     QCOMPARE(pack.tickets, 100);
     QCOMPARE(pack.amountCents, 500);
     QCOMPARE(pack.amountEur, 5.0);
-    QVERIFY_THROWS_EXCEPTION(reelmonde::JsonTypeError, ReelmondeTicketPack::fromJson(parse(R"({"label": 5})")));
+    QVERIFY_THROWS_EXCEPTION(JsonTypeError, ReelmondeTicketPack::fromJson(parse(R"({"label": 5})")));
 }
 
 void TestCommunityRecords::statisticsDefaults()
@@ -324,7 +323,7 @@ void TestCommunityRecords::statisticsRejectWrongTypes_data()
 void TestCommunityRecords::statisticsRejectWrongTypes()
 {
     QFETCH(QByteArray, json);
-    QVERIFY_THROWS_EXCEPTION(reelmonde::JsonTypeError, UserProfileWatchStats::fromJson(parse(json.constData())));
+    QVERIFY_THROWS_EXCEPTION(JsonTypeError, UserProfileWatchStats::fromJson(parse(json.constData())));
 }
 
 void TestCommunityRecords::copyWithBreakdownsKeepsTheRest()
@@ -357,8 +356,7 @@ void TestCommunityRecords::activityItems()
     QCOMPARE(card.id, 42);
     QCOMPARE(card.year, u"1985"_s);
     QVERIFY(card.director.isEmpty() && card.country.isEmpty() && card.userListKeys.isEmpty());
-    QVERIFY_THROWS_EXCEPTION(reelmonde::JsonTypeError,
-                             UserProfileRatingItem::fromJson(parse(R"({"author": {"user_id": "3"}})")));
+    QVERIFY_THROWS_EXCEPTION(JsonTypeError, UserProfileRatingItem::fromJson(parse(R"({"author": {"user_id": "3"}})")));
 }
 
 QTEST_GUILESS_MAIN(TestCommunityRecords)

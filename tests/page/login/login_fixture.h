@@ -83,7 +83,7 @@ struct LoginFixture
     }
 
     // The real services, with the secure store on the tests' keychain service and every step recorded.
-    void recordServices(reelmonde::SignInServices &services)
+    void recordServices(SignInServices &services)
     {
         QStringList *log = &steps;
         services.saveToken = [log](QString token) { return storeToken(log, std::move(token)); };
@@ -106,11 +106,11 @@ struct LoginFixture
     // Opens the window on `location` and waits for its page.
     void open(const QString &location, QSize size = QSize(1200, 1100))
     {
-        shell.site->answers = {reelmonde::SiteStatus {QStringLiteral("1.0.0"), 1}};
+        shell.site->answers = {SiteStatus {QStringLiteral("1.0.0"), 1}};
         shell.services.setUrlOpener(&opener);
         QVERIFY(shell.load());
         shell.window()->resize(size);
-        QObject::connect(shell.router.get(), &reelmonde::AppRouter::locationChanged, &site,
+        QObject::connect(shell.router.get(), &AppRouter::locationChanged, &site,
                          [this] { steps.append(QStringLiteral("route ") + shell.router->location()); });
         SnackBarQueue *queue = UiKit::of(shell.engine.get())->snackBar();
         queue->setDurationMs(1);

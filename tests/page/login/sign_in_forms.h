@@ -61,7 +61,7 @@ struct SignInForm
 };
 
 // Opens the window on the form's page and returns its controller, its services recorded.
-template<typename T = reelmonde::SignInPageController> T *openForm(LoginFixture &f, const SignInForm &form)
+template<typename T = SignInPageController> T *openForm(LoginFixture &f, const SignInForm &form)
 {
     f.open(form.location);
     return f.controller<T>(form.controller);
@@ -117,7 +117,7 @@ inline QStringList fieldErrors(const QObject *page, const SignInForm &form)
 struct FormFixture : LoginFixture
 {
     const SignInForm form;
-    reelmonde::SignInPageController *page = nullptr;
+    SignInPageController *page = nullptr;
 
     explicit FormFixture(const QString &location)
         : form(SignInForm::at(location))

@@ -12,8 +12,6 @@
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
-using namespace reelmonde;
-
 using Snacks = QList<std::pair<QString, QVariant>>;
 Q_DECLARE_METATYPE(ScriptedResponse)
 

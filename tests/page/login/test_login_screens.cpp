@@ -9,8 +9,6 @@
 #include <QQuickStyle>
 
 using namespace Qt::StringLiterals;
-using namespace reelmonde;
-
 // The three sign-in pages in a real window in both themes, narrow and wide: the column stays centred and
 // inside the window, and each view is saved as a picture in the build folder for review.
 class TestLoginScreens : public QObject

@@ -11,7 +11,7 @@
 using namespace Qt::StringLiterals;
 using Link = ContactController::Link;
 using Kind = RecordingUrlOpener::Call::Kind;
-using Mode = reelmonde::UrlOpener::Mode;
+using Mode = UrlOpener::Mode;
 
 namespace {
 
@@ -34,7 +34,7 @@ QStringList describe(const QList<RecordingUrlOpener::Call> &calls)
         if (call.kind == Kind::CanOpen)
             lines.append(u"can-open "_s + url);
         else
-            lines.append(u"open "_s + reelmonde::UrlOpener::modeName(call.mode) + u' ' + url);
+            lines.append(u"open "_s + UrlOpener::modeName(call.mode) + u' ' + url);
     }
     return lines;
 }
@@ -80,7 +80,7 @@ private Q_SLOTS:
         const ContactController contact(sampleConfig(), nullptr);
         QCOMPARE(QString::fromLatin1(contact.firstLink(link).toEncoded()), first);
         QCOMPARE(QString::fromLatin1(contact.fallbackLink(link).toEncoded()), fallback);
-        QVERIFY(reelmonde::UrlOpener::isOpenable(contact.firstLink(link)));
+        QVERIFY(UrlOpener::isOpenable(contact.firstLink(link)));
     }
 
     // The app must read "+<digits>": a literal "+" in a query would reach it as a space.

@@ -6,8 +6,6 @@
 #include <QQuickStyle>
 
 using namespace Qt::StringLiterals;
-using namespace reelmonde;
-
 namespace {
 
 QStringList texts(const QList<QQuickItem *> &items)

@@ -19,7 +19,7 @@ struct UsersPageFixture
     bool start(int width = 1200, int height = 800, bool dark = true)
     {
         // The theme is stored before the window opens, as a returning user's choice would be.
-        reelmonde::UserPreferencesShellPreferences(shell.dataDir.path()).setThemeDark(dark);
+        UserPreferencesShellPreferences(shell.dataDir.path()).setThemeDark(dark);
         shell.boot.fetchStatus = [] { return hangingStatus(); };
         shell.services.setUrlOpener(&opener);
         if (!shell.load())
@@ -80,7 +80,7 @@ private:
         for (QQuickItem *child : children)
             collect(child, name, found);
     }
-    static QCoro::Task<std::optional<reelmonde::SiteStatus>> hangingStatus()
+    static QCoro::Task<std::optional<SiteStatus>> hangingStatus()
     {
         co_await QCoro::sleepFor(std::chrono::hours(1));
         co_return std::nullopt;

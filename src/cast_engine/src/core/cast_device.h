@@ -9,8 +9,8 @@
 
 namespace cast_engine {
 
-// One discovered receiver, immutable once its provider built it. Two devices are the same receiver
-// when their ids are equal, whatever their names or addresses say.
+/// One discovered receiver, immutable once its provider built it. Two devices are the same receiver
+/// when their ids are equal, whatever their names or addresses say.
 class CastDevice
 {
 public:
@@ -21,10 +21,10 @@ public:
     const QString &name() const { return _name; }
     CastProtocol protocol() const { return _protocol; }
     const QHostAddress &address() const { return _address; }
-    // The dotted IPv4 form that is compared and sent to peers.
+    /// The dotted IPv4 form that is compared and sent to peers.
     QString addressText() const;
     int port() const { return _port; }
-    // Protocol extras: mDNS TXT records of a Chromecast, control URLs and model of a renderer.
+    /// Protocol extras: mDNS TXT records of a Chromecast, control URLs and model of a renderer.
     const QMap<QString, QString> &metadata() const { return _metadata; }
 
     QJsonObject toJson() const;

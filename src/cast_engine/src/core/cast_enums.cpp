@@ -7,11 +7,11 @@ namespace cast_engine {
 QString plainName(CastProtocol protocol)
 {
     switch (protocol) {
-    case CastProtocol::chromecast:
+    case CastProtocol::Chromecast:
         return u"chromecast"_s;
-    case CastProtocol::airplay:
+    case CastProtocol::Airplay:
         return u"airplay"_s;
-    case CastProtocol::dlna:
+    case CastProtocol::Dlna:
         return u"dlna"_s;
     }
     Q_UNREACHABLE();
@@ -21,13 +21,13 @@ QString plainName(CastProtocol protocol)
 QString plainName(CastMediaType type)
 {
     switch (type) {
-    case CastMediaType::hls:
+    case CastMediaType::Hls:
         return u"hls"_s;
-    case CastMediaType::mp4:
+    case CastMediaType::Mp4:
         return u"mp4"_s;
-    case CastMediaType::mkv:
+    case CastMediaType::Mkv:
         return u"mkv"_s;
-    case CastMediaType::mpegTs:
+    case CastMediaType::MpegTs:
         return u"mpegTs"_s;
     }
     Q_UNREACHABLE();
@@ -37,21 +37,21 @@ QString plainName(CastMediaType type)
 QString plainName(SessionState state)
 {
     switch (state) {
-    case SessionState::disconnected:
+    case SessionState::Disconnected:
         return u"disconnected"_s;
-    case SessionState::connecting:
+    case SessionState::Connecting:
         return u"connecting"_s;
-    case SessionState::connected:
+    case SessionState::Connected:
         return u"connected"_s;
-    case SessionState::loading:
+    case SessionState::Loading:
         return u"loading"_s;
-    case SessionState::playing:
+    case SessionState::Playing:
         return u"playing"_s;
-    case SessionState::paused:
+    case SessionState::Paused:
         return u"paused"_s;
-    case SessionState::buffering:
+    case SessionState::Buffering:
         return u"buffering"_s;
-    case SessionState::idle:
+    case SessionState::Idle:
         return u"idle"_s;
     }
     Q_UNREACHABLE();

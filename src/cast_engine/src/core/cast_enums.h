@@ -4,20 +4,20 @@
 
 namespace cast_engine {
 
-// The declaration order is relied on: the application sorts and labels by CastProtocol, and the
-// Chromecast session maps CastMediaType to content types by index.
-enum class CastProtocol { chromecast, airplay, dlna };
+/// The declaration order is relied on: the application sorts and labels by CastProtocol, and the
+/// Chromecast session maps CastMediaType to content types by index.
+enum class CastProtocol { Chromecast, Airplay, Dlna };
 
-enum class CastMediaType { hls, mp4, mkv, mpegTs };
+enum class CastMediaType { Hls, Mp4, Mkv, MpegTs };
 
-enum class SessionState { disconnected, connecting, connected, loading, playing, paused, buffering, idle };
+enum class SessionState { Disconnected, Connecting, Connected, Loading, Playing, Paused, Buffering, Idle };
 
-// The value name alone, for example "chromecast".
+/// The value name alone, for example "chromecast".
 QString plainName(CastProtocol protocol);
 QString plainName(CastMediaType type);
 QString plainName(SessionState state);
 
-// The type name, a dot and the value name, for example "SessionState.playing".
+/// The type name, a dot and the value name, for example "SessionState.playing".
 QString textForm(CastProtocol protocol);
 QString textForm(CastMediaType type);
 QString textForm(SessionState state);

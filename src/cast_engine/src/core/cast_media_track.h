@@ -4,7 +4,7 @@
 
 namespace cast_engine {
 
-// One side-loaded text track of a media load. The values travel to the receiver unchanged.
+/// One side-loaded text track of a media load. The values travel to the receiver unchanged.
 struct CastMediaTrack
 {
     QJsonValue trackId;

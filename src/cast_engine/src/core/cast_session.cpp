@@ -23,7 +23,7 @@ QCoro::Task<void> CastSession::disconnect()
         failure = std::current_exception();
     }
     if (self)
-        transitionTo(SessionState::disconnected);
+        transitionTo(SessionState::Disconnected);
     if (failure)
         std::rethrow_exception(failure);
 }

@@ -12,15 +12,15 @@
 
 namespace cast_engine {
 
-// The contract every receiver session fulfils (Chromecast, AirPlay, DLNA).
-//
-// Lifetime: one session per receiver and per connect; it is never reconnected after disconnect().
-// Sessions live on the application's event loop and are shared (std::shared_ptr) between the facade
-// and the caller; member coroutines of a subclass take a QPointer to this and check it after every
-// co_await. The streams stay open as long as the session exists.
-//
-// connect() and disconnect() hide QObject's members of the same names: subclasses write
-// QObject::connect for signal connections.
+/// The contract every receiver session fulfils (Chromecast, AirPlay, DLNA).
+///
+/// Lifetime: one session per receiver and per connect; it is never reconnected after disconnect().
+/// Sessions live on the application's event loop and are shared (std::shared_ptr) between the facade
+/// and the caller; member coroutines of a subclass take a QPointer to this and check it after every
+/// co_await. The streams stay open as long as the session exists.
+///
+/// connect() and disconnect() hide QObject's members of the same names: subclasses write
+/// QObject::connect for signal connections.
 class CastSession : public QObject
 {
     Q_OBJECT
@@ -33,31 +33,31 @@ public:
     EventStream<SessionState> stateStream() const { return _stateMachine.stateStream(); }
     EventStream<std::chrono::milliseconds> positionStream() const { return _positionSource.stream(); }
     EventStream<std::chrono::milliseconds> durationStream() const { return _durationSource.stream(); }
-    // Receiver volume from 0.0 to 1.0.
+    /// Receiver volume from 0.0 to 1.0.
     EventStream<double> volumeStream() const { return _volumeSource.stream(); }
     std::chrono::milliseconds lastPosition() const { return _lastPosition; }
-    // Zero until the receiver reported a duration.
+    /// Zero until the receiver reported a duration.
     std::chrono::milliseconds lastDuration() const { return _lastDuration; }
 
-    // Completes when the receiver can take media; fails otherwise.
+    /// Completes when the receiver can take media; fails otherwise.
     virtual QCoro::Task<void> connect() = 0;
-    // Ends the session and releases its transport and proxy; the state ends disconnected even when
-    // this fails. Once a disconnect has run or while one runs, a further call does nothing, so a
-    // receiver that is no longer ours is never told to stop again.
+    /// Ends the session and releases its transport and proxy; the state ends disconnected even when
+    /// this fails. Once a disconnect has run or while one runs, a further call does nothing, so a
+    /// receiver that is no longer ours is never told to stop again.
     QCoro::Task<void> disconnect();
-    // Completes when the receiver took the media; fails otherwise.
+    /// Completes when the receiver took the media; fails otherwise.
     virtual QCoro::Task<void> loadMedia(CastMedia media) = 0;
     virtual QCoro::Task<void> play() = 0;
     virtual QCoro::Task<void> pause() = 0;
-    // Moves playback to an absolute position.
+    /// Moves playback to an absolute position.
     virtual QCoro::Task<void> seek(std::chrono::milliseconds position) = 0;
 
 protected:
-    // The subclass's part of disconnect(): runs at most once per session.
+    /// The subclass's part of disconnect(): runs at most once per session.
     virtual QCoro::Task<void> doDisconnect() = 0;
 
     bool canTransitionTo(SessionState target) const { return _stateMachine.canTransitionTo(target); }
-    // Raises the machine's StateError for a move the table refuses.
+    /// Raises the machine's StateError for a move the table refuses.
     void transitionTo(SessionState target) { _stateMachine.transitionTo(target); }
     void updatePosition(std::chrono::milliseconds position);
     void updateDuration(std::chrono::milliseconds duration);

@@ -43,7 +43,7 @@ DiscoveryManager::~DiscoveryManager()
 EventStream<QList<CastDevice>> DiscoveryManager::startDiscovery()
 {
     stopDiscovery();
-    _output.emplace(StreamKind::broadcast);
+    _output.emplace(StreamKind::Broadcast);
     const auto stream = _output->stream();
     _latestLists.clear();
     _detectLocalAddress();
@@ -130,7 +130,7 @@ bool DiscoveryManager::_shouldFilter(const CastDevice &device) const
     if (_localAddress && device.addressText() == *_localAddress)
         return true;
     const QString model = device.metadata().value(u"model"_s).toLower();
-    if (device.protocol() != CastProtocol::airplay)
+    if (device.protocol() != CastProtocol::Airplay)
         return false;
     return std::any_of(airPlayComputerWords.cbegin(), airPlayComputerWords.cend(),
                        [&model](const QString &word) { return model.contains(word); });

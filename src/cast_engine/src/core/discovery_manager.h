@@ -18,15 +18,15 @@
 
 namespace cast_engine {
 
-// Runs one discovery round at a time over a fixed list of providers and publishes the merged,
-// de-duplicated and filtered receiver list each time a provider reports. Lives on the application's
-// event loop; a round ends by its own timer, stopDiscovery, the next startDiscovery or dispose.
+/// Runs one discovery round at a time over a fixed list of providers and publishes the merged,
+/// de-duplicated and filtered receiver list each time a provider reports. Lives on the application's
+/// event loop; a round ends by its own timer, stopDiscovery, the next startDiscovery or dispose.
 class DiscoveryManager : public QObject
 {
     Q_OBJECT
 
 public:
-    // Yields the host's own IPv4 address, or none; defaults to NetworkUtils::getLocalIpAddress().
+    /// Yields the host's own IPv4 address, or none; defaults to NetworkUtils::getLocalIpAddress().
     using LocalAddressDetector = std::function<QCoro::Task<std::optional<QString>>()>;
 
     explicit DiscoveryManager(QList<std::shared_ptr<DeviceDiscoveryProvider>> providers, CastTimings timings = {},
@@ -34,15 +34,15 @@ public:
     ~DiscoveryManager() override;
 
     const QList<std::shared_ptr<DeviceDiscoveryProvider>> &providers() const { return _providers; }
-    // The address the self filter uses, once a detection has completed.
+    /// The address the self filter uses, once a detection has completed.
     const std::optional<QString> &localAddress() const { return _localAddress; }
 
-    // Ends any running round and starts a new one. Broadcast; each event is the whole merged list; the
-    // stream ends with the round (at once when there are no providers).
+    /// Ends any running round and starts a new one. Broadcast; each event is the whole merged list; the
+    /// stream ends with the round (at once when there are no providers).
     EventStream<QList<CastDevice>> startDiscovery();
-    // Ends the round; harmless when none runs.
+    /// Ends the round; harmless when none runs.
     void stopDiscovery();
-    // stopDiscovery, then dispose of every provider in list order.
+    /// stopDiscovery, then dispose of every provider in list order.
     void dispose();
 
 private:
@@ -56,7 +56,7 @@ private:
     std::optional<EventSource<QList<CastDevice>>> _output;
     QTimer _roundTimer;
     std::optional<QString> _localAddress;
-    // In the order the providers first reported in this round.
+    /// In the order the providers first reported in this round.
     std::vector<std::pair<int, QList<CastDevice>>> _latestLists;
     CastTimings _timings;
     LocalAddressDetector _localAddressDetector;

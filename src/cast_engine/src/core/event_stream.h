@@ -28,13 +28,13 @@
 
 namespace cast_engine {
 
-enum class StreamKind { broadcast, singleListener };
+enum class StreamKind { Broadcast, SingleListener };
 
 template<typename T> class EventSource;
 
 namespace detail {
 
-// Runs fn in a later turn of the application's event loop.
+/// Runs fn in a later turn of the application's event loop.
 void postToEventLoop(std::function<void()> fn);
 
 template<typename T> struct StreamListener : ListenerState
@@ -67,7 +67,7 @@ public:
         if (_closed)
             return;
         const bool isEnd = std::holds_alternative<StreamEnd>(event);
-        if (_kind == StreamKind::singleListener && !_listenedTo) {
+        if (_kind == StreamKind::SingleListener && !_listenedTo) {
             _pending.push_back(std::move(event));
             _closed = isEnd;
             return;
@@ -98,7 +98,7 @@ public:
         };
 
         std::vector<Event> replay;
-        if (_kind == StreamKind::singleListener) {
+        if (_kind == StreamKind::SingleListener) {
             if (_listenedTo)
                 throw StateError(QStringLiteral("Stream has already been listened to."));
             _listenedTo = true;
@@ -151,17 +151,17 @@ private:
 
 } // namespace detail
 
-// The listener's side of a stream; cheap to copy. A default-constructed stream has already ended.
+/// The listener's side of a stream; cheap to copy. A default-constructed stream has already ended.
 template<typename T> class EventStream
 {
 public:
     EventStream()
-        : _core(std::make_shared<detail::StreamCore<T>>(StreamKind::broadcast))
+        : _core(std::make_shared<detail::StreamCore<T>>(StreamKind::Broadcast))
     {
         _core->dispatch(detail::StreamEnd {});
     }
 
-    // Handlers run in later turns of the event loop; onError and onDone may be empty.
+    /// Handlers run in later turns of the event loop; onError and onDone may be empty.
     Subscription subscribe(std::function<void(const T &)> onEvent, std::function<void(std::exception_ptr)> onError = {},
                            std::function<void()> onDone = {}) const
     {
@@ -179,11 +179,11 @@ private:
     std::shared_ptr<detail::StreamCore<T>> _core;
 };
 
-// The producer's side of a stream. Move-only; destroying an open source ends its stream.
+/// The producer's side of a stream. Move-only; destroying an open source ends its stream.
 template<typename T> class EventSource
 {
 public:
-    explicit EventSource(StreamKind kind = StreamKind::broadcast)
+    explicit EventSource(StreamKind kind = StreamKind::Broadcast)
         : _core(std::make_shared<detail::StreamCore<T>>(kind))
     {
     }
@@ -200,7 +200,7 @@ public:
     EventSource &operator=(const EventSource &) = delete;
     ~EventSource() { close(); }
 
-    // Adding to a closed source does nothing.
+    /// Adding to a closed source does nothing.
     void add(T value)
     {
         if (_core)

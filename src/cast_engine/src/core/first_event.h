@@ -15,9 +15,9 @@ namespace cast_engine {
 
 namespace detail {
 
-// Suspends a coroutine until the first accepted event, the end of the stream, an error or the time-out,
-// whichever comes first. The coroutine resumes in a later turn of the event loop, never inside the
-// stream's delivery or the timer's signal.
+/// Suspends a coroutine until the first accepted event, the end of the stream, an error or the time-out,
+/// whichever comes first. The coroutine resumes in a later turn of the event loop, never inside the
+/// stream's delivery or the timer's signal.
 template<typename T> class FirstEventAwaiter
 {
 public:
@@ -31,7 +31,7 @@ public:
     std::optional<T> await_resume() { return _wait->take(); }
 
 private:
-    // On the heap: the awaiter is moved by the coroutine machinery while the callbacks point at this.
+    /// On the heap: the awaiter is moved by the coroutine machinery while the callbacks point at this.
     class Wait
     {
     public:
@@ -95,9 +95,9 @@ private:
 
 } // namespace detail
 
-// The first event of stream that accept takes (any event when accept is empty), or none when the
-// stream ends or timeout passes first. An error event of the stream is raised. Only events added
-// after the call count, as for any new listener of a broadcast stream.
+/// The first event of stream that accept takes (any event when accept is empty), or none when the
+/// stream ends or timeout passes first. An error event of the stream is raised. Only events added
+/// after the call count, as for any new listener of a broadcast stream.
 template<typename T>
 QCoro::Task<std::optional<T>> firstEvent(EventStream<T> stream, std::chrono::milliseconds timeout,
                                          std::function<bool(const T &)> accept = {})

@@ -4,7 +4,7 @@
 
 namespace cast_engine {
 
-// The receiver rejected a media load or never reached a playable state.
+/// The receiver rejected a media load or never reached a playable state.
 class MediaLoadFailedException : public CastException
 {
 public:

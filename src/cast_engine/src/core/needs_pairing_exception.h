@@ -4,7 +4,7 @@
 
 namespace cast_engine {
 
-// The receiver demands pairing before it takes commands.
+/// The receiver demands pairing before it takes commands.
 class NeedsPairingException : public CastException
 {
 public:

@@ -5,14 +5,14 @@
 
 namespace cast_engine {
 
-// A receiver refused a protocol request (for example a SOAP fault of a DLNA renderer).
+/// A receiver refused a protocol request (for example a SOAP fault of a DLNA renderer).
 class ProtocolException : public CastException
 {
 public:
     ProtocolException(CastProtocol protocol, QString message);
 
     CastProtocol protocol() const { return _protocol; }
-    // "ProtocolException(" + protocol name + "): " + message.
+    /// "ProtocolException(" + protocol name + "): " + message.
     QString toString() const override;
 
 private:

@@ -9,25 +9,25 @@ namespace {
 bool isAllowed(SessionState from, SessionState to)
 {
     using enum SessionState;
-    if (to == disconnected)
+    if (to == Disconnected)
         return true;
     switch (from) {
-    case disconnected:
-        return to == connecting;
-    case connecting:
-        return to == connected;
-    case connected:
-        return to == loading;
-    case loading:
-        return to == playing || to == buffering || to == paused || to == idle;
-    case playing:
-        return to == paused || to == buffering || to == idle || to == loading;
-    case paused:
-        return to == playing || to == idle || to == loading;
-    case buffering:
-        return to == playing || to == loading || to == paused;
-    case idle:
-        return to == loading || to == buffering || to == playing || to == paused;
+    case Disconnected:
+        return to == Connecting;
+    case Connecting:
+        return to == Connected;
+    case Connected:
+        return to == Loading;
+    case Loading:
+        return to == Playing || to == Buffering || to == Paused || to == Idle;
+    case Playing:
+        return to == Paused || to == Buffering || to == Idle || to == Loading;
+    case Paused:
+        return to == Playing || to == Idle || to == Loading;
+    case Buffering:
+        return to == Playing || to == Loading || to == Paused;
+    case Idle:
+        return to == Loading || to == Buffering || to == Playing || to == Paused;
     }
     return false;
 }

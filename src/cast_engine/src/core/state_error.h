@@ -6,8 +6,8 @@
 
 namespace cast_engine {
 
-// A logic failure: an operation came in a state that does not allow it (a refused state
-// transition, a command before connect). The message names what is missing.
+/// A logic failure: an operation came in a state that does not allow it (a refused state
+/// transition, a command before connect). The message names what is missing.
 class StateError : public std::logic_error
 {
 public:

@@ -6,8 +6,8 @@
 
 namespace cast_engine {
 
-// A wait of the engine ran out (a receiver that never answered a launch, a connection that took
-// too long).
+/// A wait of the engine ran out (a receiver that never answered a launch, a connection that took
+/// too long).
 class TimeoutError : public std::runtime_error
 {
 public:

@@ -112,21 +112,21 @@ void MediaProxy::stop()
 QString MediaProxy::registerMedia(const QString &url, bool stripDvbTables)
 {
     const QString token = generateToken();
-    addRoute(token, {ProxyRouteType::remote, url, {}, stripDvbTables});
+    addRoute(token, {ProxyRouteType::Remote, url, {}, stripDvbTables});
     return _baseUrl + u"/stream/" + token;
 }
 
 QString MediaProxy::registerFile(const QString &path)
 {
     const QString key = generateToken() + extensionForPath(path);
-    addRoute(key, {ProxyRouteType::localFile, path, {}, true});
+    addRoute(key, {ProxyRouteType::LocalFile, path, {}, true});
     return _baseUrl + u"/file/" + key;
 }
 
 QString MediaProxy::registerHlsAsStream(const QString &url)
 {
     const QString token = generateToken();
-    addRoute(token, {ProxyRouteType::hlsStream, url, {}, true});
+    addRoute(token, {ProxyRouteType::HlsStream, url, {}, true});
     return _baseUrl + u"/ts-stream/" + token;
 }
 
@@ -277,17 +277,17 @@ void MediaProxy::dispatch(HttpConnection *connection)
     }
     const QString path = QString::fromUtf8(request.path);
     if (path.startsWith(u"/ts-stream/")) {
-        dispatchToHandler(connection, ProxyRouteType::hlsStream, path.sliced(11));
+        dispatchToHandler(connection, ProxyRouteType::HlsStream, path.sliced(11));
     } else if (path.startsWith(u"/alt-audio/")) {
         // "alt-audio", the token, the file name.
         const QStringList segments = path.sliced(1).split(u'/');
         if (segments.size() < 3)
             sendStatus(connection, 404, false);
         else
-            dispatchToHandler(connection, ProxyRouteType::altAudioMuxed, segments.at(1));
+            dispatchToHandler(connection, ProxyRouteType::AltAudioMuxed, segments.at(1));
     } else if (path.startsWith(u"/stream/")) {
         const QString rest = path.sliced(8);
-        dispatchToHandler(connection, ProxyRouteType::remote, rest.section(u'/', 0, 0));
+        dispatchToHandler(connection, ProxyRouteType::Remote, rest.section(u'/', 0, 0));
     } else if (path.startsWith(u"/synthetic/")) {
         handleSyntheticRequest(connection, path.sliced(11));
     } else if (path.startsWith(u"/file/")) {
@@ -334,7 +334,7 @@ void MediaProxy::handleSyntheticRequest(HttpConnection *connection, const QStrin
 void MediaProxy::handleFileRequest(HttpConnection *connection, const QString &key)
 {
     const auto found = route(key);
-    if (!found || found->type != ProxyRouteType::localFile || !QFileInfo(found->source).isFile()) {
+    if (!found || found->type != ProxyRouteType::LocalFile || !QFileInfo(found->source).isFile()) {
         sendStatus(connection, 404, true);
         return;
     }

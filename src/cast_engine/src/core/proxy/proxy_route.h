@@ -6,12 +6,12 @@
 
 namespace cast_engine {
 
-enum class ProxyRouteType { remote, localFile, hlsStream, altAudioMuxed };
+enum class ProxyRouteType { Remote, LocalFile, HlsStream, AltAudioMuxed };
 
 /// What a route token stands for.
 struct ProxyRoute
 {
-    ProxyRouteType type = ProxyRouteType::remote;
+    ProxyRouteType type = ProxyRouteType::Remote;
     /// Remote URL or local path.
     QString source;
     /// The alternate-audio plan of an altAudioMuxed route.

@@ -12,7 +12,7 @@ struct TransformedMedia
     /// The proxy URL the receiver loads.
     QString url;
     /// The type the session announces.
-    CastMediaType mediaType = CastMediaType::mp4;
+    CastMediaType mediaType = CastMediaType::Mp4;
 };
 
 } // namespace cast_engine
