@@ -17,9 +17,24 @@ if(REELMONDE_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
-# Precompiled Qt headers keep each compile unit cheap.
-function(reelmonde_use_pch target)
+# Our own code also warns on shadowed names. Qt's generated sources (QML caches, type registrations) do not
+# pass -Wshadow, so the flag is taken off them once the folder has added all of its targets' sources.
+set(REELMONDE_OWN_WARNINGS -Wshadow)
+
+function(reelmonde_quiet_generated_sources target)
+  get_target_property(sources ${target} SOURCES)
+  foreach(source IN LISTS sources)
+    if(source MATCHES "/\\.rcc/|_qmltyperegistrations\\.cpp$|/qml_source/|_autogen/")
+      set_property(SOURCE "${source}" TARGET_DIRECTORY ${target} APPEND PROPERTY COMPILE_OPTIONS -Wno-shadow)
+    endif()
+  endforeach()
+endfunction()
+
+# Every target of ours: precompiled Qt headers keep each compile unit cheap, and the project's own warnings.
+function(reelmonde_target_defaults target)
   target_precompile_headers(${target} PRIVATE <QtCore/QtCore>)
+  target_compile_options(${target} PRIVATE ${REELMONDE_OWN_WARNINGS})
+  cmake_language(EVAL CODE "cmake_language(DEFER CALL reelmonde_quiet_generated_sources [[${target}]])")
 endfunction()
 
 # reelmonde_add_test(NAME name SOURCES ... [LIBS ...] [LABELS unit|ui|e2e] [TIMEOUT seconds] [WINDOW])
@@ -35,6 +50,7 @@ function(reelmonde_add_test)
   endif()
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE Qt6::Test ${T_LIBS})
+  target_compile_options(${T_NAME} PRIVATE ${REELMONDE_OWN_WARNINGS})
   target_include_directories(${T_NAME} PRIVATE "${PROJECT_SOURCE_DIR}/src" "${PROJECT_SOURCE_DIR}/tests")
   add_test(NAME ${T_NAME} COMMAND ${T_NAME})
   set(env "QT_QUICK_CONTROLS_STYLE=Material" ${T_ENVIRONMENT})

@@ -8,7 +8,6 @@
 #include "core/app_state.h"
 #include "core/json_read.h"
 #include "core/json_writer.h"
-#include "core/reelmonde_secure_storage.h"
 #include "generated/s.h"
 
 #include <QHttpMultiPart>
@@ -256,23 +255,6 @@ QCoro::Task<QVariantMap> ReelmondeApi::changePassword(QString currentPassword, Q
     } catch (const std::exception &) {
         co_return networkFailure();
     }
-}
-
-QCoro::Task<> ReelmondeApi::saveToken(QString token)
-{
-    co_await ReelmondeSecureStorage().setToken(token);
-    AppState::instance().setAuthToken(token);
-}
-
-QCoro::Task<> ReelmondeApi::logoutAndClear()
-{
-    const QString token = AppState::instance().authToken();
-    if (!token.isEmpty())
-        co_await logout(token);
-    AppState &state = AppState::instance();
-    state.setAuthToken({});
-    state.setCurrentUser(ReelmondeUser());
-    co_await ReelmondeSecureStorage().removeToken();
 }
 
 QCoro::Task<QVariantMap> ReelmondeApi::updateUser(UpdateUserArgs args)

@@ -1,6 +1,5 @@
 #include "api/reelmonde_ads_free_api.h"
 
-#include "api/adopt_current_user.h"
 #include "api/community_answer.h"
 #include "core/app_state.h"
 #include "core/json_writer.h"
@@ -24,7 +23,7 @@ QCoro::Task<QVariantMap> adsFreeRequest(ApiRequest request)
     };
     QVariantMap result = communityAnswer(response, failure, read);
     if (member)
-        adoptCurrentUser(*member);
+        AppState::instance().updateCurrentUser(*member);
     co_return result;
 }
 

@@ -31,11 +31,6 @@ public:
     static QCoro::Task<QVariantMap> logout(QString token);
     static QCoro::Task<QVariantMap> deleteAccount(QString password);
     static QCoro::Task<QVariantMap> changePassword(QString currentPassword, QString newPassword);
-    /// Stores the token in the secure store, then makes it current; a store failure leaves it unchanged.
-    static QCoro::Task<> saveToken(QString token);
-    /// Tells the site when a token is held, then clears the token and the member and removes the stored
-    /// token. Never fails because of the site.
-    static QCoro::Task<> logoutAndClear();
     /// Multipart profile and cover uploads with their own head and body time-outs.
     static QCoro::Task<QVariantMap> updateUser(UpdateUserArgs args);
     static QCoro::Task<QVariantMap> updateUserCover(UpdateUserCoverArgs args);

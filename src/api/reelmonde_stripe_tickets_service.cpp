@@ -1,6 +1,5 @@
 #include "api/reelmonde_stripe_tickets_service.h"
 
-#include "api/adopt_current_user.h"
 #include "api/api_client.h"
 #include "api/api_exception.h"
 #include "core/app_state.h"
@@ -89,6 +88,6 @@ QCoro::Task<bool> ReelmondeStripeTicketsService::refreshCurrentUserFromServer()
     const std::optional<ReelmondeUser> member = co_await memberCheck(token);
     if (!member)
         co_return false;
-    adoptCurrentUser(*member);
+    AppState::instance().updateCurrentUser(*member);
     co_return true;
 }

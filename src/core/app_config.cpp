@@ -78,7 +78,6 @@ std::optional<AppConfig> AppConfig::fromEnvironmentAndArguments(const QProcessEn
     for (const OriginSetting &setting : originSettings)
         parser.addOption(QCommandLineOption(QString::fromLatin1(setting.option), {}, u"URL"_s));
     parser.addOption(QCommandLineOption(u"data-dir"_s, {}, u"DIR"_s));
-    parser.addOption(QCommandLineOption(u"record-opened-urls"_s));
     // Options of other layers (Qt's own, the app shell's) pass through untouched.
     parser.parse(arguments);
     const auto fail = [error](const QString &message) {
@@ -105,8 +104,6 @@ std::optional<AppConfig> AppConfig::fromEnvironmentAndArguments(const QProcessEn
     config.dataDir = environment.value(u"REELMONDE_DATA_DIR"_s);
     if (parser.isSet(u"data-dir"_s))
         config.dataDir = parser.value(u"data-dir"_s);
-    const QString record = environment.value(u"REELMONDE_RECORD_OPENED_URLS"_s);
-    config.recordOpenedUrls = (!record.isEmpty() && record != u"0") || parser.isSet(u"record-opened-urls"_s);
     return config;
 }
 

@@ -26,14 +26,11 @@ struct AppConfig
     QString telegramHandle;
     QUrl whatsappChatOrigin;
     QUrl telegramLinkOrigin;
-    /// Test hook: links are printed as "opened <mode> <url>" instead of reaching the desktop.
-    bool recordOpenedUrls = false;
 
     static AppConfig defaults();
     /// Applies REELMONDE_SITE_ORIGIN, REELMONDE_WEBAPP_ORIGIN, REELMONDE_IMAGE_ORIGIN,
     /// REELMONDE_THUMBNAIL_ORIGIN, REELMONDE_FONT_ORIGIN and REELMONDE_DATA_DIR, then the options
-    /// --site-origin, --webapp-origin, --image-origin, --thumbnail-origin, --font-origin and --data-dir;
-    /// REELMONDE_RECORD_OPENED_URLS (any value but "" and "0") or --record-opened-urls set recordOpenedUrls.
+    /// --site-origin, --webapp-origin, --image-origin, --thumbnail-origin, --font-origin and --data-dir.
     /// Returns nothing and sets error when a value is not an acceptable origin.
     static std::optional<AppConfig> fromEnvironmentAndArguments(const QProcessEnvironment &environment,
                                                                 const QStringList &arguments, QString *error);

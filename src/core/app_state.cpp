@@ -1,6 +1,11 @@
 #include "core/app_state.h"
 
+#include "core/user_preferences.h"
+
+#include <QLoggingCategory>
 #include <QNetworkAccessManager>
+
+Q_LOGGING_CATEGORY(lcState, "reelmonde.state")
 
 namespace {
 AppState *currentState = nullptr;
@@ -47,6 +52,18 @@ void AppState::setCurrentUser(const ReelmondeUser &user)
 {
     _currentUser = user;
     Q_EMIT currentUserChanged();
+}
+
+void AppState::updateCurrentUser(const ReelmondeUser &user)
+{
+    setCurrentUser(user);
+    if (!_keepsSignIn)
+        return;
+    try {
+        UserPreferences().setCachedUser(user);
+    } catch (const PreferenceStoreError &error) {
+        qCWarning(lcState) << "Could not cache the member:" << error.what();
+    }
 }
 
 void AppState::setAuthToken(const QString &token)

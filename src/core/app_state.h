@@ -43,11 +43,17 @@ public:
     QNetworkAccessManager *network() const;
 
     const ReelmondeUser &currentUser() const { return _currentUser; }
+    /// Only the session (AppSession) signs a member in or out; tests set the member directly.
     void setCurrentUser(const ReelmondeUser &user);
+    /// Replaces the signed-in member with a newer record from the site (a language change, a purchase) and
+    /// keeps the cached copy in step, unless this run's sign-in is not kept. A preference store that cannot
+    /// be written is logged; the member stays current.
+    void updateCurrentUser(const ReelmondeUser &user);
     bool isSignedIn() const { return _currentUser.isSignedIn(); }
 
     /// Empty when signed out. Never logged.
     const QString &authToken() const { return _authToken; }
+    /// Only the session (AppSession) writes the token; tests set it directly.
     void setAuthToken(const QString &token);
 
     /// False for a sign-in the member asked not to keep ("Keep me signed in" unticked): nothing of it may

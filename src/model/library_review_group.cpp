@@ -23,10 +23,10 @@ QList<LibraryReviewGroup> LibraryReviewGroup::listFromJson(const QJsonObject &js
     return groups;
 }
 
-LibraryReviewGroup LibraryReviewGroup::copyWith(const std::optional<QList<LibraryReviewEntry>> &entries) const
+LibraryReviewGroup LibraryReviewGroup::copyWith(const std::optional<QList<LibraryReviewEntry>> &newEntries) const
 {
     LibraryReviewGroup copy = *this;
-    if (entries)
-        copy.entries = *entries;
+    if (newEntries)
+        copy.entries = *newEntries;
     return copy;
 }

@@ -22,7 +22,7 @@ public:
     static LibraryReviewGroup fromJson(const QJsonObject &json);
     static QList<LibraryReviewGroup> listFromJson(const QJsonObject &json, QStringView key);
 
-    LibraryReviewGroup copyWith(const std::optional<QList<LibraryReviewEntry>> &entries = std::nullopt) const;
+    LibraryReviewGroup copyWith(const std::optional<QList<LibraryReviewEntry>> &newEntries = std::nullopt) const;
 
     bool operator==(const LibraryReviewGroup &) const = default;
 };

@@ -50,11 +50,11 @@ UserList UserList::fromJson(const QJsonObject &json)
     return list;
 }
 
-UserList UserList::copyWith(bool containsEntry, int entryCount) const
+UserList UserList::copyWith(bool newContainsEntry, int newEntryCount) const
 {
     UserList copy = *this;
-    copy.containsEntry = containsEntry;
-    copy.entryCount = entryCount;
+    copy.containsEntry = newContainsEntry;
+    copy.entryCount = newEntryCount;
     return copy;
 }
 

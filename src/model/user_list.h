@@ -43,7 +43,7 @@ public:
     /// 0000-01-01 00:00 local time (year 0 is Qt's year -1), the stand-in for a missing creation time.
     static QDateTime noDate();
 
-    UserList copyWith(bool containsEntry, int entryCount) const;
+    UserList copyWith(bool newContainsEntry, int newEntryCount) const;
     /// The count after a toggle: one more when added, one less when the list held the entry before.
     static int countAfterToggle(int oldCount, bool heldBefore, bool added);
 

@@ -46,22 +46,22 @@ UserProfileWatchStats UserProfileWatchStats::fromJson(const QJsonObject &json)
     return stats;
 }
 
-UserProfileWatchStats UserProfileWatchStats::copyWithBreakdowns(const std::optional<Breakdown> &byContentType,
-                                                                const std::optional<Breakdown> &byGenre,
-                                                                const std::optional<Breakdown> &bySubgenre,
-                                                                const std::optional<Breakdown> &byCountry,
-                                                                const std::optional<Breakdown> &byStyle,
-                                                                const std::optional<Breakdown> &byDirector,
-                                                                const std::optional<Breakdown> &byCast) const
+UserProfileWatchStats UserProfileWatchStats::copyWithBreakdowns(const std::optional<Breakdown> &newByContentType,
+                                                                const std::optional<Breakdown> &newByGenre,
+                                                                const std::optional<Breakdown> &newBySubgenre,
+                                                                const std::optional<Breakdown> &newByCountry,
+                                                                const std::optional<Breakdown> &newByStyle,
+                                                                const std::optional<Breakdown> &newByDirector,
+                                                                const std::optional<Breakdown> &newByCast) const
 {
     UserProfileWatchStats copy = *this;
-    copy.byContentType = byContentType.value_or(this->byContentType);
-    copy.byGenre = byGenre.value_or(this->byGenre);
-    copy.bySubgenre = bySubgenre.value_or(this->bySubgenre);
-    copy.byCountry = byCountry.value_or(this->byCountry);
-    copy.byStyle = byStyle.value_or(this->byStyle);
-    copy.byDirector = byDirector.value_or(this->byDirector);
-    copy.byCast = byCast.value_or(this->byCast);
+    copy.byContentType = newByContentType.value_or(byContentType);
+    copy.byGenre = newByGenre.value_or(byGenre);
+    copy.bySubgenre = newBySubgenre.value_or(bySubgenre);
+    copy.byCountry = newByCountry.value_or(byCountry);
+    copy.byStyle = newByStyle.value_or(byStyle);
+    copy.byDirector = newByDirector.value_or(byDirector);
+    copy.byCast = newByCast.value_or(byCast);
     return copy;
 }
 

@@ -74,11 +74,13 @@ public:
     /// A missing year or month is the local clock's. Throws JsonTypeError on a value of the wrong type.
     static UserProfileWatchStats fromJson(const QJsonObject &json);
     /// A copy in which every list that is given replaces the list of the same name.
-    UserProfileWatchStats
-    copyWithBreakdowns(const std::optional<Breakdown> &byContentType = {}, const std::optional<Breakdown> &byGenre = {},
-                       const std::optional<Breakdown> &bySubgenre = {}, const std::optional<Breakdown> &byCountry = {},
-                       const std::optional<Breakdown> &byStyle = {}, const std::optional<Breakdown> &byDirector = {},
-                       const std::optional<Breakdown> &byCast = {}) const;
+    UserProfileWatchStats copyWithBreakdowns(const std::optional<Breakdown> &newByContentType = {},
+                                             const std::optional<Breakdown> &newByGenre = {},
+                                             const std::optional<Breakdown> &newBySubgenre = {},
+                                             const std::optional<Breakdown> &newByCountry = {},
+                                             const std::optional<Breakdown> &newByStyle = {},
+                                             const std::optional<Breakdown> &newByDirector = {},
+                                             const std::optional<Breakdown> &newByCast = {}) const;
 
     QVariant rangeStartValue() const;
     QVariant rangeEndValue() const;

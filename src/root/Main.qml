@@ -28,7 +28,7 @@ ApplicationWindow {
     visible: true
     title: S.appName
     color: Theme.surface
-    LayoutMirroring.enabled: InterfaceLanguages.rightToLeft
+    LayoutMirroring.enabled: LanguageProvider.rightToLeft
     LayoutMirroring.childrenInherit: true
     Material.theme: Theme.dark ? Material.Dark : Material.Light
     Material.primary: Theme.primary

@@ -1,13 +1,13 @@
 #pragma once
 
 #include "core/app_state.h"
-#include "core/user_preferences.h"
 #include "shell/app_navigation.h"
 #include "shell/app_router.h"
 #include "shell/app_session.h"
 #include "shell/desktop_url_opener.h"
 #include "shell/language_provider.h"
 #include "shell/shell_services.h"
+#include "shell/site_session_backend.h"
 #include "shell/splash_boot.h"
 #include "shell/theme_provider.h"
 #include "shell/user_preferences_shell_preferences.h"
@@ -17,41 +17,35 @@
 
 #include <memory>
 
-class QSocketNotifier;
-
-class WindowTestHook;
-
-/// The root of the running client: the process-wide state, the providers, the session, the router and
-/// the window. Built once by main; lives for the process.
+/// The root of the running client: the process-wide state, the session, the providers, the router and the
+/// window. Built once by the program's entry point (the client, or its test program, which drives the same
+/// root); lives for the process.
 class ReelmondeApp : public QObject
 {
     Q_OBJECT
 
 public:
-    /// `printRoutes` is the test hook of the e2e harness: every route change is printed as
-    /// "route <location>", every stop dialog as "dialog <reason>", every snack bar as "snack …"; a line
-    /// "close-dialog" on standard input closes the open stop dialog, and the lines of WindowTestHook
-    /// drive the window.
-    ReelmondeApp(AppConfig config, bool printRoutes, QObject *parent = nullptr);
+    explicit ReelmondeApp(AppConfig config, QObject *parent = nullptr);
     ~ReelmondeApp() override;
 
     /// Loads the window; false when it could not be created.
     bool start();
 
     AppRouter *router() const { return _router.get(); }
+    SplashBoot *splashBoot() { return &_splashBoot; }
+    /// The link opener; a test program replaces its launch step before `start`.
+    DesktopUrlOpener *urlOpener() { return &_urlOpener; }
+    /// Null before `start`.
+    QQmlApplicationEngine *engine() const { return _engine.get(); }
 
 private:
-    void wireSession();
     void wireSplash();
-    void wireUrlOpener();
-    void enableTestHook();
-    void closeStopDialog();
-    void readTestCommands();
     static QCoro::Task<> tellSiteLanguage(QString code);
 
     AppState _state;
     UserPreferencesShellPreferences _preferences;
-    std::unique_ptr<AppSession> _session;
+    SiteSessionBackend _sessionBackend;
+    AppSession _session;
     SplashBoot _splashBoot;
     DesktopUrlOpener _urlOpener;
     ShellServices _services;
@@ -60,8 +54,4 @@ private:
     std::unique_ptr<ThemeProvider> _theme;
     std::unique_ptr<LanguageProvider> _language;
     std::unique_ptr<QQmlApplicationEngine> _engine;
-    QSocketNotifier *_stdinNotifier = nullptr;
-    QByteArray _stdinBuffer;
-    WindowTestHook *_windowHook = nullptr;
-    bool _printRoutes = false;
 };

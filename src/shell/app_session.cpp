@@ -1,24 +1,38 @@
 #include "shell/app_session.h"
 
+#include "core/app_state.h"
+#include "shell/session_backend.h"
+#include "shell/shell_services.h"
+
 #include <QLoggingCategory>
 #include <QPointer>
+#include <QQmlEngine>
 
 Q_LOGGING_CATEGORY(lcSession, "reelmonde.session")
 
-AppSession::AppSession(Backend backend, QObject *parent)
+AppSession::AppSession(SessionBackend *backend, QObject *parent)
     : SessionGate(parent)
-    , _backend(std::move(backend))
+    , _backend(backend)
+    , _lastSignedIn(isSignedIn())
 {
+}
+
+AppSession *AppSession::create(QQmlEngine *qmlEngine, QJSEngine *)
+{
+    auto *session = ShellServices::fromEngine(qmlEngine)->session();
+    QQmlEngine::setObjectOwnership(session, QQmlEngine::CppOwnership);
+    return session;
 }
 
 bool AppSession::isSignedIn() const
 {
-    return !_backend.currentUsername().isEmpty();
+    const AppState *state = AppState::current();
+    return state && state->isSignedIn();
 }
 
 QCoro::Task<bool> AppSession::restoreSession()
 {
-    co_return co_await loginUser();
+    co_return co_await restore();
 }
 
 void AppSession::notifySignInChanged()
@@ -30,33 +44,39 @@ void AppSession::notifySignInChanged()
     Q_EMIT signedInChanged();
 }
 
-QCoro::Task<bool> AppSession::loginUser()
+void AppSession::cacheMember(const ReelmondeUser &member)
+{
+    // Once the token and the member are set the member is signed in: the cached copy is best effort.
+    try {
+        _backend->storeCachedMember(member);
+    } catch (const std::exception &error) {
+        qCWarning(lcSession) << "The member could not be cached:" << error.what();
+    }
+}
+
+QCoro::Task<bool> AppSession::restore()
 {
     QPointer<AppSession> self(this);
-    const QString token = co_await _backend.readStoredToken();
+    const QString token = co_await _backend->readStoredToken();
     if (!self || token.isEmpty())
         co_return false;
     try {
-        const std::optional<QJsonObject> member = co_await _backend.validateToken(token);
+        const std::optional<ReelmondeUser> member = co_await _backend->validateToken(token);
         if (!self)
             co_return false;
         if (!member) {
-            // The site answered and refused the token: it will never be accepted again, so it must not
-            // be sent on every guarded navigation. A lost connection keeps it for the next start.
-            co_await _backend.removeStoredToken();
+            // The site answered and refused the token: it will never be accepted again, so it must not be
+            // sent on every guarded navigation. A lost connection keeps it for the next start.
+            co_await _backend->removeStoredToken();
             co_return false;
         }
-        _backend.installSignIn(token, *member);
+        AppState &state = AppState::instance();
+        state.setKeepsSignIn(true);
+        state.setAuthToken(token);
+        state.setCurrentUser(*member);
         notifySignInChanged();
-        // Once the token and the member are set the member is signed in: the cache and the registry
-        // are best effort, so their failures must not report a signed-in member as signed out.
-        try {
-            co_await _backend.storeCachedMember(*member);
-            if (self)
-                co_await _backend.loadRegistry();
-        } catch (const std::exception &error) {
-            qCWarning(lcSession) << "Sign-in restored, but storing its state failed:" << error.what();
-        }
+        cacheMember(*member);
+        co_await _backend->loadMediaServers();
         co_return bool(self);
     } catch (const std::exception &error) {
         qCInfo(lcSession) << "Stored sign-in not restored:" << error.what();
@@ -64,15 +84,49 @@ QCoro::Task<bool> AppSession::loginUser()
     }
 }
 
-QCoro::Task<> AppSession::logoutUser()
+QCoro::Task<> AppSession::adopt(QString token, ReelmondeUser member, bool keep)
 {
     QPointer<AppSession> self(this);
-    co_await _backend.disconnectRegistry();
+    if (keep) {
+        // A store that cannot be written fails here, before anything has changed.
+        co_await _backend->storeToken(token);
+    } else {
+        try {
+            co_await _backend->removeStoredToken();
+            _backend->clearCachedMember();
+        } catch (const std::exception &error) {
+            qCWarning(lcSession) << "An earlier stored sign-in could not be removed:" << error.what();
+        }
+    }
     if (!self)
         co_return;
-    co_await _backend.logoutAndClear();
-    if (!self)
-        co_return;
+    AppState &state = AppState::instance();
+    // Later updates of the member (a language change, a purchase) then leave the stores alone too.
+    state.setKeepsSignIn(keep);
+    state.setAuthToken(token);
+    state.setCurrentUser(member);
     notifySignInChanged();
-    co_await _backend.clearCachedMember();
+    if (keep)
+        cacheMember(member);
+    co_await _backend->loadMediaServers();
+}
+
+QCoro::Task<> AppSession::signOut()
+{
+    QPointer<AppSession> self(this);
+    co_await _backend->disconnectMediaServers();
+    if (!self)
+        co_return;
+    const QString token = AppState::instance().authToken();
+    if (!token.isEmpty())
+        co_await _backend->endSiteSession(token);
+    if (!self)
+        co_return;
+    AppState &state = AppState::instance();
+    state.setAuthToken({});
+    state.setCurrentUser(ReelmondeUser());
+    state.setKeepsSignIn(true);
+    notifySignInChanged();
+    co_await _backend->removeStoredToken();
+    _backend->clearCachedMember();
 }

@@ -1,52 +1,52 @@
 #pragma once
 
+#include "model/reelmonde_user.h"
 #include "shell/session_gate.h"
 
-#include <QJsonObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
 
-#include <functional>
-#include <optional>
+class QJSEngine;
+class QQmlEngine;
 
-/// Restores and ends the signed-in state outside the sign-in pages. The stores, the token check and
-/// the media-server registry are reached through `Backend`, wired by the root and faked in tests.
+class SessionBackend;
+
+/// The one owner of the member's session: the bearer token and the signed-in member of AppState, the token
+/// in the secure store and the cached member. A sign-in is adopted (kept in the stores) or held (this run
+/// only), restored from the secure store, and cleared at sign-out; nothing else writes the token. Lives for
+/// the process on the interface thread; the stores and the site are reached through `backend`, which must
+/// outlive it.
 class AppSession : public SessionGate
 {
     Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
 
 public:
-    struct Backend
-    {
-        /// The stored bearer token; empty when none. A store failure throws.
-        std::function<QCoro::Task<QString>()> readStoredToken;
-        /// The member of a token, or nothing when the site refuses it. A lost connection throws.
-        std::function<QCoro::Task<std::optional<QJsonObject>>(QString token)> validateToken;
-        /// Deletes the stored token once the site has refused it.
-        std::function<QCoro::Task<>()> removeStoredToken;
-        /// Makes the token and the member current (in memory only).
-        std::function<void(const QString &token, const QJsonObject &member)> installSignIn;
-        /// The current member's user name; empty when signed out.
-        std::function<QString()> currentUsername;
-        std::function<QCoro::Task<>(QJsonObject member)> storeCachedMember;
-        std::function<QCoro::Task<>()> clearCachedMember;
-        std::function<QCoro::Task<>()> loadRegistry;
-        std::function<QCoro::Task<>()> disconnectRegistry;
-        /// Tells the site, clears the token and member, removes the stored token.
-        std::function<QCoro::Task<>()> logoutAndClear;
-    };
+    explicit AppSession(SessionBackend *backend, QObject *parent = nullptr);
 
-    explicit AppSession(Backend backend, QObject *parent = nullptr);
+    static AppSession *create(QQmlEngine *qmlEngine, QJSEngine *jsEngine);
 
     bool isSignedIn() const override;
     QCoro::Task<bool> restoreSession() override;
 
-    /// Restores the stored sign-in; true when it was restored.
-    QCoro::Task<bool> loginUser();
-    /// Ends the sign-in: media-server tokens, the site session and the cached member.
-    QCoro::Task<> logoutUser();
-    /// Announces a sign-in made elsewhere (the sign-in pages) or a sign-out.
+    /// Restores the stored sign-in: true when the site accepted the stored token. A secure store that cannot
+    /// be read throws; the site never makes it fail. A token the site refuses is removed from the store.
+    QCoro::Task<bool> restore();
+    /// Makes the member of a complete sign-in or registration current, each step awaited before the next:
+    /// the token (kept in the secure store when `keep`, else held for this run only, after removing an
+    /// earlier stored sign-in), the member, the cached member (only when kept) and the media servers. Only a
+    /// secure store that cannot be written fails, and then nothing has changed.
+    QCoro::Task<> adopt(QString token, ReelmondeUser member, bool keep);
+    /// Ends the sign-in: the media servers' tokens, the site's session, the token and member in memory, the
+    /// stored token and the cached member, in that order. Store failures reach the caller.
+    QCoro::Task<> signOut();
+    /// Announces a change of the signed-in member made in AppState.
     void notifySignInChanged();
 
 private:
-    Backend _backend;
+    void cacheMember(const ReelmondeUser &member);
+
+    SessionBackend *_backend;
     bool _lastSignedIn = false;
 };

@@ -3,7 +3,10 @@
 #include "shell/shell_preferences.h"
 #include "shell/shell_services.h"
 
+#include "catalogue/message_lookup.h"
+
 #include <QHash>
+#include <QLocale>
 #include <QPointer>
 #include <QQmlEngine>
 
@@ -25,20 +28,14 @@ LanguageProvider *LanguageProvider::create(QQmlEngine *qmlEngine, QJSEngine *)
     return provider;
 }
 
-const QStringList &LanguageProvider::validLanguages()
+const QStringList &LanguageProvider::languages()
 {
-    static const QStringList codes {u"ar"_s, u"ca"_s, u"de"_s, u"en"_s, u"es"_s, u"fr"_s, u"hi"_s,
-                                    u"id"_s, u"it"_s, u"ja"_s, u"ko"_s, u"nl"_s, u"pl"_s, u"pt"_s,
-                                    u"ro"_s, u"ru"_s, u"sv"_s, u"tr"_s, u"uk"_s, u"zh"_s};
-    return codes;
+    return MessageLookup::languageCodes();
 }
 
-const QStringList &LanguageProvider::supportedLocales()
+bool LanguageProvider::rightToLeft() const
 {
-    static const QStringList codes {u"en"_s, u"ar"_s, u"ca"_s, u"de"_s, u"es"_s, u"fr"_s, u"hi"_s,
-                                    u"id"_s, u"it"_s, u"ja"_s, u"ko"_s, u"nl"_s, u"pl"_s, u"pt"_s,
-                                    u"ro"_s, u"ru"_s, u"sv"_s, u"tr"_s, u"uk"_s, u"zh"_s};
-    return codes;
+    return QLocale(_currentLanguage).textDirection() == Qt::RightToLeft;
 }
 
 QString LanguageProvider::normalizedLanguageCode(const QString &localeName)
@@ -62,14 +59,14 @@ void LanguageProvider::loadCatalogue(const QString &code)
 void LanguageProvider::loadLanguage(const QString &platformLocale)
 {
     const QString stored = _preferences->language();
-    if (!stored.isEmpty() && validLanguages().contains(stored)) {
+    if (!stored.isEmpty() && languages().contains(stored)) {
         _currentLanguage = stored;
         loadCatalogue(stored);
         Q_EMIT changed();
         return;
     }
     const QString platform = normalizedLanguageCode(platformLocale);
-    _currentLanguage = supportedLocales().contains(platform) ? platform : u"en"_s;
+    _currentLanguage = languages().contains(platform) ? platform : u"en"_s;
     _preferences->setLanguage(_currentLanguage);
     loadCatalogue(_currentLanguage);
     Q_EMIT changed();
@@ -82,7 +79,7 @@ void LanguageProvider::changeLanguage(const QString &code)
 
 QCoro::Task<> LanguageProvider::switchLanguage(QString code)
 {
-    if (code == _currentLanguage || !validLanguages().contains(code))
+    if (code == _currentLanguage || !languages().contains(code))
         co_return;
     QPointer<LanguageProvider> self(this);
     _currentLanguage = code;

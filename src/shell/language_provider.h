@@ -22,6 +22,10 @@ class LanguageProvider : public QObject
     QML_SINGLETON
     /// The active language code; "en" until the stored choice is loaded.
     Q_PROPERTY(QString currentLanguage READ currentLanguage NOTIFY changed FINAL)
+    /// True while the active language is written right to left (Arabic): the whole window mirrors.
+    Q_PROPERTY(bool rightToLeft READ rightToLeft NOTIFY changed FINAL)
+    /// The twenty interface languages in menu order, "ar" … "zh".
+    Q_PROPERTY(QStringList languages READ languages CONSTANT FINAL)
 
 public:
     struct Hooks
@@ -38,14 +42,13 @@ public:
 
     static LanguageProvider *create(QQmlEngine *qmlEngine, QJSEngine *jsEngine);
 
-    /// The codes accepted as a stored or chosen language.
-    static const QStringList &validLanguages();
-    /// The root's locales, English first; the platform language is matched against them.
-    static const QStringList &supportedLocales();
+    /// The codes accepted as a stored, chosen or platform language: the catalogue registry's twenty.
+    static const QStringList &languages();
     /// The language code of a platform locale name, with deprecated codes replaced ("in" → "id").
     static QString normalizedLanguageCode(const QString &localeName);
 
     QString currentLanguage() const { return _currentLanguage; }
+    bool rightToLeft() const;
     /// Switches the interface language; does nothing for the active or an unknown code.
     Q_INVOKABLE void changeLanguage(const QString &code);
     QCoro::Task<> switchLanguage(QString code);

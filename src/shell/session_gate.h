@@ -1,27 +1,19 @@
 #pragma once
 
 #include <QObject>
-#include <QtQml/qqmlregistration.h>
 
 #include <QCoro/QCoroTask>
-
-class QJSEngine;
-class QQmlEngine;
 
 /// What the router's sign-in redirect needs of the session: whether a member is signed in now, and
 /// an attempt to restore the stored sign-in.
 class SessionGate : public QObject
 {
     Q_OBJECT
-    QML_NAMED_ELEMENT(AppSession)
-    QML_SINGLETON
     /// True while a member is signed in.
     Q_PROPERTY(bool signedIn READ isSignedIn NOTIFY signedInChanged FINAL)
 
 public:
     using QObject::QObject;
-
-    static SessionGate *create(QQmlEngine *qmlEngine, QJSEngine *jsEngine);
 
     virtual bool isSignedIn() const = 0;
     /// True when a stored sign-in was restored; never fails because of the site.

@@ -2,8 +2,8 @@
 
 #include "shell/app_navigation.h"
 #include "shell/app_router.h"
+#include "shell/app_session.h"
 #include "shell/language_provider.h"
-#include "shell/session_gate.h"
 #include "shell/splash_boot.h"
 #include "shell/theme_provider.h"
 #include "shell/url_opener.h"
@@ -65,12 +65,12 @@ void ShellServices::setLanguage(LanguageProvider *language)
     _language = language;
 }
 
-SessionGate *ShellServices::session() const
+AppSession *ShellServices::session() const
 {
     return _session;
 }
 
-void ShellServices::setSession(SessionGate *session)
+void ShellServices::setSession(AppSession *session)
 {
     _session = session;
 }

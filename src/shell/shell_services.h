@@ -8,7 +8,7 @@ class QJSEngine;
 class AppNavigation;
 class AppRouter;
 class LanguageProvider;
-class SessionGate;
+class AppSession;
 class SplashBoot;
 class ThemeProvider;
 class UrlOpener;
@@ -31,14 +31,14 @@ public:
     AppNavigation *navigation() const;
     ThemeProvider *theme() const;
     LanguageProvider *language() const;
-    SessionGate *session() const;
+    AppSession *session() const;
     SplashBoot *splashBoot() const;
     UrlOpener *urlOpener() const;
     void setRouter(AppRouter *router);
     void setNavigation(AppNavigation *navigation);
     void setTheme(ThemeProvider *theme);
     void setLanguage(LanguageProvider *language);
-    void setSession(SessionGate *session);
+    void setSession(AppSession *session);
     void setSplashBoot(SplashBoot *boot);
     void setUrlOpener(UrlOpener *opener);
 
@@ -47,7 +47,7 @@ private:
     QPointer<AppNavigation> _navigation;
     QPointer<ThemeProvider> _theme;
     QPointer<LanguageProvider> _language;
-    QPointer<SessionGate> _session;
+    QPointer<AppSession> _session;
     QPointer<SplashBoot> _splashBoot;
     QPointer<UrlOpener> _urlOpener;
 };

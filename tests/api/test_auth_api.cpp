@@ -192,18 +192,6 @@ private Q_SLOTS:
         QCOMPARE(member->username, u"nueva"_s);
         QCOMPARE(awaitTask(ReelmondeApi::forgotPassword(u"nueva"_s)).value(u"success"_s), QVariant(true));
     }
-
-    void logoutAndClearWithoutToken()
-    {
-        ReelmondeUser member;
-        member.username = u"ana"_s;
-        _state->setCurrentUser(member);
-        awaitTask(ReelmondeSecureStorage().setToken(u"stored"_s));
-        awaitTask(ReelmondeApi::logoutAndClear());
-        QVERIFY(_site->requests().isEmpty());
-        QVERIFY(!_state->isSignedIn());
-        QCOMPARE(awaitTask(ReelmondeSecureStorage().getToken()).value_or(QString()), QString());
-    }
 };
 
 QTEST_GUILESS_MAIN(TestAuthApi)

@@ -29,7 +29,7 @@ void ClientProcess::start(const QUrl &siteOrigin, const QStringList &extraArgume
     _process.setReadChannel(QProcess::StandardOutput);
     _clock.start();
     _process.start(QStringLiteral(REELMONDE_CLIENT_PATH),
-                   QStringList {u"--site-origin"_s, siteOrigin.toString(), u"--print-routes"_s} + extraArguments);
+                   QStringList {u"--site-origin"_s, siteOrigin.toString()} + extraArguments);
 }
 
 void ClientProcess::readLines()

@@ -46,6 +46,39 @@ private Q_SLOTS:
         _site.reset();
     }
 
+    // The shipped program answers --help and --version without a display, and its help lists only what a
+    // member can use: no test hook.
+    void shippedProgramAnswersWithoutDisplay_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<QStringList>("absent");
+        QTest::newRow("help") << u"--help"_s << QStringList {u"--site-origin"_s, u"--data-dir"_s, u"--version"_s}
+                              << QStringList {u"print-routes"_s, u"record-opened-urls"_s, u"stdin"_s};
+        QTest::newRow("version") << u"--version"_s << QStringList {u"Reelmonde 1.0.0"_s} << QStringList();
+    }
+
+    void shippedProgramAnswersWithoutDisplay()
+    {
+        QFETCH(QString, option);
+        QFETCH(QStringList, shown);
+        QFETCH(QStringList, absent);
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const QString &name : {u"DISPLAY"_s, u"WAYLAND_DISPLAY"_s, u"QT_QPA_PLATFORM"_s})
+            environment.remove(name);
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(REELMONDE_SHIPPED_CLIENT_PATH), {option});
+        QVERIFY(program.waitForFinished(20000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+        const QString output = QString::fromUtf8(program.readAllStandardOutput());
+        for (const QString &text : shown)
+            QVERIFY2(output.contains(text), qPrintable(output));
+        for (const QString &text : absent)
+            QVERIFY2(!output.contains(text), qPrintable(output));
+    }
+
     void noStoredTokenReachesLogin()
     {
         ClientProcess client;

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "core/app_state.h"
+#include "doubles/memory_session_backend.h"
 #include "generated/s.h"
 #include "root/qml_loader.h"
 #include "shell/app_navigation.h"
 #include "shell/app_router.h"
 #include "shell/app_router_factory.h"
-#include "shell/fake_session_gate.h"
+#include "shell/app_session.h"
 #include "shell/language_provider.h"
 #include "shell/shell_services.h"
 #include "shell/splash_boot.h"
@@ -20,8 +22,8 @@
 
 #include <memory>
 
-// The whole window over fakes: a site whose status answers are scripted, a session whose stored
-// sign-in is valid or not, and preferences in a throwaway directory.
+// The whole window over fakes: a site whose status answers are scripted, the real session over stores held
+// in memory (a stored sign-in is valid or not), and preferences in a throwaway directory.
 struct ShellFixture
 {
     struct Site
@@ -31,10 +33,14 @@ struct ShellFixture
     };
 
     QTemporaryDir dataDir;
+    AppState state {configIn(dataDir)};
     std::shared_ptr<Site> site = std::make_shared<Site>();
     std::optional<int> exitCode;
     QStringList catalogueLoads;
-    FakeSessionGate session;
+    MemorySessionBackend sessionBackend;
+    /// The stores and site the session uses; a fixture may put the real ones in before `build`.
+    SessionBackend *sessionBackendInUse = &sessionBackend;
+    std::unique_ptr<AppSession> session;
     std::unique_ptr<UserPreferencesShellPreferences> preferences;
     SplashBoot boot;
     ShellServices services;
@@ -52,13 +58,21 @@ struct ShellFixture
                                                : site->answers.value(site->answers.size() - 1);
     }
 
+    static AppConfig configIn(const QTemporaryDir &dir)
+    {
+        AppConfig config = AppConfig::defaults();
+        config.dataDir = dir.path();
+        return config;
+    }
+
     ShellFixture()
     {
+
         boot.fetchStatus = [s = site] { return answer(s); };
-        boot.restoreSession = [this] { return session.restoreSession(); };
+        boot.restoreSession = [this] { return session->restore(); };
         boot.loadRegistry = []() -> QCoro::Task<> { co_return; };
         boot.appVersion = [] { return QStringLiteral("1.0.0"); };
-        boot.username = [this] { return session.signedIn ? QStringLiteral("cinefilo") : QString(); };
+        boot.username = [this] { return state.currentUser().username; };
         boot.displayName = [] { return QStringLiteral("  "); };
         boot.avatarUrl = [] { return QString(); };
         boot.exitProcess = [this](int code) { exitCode = code; };
@@ -66,10 +80,24 @@ struct ShellFixture
         boot.minimumIntro = std::chrono::milliseconds(20);
     }
 
+    /// A stored sign-in that the site accepts, or none.
+    void storeSignIn(bool valid) { sessionBackend.storedToken = valid ? QStringLiteral("stored-token") : QString(); }
+    /// Signs the member in or out in memory only, as a finished sign-in or sign-out leaves it.
+    void setSignedIn(bool signedIn)
+    {
+        ReelmondeUser member;
+        if (signedIn)
+            member.username = QStringLiteral("cinefilo");
+        state.setAuthToken(signedIn ? QStringLiteral("token") : QString());
+        state.setCurrentUser(member);
+    }
+
     void build()
     {
         preferences = std::make_unique<UserPreferencesShellPreferences>(dataDir.path());
-        router.reset(createAppRouter(&session));
+        session = std::make_unique<AppSession>(sessionBackendInUse);
+        QObject::connect(&state, &AppState::currentUserChanged, session.get(), &AppSession::notifySignInChanged);
+        router.reset(createAppRouter(session.get()));
         navigation = std::make_unique<AppNavigation>(router.get());
         theme = std::make_unique<ThemeProvider>(preferences.get(), [] { return true; });
         LanguageProvider::Hooks hooks;
@@ -82,7 +110,7 @@ struct ShellFixture
         services.setNavigation(navigation.get());
         services.setTheme(theme.get());
         services.setLanguage(language.get());
-        services.setSession(&session);
+        services.setSession(session.get());
         services.setSplashBoot(&boot);
         engine = std::make_unique<QQmlApplicationEngine>();
         ShellServices::attach(engine.get(), &services);

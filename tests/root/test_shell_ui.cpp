@@ -37,7 +37,7 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         ShellFixture shell;
         shell.site->answers = {SiteStatus {u"1.0.0"_s, 1}};
-        shell.session.storedSignInValid = storedSignInValid;
+        shell.storeSignIn(storedSignInValid);
         QStringList seen;
         QVERIFY(shell.load());
         QObject::connect(shell.router.get(), &AppRouter::locationChanged, this,
@@ -108,15 +108,14 @@ private Q_SLOTS:
         QFETCH(QString, goesTo);
         ShellFixture shell;
         shell.boot.fetchStatus = [] { return hangingStatus(); };
-        shell.session.signedIn = true;
+        shell.setSignedIn(true);
         QVERIFY(shell.load());
         QCoro::waitFor(shell.router->goTo(u"/missing/page?x=1"_s));
         auto *path = shell.find("notFoundPath");
         QVERIFY(path);
         QCOMPARE(path->property("text").toString(), u"/missing/page"_s);
         if (signedOutAfterwards) {
-            shell.session.signedIn = false;
-            Q_EMIT shell.session.signedInChanged();
+            shell.setSignedIn(false);
         }
         auto *main = shell.find<QQuickItem>("notFoundMainButton");
         QVERIFY(main);

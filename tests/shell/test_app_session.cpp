@@ -1,141 +1,161 @@
+#include "core/app_state.h"
+#include "doubles/memory_session_backend.h"
+#include "doubles/task_wait.h"
 #include "shell/app_session.h"
 
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
 
-#include <stdexcept>
-
 using namespace Qt::StringLiterals;
-namespace {
 
-// An in-memory account: the stored token, the site's answer to it and the calls made.
-struct Account
-{
-    QString storedToken = {};
-    enum class Answer { Member, Refused, Unreachable } answer = Answer::Member;
-    bool cacheFails = false;
-    QString token = {};
-    QString username = {};
-    QStringList calls = {};
-};
+using Answer = MemorySessionBackend::Answer;
 
-AppSession::Backend backendFor(Account *account)
-{
-    AppSession::Backend backend;
-    // The copy matters: GCC 12 moves from an lvalue named in co_return, even a member reached by pointer.
-    backend.readStoredToken = [account]() -> QCoro::Task<QString> { co_return QString(account->storedToken); };
-    backend.validateToken = [account](QString token) -> QCoro::Task<std::optional<QJsonObject>> {
-        account->calls.append(u"validate "_s + token);
-        if (account->answer == Account::Answer::Unreachable)
-            throw std::runtime_error("connection refused");
-        if (account->answer == Account::Answer::Refused)
-            co_return std::nullopt;
-        co_return QJsonObject {{u"username"_s, u"cinefilo"_s}};
-    };
-    backend.removeStoredToken = [account]() -> QCoro::Task<> {
-        account->calls.append(u"remove token"_s);
-        account->storedToken.clear();
-        co_return;
-    };
-    backend.installSignIn = [account](const QString &token, const QJsonObject &member) {
-        account->token = token;
-        account->username = member.value(u"username"_s).toString();
-    };
-    backend.currentUsername = [account] { return account->username; };
-    backend.storeCachedMember = [account](QJsonObject) -> QCoro::Task<> {
-        account->calls.append(u"cache"_s);
-        if (account->cacheFails)
-            throw std::runtime_error("disk full");
-        co_return;
-    };
-    backend.clearCachedMember = [account]() -> QCoro::Task<> {
-        account->calls.append(u"clear cache"_s);
-        co_return;
-    };
-    backend.loadRegistry = [account]() -> QCoro::Task<> {
-        account->calls.append(u"load registry"_s);
-        co_return;
-    };
-    backend.disconnectRegistry = [account]() -> QCoro::Task<> {
-        account->calls.append(u"disconnect registry"_s);
-        co_return;
-    };
-    backend.logoutAndClear = [account]() -> QCoro::Task<> {
-        account->calls.append(u"logout"_s);
-        account->token.clear();
-        account->username.clear();
-        account->storedToken.clear();
-        co_return;
-    };
-    return backend;
-}
-
-} // namespace
-
+// The session's steps in order against stores and a site held in memory.
 class TestAppSession : public QObject
 {
     Q_OBJECT
 
-private Q_SLOTS:
-    void init() { QTest::failOnWarning(QRegularExpression(u".*"_s)); }
+    QTemporaryDir _dataDir;
+    std::unique_ptr<AppState> _state;
 
-    void loginUser_data()
+    static ReelmondeUser member(const QString &username)
+    {
+        ReelmondeUser user;
+        user.id = 3;
+        user.username = username;
+        return user;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        QTest::failOnWarning(QRegularExpression(u".*"_s));
+        AppConfig config = AppConfig::defaults();
+        config.dataDir = _dataDir.path();
+        _state = std::make_unique<AppState>(config);
+    }
+    void cleanup() { _state.reset(); }
+
+    void restore_data()
     {
         QTest::addColumn<QString>("storedToken");
-        QTest::addColumn<int>("answer");
+        QTest::addColumn<Answer>("answer");
         QTest::addColumn<bool>("cacheFails");
         QTest::addColumn<bool>("restored");
         QTest::addColumn<QStringList>("calls");
 
-        QTest::newRow("no stored token") << QString() << int(Account::Answer::Member) << false << false
-                                         << QStringList();
-        QTest::newRow("refused token") << u"t1"_s << int(Account::Answer::Refused) << false << false
+        QTest::newRow("no stored token") << QString() << Answer::Member << false << false << QStringList();
+        QTest::newRow("refused token") << u"t1"_s << Answer::Refused << false << false
                                        << QStringList {u"validate t1"_s, u"remove token"_s};
         QTest::newRow("site unreachable")
-            << u"t1"_s << int(Account::Answer::Unreachable) << false << false << QStringList {u"validate t1"_s};
-        QTest::newRow("accepted token") << u"t1"_s << int(Account::Answer::Member) << false << true
-                                        << QStringList {u"validate t1"_s, u"cache"_s, u"load registry"_s};
+            << u"t1"_s << Answer::Unreachable << false << false << QStringList {u"validate t1"_s};
+        QTest::newRow("accepted token") << u"t1"_s << Answer::Member << false << true
+                                        << QStringList {u"validate t1"_s, u"cache cinefilo"_s, u"load media servers"_s};
         QTest::newRow("cache write fails after sign-in")
-            << u"t1"_s << int(Account::Answer::Member) << true << true << QStringList {u"validate t1"_s, u"cache"_s};
+            << u"t1"_s << Answer::Member << true << true
+            << QStringList {u"validate t1"_s, u"cache cinefilo"_s, u"load media servers"_s};
     }
 
-    void loginUser()
+    void restore()
     {
         QFETCH(QString, storedToken);
-        QFETCH(int, answer);
+        QFETCH(Answer, answer);
         QFETCH(bool, cacheFails);
         QFETCH(bool, restored);
         QFETCH(QStringList, calls);
-        Account account {storedToken, Account::Answer(answer), cacheFails};
-        AppSession session(backendFor(&account));
+        MemorySessionBackend backend;
+        backend.storedToken = storedToken;
+        backend.answer = answer;
+        backend.cacheFails = cacheFails;
+        AppSession session(&backend);
         QSignalSpy changed(&session, &AppSession::signedInChanged);
         if (cacheFails)
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"disk full"_s));
-        if (answer == int(Account::Answer::Unreachable))
+        if (answer == Answer::Unreachable)
             QTest::ignoreMessage(QtInfoMsg, QRegularExpression(u"connection refused"_s));
 
-        QCOMPARE(QCoro::waitFor(session.loginUser()), restored);
+        QCOMPARE(awaitTask(session.restore()), restored);
         QCOMPARE(session.isSignedIn(), restored);
-        QCOMPARE(account.calls, calls);
-        QCOMPARE(account.token, restored ? storedToken : QString());
+        QCOMPARE(backend.calls, calls);
+        QCOMPARE(_state->authToken(), restored ? storedToken : QString());
+        QCOMPARE(_state->currentUser().username, restored ? u"cinefilo"_s : QString());
         // Only a refusal by the site deletes the stored token; a lost connection keeps it.
-        QCOMPARE(account.storedToken, answer == int(Account::Answer::Refused) ? QString() : storedToken);
+        QCOMPARE(backend.storedToken, answer == Answer::Refused ? QString() : storedToken);
         QCOMPARE(changed.count(), restored ? 1 : 0);
     }
 
-    void logoutUserInOrder()
+    void adopt_data()
     {
-        Account account {u"t1"_s};
-        AppSession session(backendFor(&account));
-        QVERIFY(QCoro::waitFor(session.loginUser()));
-        account.calls.clear();
+        QTest::addColumn<bool>("keep");
+        QTest::addColumn<bool>("storeFails");
+        QTest::addColumn<QStringList>("calls");
+        QTest::addColumn<bool>("signedIn");
+        QTest::addColumn<QString>("storedToken");
+
+        QTest::newRow("kept") << true << false
+                              << QStringList {u"store token"_s, u"cache moviegoer"_s, u"load media servers"_s} << true
+                              << u"new"_s;
+        // Not kept: an earlier stored sign-in goes, the token stays in memory, nothing is cached.
+        QTest::newRow("held for this run")
+            << false << false << QStringList {u"remove token"_s, u"clear cache"_s, u"load media servers"_s} << true
+            << QString();
+        QTest::newRow("secure store fails: nothing changes")
+            << true << true << QStringList {u"store token"_s} << false << u"old"_s;
+    }
+
+    void adopt()
+    {
+        QFETCH(bool, keep);
+        QFETCH(bool, storeFails);
+        QFETCH(QStringList, calls);
+        QFETCH(bool, signedIn);
+        QFETCH(QString, storedToken);
+        MemorySessionBackend backend;
+        backend.storedToken = u"old"_s;
+        backend.storeFails = storeFails;
+        AppSession session(&backend);
+
+        bool threw = false;
+        try {
+            awaitTask(session.adopt(u"new"_s, member(u"moviegoer"_s), keep));
+        } catch (const std::runtime_error &) {
+            threw = true;
+        }
+        QCOMPARE(threw, storeFails);
+        QCOMPARE(backend.calls, calls);
+        QCOMPARE(session.isSignedIn(), signedIn);
+        QCOMPARE(_state->authToken(), signedIn ? u"new"_s : QString());
+        QCOMPARE(_state->keepsSignIn(), keep);
+        QCOMPARE(backend.storedToken, storedToken);
+    }
+
+    void signOutInOrder()
+    {
+        MemorySessionBackend backend;
+        backend.storedToken = u"t1"_s;
+        AppSession session(&backend);
+        QVERIFY(awaitTask(session.restore()));
+        backend.calls.clear();
         QSignalSpy changed(&session, &AppSession::signedInChanged);
 
-        QCoro::waitFor(session.logoutUser());
-        QCOMPARE(account.calls, (QStringList {u"disconnect registry"_s, u"logout"_s, u"clear cache"_s}));
+        awaitTask(session.signOut());
+        QCOMPARE(backend.calls,
+                 (QStringList {u"disconnect media servers"_s, u"end site session t1"_s, u"remove token"_s,
+                               u"clear cache"_s}));
         QVERIFY(!session.isSignedIn());
-        QVERIFY(account.storedToken.isEmpty());
+        QVERIFY(_state->authToken().isEmpty());
+        QVERIFY(backend.storedToken.isEmpty());
         QCOMPARE(changed.count(), 1);
+    }
+
+    // Signed out already: the site is not told, the stores are still cleared.
+    void signOutWithoutToken()
+    {
+        MemorySessionBackend backend;
+        AppSession session(&backend);
+        awaitTask(session.signOut());
+        QCOMPARE(backend.calls, (QStringList {u"disconnect media servers"_s, u"remove token"_s, u"clear cache"_s}));
     }
 };
 

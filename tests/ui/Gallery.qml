@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
+import Reelmonde.Shell
 import Reelmonde.Widgets
 
 // Every component of the kit on one page, for screenshots in both themes and directions.
@@ -13,7 +14,7 @@ ApplicationWindow {
     visible: true
     title: "Gallery"
     color: Theme.surface
-    LayoutMirroring.enabled: InterfaceLanguages.rightToLeft
+    LayoutMirroring.enabled: LanguageProvider.rightToLeft
     LayoutMirroring.childrenInherit: true
     Material.theme: Theme.dark ? Material.Dark : Material.Light
     Material.primary: Theme.primary
@@ -59,7 +60,7 @@ ApplicationWindow {
 
             AppLabel {
                 Layout.fillWidth: true
-                text: InterfaceLanguages.rightToLeft ? "معرض المكونات" : "Reelmonde components"
+                text: LanguageProvider.rightToLeft ? "معرض المكونات" : "Reelmonde components"
                 color: Theme.onPrimary
                 font.pixelSize: 20
                 elide: Text.ElideRight
@@ -165,8 +166,8 @@ ApplicationWindow {
                     Layout.fillWidth: true
                     minLines: 3
                     maxLines: 5
-                    spoilerLabel: InterfaceLanguages.rightToLeft ? "حرق" : "SPOILER"
-                    text: InterfaceLanguages.rightToLeft ? "فيلم هادئ وصبور. [SPOILER]البطل ينجو في النهاية.[/SPOILER]"
+                    spoilerLabel: LanguageProvider.rightToLeft ? "حرق" : "SPOILER"
+                    text: LanguageProvider.rightToLeft ? "فيلم هادئ وصبور. [SPOILER]البطل ينجو في النهاية.[/SPOILER]"
                                                          : "A quiet, patient film. [SPOILER]The hero survives the flood.[/SPOILER] Worth a second watch."
                 }
             }

@@ -1,5 +1,5 @@
 #include "doubles/fail_on_warnings.h"
-#include "widget/interface_languages.h"
+#include "doubles/kit_shell.h"
 #include "widget/qr_code_item.h"
 #include "widget/reelmonde_theme.h"
 #include "widget/ui_kit.h"
@@ -20,6 +20,7 @@
 #include <QtTest>
 
 Q_IMPORT_QML_PLUGIN(Reelmonde_WidgetsPlugin)
+Q_IMPORT_QML_PLUGIN(Reelmonde_ShellPlugin)
 
 using namespace Qt::StringLiterals;
 
@@ -32,6 +33,7 @@ class TestGallery : public QObject
 private:
     struct Shot
     {
+        std::unique_ptr<KitShell> shell = std::make_unique<KitShell>();
         std::unique_ptr<QQmlApplicationEngine> engine;
         QQuickWindow *window = nullptr;
     };
@@ -44,13 +46,14 @@ private:
     {
         Shot shot;
         shot.engine = std::make_unique<QQmlApplicationEngine>();
+        shot.shell->attachTo(shot.engine.get());
+        shot.shell->language.changeLanguage(language);
         installWidgetKit(*shot.engine);
         shot.engine->load(QUrl::fromLocalFile(QStringLiteral(GALLERY_QML)));
         if (shot.engine->rootObjects().isEmpty())
             return shot;
         // The module's types exist once the page has imported it.
         shot.engine->singletonInstance<ReelmondeTheme *>(singletonId("Theme"))->setDark(dark);
-        shot.engine->singletonInstance<InterfaceLanguages *>(singletonId("InterfaceLanguages"))->setCurrent(language);
         shot.window = qobject_cast<QQuickWindow *>(shot.engine->rootObjects().constFirst());
         return shot;
     }

@@ -423,11 +423,11 @@ private Q_SLOTS:
         UiKit kit;
         QObject context;
         bool threw = false;
-        [](UiKit *kit, QObject *context, bool *threw) -> QCoro::Task<> {
+        [](UiKit *loaderKit, QObject *actionContext, bool *removed) -> QCoro::Task<> {
             try {
-                co_await kit->runWithReelmondeBlockingLoader(failingAction(context));
+                co_await loaderKit->runWithReelmondeBlockingLoader(failingAction(actionContext));
             } catch (const std::runtime_error &) {
-                *threw = kit->loaderVisible() == false;
+                *removed = loaderKit->loaderVisible() == false;
             }
         }(&kit, &context, &threw);
         QVERIFY(kit.loaderVisible());
@@ -844,7 +844,7 @@ private Q_SLOTS:
         const auto fetch = [](ReelmondeImageCache &cache, const QUrl &u) {
             QString file = u"pending"_s;
             cache.fetch(u, &cache, [&file](const QString &f) { file = f; });
-            QTest::qWaitFor([&file] { return file != u"pending"_s; }, 5000);
+            (void)QTest::qWaitFor([&file] { return file != u"pending"_s; }, 5000);
             return file;
         };
         QDateTime now = QDateTime::currentDateTimeUtc();

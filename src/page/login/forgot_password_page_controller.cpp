@@ -108,7 +108,7 @@ QCoro::Task<> ForgotPasswordPageController::requestCode(QString login)
 {
     QPointer<ForgotPasswordPageController> self(this);
     setSending(true);
-    const bool human = co_await _services.isNotABot();
+    const bool human = co_await isNotABot();
     if (!self)
         co_return;
     if (!human) {

@@ -93,7 +93,7 @@ QCoro::Task<> LoginPageController::signIn(QString login, QString password)
     QPointer<LoginPageController> self(this);
     // The lock is taken before the bot check so that a second press cannot start another sign-in.
     setLocked(true);
-    const bool human = co_await _services.isNotABot();
+    const bool human = co_await isNotABot();
     if (!self)
         co_return;
     if (!human) {
@@ -126,7 +126,7 @@ QCoro::Task<> LoginPageController::signIn(QString login, QString password)
         co_return;
     }
     try {
-        co_await SignInServices::adopt(_services, result, _keepSignedIn);
+        co_await adoptSignIn(result, _keepSignedIn);
     } catch (const std::exception &error) {
         logRequestFailure("Storing the sign-in", error);
         if (self) {

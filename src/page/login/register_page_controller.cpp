@@ -145,7 +145,7 @@ QCoro::Task<> RegisterPageController::registerAccount(RegisterArgs args)
 {
     QPointer<RegisterPageController> self(this);
     setBusy(true);
-    const bool human = co_await _services.isNotABot();
+    const bool human = co_await isNotABot();
     if (!self)
         co_return;
     if (!human) {
@@ -176,7 +176,7 @@ QCoro::Task<> RegisterPageController::registerAccount(RegisterArgs args)
         co_return;
     }
     try {
-        co_await SignInServices::adopt(_services, result, true);
+        co_await adoptSignIn(result, true);
     } catch (const std::exception &error) {
         logRequestFailure("Storing the sign-in", error);
         if (self) {

@@ -6,6 +6,7 @@
 #include "shell/shell_services.h"
 #include "widget/ui_kit.h"
 
+#include <QJsonObject>
 #include <QLoggingCategory>
 #include <QQmlEngine>
 
@@ -29,6 +30,8 @@ void SignInPageController::componentComplete()
     ShellServices *shell = ShellServices::fromEngine(engine);
     if (!_router)
         _router = shell->router();
+    if (!_session)
+        _session = shell->session();
     if (!_language)
         _language = shell->language();
 }
@@ -82,4 +85,19 @@ bool SignInPageController::endRequest(quint64 serial)
         return false;
     _requestGuard.stop();
     return true;
+}
+
+QCoro::Task<bool> SignInPageController::isNotABot()
+{
+    co_return true;
+}
+
+QCoro::Task<> SignInPageController::adoptSignIn(QVariantMap result, bool keep)
+{
+    const QString token = result.value(u"token"_s).toString();
+    const ReelmondeUser user = ReelmondeUser::fromJson(QJsonObject::fromVariantMap(result.value(u"user"_s).toMap()));
+    QPointer<AppSession> session(_session);
+    if (!session)
+        throw std::logic_error("the sign-in page has no session");
+    co_await session->adopt(token, user, keep);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "page/login/sign_in_services.h"
 #include "shell/app_router.h"
+#include "shell/app_session.h"
 #include "shell/language_provider.h"
 #include "widget/ui_kit.h"
 
@@ -17,8 +17,8 @@
 
 Q_DECLARE_LOGGING_CATEGORY(lcSignIn)
 
-/// What the sign-in, registration and password-reset pages share: the router taken when the page is
-/// built, the snack bars, the interface language and the sign-in services. Lives as long as its page;
+/// What the sign-in, registration and password-reset pages share: the router, the session, the snack bars
+/// and the interface language, taken from the page's engine when the page is built. Lives as long as its page;
 /// continuations check it is still there before touching anything.
 class SignInPageController : public QObject, public QQmlParserStatus
 {
@@ -32,12 +32,12 @@ public:
     explicit SignInPageController(QObject *parent = nullptr);
 
     void classBegin() override { }
-    /// Takes the router, kit and language of the page's engine unless a test set them.
+    /// Takes the router, session, kit and language of the page's engine unless a test set them.
     void componentComplete() override;
 
     static QString appVersion();
-    SignInServices &services() { return _services; }
     void setRouter(AppRouter *router) { _router = router; }
+    void setSession(AppSession *session) { _session = session; }
     void setUiKit(UiKit *kit) { _kit = kit; }
     void setLanguage(LanguageProvider *language) { _language = language; }
     /// How long a request may run before the page gives up on it (30 s).
@@ -57,9 +57,14 @@ protected:
     quint64 beginRequest(std::function<void()> onTimeout);
     /// Ends the turn of `serial`; false when the page has moved on (a time-out or a newer request).
     bool endRequest(quint64 serial);
+    /// The bot check before a request; passes at once on the desktop.
+    static QCoro::Task<bool> isNotABot();
+    /// Hands the token and member of a complete sign-in answer to the session (kept in the stores or held
+    /// for this run). Throws when the secure store cannot be written, or when the page has no session.
+    QCoro::Task<> adoptSignIn(QVariantMap result, bool keep);
 
-    SignInServices _services = SignInServices::real();
     QPointer<AppRouter> _router;
+    QPointer<AppSession> _session;
     QPointer<UiKit> _kit;
     QPointer<LanguageProvider> _language;
     quint64 _serial = 0;

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Reelmonde.I18n
+import Reelmonde.Shell
 import Reelmonde.Widgets
 
 /// The searchable country list of the country chooser: localized names with flags, favourites first.
@@ -34,7 +35,7 @@ ColumnLayout {
     Binding {
         target: root.countries
         property: "language"
-        value: InterfaceLanguages.current
+        value: LanguageProvider.currentLanguage
     }
 
     ListView {

@@ -2,10 +2,11 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Reelmonde.I18n
+import Reelmonde.Shell
 import Reelmonde.Widgets
 
 /// The interface language chooser over the twenty languages: a compact button (flag and short name)
-/// or a full-width field. A choice goes to `InterfaceLanguages.choose`.
+/// or a full-width field. It shows and changes the current language of `LanguageProvider`.
 Item {
     id: root
 
@@ -13,7 +14,7 @@ Item {
     property bool compact: false
     /// Tooltip ("Language").
     property string tooltip: S.language
-    readonly property string currentCode: InterfaceLanguages.current
+    readonly property string currentCode: LanguageProvider.currentLanguage
     readonly property color textColor: enabled ? Theme.onSurface : Theme.withAlpha(Theme.onSurface, 0.55)
 
     implicitWidth: compact ? face.implicitWidth : 240
@@ -21,7 +22,8 @@ Item {
 
     function choose(code) {
         root.forceActiveFocus();
-        InterfaceLanguages.choose(code);
+        if (code !== "")
+            LanguageProvider.changeLanguage(code);
     }
 
     Rectangle {
@@ -44,14 +46,14 @@ Item {
             spacing: 8
 
             AppLabel {
-                text: InterfaceLanguages.flag(root.currentCode)
+                text: LanguageLabels.flag(root.currentCode)
                 font.pixelSize: root.compact ? 20 : 18
             }
 
             AppLabel {
                 objectName: "languageName"
                 Layout.fillWidth: !root.compact
-                text: InterfaceLanguages.nativeName(root.currentCode)
+                text: LanguageLabels.nativeName(root.currentCode)
                 color: root.textColor
                 font.pixelSize: 16
                 elide: Text.ElideRight
@@ -86,13 +88,13 @@ Item {
         height: Math.min(implicitHeight, 480)
 
         Repeater {
-            model: InterfaceLanguages.codes
+            model: LanguageProvider.languages
 
             AppMenuItem {
                 required property string modelData
 
-                flag: InterfaceLanguages.flag(modelData)
-                text: InterfaceLanguages.name(modelData)
+                flag: LanguageLabels.flag(modelData)
+                text: LanguageLabels.name(modelData)
                 current: modelData === root.currentCode
                 onTriggered: root.choose(modelData)
             }

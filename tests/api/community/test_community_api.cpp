@@ -818,7 +818,7 @@ void TestCommunityApi::adsFreeReplacesCurrentMember()
     QCOMPARE(_f->state->currentUser(), before);
 
     // The site writes the end of the period in seconds; a value in milliseconds is the same moment.
-    for (const QByteArray until : {"1767225600"_ba, "1767225600000"_ba}) {
+    for (const QByteArray &until : {"1767225600"_ba, "1767225600000"_ba}) {
         _f->site.route("POST", SiteDouble::apiPath(u"/user/ads-free"),
                        ScriptedResponse::json(200,
                                               R"({"success":true,"user":{"id":4,"username":"ana",

@@ -75,7 +75,7 @@ QByteArray TestCommunitySampleSite::get(const QUrl &url)
 {
     QNetworkAccessManager network;
     std::unique_ptr<QNetworkReply> reply(network.get(QNetworkRequest(url)));
-    QTest::qWaitFor([&reply] { return reply->isFinished(); }, 5000);
+    (void)QTest::qWaitFor([&reply] { return reply->isFinished(); }, 5000);
     return reply->readAll();
 }
 

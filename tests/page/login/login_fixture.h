@@ -9,6 +9,7 @@
 #include "doubles/sample_site_auth.h"
 #include "doubles/site_double.h"
 #include "doubles/task_wait.h"
+#include "page/login/recording_session_backend.h"
 #include "page/login/sign_in_page_controller.h"
 #include "root/shell_fixture.h"
 #include "widget/ui_kit.h"
@@ -20,9 +21,9 @@
 
 #include <memory>
 
-// A sign-in page shown in the real window, talking to the sample site on 127.0.0.1. The session gate
-// follows the current member, the preferences live in a throwaway directory and the secure store is a
-// keychain service of the tests' own, so the pages' writes are seen and nothing touches a real profile.
+// A sign-in page shown in the real window, talking to the sample site on 127.0.0.1. The session writes to
+// the real stores: the preferences of a throwaway directory and a keychain service of the tests' own, so
+// the pages' writes are seen and nothing touches a real profile.
 struct LoginFixture
 {
     static inline const QString keychainService = QStringLiteral("ReelmondeSignInPageTests");
@@ -32,11 +33,12 @@ struct LoginFixture
     SampleSiteAuth *auth = nullptr;
     RecordingUrlOpener opener;
     ShellFixture shell;
-    std::unique_ptr<AppState> state;
-    // Snack bars as they were shown: message and type (-1, 1, or invalid for none).
-    QList<std::pair<QString, QVariant>> snacks;
     // The shared writes of a sign-in and the routes, in the order they happened.
     QStringList steps;
+    AppState *state = &shell.state;
+    RecordingSessionBackend sessionBackend {&steps, keychainService};
+    // Snack bars as they were shown: message and type (-1, 1, or invalid for none).
+    QList<std::pair<QString, QVariant>> snacks;
 
     LoginFixture()
     {
@@ -46,13 +48,15 @@ struct LoginFixture
         AppConfig config = AppConfig::defaults();
         config.siteOrigin = site.origin();
         config.dataDir = shell.dataDir.path();
-        state = std::make_unique<AppState>(config);
+        state->setConfig(config);
         state->setAppVersion(QStringLiteral("1.0.0"));
         ReelmondeServerRegistry::clear();
         awaitTask(ReelmondeSecureStorage(keychainService).removeToken());
-        shell.session.storedSignInValid = false;
-        QObject::connect(state.get(), &AppState::currentUserChanged, &shell.session,
-                         [this] { shell.session.signedIn = state->isSignedIn(); });
+        shell.sessionBackendInUse = &sessionBackend;
+        QObject::connect(state, &AppState::authTokenChanged, &site,
+                         [this] { steps.append(QStringLiteral("token in memory")); });
+        QObject::connect(state, &AppState::currentUserChanged, &site,
+                         [this] { steps.append(QStringLiteral("current member")); });
     }
 
     ~LoginFixture()
@@ -60,47 +64,6 @@ struct LoginFixture
         shell.engine.reset();
         awaitTask(ReelmondeSecureStorage(keychainService).removeToken());
         ReelmondeServerRegistry::clear();
-    }
-
-    static QCoro::Task<> storeToken(QStringList *steps, QString token)
-    {
-        steps->append(QStringLiteral("secure store"));
-        co_await ReelmondeSecureStorage(keychainService).setToken(token);
-        AppState::instance().setAuthToken(token);
-    }
-
-    static QCoro::Task<> forgetStored(QStringList *steps)
-    {
-        steps->append(QStringLiteral("forget stored"));
-        co_await ReelmondeSecureStorage(keychainService).removeToken();
-        UserPreferences().clearCachedUser();
-    }
-
-    static QCoro::Task<> loadServers(QStringList *steps)
-    {
-        steps->append(QStringLiteral("media servers"));
-        co_await ReelmondeServerRegistry::loadIntoGlobal();
-    }
-
-    // The real services, with the secure store on the tests' keychain service and every step recorded.
-    void recordServices(SignInServices &services)
-    {
-        QStringList *log = &steps;
-        services.saveToken = [log](QString token) { return storeToken(log, std::move(token)); };
-        services.holdToken = [log](const QString &token) {
-            log->append(QStringLiteral("token in memory"));
-            AppState::instance().setAuthToken(token);
-        };
-        services.forgetStoredSignIn = [log] { return forgetStored(log); };
-        services.setCurrentUser = [log](const ReelmondeUser &user) {
-            log->append(QStringLiteral("current member"));
-            AppState::instance().setCurrentUser(user);
-        };
-        services.cacheUser = [log](const ReelmondeUser &user) {
-            log->append(QStringLiteral("cached member"));
-            UserPreferences().setCachedUser(user);
-        };
-        services.loadServers = [log] { return loadServers(log); };
     }
 
     // Opens the window on `location` and waits for its page.
@@ -140,8 +103,6 @@ struct LoginFixture
     {
         T *found = nullptr;
         [&] { QTRY_VERIFY_WITH_TIMEOUT((found = shell.find<T>(name)) != nullptr, 5000); }();
-        if (found)
-            recordServices(found->services());
         return found;
     }
 

@@ -2,7 +2,6 @@
 #include "login_fixture.h"
 #include "sign_in_forms.h"
 
-#include "api/adopt_current_user.h"
 #include "api/reelmonde_api.h"
 #include "generated/s.h"
 #include "page/login/allowed_characters_validator.h"
@@ -102,8 +101,8 @@ private Q_SLOTS:
         QCOMPARE(sent.constFirst().body, R"({"login":"cinefilo","password":"reelmonde-sample"})");
         QVERIFY(!sent.constFirst().hasHeader("Authorization"));
         QCOMPARE(f.steps,
-                 (QStringList {u"secure store"_s, u"current member"_s, u"cached member"_s, u"media servers"_s,
-                               u"route /home"_s, u"snack "_s + s().welcome()}));
+                 (QStringList {u"secure store"_s, u"token in memory"_s, u"current member"_s, u"cached member"_s,
+                               u"media servers"_s, u"route /home"_s, u"snack "_s + s().welcome()}));
         QVERIFY(!f.snacks.constFirst().second.isValid());
 
         const QString token = f.state->authToken();
@@ -123,10 +122,11 @@ private Q_SLOTS:
     void signInWithoutKeepingStoresNothing()
     {
         LoginFixture f;
-        awaitTask(ReelmondeSecureStorage(LoginFixture::keychainService).setToken(u"left-from-before"_s));
         const SignInForm form = SignInForm::at(u"/login"_s);
         auto *page = openForm<LoginPageController>(f, form);
         QVERIFY(page);
+        // A sign-in kept earlier in this run (another member's, say): not keeping this one removes it.
+        awaitTask(ReelmondeSecureStorage(LoginFixture::keychainService).setToken(u"left-from-before"_s));
         fillForm(f, form, {u"moviegoer@example.org"_s, u"reelmonde-sample"_s});
         f.click("keepSignedInBox");
         QVERIFY(!page->keepSignedIn());
@@ -143,7 +143,7 @@ private Q_SLOTS:
         // A later update of the member, as a purchase or a language change makes, is not cached either.
         ReelmondeUser updated = f.state->currentUser();
         updated.displayName = u"Movie Goer"_s;
-        adoptCurrentUser(updated);
+        f.state->updateCurrentUser(updated);
         QCOMPARE(f.state->currentUser().displayName, u"Movie Goer"_s);
         QCOMPARE(UserPreferences().getCachedUserText(), std::nullopt);
     }
@@ -467,8 +467,8 @@ private Q_SLOTS:
                  R"({"username":"newcomer","email":"newcomer@example.org","password":" secret-1",)"
                  R"("marketing_consent":true,"language":"de"})");
         QCOMPARE(f.steps,
-                 (QStringList {u"secure store"_s, u"current member"_s, u"cached member"_s, u"media servers"_s,
-                               u"snack "_s + s().welcome(), u"route /home"_s}));
+                 (QStringList {u"secure store"_s, u"token in memory"_s, u"current member"_s, u"cached member"_s,
+                               u"media servers"_s, u"snack "_s + s().welcome(), u"route /home"_s}));
         QCOMPARE(f.state->currentUser().username, u"newcomer"_s);
         QCOMPARE(awaitTask(ReelmondeSecureStorage(LoginFixture::keychainService).getToken()), f.state->authToken());
 
@@ -702,15 +702,9 @@ private Q_SLOTS:
         LoginFixture f;
         auto *page = openForm<LoginPageController>(f, form);
         QVERIFY(page);
-        if (failing == u"secure store"_s) {
-            page->services().saveToken = [](QString) -> QCoro::Task<> {
-                throw SecureStorageError("the keyring is locked");
-                co_return;
-            };
-        } else {
-            page->services().cacheUser = [](const ReelmondeUser &) { throw PreferenceStoreError("read-only"); };
+        f.sessionBackend.failing = failing;
+        if (failing == u"cached member"_s)
             QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"The member could not be cached"_s));
-        }
         sendForm(f, form);
         QTRY_COMPARE(f.snacks.size(), 1);
         QCOMPARE(f.state->isSignedIn(), signedIn);

@@ -12,7 +12,6 @@
 // are pushed on top as the sign-in page's buttons do.
 struct UsersPageFixture
 {
-    AppState state {AppConfig::defaults()};
     ShellFixture shell;
     RecordingUrlOpener opener;
 

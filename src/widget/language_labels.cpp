@@ -1,4 +1,4 @@
-#include "widget/interface_languages.h"
+#include "widget/language_labels.h"
 
 #include "widget/country_list_model.h"
 
@@ -8,37 +8,7 @@
 
 using namespace Qt::StringLiterals;
 
-InterfaceLanguages::InterfaceLanguages(QObject *parent)
-    : QObject(parent)
-{
-}
-
-QStringList InterfaceLanguages::codes()
-{
-    return {u"ar"_s, u"ca"_s, u"de"_s, u"en"_s, u"es"_s, u"fr"_s, u"hi"_s, u"id"_s, u"it"_s, u"ja"_s,
-            u"ko"_s, u"nl"_s, u"pl"_s, u"pt"_s, u"ro"_s, u"ru"_s, u"sv"_s, u"tr"_s, u"uk"_s, u"zh"_s};
-}
-
-void InterfaceLanguages::setCurrent(const QString &code)
-{
-    if (_current == code)
-        return;
-    _current = code;
-    Q_EMIT currentChanged();
-}
-
-bool InterfaceLanguages::rightToLeft() const
-{
-    return QLocale(_current).textDirection() == Qt::RightToLeft;
-}
-
-void InterfaceLanguages::choose(const QString &code)
-{
-    if (!code.isEmpty())
-        Q_EMIT languageChosen(code);
-}
-
-QString InterfaceLanguages::name(const QString &code)
+QString LanguageLabels::name(const QString &code)
 {
     const icu::Locale locale(code.toLatin1().constData());
     icu::UnicodeString out;
@@ -49,14 +19,14 @@ QString InterfaceLanguages::name(const QString &code)
     return text;
 }
 
-QString InterfaceLanguages::nativeName(const QString &code)
+QString LanguageLabels::nativeName(const QString &code)
 {
     const QString full = name(code);
     const qsizetype paren = full.indexOf(u'(');
     return (paren < 0 ? full : full.left(paren)).trimmed();
 }
 
-QString InterfaceLanguages::flag(const QString &code)
+QString LanguageLabels::flag(const QString &code)
 {
     static const QHash<QString, QString> country {
         {u"ar"_s, u"SA"_s}, {u"ca"_s, u"AD"_s}, {u"de"_s, u"DE"_s}, {u"en"_s, u"GB"_s}, {u"es"_s, u"ES"_s},

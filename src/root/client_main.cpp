@@ -1,0 +1,107 @@
+#include "root/client_main.h"
+
+#include "root/reelmonde_app.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QTextStream>
+
+#include <mpv/client.h>
+
+#include <clocale>
+#include <cstring>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+void nameApplication()
+{
+    QCoreApplication::setApplicationName(u"Reelmonde"_s);
+    QCoreApplication::setOrganizationName(u"Reelmonde"_s);
+    QCoreApplication::setApplicationVersion(QStringLiteral(REELMONDE_VERSION));
+}
+
+void describeOptions(QCommandLineParser &parser)
+{
+    parser.setApplicationDescription(u"Reelmonde desktop client"_s);
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addOptions({
+        {u"site-origin"_s, u"Community site origin (https, or http on loopback)."_s, u"URL"_s},
+        {u"webapp-origin"_s, u"Web-app origin."_s, u"URL"_s},
+        {u"image-origin"_s, u"Image service origin."_s, u"URL"_s},
+        {u"thumbnail-origin"_s, u"Video thumbnail origin."_s, u"URL"_s},
+        {u"font-origin"_s, u"Web font origin."_s, u"URL"_s},
+        {u"data-dir"_s, u"Folder of the preference store and caches."_s, u"DIR"_s},
+    });
+}
+
+// Help and version are answered before any window system is reached, so they work without a display.
+bool asksForHelpOrVersion(int argc, char *argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        for (const char *option : {"-h", "--help", "-?", "--help-all", "-v", "--version"}) {
+            if (std::strcmp(argv[i], option) == 0)
+                return true;
+        }
+    }
+    return false;
+}
+
+// libmpv refuses to start unless numbers are formatted the C way; the handle proves the library is usable
+// before the window opens. The player creates its own handles later.
+bool initialiseVideoLibrary()
+{
+    std::setlocale(LC_NUMERIC, "C");
+    mpv_handle *handle = mpv_create();
+    if (!handle)
+        return false;
+    mpv_terminate_destroy(handle);
+    return true;
+}
+
+} // namespace
+
+int runClient(int argc, char *argv[], const ClientStartSteps &steps)
+{
+    nameApplication();
+    if (asksForHelpOrVersion(argc, argv)) {
+        QCoreApplication app(argc, argv);
+        QCommandLineParser parser;
+        describeOptions(parser);
+        parser.process(app);
+        return 0;
+    }
+
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    QGuiApplication app(argc, argv);
+    QCommandLineParser parser;
+    describeOptions(parser);
+    parser.process(app);
+
+    QString error;
+    std::optional<AppConfig> config
+        = AppConfig::fromEnvironmentAndArguments(QProcessEnvironment::systemEnvironment(), app.arguments(), &error);
+    if (!config) {
+        QTextStream(stderr) << error << Qt::endl;
+        return 2;
+    }
+    if (!initialiseVideoLibrary()) {
+        QTextStream(stderr) << "The video player library could not be initialised" << Qt::endl;
+        return 1;
+    }
+    QQuickStyle::setStyle(u"Material"_s);
+
+    ReelmondeApp root(std::move(*config));
+    if (steps.beforeWindow)
+        steps.beforeWindow(root);
+    if (!root.start())
+        return 1;
+    if (steps.afterWindow)
+        steps.afterWindow(root);
+    return QGuiApplication::exec();
+}

@@ -1,0 +1,217 @@
+#include "test_protocol.h"
+
+#include "root/reelmonde_app.h"
+#include "widget/ui_kit.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPointingDevice>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSocketNotifier>
+#include <QTextStream>
+#include <QTimer>
+
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// One line per report: line breaks inside a value are written as "\n".
+void printLine(const QString &line)
+{
+    QTextStream out(stdout);
+    out << QString(line).replace(u'\n', u"\\n"_s) << Qt::endl;
+}
+
+QQuickWindow *windowOf(const ReelmondeApp *root)
+{
+    if (!root || !root->engine() || root->engine()->rootObjects().isEmpty())
+        return nullptr;
+    return qobject_cast<QQuickWindow *>(root->engine()->rootObjects().constFirst());
+}
+
+// Depth first in paint order, so that later matches lie above earlier ones.
+void collectVisible(QQuickItem *item, const QString &name, QList<QQuickItem *> &found)
+{
+    if (!item->isVisible())
+        return;
+    if (item->objectName() == name)
+        found.append(item);
+    const QList<QQuickItem *> children = item->childItems();
+    for (QQuickItem *child : children)
+        collectVisible(child, name, found);
+}
+
+void clickAt(QQuickItem *item)
+{
+    QQuickWindow *window = item->window();
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    const QPointF global = window->mapToGlobal(centre);
+    QMouseEvent press(QEvent::MouseButtonPress, centre, centre, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier,
+                      QPointingDevice::primaryPointingDevice());
+    QCoreApplication::sendEvent(window, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, centre, centre, global, Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier, QPointingDevice::primaryPointingDevice());
+    QCoreApplication::sendEvent(window, &release);
+}
+
+} // namespace
+
+TestProtocol::TestProtocol(ReelmondeApp *root, QObject *parent)
+    : QObject(parent)
+    , _root(root)
+    , _settleTimer(new QTimer(this))
+{
+    _settleTimer->setInterval(20);
+    connect(_settleTimer, &QTimer::timeout, this, &TestProtocol::runPending);
+}
+
+void TestProtocol::reportBeforeWindow()
+{
+    connect(_root->router(), &AppRouter::locationChanged, this,
+            [this] { printLine(u"route "_s + _root->router()->location()); });
+    connect(_root->splashBoot(), &SplashBoot::stopShown, this,
+            [](const QString &reason) { printLine(u"dialog "_s + reason); });
+    // The scheme check stays in front; every openable link counts as openable and is only printed.
+    _root->urlOpener()->hasHandler = [](QString) -> QCoro::Task<bool> { co_return true; };
+    _root->urlOpener()->launch = [](const QUrl &url, UrlOpener::Mode mode) {
+        printLine(u"opened "_s + UrlOpener::modeName(mode) + u' ' + url.toString(QUrl::FullyEncoded));
+        return true;
+    };
+}
+
+void TestProtocol::startWithWindow()
+{
+    if (QQuickWindow *window = windowOf(_root))
+        connect(
+            window, &QQuickWindow::frameSwapped, this, [] { printLine(u"first-frame"_s); }, Qt::SingleShotConnection);
+    SnackBarQueue *queue = UiKit::of(_root->engine())->snackBar();
+    connect(queue, &SnackBarQueue::changed, this, [this, queue] {
+        if (!queue->shown() || queue->serial() == _lastSnackSerial)
+            return;
+        _lastSnackSerial = queue->serial();
+        const int kind = queue->type().isValid() ? queue->type().toInt() : 0;
+        const QString type = kind == -1 ? u"error"_s : kind == 1 ? u"success"_s : u"plain"_s;
+        printLine(u"snack "_s + type + u' ' + queue->message());
+    });
+    _input = new QSocketNotifier(fileno(stdin), QSocketNotifier::Read, this);
+    connect(_input, &QSocketNotifier::activated, this, &TestProtocol::readInput);
+}
+
+void TestProtocol::readInput()
+{
+    // Reads what is there without stdio's buffer, which would hold back lines the notifier never reports.
+    char chunk[4096];
+    const ssize_t got = ::read(fileno(stdin), chunk, sizeof chunk);
+    if (got <= 0) {
+        _input->setEnabled(false);
+        return;
+    }
+    _buffer.append(chunk, got);
+    qsizetype end;
+    while ((end = _buffer.indexOf('\n')) >= 0) {
+        const QByteArray line = _buffer.left(end).trimmed();
+        _buffer.remove(0, end + 1);
+        if (!line.isEmpty())
+            _pending.append(line);
+    }
+    runPending();
+}
+
+bool TestProtocol::stackSettled() const
+{
+    QQuickWindow *window = windowOf(_root);
+    if (!window)
+        return false;
+    QList<QQuickItem *> stacks;
+    collectVisible(window->contentItem(), u"routerStack"_s, stacks);
+    return stacks.isEmpty() || !stacks.constFirst()->property("busy").toBool();
+}
+
+void TestProtocol::runPending()
+{
+    while (!_pending.isEmpty()) {
+        // A command sent during a page transition waits for it, so it acts on the page the member sees.
+        if (!stackSettled()) {
+            _settleTimer->start();
+            return;
+        }
+        const QByteArray line = _pending.takeFirst();
+        if (!run(line))
+            printLine(u"hook-error unknown command "_s + QString::fromUtf8(line));
+    }
+    _settleTimer->stop();
+}
+
+QQuickItem *TestProtocol::find(const QString &name) const
+{
+    QQuickWindow *window = windowOf(_root);
+    if (!window)
+        return nullptr;
+    QList<QQuickItem *> found;
+    collectVisible(window->contentItem(), name, found);
+    return found.isEmpty() ? nullptr : found.constLast();
+}
+
+void TestProtocol::closeStopDialog()
+{
+    for (QObject *root : _root->engine()->rootObjects()) {
+        if (QObject *dialog = root->findChild<QObject *>(u"splashStopDialog"_s))
+            QMetaObject::invokeMethod(dialog, "close");
+    }
+}
+
+bool TestProtocol::run(const QByteArray &line)
+{
+    const QString text = QString::fromUtf8(line);
+    const QString command = text.section(u' ', 0, 0);
+    if (command == u"close-dialog"_s) {
+        closeStopDialog();
+        printLine(u"value close-dialog"_s);
+        return true;
+    }
+    if (command == u"go"_s) {
+        const QString location = text.section(u' ', 1);
+        _root->router()->go(location);
+        printLine(u"value go "_s + location);
+        return true;
+    }
+    const QString name = text.section(u' ', 1, 1);
+    const QString argument = text.section(u' ', 2);
+    if (command != u"type"_s && command != u"click"_s && command != u"key"_s && command != u"read"_s)
+        return false;
+    QQuickItem *item = find(name);
+    if (!item) {
+        printLine(u"hook-error no visible item "_s + name);
+        return true;
+    }
+    if (command == u"type"_s) {
+        QMetaObject::invokeMethod(item, "remove", Q_ARG(int, 0), Q_ARG(int, item->property("length").toInt()));
+        QMetaObject::invokeMethod(item, "insert", Q_ARG(int, 0), Q_ARG(QString, argument));
+        printLine(u"value "_s + name + u" text "_s + item->property("text").toString());
+    } else if (command == u"click"_s) {
+        const bool enabled = item->isEnabled();
+        clickAt(item);
+        printLine(u"value "_s + name + u" clicked "_s + (enabled ? u"enabled"_s : u"disabled"_s));
+    } else if (command == u"key"_s) {
+        static const QHash<QString, Qt::Key> keys {
+            {u"Return"_s, Qt::Key_Return}, {u"Tab"_s, Qt::Key_Tab}, {u"Escape"_s, Qt::Key_Escape}};
+        const Qt::Key key = keys.value(argument, Qt::Key_unknown);
+        if (key == Qt::Key_unknown) {
+            printLine(u"hook-error unknown key "_s + argument);
+            return true;
+        }
+        item->forceActiveFocus();
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(item, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(item, &release);
+        printLine(u"value "_s + name + u" key "_s + argument);
+    } else {
+        printLine(u"value "_s + name + u' ' + argument + u' ' + item->property(argument.toUtf8()).toString());
+    }
+    return true;
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+#include <QPointer>
+#include <QStringList>
+
+class QQuickItem;
+class QSocketNotifier;
+class QTimer;
+class ReelmondeApp;
+
+/// The line protocol through which the end-to-end tests drive the real client, as a member would. Reports
+/// go to standard output, one line each: "first-frame", "route <location>" on every route change,
+/// "dialog <reason>" for a stop dialog, "snack <error|success|plain> <message>" for a snack bar and
+/// "opened <mode> <url>" for a link handed to the desktop (which is not opened). Commands come from standard
+/// input, one per line, and each answers with one line ("value …", or "hook-error …" when it cannot run):
+/// - "go <location>": navigates as a deep link would;
+/// - "type <name> <text>": replaces the text of the field, as a paste would;
+/// - "click <name>": presses and releases the left button over the control's centre; the answer tells
+///   whether the control was enabled;
+/// - "key <name> <Return|Tab|Escape>": gives the control the focus and presses the key in it;
+/// - "read <name> <property>": "value <name> <property> <value>";
+/// - "close-dialog": closes the splash's stop dialog.
+/// Controls are found by object name among the visible items of the window, those that repeaters and
+/// popups make included; the newest match wins. A command waits until the page stack has settled.
+class TestProtocol : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit TestProtocol(ReelmondeApp *root, QObject *parent = nullptr);
+
+    /// The reports that exist before the window: routes, stop dialogs and links.
+    void reportBeforeWindow();
+    /// The window's reports (first frame, snack bars) and the commands on standard input.
+    void startWithWindow();
+
+    /// Runs one command line; false when it names no command.
+    bool run(const QByteArray &line);
+
+private:
+    void readInput();
+    void runPending();
+    bool stackSettled() const;
+    QQuickItem *find(const QString &name) const;
+    void closeStopDialog();
+
+    QPointer<ReelmondeApp> _root;
+    QSocketNotifier *_input = nullptr;
+    QTimer *_settleTimer = nullptr;
+    QByteArray _buffer;
+    QList<QByteArray> _pending;
+    int _lastSnackSerial = -1;
+};
