@@ -3,8 +3,10 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Reelmonde.I18n
 import Reelmonde.Shell
+import Reelmonde.Widgets
 
-// The plain page of a route whose own page comes later: names the route and shows what it received.
+// The plain page of a route whose own page comes later: names the route and shows what it received. The
+// settings row keeps language and theme within reach on every page.
 Page {
     id: root
 
@@ -69,6 +71,14 @@ Page {
                 text: modelData
                 opacity: 0.8
             }
+        }
+        RowSettingsAppAndVersion {
+            objectName: "settingsRow"
+            Layout.fillWidth: true
+            Layout.topMargin: 12
+            appVersion: Qt.application.version
+            onToggleThemeRequested: ThemeProvider.toggleTheme()
+            onVersionRequested: AppNavigation.openVersionChangeLog()
         }
         RowLayout {
             Layout.alignment: Qt.AlignHCenter

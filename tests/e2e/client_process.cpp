@@ -1,11 +1,14 @@
 #include "client_process.h"
 
 #include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 
-ClientProcess::ClientProcess(QObject *parent)
+ClientProcess::ClientProcess(const QString &dataDir, QObject *parent)
     : QObject(parent)
+    , _dataDirPath(dataDir.isEmpty() ? _ownDataDir.path() : dataDir)
 {
     connect(&_process, &QProcess::readyReadStandardOutput, this, &ClientProcess::readLines);
 }
@@ -21,7 +24,7 @@ ClientProcess::~ClientProcess()
 void ClientProcess::start(const QUrl &siteOrigin, const QStringList &extraArguments)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(u"REELMONDE_DATA_DIR"_s, _dataDir.path());
+    environment.insert(u"REELMONDE_DATA_DIR"_s, _dataDirPath);
     if (!environment.contains(u"DISPLAY"_s))
         environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
     _process.setProcessEnvironment(environment);
@@ -58,4 +61,34 @@ void ClientProcess::send(const QByteArray &line)
 bool ClientProcess::waitForExit(int timeoutMs)
 {
     return _process.waitForFinished(timeoutMs);
+}
+
+QString ClientProcess::command(const QString &line)
+{
+    const qsizetype before = _lines.size();
+    send(line.toUtf8());
+    const auto answer = [this, before]() -> QString {
+        for (qsizetype i = before; i < _lines.size(); ++i) {
+            if (_lines.at(i).startsWith(u"value "_s) || _lines.at(i).startsWith(u"hook-error "_s))
+                return _lines.at(i);
+        }
+        return {};
+    };
+    (void)QTest::qWaitFor([&answer] { return !answer().isEmpty(); }, 10000);
+    return answer();
+}
+
+bool ClientProcess::waitForControl(const QString &name)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        if (command(u"read "_s + name + u" visible"_s).startsWith(u"value "_s))
+            return true;
+        QTest::qWait(50);
+    }
+    return false;
+}
+
+QStringList ClientProcess::snacks() const
+{
+    return _lines.filter(QRegularExpression(u"^snack "_s));
 }

@@ -6,14 +6,16 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
-// The real client executable, started with its site origin pointed at a double, a fresh data directory
-// and the route-printing test hook. Collects the "route" and "dialog" lines it prints.
+// The client's test program, started with its site origin pointed at a double and a data directory of its
+// own (a fresh one, or one a restarted client shares). Collects the lines its test protocol prints and sends
+// it commands.
 class ClientProcess : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit ClientProcess(QObject *parent = nullptr);
+    // An empty `dataDir` gives the client a fresh folder of its own.
+    explicit ClientProcess(const QString &dataDir = {}, QObject *parent = nullptr);
     ~ClientProcess() override;
 
     void start(const QUrl &siteOrigin, const QStringList &extraArguments = {});
@@ -24,17 +26,24 @@ public:
     // Milliseconds from start until the window's first frame; -1 before it.
     qint64 firstFrameAfter() const { return _firstFrameAfter; }
     void send(const QByteArray &line);
+    // Sends a command and returns its answer line ("value …" or "hook-error …"); empty when none came.
+    QString command(const QString &line);
+    // Waits until a visible control named `name` exists (its page is on screen and settled).
+    bool waitForControl(const QString &name);
+    // The "snack …" lines so far.
+    QStringList snacks() const;
     bool waitForExit(int timeoutMs);
     int exitCode() const { return _process.exitCode(); }
     QProcess::ExitStatus exitStatus() const { return _process.exitStatus(); }
     qint64 pid() const { return _process.processId(); }
-    QString dataDir() const { return _dataDir.path(); }
+    QString dataDir() const { return _dataDirPath; }
 
 private:
     void readLines();
 
     QProcess _process;
-    QTemporaryDir _dataDir;
+    QTemporaryDir _ownDataDir;
+    QString _dataDirPath;
     QElapsedTimer _clock;
     QByteArray _buffer;
     QStringList _routes;

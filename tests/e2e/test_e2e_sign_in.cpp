@@ -30,57 +30,6 @@ private:
 
     static QString storedToken() { return awaitTask(ReelmondeSecureStorage().getToken()).value_or(QString()); }
 
-    // The value lines the client printed for `name`, without the "value <name> " lead.
-    static QStringList values(const ClientProcess &client, const QString &name)
-    {
-        QStringList found;
-        for (const QString &line : client.lines()) {
-            if (line.startsWith(u"value "_s + name + u' '))
-                found.append(line.mid(7 + name.size()));
-        }
-        return found;
-    }
-
-    static QStringList snacks(const ClientProcess &client)
-    {
-        return client.lines().filter(QRegularExpression(u"^snack "_s));
-    }
-
-    // Sends a command and waits for its answer line; fails on "hook-error".
-    static QString run(ClientProcess &client, const QString &command)
-    {
-        const qsizetype before = client.lines().size();
-        client.send(command.toUtf8());
-        QString answer;
-        [&] {
-            QTRY_VERIFY_WITH_TIMEOUT(
-                [&] {
-                    const QStringList lines = client.lines().mid(before);
-                    for (const QString &line : lines) {
-                        if (line.startsWith(u"value "_s) || line.startsWith(u"hook-error "_s)) {
-                            answer = line;
-                            return true;
-                        }
-                    }
-                    return false;
-                }(),
-                10000);
-        }();
-        return answer;
-    }
-
-    // Waits until the page that holds `name` is on screen and the page stack has stopped moving.
-    static bool waitForControl(ClientProcess &client, const QString &name)
-    {
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            if (run(client, u"read "_s + name + u" visible"_s).startsWith(u"value "_s)
-                && run(client, u"read routerStack busy"_s) == u"value routerStack busy false"_s)
-                return true;
-            QTest::qWait(50);
-        }
-        return false;
-    }
-
     QJsonObject lastBody(QStringView path) const
     {
         const QList<RecordedRequest> sent = _site->requestsTo(SiteDouble::apiPath(path));
@@ -89,10 +38,10 @@ private:
 
     void signIn(ClientProcess &client, const QString &login, const QString &password)
     {
-        QVERIFY(waitForControl(client, u"loginFieldInput"_s));
-        QCOMPARE(run(client, u"type loginFieldInput "_s + login), u"value loginFieldInput text "_s + login);
-        run(client, u"type passwordFieldInput "_s + password);
-        QCOMPARE(run(client, u"click signInButton"_s), u"value signInButton clicked enabled"_s);
+        QVERIFY(client.waitForControl(u"loginFieldInput"_s));
+        QCOMPARE(client.command(u"type loginFieldInput "_s + login), u"value loginFieldInput text "_s + login);
+        client.command(u"type passwordFieldInput "_s + password);
+        QCOMPARE(client.command(u"click signInButton"_s), u"value signInButton clicked enabled"_s);
     }
 
 private Q_SLOTS:
@@ -127,7 +76,7 @@ private Q_SLOTS:
         signIn(client, u"cinefilo"_s, SampleSite::samplePassword.toString());
         QTRY_VERIFY_WITH_TIMEOUT(client.routes().contains(u"/home"_s), 10000);
         QCOMPARE(client.routes(), (QStringList {u"/"_s, u"/login"_s, u"/home"_s}));
-        QTRY_COMPARE(snacks(client), QStringList {u"snack plain "_s + S::current()->welcome()});
+        QTRY_COMPARE(client.snacks(), QStringList {u"snack plain "_s + S::current()->welcome()});
         QCOMPARE(lastBody(u"/auth/login"),
                  QJsonObject({{u"login"_s, u"cinefilo"_s}, {u"password"_s, u"reelmonde-sample"_s}}));
         const QString token = storedToken();
@@ -144,14 +93,14 @@ private Q_SLOTS:
         client.start(_site->origin());
         QTRY_VERIFY_WITH_TIMEOUT(client.routes().contains(u"/login"_s), 20000);
         signIn(client, u"cinefilo"_s, u"not-the-password"_s);
-        QTRY_COMPARE_WITH_TIMEOUT(snacks(client),
+        QTRY_COMPARE_WITH_TIMEOUT(client.snacks(),
                                   QStringList {u"snack error "_s + S::current()->errorAuthInvalidCredentials()}, 10000);
         const QString lock = S::current()->loginCountdownMessage(5).replace(u'\n', u"\\n"_s);
-        QCOMPARE(run(client, u"read countdownMessage text"_s), u"value countdownMessage text "_s + lock);
-        QCOMPARE(run(client, u"read signInButton enabled"_s), u"value signInButton enabled false"_s);
-        QCOMPARE(run(client, u"read signUpButton enabled"_s), u"value signUpButton enabled false"_s);
+        QCOMPARE(client.command(u"read countdownMessage text"_s), u"value countdownMessage text "_s + lock);
+        QCOMPARE(client.command(u"read signInButton enabled"_s), u"value signInButton enabled false"_s);
+        QCOMPARE(client.command(u"read signUpButton enabled"_s), u"value signUpButton enabled false"_s);
         // Enter in the password field while the lock lasts sends nothing.
-        run(client, u"key passwordFieldInput Return"_s);
+        client.command(u"key passwordFieldInput Return"_s);
         QTest::qWait(200);
         QCOMPARE(_site->requestsTo(SiteDouble::apiPath(u"/auth/login")).size(), 1);
         QVERIFY(storedToken().isEmpty());
@@ -166,21 +115,21 @@ private Q_SLOTS:
         ClientProcess client;
         client.start(_site->origin());
         QTRY_VERIFY_WITH_TIMEOUT(client.routes().contains(u"/login"_s), 20000);
-        QVERIFY(waitForControl(client, u"signUpButton"_s));
-        run(client, u"click signUpButton"_s);
+        QVERIFY(client.waitForControl(u"signUpButton"_s));
+        client.command(u"click signUpButton"_s);
         QTRY_VERIFY_WITH_TIMEOUT(client.routes().contains(u"/register"_s), 10000);
-        QVERIFY(waitForControl(client, u"usernameFieldInput"_s));
-        QCOMPARE(run(client, u"type usernameFieldInput new comer!"_s), u"value usernameFieldInput text newcomer"_s);
-        run(client, u"type emailFieldInput newcomer@example.org"_s);
-        run(client, u"type passwordFieldInput secret-1"_s);
-        run(client, u"type confirmationFieldInput secret-1"_s);
-        run(client, u"click termsBox"_s);
-        run(client, u"key confirmationFieldInput Return"_s);
-        QTRY_COMPARE_WITH_TIMEOUT(snacks(client).size(), 1, 10000);
-        QCOMPARE(snacks(client).constLast(), u"snack error "_s + S::current()->errorApiGeneric());
+        QVERIFY(client.waitForControl(u"usernameFieldInput"_s));
+        QCOMPARE(client.command(u"type usernameFieldInput new comer!"_s), u"value usernameFieldInput text newcomer"_s);
+        client.command(u"type emailFieldInput newcomer@example.org"_s);
+        client.command(u"type passwordFieldInput secret-1"_s);
+        client.command(u"type confirmationFieldInput secret-1"_s);
+        client.command(u"click termsBox"_s);
+        client.command(u"key confirmationFieldInput Return"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(client.snacks().size(), 1, 10000);
+        QCOMPARE(client.snacks().constLast(), u"snack error "_s + S::current()->errorApiGeneric());
         QVERIFY(storedToken().isEmpty());
 
-        run(client, u"key confirmationFieldInput Return"_s);
+        client.command(u"key confirmationFieldInput Return"_s);
         QTRY_VERIFY_WITH_TIMEOUT(client.routes().contains(u"/home"_s), 10000);
         QCOMPARE(_site->requestsTo(SiteDouble::apiPath(u"/auth/register")).constLast().body,
                  R"({"username":"newcomer","email":"newcomer@example.org","password":"secret-1",)"
@@ -195,24 +144,24 @@ private Q_SLOTS:
         ClientProcess client;
         client.start(_site->origin());
         QTRY_VERIFY_WITH_TIMEOUT(client.routes().contains(u"/login"_s), 20000);
-        QVERIFY(waitForControl(client, u"forgotPasswordButton"_s));
-        run(client, u"click forgotPasswordButton"_s);
+        QVERIFY(client.waitForControl(u"forgotPasswordButton"_s));
+        client.command(u"click forgotPasswordButton"_s);
         QTRY_VERIFY_WITH_TIMEOUT(client.routes().contains(u"/forgot-password"_s), 10000);
-        QVERIFY(waitForControl(client, u"loginFieldInput"_s));
-        run(client, u"type loginFieldInput kinofan"_s);
-        run(client, u"click sendCodeButton"_s);
-        QTRY_COMPARE_WITH_TIMEOUT(snacks(client), QStringList {u"snack success "_s + S::current()->codeSent()}, 10000);
+        QVERIFY(client.waitForControl(u"loginFieldInput"_s));
+        client.command(u"type loginFieldInput kinofan"_s);
+        client.command(u"click sendCodeButton"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(client.snacks(), QStringList {u"snack success "_s + S::current()->codeSent()}, 10000);
         QCOMPARE(_site->requestsTo(SiteDouble::apiPath(u"/auth/forgot-password")).constLast().body,
                  R"({"login":"kinofan"})");
 
-        QVERIFY(waitForControl(client, u"codeFieldInput"_s));
-        QCOMPARE(run(client, u"type codeFieldInput 48-29 13x"_s), u"value codeFieldInput text 482913"_s);
-        run(client, u"type newPasswordFieldInput brand-new"_s);
-        run(client, u"type confirmationFieldInput brand-new"_s);
-        run(client, u"click confirmButton"_s);
+        QVERIFY(client.waitForControl(u"codeFieldInput"_s));
+        QCOMPARE(client.command(u"type codeFieldInput 48-29 13x"_s), u"value codeFieldInput text 482913"_s);
+        client.command(u"type newPasswordFieldInput brand-new"_s);
+        client.command(u"type confirmationFieldInput brand-new"_s);
+        client.command(u"click confirmButton"_s);
         QTRY_VERIFY_WITH_TIMEOUT(client.routes().count(u"/login"_s) == 2, 10000);
         // It follows the code message once that one has had its time on screen.
-        QTRY_COMPARE_WITH_TIMEOUT(snacks(client).constLast(), u"snack success "_s + S::current()->passwordChanged(),
+        QTRY_COMPARE_WITH_TIMEOUT(client.snacks().constLast(), u"snack success "_s + S::current()->passwordChanged(),
                                   10000);
         QCOMPARE(_site->requestsTo(SiteDouble::apiPath(u"/auth/reset-password")).constLast().body,
                  R"({"login":"kinofan","code":"482913","new_password":"brand-new"})");

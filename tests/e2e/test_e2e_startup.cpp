@@ -79,6 +79,20 @@ private Q_SLOTS:
             QVERIFY2(!output.contains(text), qPrintable(output));
     }
 
+    // Commands sent while a page slides in wait for it, and controls made by a repeater are found.
+    void contactChannelsAnswerWhileTheirPageOpens()
+    {
+        ClientProcess client;
+        client.start(_site->origin());
+        QTRY_VERIFY_WITH_TIMEOUT(client.routes().contains(u"/login"_s), 20000);
+        QVERIFY(client.waitForControl(u"supportButton"_s));
+        QCOMPARE(client.command(u"click supportButton"_s), u"value supportButton clicked enabled"_s);
+        QCOMPARE(client.command(u"click contactChannel_email"_s), u"value contactChannel_email clicked enabled"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            client.lines().filter(QRegularExpression(u"^opened \\w+ mailto:support@reelmonde\\.com"_s)).size() == 1,
+            10000);
+    }
+
     void noStoredTokenReachesLogin()
     {
         ClientProcess client;

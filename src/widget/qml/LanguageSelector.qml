@@ -29,6 +29,7 @@ Item {
     Rectangle {
         id: face
 
+        objectName: "languageSelector"
         anchors.fill: parent
         implicitWidth: faceRow.implicitWidth + 24
         radius: Theme.radius
@@ -93,6 +94,7 @@ Item {
             AppMenuItem {
                 required property string modelData
 
+                objectName: "languageOption_" + modelData
                 flag: LanguageLabels.flag(modelData)
                 text: LanguageLabels.name(modelData)
                 current: modelData === root.currentCode

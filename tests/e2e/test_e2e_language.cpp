@@ -1,0 +1,122 @@
+#include "client_process.h"
+
+#include "core/app_state.h"
+#include "core/reelmonde_secure_storage.h"
+#include "doubles/sample_site.h"
+#include "doubles/site_double.h"
+#include "doubles/task_wait.h"
+#include "widget/language_labels.h"
+
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+// The language selector of the real client: the window follows it at once, the choice outlives a restart,
+// and a signed-in member's choice reaches the site.
+class TestE2eLanguage : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<SiteDouble> _site;
+    std::unique_ptr<SampleSite> _sample;
+    std::unique_ptr<AppState> _state;
+
+    // Opens the selector and picks `code` from its menu.
+    static void choose(ClientProcess &client, const QString &code)
+    {
+        QCOMPARE(client.command(u"click languageSelector"_s), u"value languageSelector clicked enabled"_s);
+        QVERIFY(client.waitForControl(u"languageOption_"_s + code));
+        QCOMPARE(client.command(u"click languageOption_"_s + code),
+                 u"value languageOption_"_s + code + u" clicked enabled"_s);
+    }
+
+    static QString shownLanguage(ClientProcess &client)
+    {
+        return client.command(u"read languageName text"_s).section(u' ', 3);
+    }
+
+    // The support button sits in the left corner of a left-to-right window and in the right one when the
+    // window mirrors.
+    static bool mirrored(ClientProcess &client)
+    {
+        const double x = client.command(u"read supportButton x"_s).section(u' ', 3).toDouble();
+        const double width = client.command(u"read routerStack width"_s).section(u' ', 3).toDouble();
+        return x > width / 2;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        _site = std::make_unique<SiteDouble>();
+        QVERIFY(_site->listen());
+        _sample = std::make_unique<SampleSite>();
+        _sample->install(*_site);
+        AppConfig config = AppConfig::defaults();
+        config.siteOrigin = _site->origin();
+        _state = std::make_unique<AppState>(config);
+        awaitTask(ReelmondeSecureStorage().removeToken());
+    }
+
+    void cleanup()
+    {
+        awaitTask(ReelmondeSecureStorage().removeToken());
+        _state.reset();
+        _sample.reset();
+        _site.reset();
+    }
+
+    void selectorSwitchesAndMirrorsAtOnceAndTheChoiceOutlivesARestart()
+    {
+        QTemporaryDir dataDir;
+        {
+            ClientProcess client(dataDir.path());
+            client.start(_site->origin());
+            QTRY_VERIFY_WITH_TIMEOUT(client.routes().contains(u"/login"_s), 20000);
+            QVERIFY(client.waitForControl(u"supportButton"_s));
+            QCOMPARE(shownLanguage(client), LanguageLabels::nativeName(u"en"_s));
+            QVERIFY(!mirrored(client));
+
+            choose(client, u"ar"_s);
+            QTRY_COMPARE(shownLanguage(client), LanguageLabels::nativeName(u"ar"_s));
+            QVERIFY(mirrored(client));
+            // Signed out: the choice is the client's alone.
+            QVERIFY(_site->requestsTo(SiteDouble::apiPath(u"/user/update")).isEmpty());
+        }
+        {
+            ClientProcess restarted(dataDir.path());
+            restarted.start(_site->origin());
+            QTRY_VERIFY_WITH_TIMEOUT(restarted.routes().contains(u"/login"_s), 20000);
+            QVERIFY(restarted.waitForControl(u"supportButton"_s));
+            QCOMPARE(shownLanguage(restarted), LanguageLabels::nativeName(u"ar"_s));
+            QVERIFY(mirrored(restarted));
+
+            choose(restarted, u"en"_s);
+            QTRY_COMPARE(shownLanguage(restarted), LanguageLabels::nativeName(u"en"_s));
+            QVERIFY(!mirrored(restarted));
+        }
+    }
+
+    void signedInMembersChoiceReachesTheSite()
+    {
+        ClientProcess client;
+        client.start(_site->origin());
+        QTRY_VERIFY_WITH_TIMEOUT(client.routes().contains(u"/login"_s), 20000);
+        QVERIFY(client.waitForControl(u"loginFieldInput"_s));
+        client.command(u"type loginFieldInput cinefilo"_s);
+        client.command(u"type passwordFieldInput "_s + SampleSite::samplePassword.toString());
+        client.command(u"click signInButton"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(client.routes().contains(u"/home"_s), 10000);
+        QVERIFY(client.waitForControl(u"languageSelector"_s));
+
+        choose(client, u"ar"_s);
+        QTRY_COMPARE(shownLanguage(client), LanguageLabels::nativeName(u"ar"_s));
+        QTRY_COMPARE_WITH_TIMEOUT(_site->requestsTo(SiteDouble::apiPath(u"/user/update")).size(), 1, 10000);
+        const RecordedRequest update = _site->requestsTo(SiteDouble::apiPath(u"/user/update")).constFirst();
+        QVERIFY(update.body.contains("name=\"language\"\r\n\r\nar\r\n"));
+        QVERIFY(update.header("Authorization").startsWith("Bearer sample-token-"));
+        QCOMPARE(_sample->members.constFirst().language, u"ar"_s);
+    }
+};
+
+QTEST_MAIN(TestE2eLanguage)
+#include "test_e2e_language.moc"
