@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
+#include <QSslServer>
 #include <QTcpSocket>
 #include <QTimer>
 #include <memory>
@@ -21,9 +22,11 @@ constexpr qint64 chunkBytes = 256 * 1024;
 class BodyWriter : public QObject
 {
 public:
-    BodyWriter(QTcpSocket *socket, const MediaDoubleRoute &route, qint64 offset, qint64 length)
+    BodyWriter(QTcpSocket *socket, const MediaDoubleRoute &route, qint64 offset, qint64 length,
+               std::atomic<qint64> &sent)
         : QObject(socket)
         , _socket(socket)
+        , _counter(sent)
         , _route(route)
         , _offset(offset)
         , _remaining(length)
@@ -76,8 +79,9 @@ private:
             if (_route.breakAfter >= 0)
                 size = qMin(size, _route.breakAfter - _sent);
             if (size <= 0) {
-                _socket->abort();
-                return;
+                // Short of the announced length: the client must notice.
+                _remaining = 0;
+                break;
             }
             const QByteArray bytes = chunk(size);
             if (bytes.isEmpty()) {
@@ -87,6 +91,7 @@ private:
             _socket->write(bytes);
             _offset += bytes.size();
             _sent += bytes.size();
+            _counter += bytes.size();
             if (_remaining > 0)
                 _remaining -= bytes.size();
         }
@@ -97,6 +102,7 @@ private:
     }
 
     QPointer<QTcpSocket> _socket;
+    std::atomic<qint64> &_counter;
     MediaDoubleRoute _route;
     std::unique_ptr<QFile> _file;
     qint64 _offset;
@@ -154,18 +160,37 @@ bool parseRange(const QByteArray &value, qint64 size, qint64 &first, qint64 &las
 
 MediaServerDouble::MediaServerDouble(QObject *parent)
     : QObject(parent)
+    , _server(std::make_unique<QTcpServer>())
 {
-    connect(&_server, &QTcpServer::newConnection, this, &MediaServerDouble::onNewConnection);
 }
 
 bool MediaServerDouble::listen()
 {
-    return _server.listen(QHostAddress::LocalHost, 0);
+    return listenOn(std::make_unique<QTcpServer>());
+}
+
+bool MediaServerDouble::listenTls(const QSslCertificate &certificate, const QSslKey &key)
+{
+    auto server = std::make_unique<QSslServer>();
+    QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+    configuration.setLocalCertificate(certificate);
+    configuration.setPrivateKey(key);
+    server->setSslConfiguration(configuration);
+    _tls = true;
+    return listenOn(std::move(server));
+}
+
+bool MediaServerDouble::listenOn(std::unique_ptr<QTcpServer> server)
+{
+    _server = std::move(server);
+    // Emitted once a connection is ready, after the handshake for TLS.
+    connect(_server.get(), &QTcpServer::pendingConnectionAvailable, this, &MediaServerDouble::onNewConnection);
+    return _server->listen(QHostAddress::LocalHost, 0);
 }
 
 QString MediaServerDouble::url(const QString &path) const
 {
-    return u"http://127.0.0.1:"_s + QString::number(port()) + path;
+    return (_tls ? u"https://127.0.0.1:"_s : u"http://127.0.0.1:"_s) + QString::number(port()) + path;
 }
 
 void MediaServerDouble::setRoute(const QByteArray &path, const MediaDoubleRoute &route)
@@ -236,7 +261,7 @@ QByteArray MediaServerDouble::contentTypeFor(const QString &fileName)
 
 void MediaServerDouble::onNewConnection()
 {
-    while (QTcpSocket *socket = _server.nextPendingConnection()) {
+    while (QTcpSocket *socket = _server->nextPendingConnection()) {
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         auto head = std::make_shared<QByteArray>();
         connect(socket, &QTcpSocket::readyRead, this, [this, socket, head] {
@@ -320,5 +345,5 @@ void MediaServerDouble::answer(QTcpSocket *socket, const MediaDoubleRequest &req
     socket->write("HTTP/1.1 " + QByteArray::number(status) + " Double\r\n" + head + "Connection: close\r\n\r\n");
     if (request.method == "HEAD")
         length = 0;
-    new BodyWriter(socket, route, first, length);
+    new BodyWriter(socket, route, first, length, _bodyBytesSent);
 }

@@ -7,7 +7,11 @@
 #include <QList>
 #include <QMutex>
 #include <QObject>
+#include <QSslCertificate>
+#include <QSslKey>
 #include <QTcpServer>
+#include <atomic>
+#include <memory>
 
 /// A remote media server on 127.0.0.1 for the casting engine's tests and benchmarks: serves bytes,
 /// files and generated bodies with Range, chosen types and statuses, redirects, slow, endless and broken
@@ -24,9 +28,13 @@ public:
 
     /// Binds 127.0.0.1 on a free port.
     bool listen();
-    quint16 port() const { return _server.serverPort(); }
-    /// "http://127.0.0.1:" + port + `path`.
+    /// Binds 127.0.0.1 on a free port and speaks TLS with the given certificate.
+    bool listenTls(const QSslCertificate &certificate, const QSslKey &key);
+    quint16 port() const { return _server->serverPort(); }
+    /// "http://127.0.0.1:" + port + `path` ("https://" when speaking TLS).
     QString url(const QString &path) const;
+    /// Body bytes handed to the sockets so far, over every request.
+    qint64 bodyBytesSent() const { return _bodyBytesSent; }
 
     void setRoute(const QByteArray &path, const MediaDoubleRoute &route);
     void serveBytes(const QByteArray &path, const QByteArray &body, const QByteArray &contentType = {},
@@ -49,7 +57,11 @@ private:
     void onNewConnection();
     void answer(class QTcpSocket *socket, const MediaDoubleRequest &request);
 
-    QTcpServer _server;
+    bool listenOn(std::unique_ptr<QTcpServer> server);
+
+    std::unique_ptr<QTcpServer> _server;
+    bool _tls = false;
+    std::atomic<qint64> _bodyBytesSent {0};
     QHash<QByteArray, MediaDoubleRoute> _routes;
     QList<std::pair<QByteArray, QString>> _directories;
     mutable QMutex _mutex;

@@ -131,7 +131,7 @@ void HlsStreamRequest::onSegmentStarted()
     const HlsSegment &segment = _segments.at(_next - 1);
     const int status = _segment->status();
     if (status != 200 && !(status == 206 && segment.hasByteRange())) {
-        qCInfo(lcProxy) << "segment" << _next << "answered" << status << "and is left out";
+        qCInfo(lcProxy).noquote() << "segment" << _next << "answered" << status << "and is left out";
         nextSegment();
         return;
     }
@@ -147,7 +147,7 @@ void HlsStreamRequest::onSegmentEnded()
 {
     // A segment that failed before it answered; one that answered is the relay's.
     if (!_segment->hasStarted()) {
-        qCInfo(lcProxy) << "segment" << _next << "failed and is left out:" << _segment->errorString();
+        qCInfo(lcProxy).noquote() << "segment" << _next << "failed and is left out:" << _segment->errorString();
         nextSegment();
     }
 }
@@ -160,7 +160,8 @@ void HlsStreamRequest::onRelayFinished(UpstreamBodyRelay::Outcome outcome)
         return;
     }
     if (outcome == UpstreamBodyRelay::Outcome::UpstreamFailed)
-        qCInfo(lcProxy) << "segment" << _next << "broke off; the rest of it is left out:" << _segment->errorString();
+        qCInfo(lcProxy).noquote() << "segment" << _next
+                                  << "broke off; the rest of it is left out:" << _segment->errorString();
     nextSegment();
 }
 
@@ -222,7 +223,7 @@ void HlsStreamRequest::nextMuxedSegment()
 
 void HlsStreamRequest::failBeforeAnswer(const QString &reason)
 {
-    qCWarning(lcProxy) << "ts-stream failed:" << reason;
+    qCWarning(lcProxy).noquote() << "ts-stream failed:" << reason;
     if (connectionOpen())
         _connection->send(HttpResponse(502));
     finish();

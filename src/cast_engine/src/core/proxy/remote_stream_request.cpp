@@ -68,8 +68,8 @@ void RemoteStreamRequest::start()
         const QString wanted = request.queryItemValue(u"url"_s);
         // Only the route's own source and what its rewrites handed out: never an open relay.
         if (wanted != _route.source && !_route.rewrittenUrls->contains(wanted)) {
-            qCWarning(lcProxy) << "refused to fetch a URL that no rewrite of this route emitted:"
-                               << redactedUrl(wanted);
+            qCWarning(lcProxy).noquote() << "refused to fetch a URL that no rewrite of this route emitted:"
+                                         << redactedUrl(wanted);
             answerStatus(403, true);
             return;
         }
@@ -163,12 +163,12 @@ void RemoteStreamRequest::onRelayFinished(UpstreamBodyRelay::Outcome outcome)
     switch (outcome) {
     case UpstreamBodyRelay::Outcome::Complete:
         if (_stripper)
-            qCDebug(lcProxy) << "stream ended," << _stripper->toString();
+            qCDebug(lcProxy).noquote() << "stream ended," << _stripper->toString();
         _connection->finish();
         break;
     case UpstreamBodyRelay::Outcome::UpstreamFailed:
         // The status is out already: a reset is the only way to tell the receiver the body is short.
-        qCWarning(lcProxy) << "stream broke off after its answer began:" << _reply->errorString();
+        qCWarning(lcProxy).noquote() << "stream broke off after its answer began:" << _reply->errorString();
         _connection->reset();
         break;
     case UpstreamBodyRelay::Outcome::ConnectionClosed:
@@ -260,7 +260,7 @@ void RemoteStreamRequest::answerStatus(int status, bool cors)
 
 void RemoteStreamRequest::failBeforeAnswer(int status, const QString &reason)
 {
-    qCWarning(lcProxy) << "stream failed:" << reason;
+    qCWarning(lcProxy).noquote() << "stream failed:" << reason;
     answerStatus(status, false);
 }
 

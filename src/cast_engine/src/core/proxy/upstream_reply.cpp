@@ -95,7 +95,7 @@ void UpstreamReply::collectWholeBody()
     _collecting = true;
     _bodyTimer.start();
     _idleTimer.stop();
-    if (_started)
+    if (_started && !announcedTooLarge())
         collectAvailable();
     if (_ended && !_failed)
         QMetaObject::invokeMethod(this, &UpstreamReply::finishCollected, Qt::QueuedConnection);
@@ -116,6 +116,7 @@ QByteArray UpstreamReply::read(qint64 maxBytes)
     if (!_reply)
         return {};
     QByteArray chunk = _reply->read(maxBytes);
+    _consumed += chunk.size();
     // Everything has been read: from now on the server keeps the receiver waiting.
     if (!_ended && _reply->bytesAvailable() == 0)
         _idleTimer.start();
@@ -144,15 +145,8 @@ void UpstreamReply::onMetaDataChanged()
     _status = status;
     _started = true;
     _headersTimer.stop();
-    if (_collecting) {
-        bool known = false;
-        const qint64 announced = _reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
-        if (known && announced > _settings.maxWholeBodyBytes) {
-            fail(u"body of "_s + QString::number(announced) + u" bytes is too large to read whole from "_s
-                 + describe(_url));
-            return;
-        }
-    }
+    if (_collecting && announcedTooLarge())
+        return;
     Q_EMIT started();
 }
 
@@ -171,9 +165,19 @@ void UpstreamReply::followRedirect(const QUrl &target)
         fail(u"refused redirect from "_s + describe(from) + u" to "_s + describe(target) + u": from https to http"_s);
         return;
     }
-    qCDebug(lcProxy) << "redirected to" << describe(target);
+    qCDebug(lcProxy).noquote() << "redirected to" << describe(target);
     dropReply();
     send(target);
+}
+
+bool UpstreamReply::announcedTooLarge()
+{
+    bool known = false;
+    const qint64 announced = _reply ? _reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known) : 0;
+    if (!known || announced <= _settings.maxWholeBodyBytes)
+        return false;
+    fail(u"body of "_s + QString::number(announced) + u" bytes is too large to read whole from "_s + describe(_url));
+    return true;
 }
 
 void UpstreamReply::onReadyRead()
@@ -191,7 +195,9 @@ void UpstreamReply::collectAvailable()
 {
     if (!_reply)
         return;
-    _body += _reply->readAll();
+    const QByteArray chunk = _reply->readAll();
+    _consumed += chunk.size();
+    _body += chunk;
     if (_body.size() > _settings.maxWholeBodyBytes)
         fail(u"body is too large to read whole from "_s + describe(_url));
 }
@@ -204,6 +210,13 @@ void UpstreamReply::onFinished()
     if (!_started || isTransferError(error)) {
         fail(_reply->errorString().isEmpty() ? u"upstream failed: "_s + describe(_url)
                                              : u"upstream failed: "_s + redactedUrl(_reply->errorString()));
+        return;
+    }
+    // The client does not always notice a server that closes short of the length it announced.
+    bool known = false;
+    const qint64 announced = _reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
+    if (known && _consumed + _reply->bytesAvailable() < announced) {
+        fail(u"body ended short of its announced length from "_s + describe(_url));
         return;
     }
     _ended = true;

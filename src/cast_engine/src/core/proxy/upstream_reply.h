@@ -80,6 +80,8 @@ private:
     void onFinished();
     void followRedirect(const QUrl &target);
     void collectAvailable();
+    /// Fails the reply when the announced length is over the whole-body limit.
+    bool announcedTooLarge();
     void finishCollected();
     void fail(const QString &reason);
     void dropReply();
@@ -96,6 +98,8 @@ private:
     QString _error;
     int _status = 0;
     int _redirects = 0;
+    /// Body bytes taken from the client's reply so far.
+    qint64 _consumed = 0;
     bool _collecting = false;
     bool _started = false;
     bool _ended = false;
