@@ -259,7 +259,10 @@ void UpstreamReply::dropReply()
     QNetworkReply *reply = _reply;
     _reply = nullptr;
     reply->disconnect(this);
-    reply->abort();
+    // Never inside the reply's own signal: the client would report its end twice. The abort runs before
+    // the deletion, both in a later turn.
+    if (reply->isRunning())
+        QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
     reply->deleteLater();
 }
 
