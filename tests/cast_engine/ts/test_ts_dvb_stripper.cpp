@@ -42,17 +42,19 @@ Result strip(const QByteArray &data, const QList<qsizetype> &cuts)
     return result;
 }
 
-// The filter as its definition reads, buffer joined anew on every chunk: the reference for the single pass.
+// The filter written plainly over the whole body: the reference for the single pass.
 Result reference(const QByteArray &data)
 {
     Result result;
     qsizetype i = 0;
-    while (i + 188 <= data.size()) {
+    while (i < data.size()) {
         if (data[i] != 0x47) {
             const qsizetype next = data.indexOf(char(0x47), i);
             i = next < 0 ? data.size() : next;
             continue;
         }
+        if (i + 188 > data.size())
+            break;
         const int pid = ((uchar(data[i + 1]) & 0x1F) << 8) | uchar(data[i + 2]);
         if (TsDvbStripper::isDvbPid(pid)) {
             ++result.dropped;
@@ -111,6 +113,9 @@ void TestTsDvbStripper::handlesEdges_data()
     QTest::newRow("garbage before first sync") << "xyz"_ba + a + sdt + b << QList<qsizetype> {2, 190} << a + b;
     QTest::newRow("lost sync inside") << a + "\x01\x02"_ba + b << QList<qsizetype> {189} << a + b;
     QTest::newRow("short tail flushed unfiltered") << a + sdt.left(50) << QList<qsizetype> {} << a + sdt.left(50);
+    // Found by fuzzing: a lost sync whose garbage runs into the last packet's worth of the body.
+    QTest::newRow("garbage in the tail") << a + "g"_ba + QByteArray(30, 'x') + "\x47tail"_ba
+                                         << QList<qsizetype> {200, 205} << a + "\x47tail"_ba;
     QTest::newRow("empty chunks") << a << QList<qsizetype> {0, 0, 188, 188} << a;
 }
 
@@ -140,7 +145,10 @@ void TestTsDvbStripper::anySplitGivesTheSinglePass()
         }
         if (random.bounded(3) == 0)
             data.prepend(QByteArray(int(random.bounded(1, 400)), 'x'));
-        data.chop(int(random.bounded(0, 120)));
+        if (random.bounded(3) == 0)
+            data += QByteArray(int(random.bounded(1, 300)), 'g');
+        else
+            data.chop(int(random.bounded(0, 120)));
 
         const Result single = strip(data, {});
         const Result expected = reference(data);

@@ -21,8 +21,8 @@ QByteArray TsDvbStripper::process(QByteArrayView chunk)
     qsizetype offset = 0;
     if (!_pending.isEmpty()) {
         // Finish the pending packet on a small buffer of its own; the rest of the chunk is then read in
-        // place. The pending bytes never make a whole packet, so with a packet's worth of the chunk behind
-        // them the scan ends inside the chunk's part.
+        // place. The pending bytes begin with a sync byte and never make a whole packet, so with a packet's
+        // worth of the chunk behind them the scan ends inside the chunk's part.
         const qsizetype borrowed = qMin(chunk.size(), packetSize);
         QByteArray joined = _pending;
         joined.append(chunk.first(borrowed));
@@ -63,13 +63,17 @@ qsizetype TsDvbStripper::scan(const char *data, qsizetype size, QByteArray &out)
             out.append(data + runStart, runLength);
         runLength = 0;
     };
-    while (i + packetSize <= size) {
+    while (i < size) {
+        // Bytes before a sync byte are dropped even in the tail, so that where the body is cut into
+        // chunks never changes what passes.
         if (data[i] != syncByte) {
             flushRun();
             const void *next = std::memchr(data + i, syncByte, size_t(size - i));
             i = next ? static_cast<const char *>(next) - data : size;
             continue;
         }
+        if (i + packetSize > size)
+            break;
         const int pid
             = ((static_cast<unsigned char>(data[i + 1]) & 0x1F) << 8) | static_cast<unsigned char>(data[i + 2]);
         if (isDvbPid(pid)) {

@@ -10,8 +10,9 @@ namespace cast_engine {
 /// Drops the DVB service-information packets (PIDs 0x10 to 0x14, 0x1E and 0x1F: NIT, SDT, BAT, EIT,
 /// RST, TDT, TOT, DIT, SIT) from an MPEG-TS body fed to it chunk by chunk, for receivers that choke on
 /// them. Every other packet passes unchanged (PAT, PMT, null packets and every elementary stream);
-/// bytes before a sync byte are discarded. Any split of a body into chunks gives the same output and
-/// counts as a single pass over it.
+/// bytes before a sync byte are discarded, at the end of the body too, so what `flush` returns is the
+/// start of a packet cut short. Any split of a body into chunks gives the same output and counts as a
+/// single pass over it.
 ///
 /// One per streamed answer; it holds at most one partial packet between chunks.
 class TsDvbStripper
@@ -25,7 +26,7 @@ public:
     /// The bytes to pass on now: the whole packets of the pending bytes followed by `chunk` whose PID is
     /// not a DVB one. The tail that does not yet form a whole packet is kept for the next call.
     QByteArray process(QByteArrayView chunk);
-    /// The pending bytes, unfiltered; empties them.
+    /// The pending bytes (fewer than a packet, beginning with a sync byte), unfiltered; empties them.
     QByteArray flush();
 
     /// Packets passed on.
