@@ -265,6 +265,10 @@ void TestHlsParser::extractsSegments_data()
         << u"#EXTINF:2,\n#EXT-X-BYTERANGE:1000@0\nall.ts\n#EXTINF:2,\n#EXT-X-BYTERANGE:500\nall.ts\n"
            "#EXT-X-BYTERANGE:300@4000\n#EXTINF:2,\nall.ts\n#EXTINF:2,\n#EXT-X-BYTERANGE:10\r\nall.ts\n"_s
         << QList<HlsSegment> {{file, 1000, 0}, {file, 500, 1000}, {file, 300, 4000}, {file, 10, 4300}};
+    // Found by fuzzing: an end that overflows.
+    QTest::newRow("absurd range left out")
+        << u"#EXTINF:2,\n#EXT-X-BYTERANGE:100@99999999999999999999999\nall.ts\n#EXTINF:2,\n#EXT-X-BYTERANGE:100\nall.ts\n"_s
+        << QList<HlsSegment> {{file, 100, 0}};
     QTest::newRow("range does not outlive its segment")
         << u"#EXTINF:2,\n#EXT-X-BYTERANGE:100@0\nall.ts\n#EXTINF:2,\nother.ts\n"_s
         << QList<HlsSegment> {{file, 100, 0}, {u"http://o.test/m/other.ts"_s, -1, 0}};

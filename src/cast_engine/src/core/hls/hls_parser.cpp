@@ -12,6 +12,9 @@ namespace cast_engine {
 
 namespace {
 
+// The largest end of a byte range: far beyond any file, and far from overflowing.
+constexpr qint64 maxRangeEnd = qint64(1) << 62;
+
 const QRegularExpression &uriAttributeRegex()
 {
     static const QRegularExpression regex(u"URI=\"([^\"]*)\""_s);
@@ -211,11 +214,12 @@ QList<HlsSegment> HlsParser::extractSegments(const QString &text, const QString 
             if (pendingLength >= 0) {
                 segment.length = pendingLength;
                 segment.offset = pendingOffset.value_or(previousEnd);
-                previousEnd = segment.offset + segment.length;
-            } else {
-                previousEnd = 0;
             }
-            segments.append(segment);
+            // A range that ends beyond any file cannot be fetched: the segment is left out.
+            const bool fetchable = pendingLength < 0 || segment.offset <= maxRangeEnd - segment.length;
+            previousEnd = pendingLength >= 0 && fetchable ? segment.offset + segment.length : 0;
+            if (fetchable)
+                segments.append(segment);
             segmentFlag = false;
             pendingLength = -1;
             pendingOffset.reset();
