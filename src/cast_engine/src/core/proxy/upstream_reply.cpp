@@ -115,7 +115,8 @@ QByteArray UpstreamReply::read(qint64 maxBytes)
 {
     if (!_reply)
         return {};
-    QByteArray chunk = _reply->read(maxBytes);
+    // Taking everything lets the client hand over its buffered blocks without copying them.
+    QByteArray chunk = maxBytes >= _reply->bytesAvailable() ? _reply->readAll() : _reply->read(maxBytes);
     _consumed += chunk.size();
     // Everything has been read: from now on the server keeps the receiver waiting.
     if (!_ended && _reply->bytesAvailable() == 0)
