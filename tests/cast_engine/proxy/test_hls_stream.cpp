@@ -7,6 +7,7 @@
 #include "doubles/cast/media_fixtures.h"
 #include "doubles/cast/media_server_double.h"
 #include "proxy_test_support.h"
+#include "stream_test_environment.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -18,14 +19,6 @@ using namespace cast_engine;
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("cannot read %s", qPrintable(path));
-    return file.readAll();
-}
 
 const QByteArray streamHead = "HTTP/1.1 200 OK\r\nContent-Type: video/mp2t\r\nAccept-Ranges: none\r\n"
                               "Access-Control-Allow-Origin: *\r\nConnection: close\r\n\r\n";
@@ -79,46 +72,27 @@ private Q_SLOTS:
     void keepsQueueBoundedForSlowReader();
 
 private:
-    void restart(HlsMuxedAudioSourceFactory muxed);
-
-    QTemporaryDir _dir;
-    MediaServerDouble _media;
-    std::unique_ptr<MediaProxy> _proxy;
+    StreamTestEnvironment _env;
+    MediaServerDouble &_media = _env.media;
+    std::unique_ptr<MediaProxy> &_proxy = _env.proxy;
 };
 
 void TestHlsStream::initTestCase()
 {
-    QVERIFY(_dir.isValid());
-    QString error;
-    QVERIFY2(MediaFixtures::make(_dir.path(), &error), qPrintable(error));
-    QVERIFY(_media.listen());
-    _media.serveDirectory("/media/", _dir.path());
+    const QString problem = _env.prepare();
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
 }
 
 void TestHlsStream::init()
 {
     QTest::failOnWarning(QRegularExpression(u".*"_s));
-    restart({});
+    _env.restartProxy();
     _media.clearRequests();
 }
 
 void TestHlsStream::cleanup()
 {
     _proxy.reset();
-}
-
-void TestHlsStream::restart(HlsMuxedAudioSourceFactory muxed)
-{
-    _proxy = std::make_unique<MediaProxy>();
-    _proxy->setHostNetwork(std::make_shared<TableHostNetwork>(u"eth0 192.168.1.5/24"_s));
-    installRouteHandlers(*_proxy);
-    if (muxed) {
-        _proxy->setRouteHandlerFactory(ProxyRouteType::HlsStream,
-                                       [muxed](MediaProxy &proxy, QNetworkAccessManager &upstream) {
-                                           return std::make_unique<HlsStreamHandler>(proxy, upstream, muxed);
-                                       });
-    }
-    _proxy->start(u"127.0.0.1"_s);
 }
 
 void TestHlsStream::concatenatesTheBestVariant_data()
@@ -138,8 +112,8 @@ void TestHlsStream::concatenatesTheBestVariant()
                       "#EXT-X-STREAM-INF:BANDWIDTH=400000,AUDIO=\"a\"\nmedia/hls/v0/index.m3u8\n",
                       "application/vnd.apple.mpegurl");
     const QString url = _proxy->registerHlsAsStream(_media.url(QString::fromUtf8(playlist)));
-    const QByteArray expected = readFile(_dir.filePath(u"hls/v0/seg0.ts"_s))
-        + readFile(_dir.filePath(u"hls/v0/seg1.ts"_s)) + readFile(_dir.filePath(u"hls/v0/seg2.ts"_s));
+    const QByteArray expected
+        = _env.fixture(u"hls/v0/seg0.ts"_s) + _env.fixture(u"hls/v0/seg1.ts"_s) + _env.fixture(u"hls/v0/seg2.ts"_s);
     const QByteArray answer = fetchUrl(url, "Range: bytes=1000-\r\n");
     QCOMPARE(answerHead(answer), streamHead);
     QVERIFY(answerBody(answer) == expected);
@@ -158,8 +132,7 @@ void TestHlsStream::skipsFailingSegments()
     QTest::ignoreMessage(QtInfoMsg, QRegularExpression(u"^segment 4 failed and is left out: refused to fetch file:"_s));
     const QByteArray answer = fetchUrl(_proxy->registerHlsAsStream(_media.url(u"/gaps.m3u8"_s)));
     QCOMPARE(answerHead(answer), streamHead);
-    QVERIFY(answerBody(answer)
-            == readFile(_dir.filePath(u"hls/v0/seg0.ts"_s)) + readFile(_dir.filePath(u"hls/v0/seg2.ts"_s)));
+    QVERIFY(answerBody(answer) == _env.fixture(u"hls/v0/seg0.ts"_s) + _env.fixture(u"hls/v0/seg2.ts"_s));
 }
 
 void TestHlsStream::streamsExactlyTheByteRanges_data()
@@ -172,8 +145,7 @@ void TestHlsStream::streamsExactlyTheByteRanges_data()
 void TestHlsStream::streamsExactlyTheByteRanges()
 {
     QFETCH(bool, serverHonoursRange);
-    const QString playlistPath = _dir.filePath(u"single/index.m3u8"_s);
-    const QList<QByteArray> lines = readFile(playlistPath).split('\n');
+    const QList<QByteArray> lines = _env.fixture(u"single/index.m3u8"_s).split('\n');
     QList<std::pair<qint64, qint64>> ranges;
     for (const QByteArray &line : lines) {
         if (line.startsWith("#EXT-X-BYTERANGE:")) {
@@ -182,9 +154,9 @@ void TestHlsStream::streamsExactlyTheByteRanges()
         }
     }
     QCOMPARE(ranges.size(), 3);
-    const QByteArray file = readFile(_dir.filePath(u"single/index.ts"_s));
+    const QByteArray file = _env.fixture(u"single/index.ts"_s);
     MediaDoubleRoute route;
-    route.filePath = _dir.filePath(u"single/index.ts"_s);
+    route.filePath = _env.fixturePath(u"single/index.ts"_s);
     route.contentType = "video/mp2t";
     route.honoursRange = serverHonoursRange;
     _media.setRoute("/media/single/index.ts", route);
@@ -240,7 +212,7 @@ void TestHlsStream::writesMuxedSegments()
 {
     QFETCH(std::optional<int>, count);
     QFETCH(QByteArray, expected);
-    restart([count](const UpstreamFetcher &) { return std::make_shared<FakeMuxedAudio>(count); });
+    _env.restartProxy({}, [count](const UpstreamFetcher &) { return std::make_shared<FakeMuxedAudio>(count); });
     const QString source = _media.url(u"/media/hls/master.m3u8"_s);
     if (!count)
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^ts-stream failed: no alternate-audio plan"_s));
@@ -263,25 +235,9 @@ void TestHlsStream::keepsQueueBoundedForSlowReader()
     route.generatedSize = 512LL * 1024 * 1024;
     _media.setRoute("/large.ts", route);
     _media.serveBytes("/large.m3u8", "#EXTM3U\n#EXTINF:600,\nlarge.ts\n#EXT-X-ENDLIST\n");
-    const QUrl url(_proxy->registerHlsAsStream(_media.url(u"/large.m3u8"_s)));
-    QTcpSocket client;
-    client.setReadBufferSize(64 * 1024);
-    client.connectToHost(QHostAddress::LocalHost, url.port());
-    QVERIFY(client.waitForConnected(5000));
-    client.write(RawHttpClient::request(url.toString()));
-    QTRY_VERIFY(client.bytesAvailable() > 0);
-    const HttpConnection *connection = _proxy->findChildren<HttpConnection *>().constFirst();
-    QTest::qWait(300);
-    const qint64 sentBefore = _media.bodyBytesSent();
-    QTest::qWait(500);
-    const ProxySettings &settings = _proxy->settings();
-    QVERIFY2(connection->socket()->bytesToWrite() <= settings.writeBufferBytes + settings.upstreamReadBufferBytes,
-             QByteArray::number(connection->socket()->bytesToWrite()));
-    QVERIFY2(_media.bodyBytesSent() < 64 * 1024 * 1024, QByteArray::number(_media.bodyBytesSent()));
-    QVERIFY2(_media.bodyBytesSent() - sentBefore < 4 * 1024 * 1024,
-             QByteArray::number(_media.bodyBytesSent() - sentBefore));
-    client.abort();
-    QTRY_VERIFY(_proxy->findChildren<HttpConnection *>().isEmpty());
+    const QString problem
+        = _env.checkStalledReaderIsBounded(QUrl(_proxy->registerHlsAsStream(_media.url(u"/large.m3u8"_s))));
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
 }
 
 QTEST_GUILESS_MAIN(TestHlsStream)

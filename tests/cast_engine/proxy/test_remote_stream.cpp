@@ -8,6 +8,7 @@
 #include "doubles/cast/media_fixtures.h"
 #include "doubles/cast/media_server_double.h"
 #include "proxy_test_support.h"
+#include "stream_test_environment.h"
 
 #include <QFile>
 #include <QProcess>
@@ -28,14 +29,6 @@ const QByteArray corsAny = "Access-Control-Allow-Origin: *\r\n"
                            "Access-Control-Allow-Methods: GET, POST, HEAD, OPTIONS\r\n"
                            "Access-Control-Allow-Headers: Range, Content-Type, Accept, Accept-Encoding, Origin\r\n"
                            "Access-Control-Expose-Headers: Content-Length, Content-Range, Accept-Ranges\r\n"_ba;
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("cannot read %s", qPrintable(path));
-    return file.readAll();
-}
 
 // Elementary, PSI and DVB packets in turn.
 QByteArray tsWithDvbTables(QByteArray *withoutDvb)
@@ -97,21 +90,17 @@ private Q_SLOTS:
     void agesOutOldestRewrittenUrls();
 
 private:
-    void restart(const ProxySettings &settings);
     QString streamUrl(const QString &source, bool strip = true);
 
-    QTemporaryDir _dir;
-    MediaServerDouble _media;
-    std::unique_ptr<MediaProxy> _proxy;
+    StreamTestEnvironment _env;
+    MediaServerDouble &_media = _env.media;
+    std::unique_ptr<MediaProxy> &_proxy = _env.proxy;
 };
 
 void TestRemoteStream::initTestCase()
 {
-    QVERIFY(_dir.isValid());
-    QString error;
-    QVERIFY2(MediaFixtures::make(_dir.path(), &error), qPrintable(error));
-    QVERIFY(_media.listen());
-    _media.serveDirectory("/media/", _dir.path());
+    const QString problem = _env.prepare();
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
 }
 
 void TestRemoteStream::init()
@@ -119,22 +108,13 @@ void TestRemoteStream::init()
     QTest::failOnWarning(QRegularExpression(u".*"_s));
     ProxySettings settings;
     settings.upstreamHeadersTimeout = std::chrono::milliseconds(3000);
-    restart(settings);
+    _env.restartProxy(settings);
     _media.clearRequests();
 }
 
 void TestRemoteStream::cleanup()
 {
     _proxy.reset();
-}
-
-void TestRemoteStream::restart(const ProxySettings &settings)
-{
-    _proxy = std::make_unique<MediaProxy>();
-    _proxy->setHostNetwork(std::make_shared<TableHostNetwork>(u"eth0 192.168.1.5/24"_s));
-    _proxy->setSettings(settings);
-    installRouteHandlers(*_proxy);
-    _proxy->start(u"127.0.0.1"_s);
 }
 
 QString TestRemoteStream::streamUrl(const QString &source, bool strip)
@@ -144,7 +124,7 @@ QString TestRemoteStream::streamUrl(const QString &source, bool strip)
 
 void TestRemoteStream::forwardsRangeAndCopiesHeaders()
 {
-    const QByteArray file = readFile(_dir.filePath(u"single/index.ts"_s));
+    const QByteArray file = _env.fixture(u"single/index.ts"_s);
     const QString url = streamUrl(_media.url(u"/media/single/index.ts"_s), false);
     const QByteArray answer = fetchUrl(url,
                                        "Range: bytes=188-1127\r\nOrigin: https://receiver.test\r\n"
@@ -222,9 +202,9 @@ void TestRemoteStream::convertsSubtitlesAndRewritesPlaylists_data()
     QTest::addColumn<QByteArray>("expectedBody");
     QTest::addColumn<bool>("withLength");
 
-    const QByteArray srt = readFile(_dir.filePath(u"subs/sub.srt"_s));
-    const QByteArray vtt = readFile(_dir.filePath(u"subs/sub.vtt"_s));
-    const QByteArray mapped = readFile(_dir.filePath(u"subs/mapped.vtt"_s));
+    const QByteArray srt = _env.fixture(u"subs/sub.srt"_s);
+    const QByteArray vtt = _env.fixture(u"subs/sub.vtt"_s);
+    const QByteArray mapped = _env.fixture(u"subs/mapped.vtt"_s);
     // Every SubRip line is kept, the empty ones at the end included.
     QVERIFY(srt.endsWith("World\n\n"));
     const QByteArray converted
@@ -282,9 +262,8 @@ void TestRemoteStream::servesRewrittenUrlsBack()
     QCOMPARE(answerHeader(answer, "Content-Type"), "application/x-mpegURL"_ba);
     const QString text = QString::fromUtf8(answerBody(answer));
     QCOMPARE(answerHeader(answer, "Content-Length"), QByteArray::number(answerBody(answer).size()));
-    const QString expected
-        = HlsParser::rewritePlaylist(QString::fromUtf8(readFile(_dir.filePath(u"hls/master.m3u8"_s))), master,
-                                     _proxy->baseUrl(), url.section(u'/', -1));
+    const QString expected = HlsParser::rewritePlaylist(QString::fromUtf8(_env.fixture(u"hls/master.m3u8"_s)), master,
+                                                        _proxy->baseUrl(), url.section(u'/', -1));
     QCOMPARE(text, expected);
 
     // The best variant's playlist, then its first segment, come back through their "?url=" forms.
@@ -295,7 +274,7 @@ void TestRemoteStream::servesRewrittenUrlsBack()
     const QStringList segments = HlsParser::extractSegmentUrls(media, variant);
     QCOMPARE(segments.size(), 3);
     QVERIFY(segments.constFirst().startsWith(url + u"/seg1.ts?url="));
-    QCOMPARE(answerBody(fetchUrl(segments.constFirst())), readFile(_dir.filePath(u"hls/v0/seg0.ts"_s)));
+    QCOMPARE(answerBody(fetchUrl(segments.constFirst())), _env.fixture(u"hls/v0/seg0.ts"_s));
     // And the audio rendition's playlist.
     const QString audio = *HlsParser::extractAudioRenditions(text, url).constFirst().uri;
     QVERIFY(answerBody(fetchUrl(audio)).contains("seg3.ts?url="));
@@ -401,14 +380,14 @@ void TestRemoteStream::followsRedirectsWithinLimits()
 void TestRemoteStream::refusesRedirectFromHttpsToHttp()
 {
     QProcess openssl;
-    openssl.setWorkingDirectory(_dir.path());
+    openssl.setWorkingDirectory(_env.fixturePath({}));
     openssl.start(u"openssl"_s,
                   {u"req"_s, u"-x509"_s, u"-newkey"_s, u"rsa:2048"_s, u"-nodes"_s, u"-days"_s, u"1"_s, u"-subj"_s,
                    u"/CN=127.0.0.1"_s, u"-addext"_s, u"subjectAltName=IP:127.0.0.1"_s, u"-keyout"_s, u"tls.key"_s,
                    u"-out"_s, u"tls.crt"_s});
     QVERIFY(openssl.waitForFinished(30000) && openssl.exitCode() == 0);
-    const QSslCertificate certificate(readFile(_dir.filePath(u"tls.crt"_s)));
-    const QSslKey key(readFile(_dir.filePath(u"tls.key"_s)), QSsl::Rsa);
+    const QSslCertificate certificate(_env.fixture(u"tls.crt"_s));
+    const QSslKey key(_env.fixture(u"tls.key"_s), QSsl::Rsa);
     MediaServerDouble secure;
     QVERIFY(secure.listenTls(certificate, key));
     QSslConfiguration trusting = QSslConfiguration::defaultConfiguration();
@@ -440,7 +419,7 @@ void TestRemoteStream::limitsWholeBodies()
     ProxySettings settings;
     settings.maxWholeBodyBytes = 64 * 1024;
     settings.wholeBodyTimeout = std::chrono::milliseconds(300);
-    restart(settings);
+    _env.restartProxy(settings);
     MediaDoubleRoute route;
     route.contentType = "application/vnd.apple.mpegurl";
     route.pattern = "#EXTINF:1,\nsegment.ts\n";
@@ -502,34 +481,8 @@ void TestRemoteStream::keepsQueueBoundedForSlowReader()
     route.pattern = tsPacket(0x100, 'v') + tsPacket(0x11, 's');
     route.generatedSize = 512LL * 1024 * 1024;
     _media.setRoute("/large.ts", route);
-    const QUrl url(streamUrl(_media.url(u"/large.ts"_s)));
-    QTcpSocket client;
-    client.setReadBufferSize(64 * 1024);
-    client.connectToHost(QHostAddress::LocalHost, url.port());
-    QVERIFY(client.waitForConnected(5000));
-    client.write(RawHttpClient::request(url.toString()));
-    QTRY_VERIFY(client.bytesAvailable() > 0);
-    QTRY_COMPARE(_proxy->findChildren<HttpConnection *>().size(), 1);
-    const HttpConnection *connection = _proxy->findChildren<HttpConnection *>().constFirst();
-    // The reader takes nothing more: the proxy stops reading upstream, and so the double stops sending.
-    QTest::qWait(300);
-    const qint64 sentBefore = _media.bodyBytesSent();
-    QTest::qWait(500);
-    const ProxySettings &settings = _proxy->settings();
-    QVERIFY2(connection->socket()->bytesToWrite() <= settings.writeBufferBytes + settings.upstreamReadBufferBytes,
-             QByteArray::number(connection->socket()->bytesToWrite()));
-    QVERIFY2(_media.bodyBytesSent() < 64 * 1024 * 1024, QByteArray::number(_media.bodyBytesSent()));
-    // Unbounded, loopback would move hundreds of megabytes in that time.
-    QVERIFY2(_media.bodyBytesSent() - sentBefore < 4 * 1024 * 1024,
-             QByteArray::number(_media.bodyBytesSent() - sentBefore));
-
-    // Reading again resumes the flow.
-    client.setReadBufferSize(0);
-    qint64 received = 0;
-    QTRY_VERIFY((received += client.readAll().size()) > 8 * 1024 * 1024);
-    QVERIFY(_media.bodyBytesSent() > sentBefore);
-    client.abort();
-    QTRY_VERIFY(_proxy->findChildren<HttpConnection *>().isEmpty());
+    const QString problem = _env.checkStalledReaderIsBounded(QUrl(streamUrl(_media.url(u"/large.ts"_s))));
+    QVERIFY2(problem.isEmpty(), qPrintable(problem));
 }
 
 void TestRemoteStream::keepsSecretsOutOfLogs()
