@@ -254,6 +254,15 @@ int main(int argc, char **argv)
     cast_engine::installRouteHandlers(proxy);
     proxy.start(u"127.0.0.1"_s);
 
+    // Memory first, while the process has not yet relayed gigabytes through its allocator.
+    const QUrl slow(proxy.registerMedia(media->url(u"/live.ts"_s), true));
+    const qint64 before = residentKiB();
+    qint64 peak = before;
+    const Fetched paced = fetchThroughProxy(slow, mebibyte, 6.0, &peak);
+    std::printf("Endless body through the proxy, stripping on, client reading 1 MiB/s for 6 s\n");
+    std::printf("  resident memory           %6.1f MiB before, %.1f MiB peak (limit 64 MiB); %lld bytes read\n",
+                before / 1024.0, peak / 1024.0, static_cast<long long>(paced.bytes));
+
     const double curl = bestCurlSeconds(source, bodySize);
     const Fetched off = bestProxyRun(proxy, source, false);
     const Fetched on = bestProxyRun(proxy, source, true);
@@ -267,14 +276,6 @@ int main(int argc, char **argv)
                 static_cast<long long>(on.bytes));
     std::printf("  proxy / curl              %8.2f off, %.2f on (target at least 0.50)\n",
                 rate(off.bytes, off.seconds) / rate(bodySize, curl), rate(bodySize, on.seconds) / rate(bodySize, curl));
-
-    const QUrl slow(proxy.registerMedia(media->url(u"/live.ts"_s), true));
-    const qint64 before = residentKiB();
-    qint64 peak = before;
-    const Fetched paced = fetchThroughProxy(slow, mebibyte, 6.0, &peak);
-    std::printf("Endless body through the proxy, stripping on, client reading 1 MiB/s for 6 s\n");
-    std::printf("  resident memory           %6.1f MiB before, %.1f MiB peak (limit 64 MiB); %lld bytes read\n",
-                before / 1024.0, peak / 1024.0, static_cast<long long>(paced.bytes));
 
     measureStripper();
 
