@@ -5,6 +5,12 @@
 
 #include <QTcpSocket>
 
+#if defined(Q_OS_WIN)
+#include <winsock2.h>
+#else
+#include <sys/socket.h>
+#endif
+
 namespace cast_engine {
 
 HttpConnection::HttpConnection(QTcpSocket *socket, const ProxySettings &settings, QObject *parent)
@@ -71,6 +77,21 @@ void HttpConnection::abort()
         return;
     _socket->abort();
     onDisconnected();
+}
+
+void HttpConnection::reset()
+{
+    if (_closed)
+        return;
+    // A zero linger time makes the close send RST instead of FIN.
+    const qintptr descriptor = _socket->socketDescriptor();
+    if (descriptor != -1) {
+        linger option {};
+        option.l_onoff = 1;
+        option.l_linger = 0;
+        ::setsockopt(descriptor, SOL_SOCKET, SO_LINGER, reinterpret_cast<const char *>(&option), sizeof option);
+    }
+    abort();
 }
 
 void HttpConnection::onReadyRead()

@@ -43,6 +43,11 @@ public:
     void finish();
     /// Drops the connection at once, queued bytes included.
     void abort();
+    /// Drops the connection with a TCP reset, so that an answer whose end is the close never looks
+    /// complete to the receiver.
+    void reset();
+    /// Whether the connection has closed; `closed()` has been emitted.
+    bool isClosed() const { return _closed; }
 
 Q_SIGNALS:
     /// The request head is complete; `request()` holds it.

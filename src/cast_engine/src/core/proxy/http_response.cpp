@@ -39,6 +39,13 @@ QByteArray HttpResponse::http10Head() const
     return head("HTTP/1.0");
 }
 
+QByteArray HttpResponse::http11StreamHead() const
+{
+    QByteArray out = head("HTTP/1.1");
+    out.chop(2);
+    return out + "Connection: close\r\n\r\n";
+}
+
 QByteArray HttpResponse::head(QByteArrayView version) const
 {
     QByteArray out;

@@ -24,6 +24,9 @@ public:
     QByteArray toHttp11(bool headOnly) const;
     /// The HTTP/1.0 status line and exactly the fields added, for answers whose end is the close.
     QByteArray http10Head() const;
+    /// The HTTP/1.1 status line, the fields as added and "Connection: close", with no length of its
+    /// own: the head of a streamed answer whose end is the close (or whose length was added).
+    QByteArray http11StreamHead() const;
 
     static QByteArray reasonPhrase(int status);
 

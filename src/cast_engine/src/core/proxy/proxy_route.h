@@ -1,8 +1,11 @@
 #pragma once
 
+#include "cast_engine/src/core/proxy/rewritten_url_set.h"
+
 #include <QMetaType>
 #include <QString>
 #include <QVariant>
+#include <memory>
 
 namespace cast_engine {
 
@@ -18,6 +21,9 @@ struct ProxyRoute
     QVariant altAudioPlan;
     /// Read by the "/stream/" handler only.
     bool stripDvbTables = true;
+    /// The URLs that playlist rewrites under a remote route emitted; shared by the copies of the route,
+    /// so it goes when the route goes (clean-up, `stop`).
+    std::shared_ptr<RewrittenUrlSet> rewrittenUrls = std::make_shared<RewrittenUrlSet>();
 };
 
 } // namespace cast_engine

@@ -22,6 +22,20 @@ struct ProxySettings
     /// Whether file bodies go from the file to the socket inside the kernel where the system can do
     /// that (Linux `sendfile`), instead of through the process's buffers.
     bool zeroCopy = true;
+
+    /// Redirects an upstream fetch follows; each hop must stay on http or https, never from https
+    /// to http.
+    int maxRedirects = 5;
+    /// Largest upstream body read whole (playlists, subtitles); a larger one fails the answer.
+    qint64 maxWholeBodyBytes = 16 * 1024 * 1024;
+    /// How long a whole-body read may take from its request to its last byte.
+    std::chrono::milliseconds wholeBodyTimeout {30000};
+    /// How long an upstream server may take to send its status and header fields.
+    std::chrono::milliseconds upstreamHeadersTimeout {30000};
+    /// How long a streamed upstream body may stay silent while the receiver waits for more.
+    std::chrono::milliseconds upstreamIdleTimeout {60000};
+    /// Bytes of upstream body the client buffers before it stops reading from the server.
+    qint64 upstreamReadBufferBytes = 512 * 1024;
 };
 
 } // namespace cast_engine

@@ -1,0 +1,19 @@
+#include "cast_engine/src/core/proxy/proxy_route_handlers.h"
+
+#include "cast_engine/src/core/hls/hls_stream_handler.h"
+#include "cast_engine/src/core/proxy/media_proxy.h"
+#include "cast_engine/src/core/proxy/remote_stream_handler.h"
+
+namespace cast_engine {
+
+void installRouteHandlers(MediaProxy &proxy)
+{
+    proxy.setRouteHandlerFactory(ProxyRouteType::Remote, [](MediaProxy &owner, QNetworkAccessManager &upstream) {
+        return std::make_unique<RemoteStreamHandler>(owner, upstream);
+    });
+    proxy.setRouteHandlerFactory(ProxyRouteType::HlsStream, [](MediaProxy &owner, QNetworkAccessManager &upstream) {
+        return std::make_unique<HlsStreamHandler>(owner, upstream);
+    });
+}
+
+} // namespace cast_engine

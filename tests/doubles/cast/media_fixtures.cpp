@@ -1,0 +1,97 @@
+#include "doubles/cast/media_fixtures.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+bool runFfmpeg(const QString &workingDirectory, const QStringList &arguments, QString *error)
+{
+    QProcess ffmpeg;
+    ffmpeg.setWorkingDirectory(workingDirectory);
+    ffmpeg.start(u"ffmpeg"_s, QStringList {u"-v"_s, u"error"_s, u"-nostdin"_s, u"-y"_s} + arguments);
+    if (!ffmpeg.waitForFinished(60000) || ffmpeg.exitStatus() != QProcess::NormalExit || ffmpeg.exitCode() != 0) {
+        *error = u"ffmpeg failed: "_s + arguments.join(u' ') + u": "_s
+            + QString::fromLocal8Bit(ffmpeg.readAllStandardError()) + ffmpeg.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool writeFile(const QString &path, const QByteArray &content, QString *error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size()) {
+        *error = u"cannot write "_s + path;
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool MediaFixtures::make(const QString &directory, QString *error)
+{
+    const QDir root(directory);
+    for (const QString &sub : {u"hls/v0"_s, u"hls/v1"_s, u"hls/v2"_s, u"single"_s, u"subs"_s}) {
+        if (!root.mkpath(sub)) {
+            *error = u"cannot make "_s + root.filePath(sub);
+            return false;
+        }
+    }
+    const QStringList testSource = {u"-f"_s, u"lavfi"_s, u"-i"_s, u"testsrc2=s=320x180:r=25"_s};
+    const QStringList h264 = {u"-c:v"_s, u"libx264"_s, u"-preset"_s, u"ultrafast"_s, u"-g"_s, u"25"_s};
+    if (!runFfmpeg(root.filePath(u"hls"_s),
+                   testSource
+                       + QStringList {u"-f"_s, u"lavfi"_s, u"-i"_s, u"sine=f=440:sample_rate=48000"_s, u"-t"_s, u"6"_s,
+                                      u"-map"_s, u"0:v"_s, u"-map"_s, u"0:v"_s, u"-map"_s, u"1:a"_s}
+                       + h264
+                       + QStringList {u"-b:v:0"_s,
+                                      u"400k"_s,
+                                      u"-b:v:1"_s,
+                                      u"150k"_s,
+                                      u"-s:v:1"_s,
+                                      u"160x90"_s,
+                                      u"-c:a"_s,
+                                      u"aac"_s,
+                                      u"-b:a"_s,
+                                      u"64k"_s,
+                                      u"-f"_s,
+                                      u"hls"_s,
+                                      u"-hls_time"_s,
+                                      u"2"_s,
+                                      u"-hls_playlist_type"_s,
+                                      u"vod"_s,
+                                      u"-master_pl_name"_s,
+                                      u"master.m3u8"_s,
+                                      u"-var_stream_map"_s,
+                                      u"v:0,agroup:aud v:1,agroup:aud a:0,agroup:aud,default:yes"_s,
+                                      u"-hls_segment_filename"_s,
+                                      u"v%v/seg%d.ts"_s,
+                                      u"v%v/index.m3u8"_s},
+                   error))
+        return false;
+    if (!runFfmpeg(root.filePath(u"single"_s),
+                   testSource + QStringList {u"-t"_s, u"6"_s} + h264
+                       + QStringList {u"-f"_s, u"hls"_s, u"-hls_time"_s, u"2"_s, u"-hls_flags"_s, u"single_file"_s,
+                                      u"-hls_playlist_type"_s, u"vod"_s, u"index.m3u8"_s},
+                   error))
+        return false;
+    const QString subs = root.filePath(u"subs"_s);
+    if (!writeFile(subs + u"/source.srt"_s,
+                   "1\n00:00:00,500 --> 00:00:02,000\nHello\n\n2\n00:00:02,500 --> 00:00:04,000\nWorld\n", error)
+        || !runFfmpeg(subs, {u"-i"_s, u"source.srt"_s, u"sub.srt"_s}, error)
+        || !runFfmpeg(subs, {u"-i"_s, u"source.srt"_s, u"sub.vtt"_s}, error))
+        return false;
+    QFile vtt(subs + u"/sub.vtt"_s);
+    if (!vtt.open(QIODevice::ReadOnly)) {
+        *error = u"ffmpeg wrote no WebVTT"_s;
+        return false;
+    }
+    QByteArray mapped = vtt.readAll();
+    mapped.replace("WEBVTT\n", "WEBVTT\nX-TIMESTAMP-MAP=MPEGTS:900000,LOCAL:00:00:00.000\n");
+    return writeFile(subs + u"/mapped.vtt"_s, mapped, error);
+}
