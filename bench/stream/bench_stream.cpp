@@ -7,7 +7,7 @@
 #include "cast_engine/src/core/proxy/media_proxy.h"
 #include "cast_engine/src/core/proxy/proxy_route_handlers.h"
 #include "cast_engine/src/core/ts/ts_dvb_stripper.h"
-#include "doubles/cast/media_server_double.h"
+#include "doubles/cast/remote_media_double.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -227,7 +227,7 @@ int main(int argc, char **argv)
     // The double on a thread of its own.
     QThread doubleThread;
     doubleThread.start();
-    auto *media = new MediaServerDouble;
+    auto *media = new RemoteMediaDouble;
     media->moveToThread(&doubleThread);
     bool listening = false;
     QMetaObject::invokeMethod(

@@ -2,7 +2,7 @@
 
 #include "cast_engine/src/core/hls/hls_muxed_audio_source.h"
 #include "cast_engine/src/core/proxy/media_proxy.h"
-#include "doubles/cast/media_server_double.h"
+#include "doubles/cast/remote_media_double.h"
 
 #include <QTemporaryDir>
 #include <QUrl>
@@ -25,7 +25,7 @@ public:
     /// double stops sending, else what went wrong.
     QString checkStalledReaderIsBounded(const QUrl &url);
 
-    MediaServerDouble media;
+    RemoteMediaDouble media;
     std::unique_ptr<cast_engine::MediaProxy> proxy;
 
 private:

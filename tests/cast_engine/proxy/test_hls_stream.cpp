@@ -5,7 +5,7 @@
 #include "cast_engine/src/core/proxy/proxy_route_handlers.h"
 #include "cast_engine/table_host_network.h"
 #include "doubles/cast/media_fixtures.h"
-#include "doubles/cast/media_server_double.h"
+#include "doubles/cast/remote_media_double.h"
 #include "proxy_test_support.h"
 #include "stream_test_environment.h"
 
@@ -73,7 +73,7 @@ private Q_SLOTS:
 
 private:
     StreamTestEnvironment _env;
-    MediaServerDouble &_media = _env.media;
+    RemoteMediaDouble &_media = _env.media;
     std::unique_ptr<MediaProxy> &_proxy = _env.proxy;
 };
 

@@ -6,7 +6,7 @@
 #include "cast_engine/src/core/proxy/rewritten_url_set.h"
 #include "cast_engine/table_host_network.h"
 #include "doubles/cast/media_fixtures.h"
-#include "doubles/cast/media_server_double.h"
+#include "doubles/cast/remote_media_double.h"
 #include "proxy_test_support.h"
 #include "stream_test_environment.h"
 
@@ -93,7 +93,7 @@ private:
     QString streamUrl(const QString &source, bool strip = true);
 
     StreamTestEnvironment _env;
-    MediaServerDouble &_media = _env.media;
+    RemoteMediaDouble &_media = _env.media;
     std::unique_ptr<MediaProxy> &_proxy = _env.proxy;
 };
 
@@ -322,7 +322,7 @@ void TestRemoteStream::refusesUrlsNoRewriteEmitted()
     QFETCH(QString, wanted);
     if (wanted.startsWith(u'/'))
         wanted = _media.url(wanted);
-    MediaServerDouble other;
+    RemoteMediaDouble other;
     QVERIFY(other.listen());
     if (wanted.contains(u":1/"))
         wanted.replace(u":1/"_s, u':' + QString::number(other.port()) + u'/');
@@ -388,7 +388,7 @@ void TestRemoteStream::refusesRedirectFromHttpsToHttp()
     QVERIFY(openssl.waitForFinished(30000) && openssl.exitCode() == 0);
     const QSslCertificate certificate(_env.fixture(u"tls.crt"_s));
     const QSslKey key(_env.fixture(u"tls.key"_s), QSsl::Rsa);
-    MediaServerDouble secure;
+    RemoteMediaDouble secure;
     QVERIFY(secure.listenTls(certificate, key));
     QSslConfiguration trusting = QSslConfiguration::defaultConfiguration();
     const QSslConfiguration original = trusting;

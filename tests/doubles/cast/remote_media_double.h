@@ -19,12 +19,12 @@
 /// back-pressure, so an endless body costs no memory.
 ///
 /// Lives on the thread that calls `listen`; `requests()` may be read from any thread.
-class MediaServerDouble : public QObject
+class RemoteMediaDouble : public QObject
 {
     Q_OBJECT
 
 public:
-    explicit MediaServerDouble(QObject *parent = nullptr);
+    explicit RemoteMediaDouble(QObject *parent = nullptr);
 
     /// Binds 127.0.0.1 on a free port.
     bool listen();

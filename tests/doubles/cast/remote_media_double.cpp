@@ -1,4 +1,4 @@
-#include "doubles/cast/media_server_double.h"
+#include "doubles/cast/remote_media_double.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -158,18 +158,18 @@ bool parseRange(const QByteArray &value, qint64 size, qint64 &first, qint64 &las
 
 } // namespace
 
-MediaServerDouble::MediaServerDouble(QObject *parent)
+RemoteMediaDouble::RemoteMediaDouble(QObject *parent)
     : QObject(parent)
     , _server(std::make_unique<QTcpServer>())
 {
 }
 
-bool MediaServerDouble::listen()
+bool RemoteMediaDouble::listen()
 {
     return listenOn(std::make_unique<QTcpServer>());
 }
 
-bool MediaServerDouble::listenTls(const QSslCertificate &certificate, const QSslKey &key)
+bool RemoteMediaDouble::listenTls(const QSslCertificate &certificate, const QSslKey &key)
 {
     auto server = std::make_unique<QSslServer>();
     QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
@@ -180,25 +180,25 @@ bool MediaServerDouble::listenTls(const QSslCertificate &certificate, const QSsl
     return listenOn(std::move(server));
 }
 
-bool MediaServerDouble::listenOn(std::unique_ptr<QTcpServer> server)
+bool RemoteMediaDouble::listenOn(std::unique_ptr<QTcpServer> server)
 {
     _server = std::move(server);
     // Emitted once a connection is ready, after the handshake for TLS.
-    connect(_server.get(), &QTcpServer::pendingConnectionAvailable, this, &MediaServerDouble::onNewConnection);
+    connect(_server.get(), &QTcpServer::pendingConnectionAvailable, this, &RemoteMediaDouble::onNewConnection);
     return _server->listen(QHostAddress::LocalHost, 0);
 }
 
-QString MediaServerDouble::url(const QString &path) const
+QString RemoteMediaDouble::url(const QString &path) const
 {
     return (_tls ? u"https://127.0.0.1:"_s : u"http://127.0.0.1:"_s) + QString::number(port()) + path;
 }
 
-void MediaServerDouble::setRoute(const QByteArray &path, const MediaDoubleRoute &route)
+void RemoteMediaDouble::setRoute(const QByteArray &path, const MediaDoubleRoute &route)
 {
     _routes.insert(path, route);
 }
 
-void MediaServerDouble::serveBytes(const QByteArray &path, const QByteArray &body, const QByteArray &contentType,
+void RemoteMediaDouble::serveBytes(const QByteArray &path, const QByteArray &body, const QByteArray &contentType,
                                    int status)
 {
     MediaDoubleRoute route;
@@ -208,12 +208,12 @@ void MediaServerDouble::serveBytes(const QByteArray &path, const QByteArray &bod
     setRoute(path, route);
 }
 
-void MediaServerDouble::serveDirectory(const QByteArray &prefix, const QString &directory)
+void RemoteMediaDouble::serveDirectory(const QByteArray &prefix, const QString &directory)
 {
     _directories.append({prefix, directory});
 }
 
-void MediaServerDouble::redirect(const QByteArray &path, const QByteArray &location, int status)
+void RemoteMediaDouble::redirect(const QByteArray &path, const QByteArray &location, int status)
 {
     MediaDoubleRoute route;
     route.status = status;
@@ -221,13 +221,13 @@ void MediaServerDouble::redirect(const QByteArray &path, const QByteArray &locat
     setRoute(path, route);
 }
 
-QList<MediaDoubleRequest> MediaServerDouble::requests() const
+QList<MediaDoubleRequest> RemoteMediaDouble::requests() const
 {
     const QMutexLocker lock(&_mutex);
     return _requests;
 }
 
-QList<MediaDoubleRequest> MediaServerDouble::requestsFor(const QByteArray &path) const
+QList<MediaDoubleRequest> RemoteMediaDouble::requestsFor(const QByteArray &path) const
 {
     QList<MediaDoubleRequest> matching;
     for (const MediaDoubleRequest &request : requests()) {
@@ -237,13 +237,13 @@ QList<MediaDoubleRequest> MediaServerDouble::requestsFor(const QByteArray &path)
     return matching;
 }
 
-void MediaServerDouble::clearRequests()
+void RemoteMediaDouble::clearRequests()
 {
     const QMutexLocker lock(&_mutex);
     _requests.clear();
 }
 
-QByteArray MediaServerDouble::contentTypeFor(const QString &fileName)
+QByteArray RemoteMediaDouble::contentTypeFor(const QString &fileName)
 {
     const QString lower = fileName.toLower();
     if (lower.endsWith(u".m3u8"))
@@ -259,7 +259,7 @@ QByteArray MediaServerDouble::contentTypeFor(const QString &fileName)
     return "application/octet-stream";
 }
 
-void MediaServerDouble::onNewConnection()
+void RemoteMediaDouble::onNewConnection()
 {
     while (QTcpSocket *socket = _server->nextPendingConnection()) {
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
@@ -287,7 +287,7 @@ void MediaServerDouble::onNewConnection()
     }
 }
 
-void MediaServerDouble::answer(QTcpSocket *socket, const MediaDoubleRequest &request)
+void RemoteMediaDouble::answer(QTcpSocket *socket, const MediaDoubleRequest &request)
 {
     std::optional<MediaDoubleRoute> found;
     if (const auto it = _routes.constFind(request.path); it != _routes.constEnd())
