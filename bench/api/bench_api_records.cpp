@@ -1,5 +1,6 @@
 // Reads a 64-entry library page and a 10-review thread from JSON text, as the pages do on every answer,
 // and prints reads per second next to a bare QJsonDocument parse of the same text (the reference).
+#include "../bench_support.h"
 #include "model/library_entry.h"
 #include "model/library_review_group.h"
 
@@ -14,31 +15,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QByteArray libraryPage()
-{
-    QJsonArray posts;
-    for (int i = 1; i <= 64; ++i) {
-        posts.append(QJsonObject {{u"id"_s, i},
-                                  {u"title"_s, u"Película número %1"_s.arg(i)},
-                                  {u"thumbnail_url"_s, u"https://image.example/t/p/w342/poster%1.jpg"_s.arg(i)},
-                                  {u"year"_s, QString::number(1950 + i)},
-                                  {u"rating_average"_s, 5.0 + (i % 10) / 2.0},
-                                  {u"director"_s, u"Directora %1"_s.arg(i)},
-                                  {u"pais"_s, u"es"_s},
-                                  {u"content_type"_s, u"pelicula"_s},
-                                  {u"aporte_calidad"_s, u" BDRip "_s},
-                                  {u"aporte_resolucion"_s, u"1080p"_s},
-                                  {u"aporte_audio_first"_s, u"castellano"_s},
-                                  {u"aporte_has_subtitles"_s, true},
-                                  {u"aporte_rango"_s, u"aficionado"_s},
-                                  {u"user_list_keys"_s, QJsonArray {u"likes"_s, u"watchlist"_s}}});
-    }
-    const QJsonObject page {{u"success"_s, true},
-                            {u"posts"_s, posts},
-                            {u"pagination"_s, QJsonObject {{u"page"_s, 1}, {u"total_pages"_s, 9}, {u"total"_s, 560}}}};
-    return QJsonDocument(page).toJson(QJsonDocument::Compact);
-}
 
 QJsonObject review(int id, int parent)
 {
@@ -77,19 +53,6 @@ QByteArray reviewThread()
     return QJsonDocument(thread).toJson(QJsonDocument::Compact);
 }
 
-// Runs the body for about half a second and gives the rate per second.
-double perSecond(const std::function<void()> &body)
-{
-    QElapsedTimer timer;
-    timer.start();
-    qint64 rounds = 0;
-    while (timer.elapsed() < 500) {
-        body();
-        ++rounds;
-    }
-    return rounds * 1000.0 / static_cast<double>(timer.elapsed());
-}
-
 qsizetype sink = 0;
 
 } // namespace
@@ -98,19 +61,19 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
-    const QByteArray page = libraryPage();
+    const QByteArray page = bench::libraryPage();
     const QByteArray thread = reviewThread();
 
-    const double pageParse = perSecond([&] { sink += QJsonDocument::fromJson(page).object().size(); });
-    const double pageRead = perSecond([&] {
+    const double pageParse = bench::perSecond([&] { sink += QJsonDocument::fromJson(page).object().size(); });
+    const double pageRead = bench::perSecond([&] {
         const QJsonObject body = QJsonDocument::fromJson(page).object();
         QList<LibraryEntry> entries;
         for (const QJsonValue &post : body.value(u"posts").toArray())
             entries.append(LibraryEntry::fromJson(post.toObject()));
         sink += entries.size();
     });
-    const double threadParse = perSecond([&] { sink += QJsonDocument::fromJson(thread).object().size(); });
-    const double threadRead = perSecond([&] {
+    const double threadParse = bench::perSecond([&] { sink += QJsonDocument::fromJson(thread).object().size(); });
+    const double threadRead = bench::perSecond([&] {
         const QJsonObject body = QJsonDocument::fromJson(thread).object();
         sink += LibraryReviewGroup::listFromJson(body, u"groups").size();
     });

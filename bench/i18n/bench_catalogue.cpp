@@ -79,6 +79,32 @@ int main(int argc, char *argv[])
     });
     report(u"switch de <-> fr (registered) and read"_s, switching, reference);
 
+    // A member's switch to a translated language: the first builds its catalogue from the compiled-in
+    // data, the second finds it registered. Each run starts from a fresh lookup.
+    for (const QString &code : std::as_const(withData)) {
+        if (code == u"en")
+            continue;
+        const qint64 runs = 50;
+        qint64 first = 0;
+        qint64 second = 0;
+        for (qint64 run = 0; run < runs; ++run) {
+            MessageLookup fresh;
+            fresh.load(u"en"_s);
+            QElapsedTimer timer;
+            timer.start();
+            fresh.load(code);
+            sink += fresh.text(0).size();
+            first += timer.nsecsElapsed();
+            fresh.load(u"en"_s);
+            timer.restart();
+            fresh.load(code);
+            sink += fresh.text(0).size();
+            second += timer.nsecsElapsed();
+        }
+        report(u"switch to %1, first time (builds)"_s.arg(code), double(first) / runs, reference);
+        report(u"switch to %1, second time (registered)"_s.arg(code), double(second) / runs, reference);
+    }
+
     S::load(u"en"_s);
     S *s = S::current();
     report(u"fixed text S::appName()"_s, nanosecondsPerCall(2'000'000, [&](qint64) { sink += s->appName().size(); }),

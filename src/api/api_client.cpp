@@ -1,5 +1,6 @@
 #include "api/api_client.h"
 
+#include "api/api_answer.h"
 #include "api/api_exception.h"
 #include "api/api_result.h"
 #include "core/app_state.h"
@@ -57,6 +58,11 @@ QString ApiResponse::bodyText() const
             return decoder.decode(body);
     }
     return QString::fromUtf8(body);
+}
+
+QString ApiResponse::failureText() const
+{
+    return timedOut ? u"Timed out"_s : u"Connection failed"_s;
 }
 
 QString ApiClient::restBase()
@@ -124,6 +130,11 @@ QString ApiClient::tokenFor(TokenPolicy policy, const QString &givenToken)
     return {};
 }
 
+bool ApiClient::hasToken(TokenPolicy policy)
+{
+    return !tokenFor(policy).isEmpty();
+}
+
 QString ApiClient::redactedForLog(const QUrl &url)
 {
     QUrl copy = url.adjusted(QUrl::RemoveUserInfo);
@@ -156,6 +167,18 @@ QCoro::Task<ApiResponse> ApiClient::send(ApiRequest request)
     auto reply = sendReply(state.network(), networkRequest, request.method, request.body);
     co_await reply.get();
 
+    const ApiResponse response = responseOf(reply.get());
+    // Qt's error texts repeat the full URL, so only the error number is logged.
+    if (response.answered)
+        qCDebug(lcApi).noquote() << request.method << logUrl << "->" << response.statusCode;
+    else
+        qCWarning(lcApi).noquote() << request.method << logUrl << "failed without an answer, error"
+                                   << int(response.error);
+    co_return response;
+}
+
+ApiResponse ApiClient::responseOf(QNetworkReply *reply)
+{
     ApiResponse response;
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     response.answered = status.isValid();
@@ -166,13 +189,7 @@ QCoro::Task<ApiResponse> ApiClient::send(ApiRequest request)
     if (reply->isOpen())
         response.body = reply->readAll();
     response.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
-    // Qt's error texts repeat the full URL, so only the error number is logged.
-    if (response.answered)
-        qCDebug(lcApi).noquote() << request.method << logUrl << "->" << response.statusCode;
-    else
-        qCWarning(lcApi).noquote() << request.method << logUrl << "failed without an answer, error"
-                                   << int(response.error);
-    co_return response;
+    return response;
 }
 
 QCoro::Task<ApiResponse> ApiClient::sendOrThrow(ApiRequest request)
@@ -180,21 +197,9 @@ QCoro::Task<ApiResponse> ApiClient::sendOrThrow(ApiRequest request)
     ApiResponse response = co_await send(std::move(request));
     if (!response.answered) {
         throw ApiException(response.timedOut ? ApiException::Kind::Timeout : ApiException::Kind::Connection,
-                           u"no answer from the site (error %1)"_s.arg(int(response.error)));
+                           response.failureText());
     }
     co_return response;
-}
-
-QCoro::Task<QVariantMap> ApiClient::sendFromHttp(ApiRequest request)
-{
-    const ApiResponse response = co_await send(std::move(request));
-    if (!response.answered)
-        co_return reelmondeApiNetworkFail();
-    try {
-        co_return reelmondeApiFromHttp(response);
-    } catch (const JsonTypeError &) {
-        co_return reelmondeApiNetworkFail();
-    }
 }
 
 QJsonObject ApiClient::decodeObject(const ApiResponse &response)
@@ -214,41 +219,20 @@ QJsonObject ApiClient::decodeObject(const ApiResponse &response)
     return document.object();
 }
 
-bool ApiClient::succeeded(const ApiResponse &response, const QJsonObject &body, const QList<int> &statuses)
+QCoro::Task<QVariantMap> ApiClient::call(ApiRequest request, ApiAnswerShape shape, ApiAnswerReader reader)
 {
-    return response.answered && statuses.contains(response.statusCode) && readTrueOnly(body, u"success");
+    if (request.tokenPolicy == TokenPolicy::Required && !hasToken())
+        co_return reelmondeApiMissingTokenFail(shape);
+    const ApiResponse response = co_await send(std::move(request));
+    co_return ApiAnswer::shape(response, shape, reader);
 }
 
-QCoro::Task<QVariantMap> ApiClient::call(ApiRequest request, ResultShape shape, SuccessMapper onSuccess)
+QCoro::Task<QVariantMap> ApiClient::call(ApiRequest request, ApiAnswerShape shape)
 {
-    if (request.tokenPolicy == TokenPolicy::Required && AppState::instance().authToken().isEmpty()) {
-        const QVariantMap failure1 = reelmondeApiFail(u"missing_token"_s, {.payload = shape.failurePayload});
-        co_return failure1;
-    }
-    const ApiResponse response = co_await send(std::move(request));
-    if (!response.answered)
-        co_return reelmondeApiNetworkFail(shape.failurePayload);
-    try {
-        const QJsonObject body = decodeObject(response);
-        const bool statusOk = shape.successStatuses.contains(response.statusCode);
-        if (statusOk && (!shape.requireSuccessFlag || readTrueOnly(body, u"success")))
-            co_return onSuccess ? onSuccess(body) : body.toVariantMap();
-        ApiFailure failure;
-        failure.errorMessage = mapJsonErrorToUserMessage(response.statusCode, body);
-        if (shape.withStatusCode)
-            failure.statusCode = response.statusCode;
-        if (shape.withData)
-            failure.data = body.toVariantMap();
-        failure.payload = shape.failurePayload;
-        QVariant code = QVariant::fromValue(nullptr);
-        if (const auto text = readOptionalText(body, u"code"))
-            code = *text;
-        QVariantMap result = reelmondeApiFail(code, failure);
-        if (!shape.withCode)
-            result.remove(u"code"_s);
-        co_return result;
-    } catch (const ApiException &) {
-    } catch (const JsonTypeError &) {
-    }
-    co_return reelmondeApiNetworkFail(shape.failurePayload);
+    return call(std::move(request), std::move(shape), ApiAnswerReader());
+}
+
+QCoro::Task<QVariantMap> ApiClient::call(ApiRequest request)
+{
+    return call(std::move(request), ApiAnswerShape(), ApiAnswerReader());
 }

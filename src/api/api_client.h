@@ -1,5 +1,6 @@
 #pragma once
 
+#include "api/api_answer_shape.h"
 #include "core/url_encoding.h"
 
 #include <QByteArray>
@@ -14,7 +15,6 @@
 #include <QCoroTask>
 
 #include <chrono>
-#include <functional>
 #include <optional>
 #include <utility>
 
@@ -76,25 +76,9 @@ struct ApiResponse
 
     /// The body decoded with the charset its content type names; UTF-8 when it names none.
     QString bodyText() const;
+    /// Why no answer arrived: "Timed out" or "Connection failed".
+    QString failureText() const;
 };
-
-/// How ApiClient::call shapes the result map of an operation that follows the common convention.
-struct ResultShape
-{
-    /// Statuses that may succeed; "success" must also be JSON true unless requireSuccessFlag is false.
-    QList<int> successStatuses {200};
-    bool requireSuccessFlag = true;
-    /// Failure entries built from an answer: "code" (the body's code, null when absent), "statusCode", "data".
-    bool withCode = false;
-    bool withStatusCode = false;
-    bool withData = false;
-    /// Default entries on every failure (e.g. an empty list), added last.
-    QVariantMap failurePayload;
-};
-
-/// Turns a successful body into the operation's result map; may throw JsonTypeError, which
-/// counts as an undecodable answer.
-using SuccessMapper = std::function<QVariantMap(const QJsonObject &body)>;
 
 /// The request frame shared by every site operation. Stateless: the token, origins, version and network
 /// access manager come from AppState::instance(), read once when an operation starts.
@@ -111,28 +95,28 @@ public:
     static HeaderList headersFor(HeaderSet set, const QString &token);
     /// The token a policy sends: empty for none.
     static QString tokenFor(TokenPolicy policy, const QString &givenToken = {});
+    /// Whether the policy has a token to send: Required any non-empty token, Optional a non-blank one.
+    static bool hasToken(TokenPolicy policy = TokenPolicy::Required);
 
     /// Sends the request and waits for the whole answer. Never throws: failures without an answer are
     /// reported in the response.
     static QCoro::Task<ApiResponse> send(ApiRequest request);
     /// Like send, but a failure without an answer throws ApiException.
     static QCoro::Task<ApiResponse> sendOrThrow(ApiRequest request);
+    /// What a finished reply brought back.
+    static ApiResponse responseOf(QNetworkReply *reply);
 
     /// The body as a JSON object: JSON null and an empty body give an empty map; anything else that is not
     /// an object throws ApiException (Undecodable).
     static QJsonObject decodeObject(const ApiResponse &response);
-    /// status in statuses and "success" is JSON true.
-    static bool succeeded(const ApiResponse &response, const QJsonObject &body, const QList<int> &statuses = {200});
 
-    /// The common operation: token policy, request, decode, success test, result map. A missing required token
-    /// gives "missing_token" without a request; a failure without an answer or an undecodable body gives the
-    /// network failure; any other answer gives "success" false with the mapped message and the entries the
-    /// shape asks for. With no mapper the success result is a copy of the body.
-    static QCoro::Task<QVariantMap> call(ApiRequest request, ResultShape shape = {}, SuccessMapper onSuccess = {});
-
-    /// Sends the request and shapes the answer with reelmondeApiFromHttp; no answer or an undecodable one gives
-    /// the network failure.
-    static QCoro::Task<QVariantMap> sendFromHttp(ApiRequest request);
+    /// The common operation: a missing required token gives the shape's missing-token failure without a
+    /// request; otherwise the request is sent and its answer shaped by ApiAnswer::shape (the reader's result
+    /// on success, the shape's refusal or its failure without a usable answer otherwise). Callers pass the
+    /// shape and the reader as named values: GCC 12 destroys temporaries inside a co_await operand twice.
+    static QCoro::Task<QVariantMap> call(ApiRequest request, ApiAnswerShape shape, ApiAnswerReader reader);
+    static QCoro::Task<QVariantMap> call(ApiRequest request, ApiAnswerShape shape);
+    static QCoro::Task<QVariantMap> call(ApiRequest request);
 
     /// The URL for log lines: token query values replaced.
     static QString redactedForLog(const QUrl &url);

@@ -1,5 +1,6 @@
 #include "api/api_result.h"
 
+#include "api/api_answer.h"
 #include "core/json_read.h"
 
 using namespace Qt::StringLiterals;
@@ -35,31 +36,91 @@ QVariantMap reelmondeApiNetworkFail(const QVariantMap &payload)
     return reelmondeApiFail(u"network_error"_s, {.errorMessage = userFacingNetworkError(), .payload = payload});
 }
 
-QString invalidIdMessage()
+QVariantMap reelmondeApiNetworkFail(const ApiAnswerShape &shape, const QString &failureText)
 {
-    return u"ID no válido"_s;
+    QVariantMap result {{u"success"_s, false}};
+    if (!shape.unusableCode.isEmpty())
+        result.insert(u"code"_s, shape.unusableCode);
+    switch (shape.unusableText) {
+    case UnusableText::Connection:
+        result.insert(u"errorMessage"_s, userFacingNetworkError());
+        break;
+    case UnusableText::FailureText:
+        result.insert(u"errorMessage"_s, failureText);
+        break;
+    case UnusableText::None:
+        break;
+    }
+    if (shape.unusableNullStatusCode)
+        result.insert(u"statusCode"_s, QVariant::fromValue(nullptr));
+    if (!shape.unusableDetailKey.isEmpty())
+        result.insert(shape.unusableDetailKey, failureText);
+    result.insert(shape.failurePayload);
+    return result;
 }
 
-QVariantMap invalidIdFailure()
+QVariantMap reelmondeApiMissingTokenFail(const ApiAnswerShape &shape)
 {
-    return reelmondeApiFail(u"invalid_id"_s, {.errorMessage = invalidIdMessage()});
+    QVariantMap result {{u"success"_s, false}, {u"errorMessage"_s, missingTokenText()}};
+    if (shape.missingTokenCode)
+        result.insert(u"code"_s, u"missing_token"_s);
+    result.insert(shape.failurePayload);
+    return result;
 }
 
-QVariantMap reelmondeApiFromHttp(int statusCode, const QString &bodyText)
+QVariantMap reelmondeApiRefuse(const QString &text, const QVariantMap &extra)
 {
-    const QJsonObject body = tryDecodeJsonObject(bodyText).value_or(QJsonObject());
-    const std::optional<QString> code = readOptionalText(body, u"code");
-    if (statusCode >= 200 && statusCode <= 299 && readTrueOnly(body, u"success"))
-        return body.toVariantMap();
-    return reelmondeApiFail(code.value_or(u"http_error"_s),
-                            {.errorMessage = mapJsonErrorToUserMessage(statusCode, body),
-                             .statusCode = statusCode,
-                             .data = body.toVariantMap()});
+    QVariantMap result {{u"success"_s, false}, {u"errorMessage"_s, text}};
+    result.insert(extra);
+    return result;
+}
+
+QVariantMap reelmondeApiRefuseSilently(const QVariantMap &entries)
+{
+    QVariantMap result {{u"success"_s, false}};
+    result.insert(entries);
+    return result;
+}
+
+QVariantMap reelmondeApiInvalidIdFail()
+{
+    return reelmondeApiFail(u"invalid_id"_s, {.errorMessage = invalidIdText()});
+}
+
+QVariantMap reelmondeApiInvalidUserFail(const QVariantMap &extra)
+{
+    return reelmondeApiRefuse(invalidUserText(), extra);
+}
+
+QVariantMap reelmondeApiMemberPage(const QJsonObject &body, int offset, int defaultLimit)
+{
+    const QVariantList users = readObjectMaps(body, u"users");
+    return reelmondeApiOk({{u"users"_s, users},
+                           {u"total"_s, readInt(body, u"total", static_cast<int>(users.size()))},
+                           {u"offset"_s, readInt(body, u"offset", offset)},
+                           {u"limit"_s, readInt(body, u"limit", defaultLimit)},
+                           {u"has_more"_s, readTrueOnly(body, u"has_more")}});
 }
 
 QVariantMap reelmondeApiFromHttp(const ApiResponse &response)
 {
-    return reelmondeApiFromHttp(response.statusCode, response.bodyText());
+    const ApiAnswerShape shape = ApiAnswerShape::fromHttp();
+    // The lenient body rule reads every answer that arrived.
+    return ApiAnswer::readOrThrow(response, shape).result(shape, {});
+}
+
+QVariantMap reelmondeApiFromHttp(int statusCode, const QString &bodyText)
+{
+    ApiResponse response;
+    response.answered = true;
+    response.statusCode = statusCode;
+    response.body = bodyText.toUtf8();
+    return reelmondeApiFromHttp(response);
+}
+
+bool reelmondeApiIsSuccess(const QVariantMap &result)
+{
+    return result.value(u"success"_s) == QVariant(true);
 }
 
 std::optional<int> reelmondeApiStatusCode(const QVariantMap &result)
@@ -88,4 +149,29 @@ std::optional<QString> reelmondeApiCode(const QVariantMap &result)
     if (value.typeId() != QMetaType::QString)
         return std::nullopt;
     return value.toString();
+}
+
+QString invalidIdText()
+{
+    return u"ID no válido"_s;
+}
+
+QString invalidModeText()
+{
+    return u"Modo no válido"_s;
+}
+
+QString invalidListText()
+{
+    return u"Lista no válida"_s;
+}
+
+QString invalidUserText()
+{
+    return u"Invalid user"_s;
+}
+
+QString missingTokenText()
+{
+    return getAuthErrorMessage(u"missing_token"_s);
 }

@@ -1,17 +1,14 @@
 #include "api/auth_api.h"
 
+#include "api/api_answer.h"
 #include "api/api_client.h"
-#include "api/api_exception.h"
 #include "api/api_result.h"
 #include "api/reelmonde_api.h"
-#include "core/api_error_messages.h"
 #include "core/app_state.h"
 #include "core/json_read.h"
 #include "core/json_writer.h"
-#include "generated/s.h"
 
 #include <QHttpMultiPart>
-#include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
@@ -30,32 +27,27 @@ ApiRequest postJson(const QString &path, const OrderedJsonObject &body, TokenPol
     return ApiRequest {.method = "POST", .path = path, .body = body.toJson(), .tokenPolicy = policy};
 }
 
-QVariant codeOf(const QJsonObject &body)
+// Sign-in, registration and reset: a refusal carries the site's code (or "http_error"), the status and the
+// body; a failure without a usable answer reaches the caller.
+ApiAnswerShape signInShape(QList<int> successStatuses = {200})
 {
-    const std::optional<QString> code = readOptionalText(body, u"code");
-    return code ? QVariant(*code) : QVariant();
+    return {.successStatuses = std::move(successStatuses),
+            .withCode = true,
+            .withStatusCode = true,
+            .withData = true,
+            .codeWhenNone = u"http_error"_s,
+            .throwWhenUnusable = true};
 }
 
-// A refused sign-in, registration or reset: the site's code, the mapped message, the status and the body.
-QVariantMap refusal(const ApiResponse &response, const QJsonObject &body)
-{
-    const QVariant code = codeOf(body);
-    return reelmondeApiFail(code.isNull() ? QVariant(u"http_error"_s) : code,
-                            ApiFailure {.errorMessage = mapJsonErrorToUserMessage(response.statusCode, body),
-                                        .statusCode = response.statusCode,
-                                        .data = body.toVariantMap()});
-}
+// The account changes: a refusal carries the site's code (null when absent) and the body.
+const ApiAnswerShape accountShape {.withCode = true, .withData = true};
 
-QVariantMap tokenFailure()
+QVariantMap withInfoMessage(const QJsonObject &body)
 {
-    return {
-        {u"success"_s, false}, {u"code"_s, u"missing_token"_s}, {u"errorMessage"_s, S::current()->errorApiSession()}};
-}
-
-QVariantMap networkFailure()
-{
-    return {
-        {u"success"_s, false}, {u"code"_s, u"network_error"_s}, {u"errorMessage"_s, S::current()->errorApiNetwork()}};
+    const QJsonValue message = body.value(u"message"_s);
+    if (message.isUndefined() || message.isNull())
+        return reelmondeApiOk();
+    return reelmondeApiOk({{u"infoMessage"_s, message.toVariant()}});
 }
 
 QCoro::Task<QVariantMap> sendForm(QString path, std::unique_ptr<QHttpMultiPart> form, bool withAccept)
@@ -76,31 +68,19 @@ QCoro::Task<QVariantMap> sendForm(QString path, std::unique_ptr<QHttpMultiPart> 
     bodyTimer.setSingleShot(true);
     QObject::connect(&headTimer, &QTimer::timeout, reply, &QNetworkReply::abort);
     QObject::connect(&bodyTimer, &QTimer::timeout, reply, &QNetworkReply::abort);
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, &headTimer, [&headTimer, &bodyTimer] {
-        if (headTimer.isActive()) {
-            headTimer.stop();
-            bodyTimer.start(uploadTimeouts.body);
-        }
-    });
+    // The timers live as long as this frame; the connection goes with headTimer, its context.
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, &headTimer,
+                     [&headTimer, &bodyTimer] { // clazy:exclude=lambda-in-connect
+                         if (headTimer.isActive()) {
+                             headTimer.stop();
+                             bodyTimer.start(uploadTimeouts.body);
+                         }
+                     });
     headTimer.start(uploadTimeouts.head);
     co_await reply;
     reply->deleteLater();
-
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (status == 0)
-        co_return networkFailure();
-    const QByteArray bytes = reply->readAll();
-    QJsonParseError parseError;
-    const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
-    if (parseError.error != QJsonParseError::NoError || !(document.isObject() || document.isNull()))
-        co_return networkFailure();
-    const QJsonObject body = document.object();
-    if (status == 200 && body.value(u"success"_s).toBool(false) && body.value(u"success"_s).isBool())
-        co_return body.toVariantMap();
-    co_return QVariantMap {{u"success"_s, false},
-                           {u"errorMessage"_s, mapJsonErrorToUserMessage(status, body)},
-                           {u"code"_s, codeOf(body)},
-                           {u"data"_s, body.toVariantMap()}};
+    const ApiResponse response = ApiClient::responseOf(reply);
+    co_return ApiAnswer::shape(response, accountShape, ApiAnswerReader());
 }
 
 QHttpPart textPart(const QString &name, const QString &value)
@@ -132,14 +112,11 @@ void ReelmondeApi::setUploadTimeouts(const UploadTimeouts &timeouts)
 
 QCoro::Task<QVariantMap> ReelmondeApi::login(QString login, QString password)
 {
-    // Requests are built before the await: GCC 12 mishandles temporaries inside a co_await operand.
+    // Requests and shapes are built before the await: GCC 12 mishandles temporaries inside a co_await operand.
     ApiRequest request
         = postJson(u"/auth/login"_s, {{u"login"_s, login}, {u"password"_s, password}}, TokenPolicy::None);
-    const ApiResponse response = co_await ApiClient::sendOrThrow(std::move(request));
-    const QJsonObject body = ApiClient::decodeObject(response);
-    if (ApiClient::succeeded(response, body))
-        co_return body.toVariantMap();
-    co_return refusal(response, body);
+    const ApiAnswerShape shape = signInShape();
+    co_return co_await ApiClient::call(std::move(request), shape);
 }
 
 QCoro::Task<QVariantMap> ReelmondeApi::registerUser(RegisterArgs args)
@@ -153,29 +130,16 @@ QCoro::Task<QVariantMap> ReelmondeApi::registerUser(RegisterArgs args)
     if (!args.language.isEmpty())
         fields.insert(u"language"_s, args.language);
     ApiRequest request = postJson(u"/auth/register"_s, fields, TokenPolicy::None);
-    const ApiResponse response = co_await ApiClient::sendOrThrow(std::move(request));
-    const QJsonObject body = ApiClient::decodeObject(response);
-    if (ApiClient::succeeded(response, body, {201}))
-        co_return body.toVariantMap();
-    co_return refusal(response, body);
-}
-
-static QVariantMap withInfoMessage(const QJsonObject &body)
-{
-    const QJsonValue message = body.value(u"message"_s);
-    if (message.isUndefined() || message.isNull())
-        return reelmondeApiOk();
-    return reelmondeApiOk({{u"infoMessage"_s, message.toVariant()}});
+    const ApiAnswerShape shape = signInShape({201});
+    co_return co_await ApiClient::call(std::move(request), shape);
 }
 
 QCoro::Task<QVariantMap> ReelmondeApi::forgotPassword(QString login)
 {
     ApiRequest request = postJson(u"/auth/forgot-password"_s, {{u"login"_s, login}}, TokenPolicy::None);
-    const ApiResponse response = co_await ApiClient::sendOrThrow(std::move(request));
-    const QJsonObject body = ApiClient::decodeObject(response);
-    if (ApiClient::succeeded(response, body))
-        co_return withInfoMessage(body);
-    co_return refusal(response, body);
+    const ApiAnswerShape shape = signInShape();
+    const ApiAnswerReader reader = withInfoMessage;
+    co_return co_await ApiClient::call(std::move(request), shape, reader);
 }
 
 QCoro::Task<QVariantMap> ReelmondeApi::resetPassword(QString code, QString login, QString newPassword)
@@ -183,11 +147,9 @@ QCoro::Task<QVariantMap> ReelmondeApi::resetPassword(QString code, QString login
     ApiRequest request
         = postJson(u"/auth/reset-password"_s,
                    {{u"login"_s, login}, {u"code"_s, code}, {u"new_password"_s, newPassword}}, TokenPolicy::None);
-    const ApiResponse response = co_await ApiClient::sendOrThrow(std::move(request));
-    const QJsonObject body = ApiClient::decodeObject(response);
-    if (ApiClient::succeeded(response, body))
-        co_return withInfoMessage(body);
-    co_return refusal(response, body);
+    const ApiAnswerShape shape = signInShape();
+    const ApiAnswerReader reader = withInfoMessage;
+    co_return co_await ApiClient::call(std::move(request), shape, reader);
 }
 
 QCoro::Task<std::optional<ReelmondeUser>> ReelmondeApi::validateToken(QString token)
@@ -196,11 +158,11 @@ QCoro::Task<std::optional<ReelmondeUser>> ReelmondeApi::validateToken(QString to
                         .tokenPolicy = TokenPolicy::Given,
                         .token = token,
                         .timeout = AppState::instance().timeouts().session};
-    const ApiResponse response = co_await ApiClient::sendOrThrow(std::move(request));
-    const QJsonObject body = ApiClient::decodeObject(response);
-    if (!ApiClient::succeeded(response, body) || !body.value(u"user"_s).isObject())
+    const ApiAnswer answer = co_await ApiAnswer::fetchOrThrow(std::move(request));
+    const std::optional<QJsonObject> user = objectIfObject(answer.body, u"user");
+    if (!answer.ok || !user)
         co_return std::nullopt;
-    co_return ReelmondeUser::fromJson(body.value(u"user"_s).toObject());
+    co_return ReelmondeUser::fromJson(*user);
 }
 
 QCoro::Task<QVariantMap> ReelmondeApi::logout(QString token)
@@ -210,57 +172,31 @@ QCoro::Task<QVariantMap> ReelmondeApi::logout(QString token)
                         .tokenPolicy = TokenPolicy::Given,
                         .token = token,
                         .timeout = AppState::instance().timeouts().session};
-    const ApiResponse response = co_await ApiClient::send(std::move(request));
-    if (!response.answered)
-        co_return reelmondeApiNetworkFail();
-    try {
-        co_return reelmondeApiFromHttp(response);
-    } catch (const std::exception &) {
-        co_return reelmondeApiNetworkFail();
-    }
+    const ApiAnswerShape shape = ApiAnswerShape::fromHttp();
+    co_return co_await ApiClient::call(std::move(request), shape);
 }
 
 QCoro::Task<QVariantMap> ReelmondeApi::deleteAccount(QString password)
 {
-    if (AppState::instance().authToken().isEmpty())
-        co_return tokenFailure();
     ApiRequest request = postJson(u"/auth/delete-account"_s, {{u"password"_s, password}}, TokenPolicy::Required);
-    const ApiResponse response = co_await ApiClient::sendOrThrow(std::move(request));
-    const QJsonObject body = ApiClient::decodeObject(response);
-    if (ApiClient::succeeded(response, body))
-        co_return body.toVariantMap();
-    co_return QVariantMap {{u"success"_s, false},
-                           {u"errorMessage"_s, mapJsonErrorToUserMessage(response.statusCode, body)},
-                           {u"code"_s, codeOf(body)},
-                           {u"data"_s, body.toVariantMap()}};
+    ApiAnswerShape shape = accountShape;
+    shape.throwWhenUnusable = true;
+    co_return co_await ApiClient::call(std::move(request), shape);
 }
 
 QCoro::Task<QVariantMap> ReelmondeApi::changePassword(QString currentPassword, QString newPassword)
 {
-    if (AppState::instance().authToken().isEmpty())
-        co_return tokenFailure();
     ApiRequest request
         = postJson(u"/auth/change-password"_s,
                    {{u"current_password"_s, currentPassword}, {u"new_password"_s, newPassword}}, TokenPolicy::Required);
-    const ApiResponse response = co_await ApiClient::send(std::move(request));
-    if (!response.answered)
-        co_return networkFailure();
-    try {
-        const QJsonObject body = ApiClient::decodeObject(response);
-        if (ApiClient::succeeded(response, body))
-            co_return body.toVariantMap();
-        co_return QVariantMap {{u"success"_s, false},
-                               {u"code"_s, codeOf(body)},
-                               {u"errorMessage"_s, mapJsonErrorToUserMessage(response.statusCode, body)}};
-    } catch (const std::exception &) {
-        co_return networkFailure();
-    }
+    const ApiAnswerShape shape {.withCode = true};
+    co_return co_await ApiClient::call(std::move(request), shape);
 }
 
 QCoro::Task<QVariantMap> ReelmondeApi::updateUser(UpdateUserArgs args)
 {
-    if (AppState::instance().authToken().isEmpty())
-        co_return tokenFailure();
+    if (!ApiClient::hasToken())
+        co_return reelmondeApiMissingTokenFail();
     auto form = std::make_unique<QHttpMultiPart>(QHttpMultiPart::FormDataType);
     const auto addText = [&form](const QString &name, const std::optional<QString> &value) {
         if (value)
@@ -287,10 +223,10 @@ QCoro::Task<QVariantMap> ReelmondeApi::updateUser(UpdateUserArgs args)
 
 QCoro::Task<QVariantMap> ReelmondeApi::updateUserCover(UpdateUserCoverArgs args)
 {
-    if (AppState::instance().authToken().isEmpty())
-        co_return tokenFailure();
+    if (!ApiClient::hasToken())
+        co_return reelmondeApiMissingTokenFail();
     if (!args.deleteCover && (!args.coverBytes || args.coverBytes->isEmpty()))
-        co_return QVariantMap {{u"success"_s, false}, {u"errorMessage"_s, QString()}, {u"code"_s, u"missing_cover"_s}};
+        co_return reelmondeApiFail(u"missing_cover"_s, {.errorMessage = QString()});
     auto form = std::make_unique<QHttpMultiPart>(QHttpMultiPart::FormDataType);
     if (args.deleteCover)
         form->append(textPart(u"delete_cover"_s, u"true"_s));

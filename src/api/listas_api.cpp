@@ -1,8 +1,7 @@
 #include "api/listas_api.h"
 
+#include "api/api_answer.h"
 #include "api/api_result.h"
-#include "api/site_answer.h"
-#include "core/api_error_messages.h"
 #include "core/app_state.h"
 #include "core/json_read.h"
 #include "core/json_writer.h"
@@ -14,11 +13,6 @@
 
 using namespace Qt::StringLiterals;
 namespace {
-
-bool signedOut()
-{
-    return AppState::instance().authToken().isEmpty();
-}
 
 ApiRequest listRequest(QByteArray method, QString path)
 {
@@ -36,6 +30,17 @@ ApiRequest withBody(ApiRequest request, const OrderedJsonObject &body)
     return request;
 }
 
+// The list client's failures carry only their text; the flag, id and toggle operations need a reply object.
+ApiAnswerShape listShape(AnswerBody body = AnswerBody::Object)
+{
+    return {.body = body, .unusableCode = {}, .missingTokenCode = false};
+}
+
+QString errorMessageOf(const QVariantMap &result)
+{
+    return reelmondeApiErrorMessage(result).value_or(QString());
+}
+
 ListsLoadResult failedLists(const QString &message)
 {
     ListsLoadResult result;
@@ -45,41 +50,33 @@ ListsLoadResult failedLists(const QString &message)
 
 QCoro::Task<ListsLoadResult> loadLists(ApiRequest request)
 {
-    const std::optional<SiteAnswer> answer = co_await SiteAnswer::fetch(std::move(request));
-    try {
-        if (!answer)
-            co_return failedLists(userFacingNetworkError());
-        if (!answer->ok) {
-            ListsLoadResult refused = failedLists(answer->refusalMessage());
-            refused.code = readOptionalText(answer->body, u"code");
-            refused.statusCode = answer->statusCode;
-            co_return refused;
-        }
-        const QJsonValue lists = answer->body.value(u"lists");
-        if (!lists.isArray())
-            throw JsonTypeError(u"lists"_s, "a list");
-        ListsLoadResult result;
-        for (const QJsonValue &list : lists.toArray()) {
-            if (!list.isObject())
-                throw JsonTypeError(u"lists"_s, "a list of objects");
-            result.lists.append(UserList::fromJson(list.toObject()));
-        }
-        co_return result;
-    } catch (const JsonTypeError &) {
-        co_return failedLists(userFacingNetworkError());
-    }
+    ListsLoadResult loaded;
+    ApiAnswerShape shape = listShape();
+    shape.withCode = true;
+    shape.withStatusCode = true;
+    const ApiAnswerReader reader = [&loaded](const QJsonObject &body) {
+        for (const QJsonObject &list : readObjects(body, u"lists", ListPresence::Required))
+            loaded.lists.append(UserList::fromJson(list));
+        return reelmondeApiOk();
+    };
+    const QVariantMap result = co_await ApiClient::call(std::move(request), shape, reader);
+    if (reelmondeApiIsSuccess(result))
+        co_return loaded;
+    ListsLoadResult refused = failedLists(errorMessageOf(result));
+    refused.code = reelmondeApiCode(result);
+    refused.statusCode = reelmondeApiStatusCode(result);
+    co_return refused;
 }
 
-// The flag and id operations: a JSON null body counts as unreadable.
-QCoro::Task<std::optional<SiteAnswer>> fetchObject(ApiRequest request)
+QCoro::Task<std::optional<ApiAnswer>> fetchObject(ApiRequest request)
 {
-    const QList<int> ok(1, 200);
-    co_return co_await SiteAnswer::fetch(std::move(request), ok, true);
+    const ApiAnswerShape shape = listShape(AnswerBody::ObjectNotNull);
+    co_return co_await ApiAnswer::fetch(std::move(request), shape);
 }
 
 QCoro::Task<bool> succeeds(ApiRequest request)
 {
-    const std::optional<SiteAnswer> answer = co_await fetchObject(std::move(request));
+    const std::optional<ApiAnswer> answer = co_await fetchObject(std::move(request));
     co_return answer && answer->ok;
 }
 
@@ -94,8 +91,6 @@ HeaderList ListasApi::headers()
 
 QCoro::Task<ListsLoadResult> ListasApi::getLists(int entryId)
 {
-    if (signedOut())
-        co_return failedLists(missingTokenText());
     ApiRequest request = listRequest("GET", u"/lists"_s);
     if (entryId >= 1)
         request.query = {{u"entry_id"_s, QString::number(entryId)}};
@@ -113,7 +108,7 @@ QCoro::Task<ListsLoadResult> ListasApi::getListsForProfile(int memberId)
 
 QCoro::Task<ToggleResult> ListasApi::toggleEntry(int entryId, QString listKey)
 {
-    if (signedOut())
+    if (!ApiClient::hasToken())
         co_return ToggleResult {false, false, missingTokenText()};
     if (entryId < 1)
         co_return ToggleResult();
@@ -121,38 +116,35 @@ QCoro::Task<ToggleResult> ListasApi::toggleEntry(int entryId, QString listKey)
     const QString path = u"/lists/"_s + encodeUriComponent(listKey) + u"/toggle"_s;
     const OrderedJsonObject body {{u"entry_id"_s, entryId}};
     ApiRequest request = withBody(listRequest("POST", path), body);
-    const std::optional<SiteAnswer> answer = co_await fetchObject(std::move(request));
-    try {
-        if (!answer)
-            co_return ToggleResult {false, false, userFacingNetworkError()};
-        if (!answer->ok)
-            co_return ToggleResult {false, false, answer->refusalMessage()};
-        co_return ToggleResult {true, readBool(answer->body, u"added"), std::nullopt};
-    } catch (const JsonTypeError &) {
-        co_return ToggleResult {false, false, userFacingNetworkError()};
-    }
+    const ApiAnswerShape shape = listShape(AnswerBody::ObjectNotNull);
+    const ApiAnswerReader reader = [](const QJsonObject &reply) {
+        return reelmondeApiOk({{u"added"_s, readBool(reply, u"added")}});
+    };
+    const QVariantMap result = co_await ApiClient::call(std::move(request), shape, reader);
+    if (reelmondeApiIsSuccess(result))
+        co_return ToggleResult {true, result.value(u"added"_s).toBool(), std::nullopt};
+    co_return ToggleResult {false, false, errorMessageOf(result)};
 }
 
 QCoro::Task<int> ListasApi::createList(QString name, std::optional<QString> description, bool isPublic)
 {
-    if (signedOut())
+    if (!ApiClient::hasToken())
         co_return -1;
     OrderedJsonObject body {{u"name"_s, name}};
     if (description && !description->trimmed().isEmpty())
         body.insert(u"description"_s, description->trimmed());
     body.insert(u"is_public"_s, isPublic);
     ApiRequest request = withBody(listRequest("POST", u"/lists"_s), body);
-    const std::optional<SiteAnswer> answer = co_await fetchObject(std::move(request));
+    const std::optional<ApiAnswer> answer = co_await fetchObject(std::move(request));
     if (!answer || !answer->ok)
         co_return -1;
-    const QJsonValue id = answer->body.value(u"id");
-    co_return id.isDouble() ? truncatedInt(id.toDouble()) : -1;
+    co_return intIfNumber(answer->body, u"id").value_or(-1);
 }
 
 QCoro::Task<bool> ListasApi::updateList(int listId, QString name, QString description, bool clearDescription,
                                         bool isPublic)
 {
-    if (signedOut())
+    if (!ApiClient::hasToken())
         co_return false;
     const OrderedJsonObject body {
         {u"name"_s, name}, {u"description"_s, clearDescription ? QString() : description}, {u"is_public"_s, isPublic}};
@@ -162,7 +154,7 @@ QCoro::Task<bool> ListasApi::updateList(int listId, QString name, QString descri
 
 QCoro::Task<bool> ListasApi::deleteList(int listId)
 {
-    if (signedOut())
+    if (!ApiClient::hasToken())
         co_return false;
     ApiRequest request = listRequest("DELETE", u"/lists/"_s + QString::number(listId));
     co_return co_await succeeds(std::move(request));
@@ -171,64 +163,41 @@ QCoro::Task<bool> ListasApi::deleteList(int listId)
 QCoro::Task<QVariantMap> ListasApi::getEntryListMembers(int entryId, QString listKey, int offset)
 {
     if (entryId < 1)
-        co_return failureMap(invalidIdMessage());
+        co_return reelmondeApiRefuse(invalidIdText());
     const QString key = listKey.trimmed().toLower();
     if (!systemListKeys.contains(key))
-        co_return failureMap(u"Lista no válida"_s);
+        co_return reelmondeApiRefuse(invalidListText());
     ApiRequest request = listRequest("GET", u"/library/"_s + QString::number(entryId) + u"/list-members"_s);
     request.tokenPolicy = TokenPolicy::Optional;
-    const QueryItems query {
-        {u"list_key"_s, key}, {u"limit"_s, u"100"_s}, {u"offset"_s, QString::number(std::max(offset, 0))}};
-    request.query = query;
-    const std::optional<SiteAnswer> answer = co_await SiteAnswer::fetch(std::move(request));
-    try {
-        if (!answer)
-            co_return failureMap(userFacingNetworkError());
-        if (!answer->ok)
-            co_return failureMap(answer->refusalMessage());
-        const QVariantList users = objectMaps(readArray(answer->body, u"users"));
-        co_return QVariantMap {{u"success"_s, true},
-                               {u"total"_s, readInt(answer->body, u"total", static_cast<int>(users.size()))},
-                               {u"offset"_s, readInt(answer->body, u"offset", offset)},
-                               {u"limit"_s, readInt(answer->body, u"limit", 100)},
-                               {u"has_more"_s, readTrueOnly(answer->body, u"has_more")},
-                               {u"users"_s, users}};
-    } catch (const JsonTypeError &) {
-        co_return failureMap(userFacingNetworkError());
-    }
+    request.query = {{u"list_key"_s, key}, {u"limit"_s, u"100"_s}, {u"offset"_s, QString::number(std::max(offset, 0))}};
+    const ApiAnswerShape shape = listShape();
+    const ApiAnswerReader reader
+        = [offset](const QJsonObject &body) { return reelmondeApiMemberPage(body, offset, 100); };
+    co_return co_await ApiClient::call(std::move(request), shape, reader);
 }
 
 QCoro::Task<EntryWatchPage> ListasApi::getEntryWatchesPage(int entryId, int page, int pageSize)
 {
-    if (signedOut())
+    if (!ApiClient::hasToken())
         co_return EntryWatchPage::failed(pageSize, missingTokenText());
     if (entryId < 1)
-        co_return EntryWatchPage::failed(pageSize, invalidIdMessage());
+        co_return EntryWatchPage::failed(pageSize, invalidIdText());
     ApiRequest request = listRequest("GET", u"/library/"_s + QString::number(entryId) + u"/watches"_s);
-    const QueryItems query {{u"page"_s, QString::number(page)}, {u"per_page"_s, QString::number(pageSize)}};
-    request.query = query;
-    const std::optional<SiteAnswer> answer = co_await SiteAnswer::fetch(std::move(request));
-    try {
-        if (!answer)
-            co_return EntryWatchPage::failed(pageSize, userFacingNetworkError());
-        if (!answer->ok)
-            co_return EntryWatchPage::failed(pageSize, answer->refusalMessage());
-        const QJsonValue entries = answer->body.value(u"entries");
-        if (!entries.isArray())
-            throw JsonTypeError(u"entries"_s, "a list");
-        EntryWatchPage result;
-        for (const QJsonValue &row : entries.toArray()) {
-            if (!row.isObject())
-                throw JsonTypeError(u"entries"_s, "a list of objects");
-            result.entries.append(EntryWatch::fromJson(row.toObject()));
-        }
-        result.total = readInt(answer->body, u"total");
-        result.page = readInt(answer->body, u"page", page);
-        result.perPage = readInt(answer->body, u"per_page", pageSize);
-        co_return result;
-    } catch (const JsonTypeError &) {
-        co_return EntryWatchPage::failed(pageSize, userFacingNetworkError());
-    }
+    request.query = {{u"page"_s, QString::number(page)}, {u"per_page"_s, QString::number(pageSize)}};
+    EntryWatchPage read;
+    const ApiAnswerShape shape = listShape();
+    const ApiAnswerReader reader = [&read, page, pageSize](const QJsonObject &body) {
+        for (const QJsonObject &row : readObjects(body, u"entries", ListPresence::Required))
+            read.entries.append(EntryWatch::fromJson(row));
+        read.total = readInt(body, u"total");
+        read.page = readInt(body, u"page", page);
+        read.perPage = readInt(body, u"per_page", pageSize);
+        return reelmondeApiOk();
+    };
+    const QVariantMap result = co_await ApiClient::call(std::move(request), shape, reader);
+    if (reelmondeApiIsSuccess(result))
+        co_return read;
+    co_return EntryWatchPage::failed(pageSize, errorMessageOf(result));
 }
 
 QCoro::Task<QList<EntryWatch>> ListasApi::getEntryWatches(int entryId)
@@ -239,10 +208,11 @@ QCoro::Task<QList<EntryWatch>> ListasApi::getEntryWatches(int entryId)
 
 QCoro::Task<QVariantMap> ListasApi::addEntryWatch(int entryId, std::optional<QDate> watchedOn)
 {
-    if (signedOut())
-        co_return failureMap(missingTokenText());
+    const ApiAnswerShape shape = listShape(AnswerBody::ObjectNotNull);
+    if (!ApiClient::hasToken())
+        co_return reelmondeApiMissingTokenFail(shape);
     if (entryId < 1)
-        co_return failureMap(invalidIdMessage());
+        co_return reelmondeApiRefuse(invalidIdText());
     QVariant date = QVariant::fromValue(nullptr);
     if (watchedOn) {
         date = QString(QString::number(watchedOn->year()) + u'-'
@@ -251,24 +221,18 @@ QCoro::Task<QVariantMap> ListasApi::addEntryWatch(int entryId, std::optional<QDa
     }
     const OrderedJsonObject body {{u"watched_at"_s, date}};
     ApiRequest request = withBody(listRequest("POST", u"/library/"_s + QString::number(entryId) + u"/watches"_s), body);
-    const std::optional<SiteAnswer> answer = co_await fetchObject(std::move(request));
-    try {
-        if (!answer)
-            co_return failureMap(userFacingNetworkError());
-        if (!answer->ok)
-            co_return failureMap(answer->refusalMessage());
-        const QJsonValue id = answer->body.value(u"id");
-        if (!id.isDouble())
+    const ApiAnswerReader reader = [](const QJsonObject &reply) {
+        const std::optional<int> id = intIfNumber(reply, u"id");
+        if (!id)
             throw JsonTypeError(u"id"_s, "a number");
-        co_return QVariantMap {{u"success"_s, true}, {u"id"_s, truncatedInt(id.toDouble())}};
-    } catch (const JsonTypeError &) {
-        co_return failureMap(userFacingNetworkError());
-    }
+        return reelmondeApiOk({{u"id"_s, *id}});
+    };
+    co_return co_await ApiClient::call(std::move(request), shape, reader);
 }
 
 QCoro::Task<bool> ListasApi::deleteEntryWatch(int watchId)
 {
-    if (signedOut() || watchId < 1)
+    if (!ApiClient::hasToken() || watchId < 1)
         co_return false;
     ApiRequest request = listRequest("DELETE", u"/watches/"_s + QString::number(watchId));
     co_return co_await succeeds(std::move(request));

@@ -1,9 +1,9 @@
 #include "api/reelmonde_activity_feeds_api.h"
 
-#include "api/community_answer.h"
+#include "api/api_client.h"
+#include "api/api_result.h"
 #include "api/reelmonde_api.h"
 #include "core/json_read.h"
-#include "model/json_value_forms.h"
 #include "model/user_profile_rating_item.h"
 #include "model/user_profile_review_item.h"
 #include "model/user_profile_watch_item.h"
@@ -13,8 +13,10 @@ namespace {
 
 enum class Feed { Reviews, Watches, Ratings };
 
-const AnswerFailureShape memberFailure {.withStatusCode = true, .nullStatusCodeWithoutAnswer = true};
-const AnswerFailureShape communityFailure {.withCode = false, .networkCode = {}};
+// A member's feeds report the site's code and the status; the community's only their text.
+const ApiAnswerShape memberFeedShape {
+    .withCode = true, .withStatusCode = true, .unusableCode = u"client_network"_s, .unusableNullStatusCode = true};
+const ApiAnswerShape communityFeedShape {.unusableCode = {}};
 
 QVariant readItem(Feed feed, const QJsonObject &json)
 {
@@ -43,29 +45,29 @@ QVariantMap readPage(Feed feed, int page, const QJsonObject &body)
         pages.insert(u"unique_total"_s,
                      unique ? QVariant(truncatedInt(static_cast<double>(*unique))) : QVariant::fromValue(nullptr));
     }
-    return {{u"items"_s, items}, {u"pagination"_s, pages}};
+    return reelmondeApiOk({{u"items"_s, items}, {u"pagination"_s, pages}});
 }
 
 QCoro::Task<QVariantMap> fetchFeed(Feed feed, QString path, int page, QString sort, bool following,
-                                   AnswerFailureShape failure)
+                                   ApiAnswerShape shape)
 {
     ApiRequest request {.path = path, .tokenPolicy = TokenPolicy::Optional};
     request.query = {{u"page"_s, QString::number(page)}, {u"per_page"_s, u"15"_s}, {u"sort"_s, sort}};
     if (following)
         request.query.append({u"user_scope"_s, u"following"_s});
     request.query.append(ReelmondeApi::guestLanguageQueryParam());
-    const ApiResponse response = co_await ApiClient::send(std::move(request));
-    const AnswerReader read = [feed, page](const QJsonObject &body) { return readPage(feed, page, body); };
-    co_return communityAnswer(response, failure, read);
+    const ApiAnswerReader reader = [feed, page](const QJsonObject &body) { return readPage(feed, page, body); };
+    co_return co_await ApiClient::call(std::move(request), shape, reader);
 }
 
 QCoro::Task<QVariantMap> fetchMemberFeed(Feed feed, int userId, QStringView tail, int page, QString sort)
 {
     if (userId <= 0) {
         const QVariantMap extra {{u"code"_s, u"invalid_user"_s}, {u"statusCode"_s, QVariant::fromValue(nullptr)}};
-        co_return invalidUserFailure(extra);
+        co_return reelmondeApiInvalidUserFail(extra);
     }
-    co_return co_await fetchFeed(feed, u"/user/"_s + QString::number(userId) + tail, page, sort, false, memberFailure);
+    co_return co_await fetchFeed(feed, u"/user/"_s + QString::number(userId) + tail, page, sort, false,
+                                 memberFeedShape);
 }
 
 } // namespace
@@ -88,11 +90,11 @@ QCoro::Task<QVariantMap> ReelmondeActivityFeedsApi::getUserProfileRatings(int us
 QCoro::Task<QVariantMap> ReelmondeActivityFeedsApi::getCommunityReviews(int page, QString sort, QString userScope)
 {
     co_return co_await fetchFeed(Feed::Reviews, u"/community/reviews"_s, page, sort, userScope == u"following",
-                                 communityFailure);
+                                 communityFeedShape);
 }
 
 QCoro::Task<QVariantMap> ReelmondeActivityFeedsApi::getCommunityRatings(int page, QString sort, QString userScope)
 {
     co_return co_await fetchFeed(Feed::Ratings, u"/community/ratings"_s, page, sort, userScope == u"following",
-                                 communityFailure);
+                                 communityFeedShape);
 }

@@ -1,7 +1,8 @@
 #include "api/reelmonde_ads_free_api.h"
 
-#include "api/community_answer.h"
+#include "api/api_client.h"
 #include "core/app_state.h"
+#include "core/json_read.h"
 #include "core/json_writer.h"
 #include "model/reelmonde_user.h"
 
@@ -11,17 +12,14 @@ namespace {
 
 QCoro::Task<QVariantMap> adsFreeRequest(ApiRequest request)
 {
-    if (AppState::instance().authToken().isEmpty())
-        co_return missingTokenFailure();
-    const ApiResponse response = co_await ApiClient::send(std::move(request));
-    const AnswerFailureShape failure {.withData = true, .networkCode = u"network_error"_s};
+    const ApiAnswerShape shape {.withCode = true, .withData = true};
     std::optional<ReelmondeUser> member;
-    const AnswerReader read = [&member](const QJsonObject &body) {
-        if (const QJsonValue user = body.value(u"user"); user.isObject())
-            member = ReelmondeUser::fromJson(user.toObject());
+    const ApiAnswerReader reader = [&member](const QJsonObject &body) {
+        if (const std::optional<QJsonObject> user = objectIfObject(body, u"user"))
+            member = ReelmondeUser::fromJson(*user);
         return body.toVariantMap();
     };
-    QVariantMap result = communityAnswer(response, failure, read);
+    const QVariantMap result = co_await ApiClient::call(std::move(request), shape, reader);
     if (member)
         AppState::instance().updateCurrentUser(*member);
     co_return result;

@@ -1,7 +1,7 @@
 #include "api/reelmonde_api.h"
 
+#include "api/api_answer.h"
 #include "api/api_client.h"
-#include "api/api_exception.h"
 #include "core/app_state.h"
 #include "core/json_read.h"
 
@@ -11,12 +11,11 @@ QCoro::Task<std::optional<ReelmondeAppStatus>> ReelmondeApi::getStatus()
 {
     ApiRequest request {
         .path = u"/status"_s, .tokenPolicy = TokenPolicy::None, .timeout = AppState::instance().timeouts().status};
-    const ApiResponse response = co_await ApiClient::send(std::move(request));
-    if (!response.answered || response.statusCode != 200)
+    const std::optional<ApiAnswer> answer = co_await ApiAnswer::fetch(std::move(request));
+    if (!answer || answer->statusCode != 200)
         co_return std::nullopt;
     try {
-        co_return ReelmondeAppStatus::fromJson(ApiClient::decodeObject(response));
-    } catch (const ApiException &) {
+        co_return ReelmondeAppStatus::fromJson(answer->body);
     } catch (const JsonTypeError &) {
     }
     co_return std::nullopt;

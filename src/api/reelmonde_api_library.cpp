@@ -1,9 +1,7 @@
-#include "api/api_exception.h"
+#include "api/api_answer.h"
 #include "api/api_result.h"
 #include "api/reelmonde_api.h"
 #include "api/reelmonde_content_api.h"
-#include "api/site_answer.h"
-#include "core/api_error_messages.h"
 #include "core/app_state.h"
 #include "core/json_read.h"
 #include "core/json_writer.h"
@@ -13,13 +11,10 @@
 #include <QJsonArray>
 
 #include <algorithm>
-#include <functional>
 #include <optional>
 
 using namespace Qt::StringLiterals;
 namespace {
-
-const QString invalidMode = u"Modo no válido"_s;
 
 QString entryPath(int entryId, QStringView rest = {})
 {
@@ -31,63 +26,21 @@ QString nonNegative(int offset)
     return QString::number(std::max(offset, 0));
 }
 
+// The entry operations' failures carry only "success" and "errorMessage", unless an operation adds the
+// site's "code" (and "data") for callers that branch on it.
+ApiAnswerShape entryShape(bool withCode = false, bool withData = false)
+{
+    return {.withCode = withCode, .withData = withData, .unusableCode = {}, .missingTokenCode = false};
+}
+
 // Why an entry operation sends nothing: no token, or an id the site cannot have.
 std::optional<QVariantMap> entryRequestRefusal(int entryId)
 {
-    if (AppState::instance().authToken().isEmpty())
-        return failureMap(missingTokenText());
+    if (!ApiClient::hasToken())
+        return reelmondeApiMissingTokenFail(entryShape());
     if (entryId < 1)
-        return failureMap(invalidIdMessage());
+        return reelmondeApiRefuse(invalidIdText());
     return std::nullopt;
-}
-
-QVariantMap networkFailure()
-{
-    return failureMap(userFacingNetworkError());
-}
-
-// The "code" and "data" of a refusal, for the operations whose callers branch on the site's code.
-QVariantMap codeAndData(const SiteAnswer &answer)
-{
-    return {{u"code"_s, answer.code()}, {u"data"_s, answer.body.toVariantMap()}};
-}
-
-// What a refusal carries besides its text, for the operations whose callers branch on the site's code.
-enum class RefusalExtras { None, Code, CodeAndData };
-
-// The common shaping of an entry answer: no answer or an unreadable one gives the connection failure, a
-// refusal its text (and the extras), anything else what `read` makes of the body.
-QVariantMap shapedAnswer(const std::optional<SiteAnswer> &answer, RefusalExtras extras,
-                         const std::function<QVariantMap(const QJsonObject &body)> &read)
-{
-    try {
-        if (!answer)
-            return networkFailure();
-        if (!answer->ok) {
-            switch (extras) {
-            case RefusalExtras::None:
-                return failureMap(answer->refusalMessage());
-            case RefusalExtras::Code:
-                return failureMap(answer->refusalMessage(), {{u"code"_s, answer->code()}});
-            case RefusalExtras::CodeAndData:
-                return failureMap(answer->refusalMessage(), codeAndData(*answer));
-            }
-        }
-        return read(answer->body);
-    } catch (const JsonTypeError &) {
-        return networkFailure();
-    }
-}
-
-// "total", "offset", "limit", "has_more" and "users" of a page of members.
-QVariantMap memberPage(const QJsonObject &body, int offset)
-{
-    const QVariantList users = objectMaps(readArray(body, u"users"));
-    return reelmondeApiOk({{u"total"_s, readInt(body, u"total", static_cast<int>(users.size()))},
-                           {u"offset"_s, readInt(body, u"offset", offset)},
-                           {u"limit"_s, readInt(body, u"limit", 100)},
-                           {u"has_more"_s, readTrueOnly(body, u"has_more")},
-                           {u"users"_s, users}});
 }
 
 // Detail and relations share one shape: the reply's object under `key`, passed on unread.
@@ -95,12 +48,12 @@ QCoro::Task<QVariantMap> entryObject(int entryId, QString rest, QString key)
 {
     if (const std::optional<QVariantMap> refusal = entryRequestRefusal(entryId))
         co_return *refusal;
-    ApiRequest siteRequest {.path = entryPath(entryId, rest)};
-    const std::optional<SiteAnswer> answer = co_await SiteAnswer::fetch(std::move(siteRequest));
-    const QVariantMap result = shapedAnswer(answer, RefusalExtras::CodeAndData, [&](const QJsonObject &reply) {
+    ApiRequest request {.path = entryPath(entryId, rest)};
+    const ApiAnswerShape shape = entryShape(true, true);
+    const ApiAnswerReader reader = [key](const QJsonObject &reply) {
         return reelmondeApiOk({{key, readObject(reply, key).toVariantMap()}});
-    });
-    co_return result;
+    };
+    co_return co_await ApiClient::call(std::move(request), shape, reader);
 }
 
 // "page" and "per_page", then the filter pairs; a filter naming either replaces it where it stands.
@@ -123,58 +76,45 @@ QueryItems libraryQuery(int perPage, const QueryItems &filters, int page)
 QCoro::Task<QVariantMap> ReelmondeContentApi::getLibrary(int perPage, QueryItems filters, int page)
 {
     const QVariantMap emptyPage {{u"posts"_s, QVariantList()}, {u"pagination"_s, QVariantMap()}};
-    if (AppState::instance().authToken().isEmpty())
-        co_return failureMap(missingTokenText(), emptyPage);
-    const QueryItems query = libraryQuery(perPage, filters, page);
-    ApiRequest siteRequest {.path = u"/library"_s, .query = query};
-    const std::optional<SiteAnswer> answer = co_await SiteAnswer::fetch(std::move(siteRequest));
-    try {
-        if (!answer)
-            co_return reelmondeApiNetworkFail(emptyPage);
-        const QVariantMap pagination = readObject(answer->body, u"pagination").toVariantMap();
-        if (!answer->ok)
-            co_return failureMap(answer->refusalMessage(),
-                                 {{u"posts"_s, QVariantList()}, {u"pagination"_s, pagination}});
+    ApiRequest request {.path = u"/library"_s, .query = libraryQuery(perPage, filters, page)};
+    // A refusal keeps the pagination of its answer; a connection failure carries the frame's code.
+    ApiAnswerShape shape {
+        .refusalEntries =
+            [](const QJsonObject &reply) {
+                return QVariantMap {{u"pagination"_s, readObject(reply, u"pagination").toVariantMap()}};
+            },
+        .missingTokenCode = false,
+        .failurePayload = emptyPage};
+    const ApiAnswerReader reader = [](const QJsonObject &reply) {
         QVariantList posts;
-        for (const QJsonValue &post : readArray(answer->body, u"posts")) {
-            if (post.isObject())
-                posts.append(QVariant::fromValue(LibraryEntry::fromJson(post.toObject())));
-        }
-        QVariantMap result = reelmondeApiOk({{u"posts"_s, posts}, {u"pagination"_s, pagination}});
+        for (const QJsonObject &post : objectElements(reply, u"posts"))
+            posts.append(QVariant::fromValue(LibraryEntry::fromJson(post)));
+        QVariantMap result
+            = reelmondeApiOk({{u"posts"_s, posts}, {u"pagination"_s, readObject(reply, u"pagination").toVariantMap()}});
         // Pages read who is asking ("viewer") from the same answer.
-        if (answer->body.contains(u"viewer"))
-            result.insert(u"viewer"_s, answer->body.value(u"viewer").toVariant());
-        co_return result;
-    } catch (const JsonTypeError &) {
-        co_return reelmondeApiNetworkFail(emptyPage);
-    }
+        if (reply.contains(u"viewer"))
+            result.insert(u"viewer"_s, reply.value(u"viewer").toVariant());
+        return result;
+    };
+    co_return co_await ApiClient::call(std::move(request), shape, reader);
 }
 
 QCoro::Task<QVariantMap> ReelmondeContentApi::searchPeople(QString query)
 {
-    const QVariantMap noPeople {{u"people"_s, QVariantList()}};
-    if (AppState::instance().authToken().isEmpty())
-        co_return failureMap(missingTokenText(), noPeople);
+    const ApiAnswerShape shape {.missingTokenCode = false, .failurePayload = {{u"people"_s, QVariantList()}}};
+    if (!ApiClient::hasToken())
+        co_return reelmondeApiMissingTokenFail(shape);
     const QString trimmed = query.trimmed();
     if (trimmed.size() < 4)
-        co_return reelmondeApiOk(noPeople);
-    const QueryItems search {{u"q"_s, trimmed}};
-    ApiRequest siteRequest {.path = u"/people/search"_s, .query = search};
-    const std::optional<SiteAnswer> answer = co_await SiteAnswer::fetch(std::move(siteRequest));
-    try {
-        if (!answer)
-            co_return reelmondeApiNetworkFail(noPeople);
-        if (!answer->ok)
-            co_return failureMap(answer->refusalMessage(), noPeople);
+        co_return reelmondeApiOk(shape.failurePayload);
+    ApiRequest request {.path = u"/people/search"_s, .query = {{u"q"_s, trimmed}}};
+    const ApiAnswerReader reader = [](const QJsonObject &reply) {
         QVariantList people;
-        for (const QJsonValue &person : readArray(answer->body, u"people")) {
-            if (person.isObject())
-                people.append(QVariant::fromValue(ReelmondePersonPick::fromJson(person.toObject())));
-        }
-        co_return reelmondeApiOk({{u"people"_s, people}});
-    } catch (const JsonTypeError &) {
-        co_return reelmondeApiNetworkFail(noPeople);
-    }
+        for (const QJsonObject &person : objectElements(reply, u"people"))
+            people.append(QVariant::fromValue(ReelmondePersonPick::fromJson(person)));
+        return reelmondeApiOk({{u"people"_s, people}});
+    };
+    co_return co_await ApiClient::call(std::move(request), shape, reader);
 }
 
 QCoro::Task<QVariantMap> ReelmondeContentApi::getLibraryEntryDetail(int entryId)
@@ -193,22 +133,21 @@ QCoro::Task<QVariantMap> ReelmondeContentApi::getLibraryEntryRelations(int entry
 QCoro::Task<QVariantMap> ReelmondeContentApi::getLibraryEntryEpisodes(int entryId)
 {
     if (entryId < 1)
-        co_return failureMap(invalidIdMessage());
-    ApiRequest siteRequest {.path = entryPath(entryId, u"/episodes"),
-                            .query = ReelmondeApi::guestLanguageQueryParam(),
-                            .tokenPolicy = TokenPolicy::Optional,
-                            .timeout = timeouts.episodes};
-    const std::optional<SiteAnswer> answer = co_await SiteAnswer::fetch(std::move(siteRequest));
-    const QVariantMap result = shapedAnswer(answer, RefusalExtras::CodeAndData, [&](const QJsonObject &reply) {
-        const QJsonValue seasons = reply.value(u"seasons");
+        co_return reelmondeApiRefuse(invalidIdText());
+    ApiRequest request {.path = entryPath(entryId, u"/episodes"),
+                        .query = ReelmondeApi::guestLanguageQueryParam(),
+                        .tokenPolicy = TokenPolicy::Optional,
+                        .timeout = timeouts.episodes};
+    const ApiAnswerShape shape = entryShape(true, true);
+    const ApiAnswerReader reader = [entryId](const QJsonObject &reply) {
         return reelmondeApiOk({{u"entry_id"_s, readInt(reply, u"entry_id", entryId)},
                                {u"total"_s, readInt(reply, u"total")},
                                {u"watched_total"_s, readInt(reply, u"watched_total")},
-                               {u"seasons"_s, seasons.isArray() ? seasons.toArray().toVariantList() : QVariantList()},
+                               {u"seasons"_s, arrayIfArray(reply, u"seasons").toVariantList()},
                                {u"title_display_preference"_s, readText(reply, u"title_display_preference")},
                                {u"language"_s, readText(reply, u"language")}});
-    });
-    co_return result;
+    };
+    co_return co_await ApiClient::call(std::move(request), shape, reader);
 }
 
 namespace {
@@ -219,11 +158,11 @@ QCoro::Task<QVariantMap> episodeWatch(int entryId, ApiRequest request, bool read
         co_return *refusal;
     request.path = entryPath(entryId, u"/episodes/watch");
     request.timeout = ReelmondeContentApi::timeouts.episodeWatch;
-    const std::optional<SiteAnswer> answer = co_await SiteAnswer::fetch(std::move(request));
-    const QVariantMap result = shapedAnswer(answer, RefusalExtras::Code, [&](const QJsonObject &reply) {
+    const ApiAnswerShape shape = entryShape(true);
+    const ApiAnswerReader reader = [readWatched](const QJsonObject &reply) {
         return reelmondeApiOk({{u"watched"_s, readWatched && readTrueOnly(reply, u"watched")}});
-    });
-    co_return result;
+    };
+    co_return co_await ApiClient::call(std::move(request), shape, reader);
 }
 
 } // namespace
@@ -250,25 +189,25 @@ QCoro::Task<QVariantMap> ReelmondeContentApi::postLibraryEntryRating(int entryId
     if (const std::optional<QVariantMap> refusal = entryRequestRefusal(entryId))
         co_return *refusal;
     const OrderedJsonObject body {{u"rating"_s, rating}};
-    ApiRequest siteRequest {.method = "POST", .path = entryPath(entryId, u"/rating"), .body = body.toJson()};
-    const std::optional<SiteAnswer> answer = co_await SiteAnswer::fetch(std::move(siteRequest));
-    const QVariantMap result = shapedAnswer(answer, RefusalExtras::None, [&](const QJsonObject &reply) {
+    ApiRequest request {.method = "POST", .path = entryPath(entryId, u"/rating"), .body = body.toJson()};
+    const ApiAnswerShape shape = entryShape();
+    const ApiAnswerReader reader = [](const QJsonObject &reply) {
         const std::optional<double> stored = readOptionalDouble(reply, u"rating");
         return reelmondeApiOk({{u"rating"_s, stored ? QVariant(*stored) : QVariant::fromValue(nullptr)}});
-    });
-    co_return result;
+    };
+    co_return co_await ApiClient::call(std::move(request), shape, reader);
 }
 
 QCoro::Task<QVariantMap> ReelmondeContentApi::deleteLibraryEntryRating(int entryId)
 {
     if (const std::optional<QVariantMap> refusal = entryRequestRefusal(entryId))
         co_return *refusal;
-    ApiRequest siteRequest {.method = "DELETE", .path = entryPath(entryId, u"/rating")};
-    const std::optional<SiteAnswer> answer = co_await SiteAnswer::fetch(std::move(siteRequest));
-    const QVariantMap result = shapedAnswer(answer, RefusalExtras::None, [&](const QJsonObject &reply) {
+    ApiRequest request {.method = "DELETE", .path = entryPath(entryId, u"/rating")};
+    const ApiAnswerShape shape = entryShape();
+    const ApiAnswerReader reader = [](const QJsonObject &reply) {
         return reelmondeApiOk({{u"deleted"_s, readTrueOnly(reply, u"deleted")}});
-    });
-    co_return result;
+    };
+    co_return co_await ApiClient::call(std::move(request), shape, reader);
 }
 
 QCoro::Task<QVariantMap> ReelmondeContentApi::getLibraryEntryRatingVoters(int entryId, int offset, QString userScope)
@@ -278,28 +217,28 @@ QCoro::Task<QVariantMap> ReelmondeContentApi::getLibraryEntryRatingVoters(int en
     QueryItems query {{u"limit"_s, u"100"_s}, {u"offset"_s, nonNegative(offset)}};
     if (userScope == u"following")
         query.append({u"user_scope"_s, u"following"_s});
-    ApiRequest siteRequest {.path = entryPath(entryId, u"/rating/voters"), .query = query};
-    const std::optional<SiteAnswer> answer = co_await SiteAnswer::fetch(std::move(siteRequest));
-    const QVariantMap result = shapedAnswer(answer, RefusalExtras::None, [&](const QJsonObject &reply) {
-        QVariantMap page = memberPage(reply, offset);
-        const QJsonValue average = reply.value(u"average");
-        page.insert(u"average"_s, average.isDouble() ? QVariant(average.toDouble()) : QVariant::fromValue(nullptr));
+    ApiRequest request {.path = entryPath(entryId, u"/rating/voters"), .query = query};
+    const ApiAnswerShape shape = entryShape();
+    const ApiAnswerReader reader = [offset](const QJsonObject &reply) {
+        QVariantMap page = reelmondeApiMemberPage(reply, offset, 100);
+        const std::optional<double> average = doubleIfNumber(reply, u"average");
+        page.insert(u"average"_s, average ? QVariant(*average) : QVariant::fromValue(nullptr));
         page.insert(u"distribution"_s, reply.value(u"distribution").toVariant());
         return page;
-    });
-    co_return result;
+    };
+    co_return co_await ApiClient::call(std::move(request), shape, reader);
 }
 
 QCoro::Task<QVariantMap> ReelmondeContentApi::getLibraryEntryAporte(int entryId)
 {
     if (const std::optional<QVariantMap> refusal = entryRequestRefusal(entryId))
         co_return *refusal;
-    ApiRequest siteRequest {.path = entryPath(entryId, u"/aporte")};
-    const std::optional<SiteAnswer> answer = co_await SiteAnswer::fetch(std::move(siteRequest));
-    const QVariantMap result = shapedAnswer(answer, RefusalExtras::CodeAndData, [&](const QJsonObject &reply) {
+    ApiRequest request {.path = entryPath(entryId, u"/aporte")};
+    const ApiAnswerShape shape = entryShape(true, true);
+    const ApiAnswerReader reader = [](const QJsonObject &reply) {
         return reelmondeApiOk({{u"entryAporte"_s, readObject(reply, u"entry_aporte").toVariantMap()}});
-    });
-    co_return result;
+    };
+    co_return co_await ApiClient::call(std::move(request), shape, reader);
 }
 
 QCoro::Task<QVariantMap> ReelmondeContentApi::postLibraryEntryAporteRedeem(
@@ -312,13 +251,13 @@ QCoro::Task<QVariantMap> ReelmondeContentApi::postLibraryEntryAporteRedeem(
 
 QCoro::Task<QVariantMap> ReelmondeContentApi::postLibraryEntryAporteRedeem(AporteRedeem redeem)
 {
-    if (AppState::instance().authToken().isEmpty())
-        co_return failureMap(missingTokenText());
+    if (!ApiClient::hasToken())
+        co_return reelmondeApiMissingTokenFail(entryShape());
     if (redeem.entryId < 1)
-        co_return failureMap(invalidIdMessage());
+        co_return reelmondeApiRefuse(invalidIdText());
     const QString mode = redeem.mode.trimmed().toUpper();
     if (mode != u"DD" && mode != u"ON")
-        co_return failureMap(invalidMode);
+        co_return reelmondeApiRefuse(invalidModeText());
     const QString fileName = redeem.fileName.trimmed();
     OrderedJsonObject body {{u"mode"_s, mode}, {u"file_name"_s, fileName}};
     const auto addTrimmed = [&body](const QString &key, const std::optional<QString> &value) {
@@ -330,44 +269,33 @@ QCoro::Task<QVariantMap> ReelmondeContentApi::postLibraryEntryAporteRedeem(Aport
     addTrimmed(u"display_label"_s, redeem.displayLabel);
     addTrimmed(u"source"_s, redeem.source);
     addTrimmed(u"media_url"_s, redeem.mediaUrl);
-    ApiRequest siteRequest {
-        .method = "POST", .path = entryPath(redeem.entryId, u"/aporte/redeem"), .body = body.toJson()};
-    const ApiResponse response = co_await ApiClient::send(std::move(siteRequest));
-    try {
-        if (!response.answered) {
-            throw ApiException(response.timedOut ? ApiException::Kind::Timeout : ApiException::Kind::Connection,
-                               u"no answer from the site (error %1)"_s.arg(int(response.error)));
-        }
-        const QJsonObject reply = ApiClient::decodeObject(response);
-        if (!ApiClient::succeeded(response, reply)) {
-            co_return failureMap(mapJsonErrorToUserMessage(response.statusCode, reply),
-                                 {{u"statusCode"_s, response.statusCode}, {u"raw"_s, reply.toVariantMap()}});
-        }
-        co_return reelmondeApiOk({{u"mode"_s, readText(reply, u"mode", mode)},
-                                  {u"media_url"_s, readText(reply, u"media_url")},
-                                  {u"spent_tickets"_s, readInt(reply, u"spent_tickets")},
-                                  {u"file_name"_s, readText(reply, u"file_name", fileName)},
-                                  {u"label"_s, readText(reply, u"label")}});
-    } catch (const std::exception &failure) {
-        co_return failureMap(userFacingNetworkError(), {{u"exception"_s, QString::fromStdString(failure.what())}});
-    }
+    ApiRequest request {.method = "POST", .path = entryPath(redeem.entryId, u"/aporte/redeem"), .body = body.toJson()};
+    // A refusal carries its status and the whole reply as "raw"; a connection failure its own text.
+    ApiAnswerShape shape = entryShape();
+    shape.withStatusCode = true;
+    shape.refusalEntries = [](const QJsonObject &reply) { return QVariantMap {{u"raw"_s, reply.toVariantMap()}}; };
+    shape.unusableDetailKey = u"exception"_s;
+    const ApiAnswerReader reader = [mode, fileName](const QJsonObject &reply) {
+        return reelmondeApiOk({{u"mode"_s, readText(reply, u"mode", mode)},
+                               {u"media_url"_s, readText(reply, u"media_url")},
+                               {u"spent_tickets"_s, readInt(reply, u"spent_tickets")},
+                               {u"file_name"_s, readText(reply, u"file_name", fileName)},
+                               {u"label"_s, readText(reply, u"label")}});
+    };
+    co_return co_await ApiClient::call(std::move(request), shape, reader);
 }
 
 QCoro::Task<std::optional<QJsonObject>> ReelmondeContentApi::getLibraryEntryAporteMediaMetadata(QString fileName,
                                                                                                 int entryId)
 {
     const QString trimmed = fileName.trimmed();
-    if (AppState::instance().authToken().isEmpty() || entryId < 1 || trimmed.isEmpty())
+    if (!ApiClient::hasToken() || entryId < 1 || trimmed.isEmpty())
         co_return std::nullopt;
-    const QueryItems query {{u"file_name"_s, trimmed}};
-    ApiRequest siteRequest {.path = entryPath(entryId, u"/aporte/media-metadata"), .query = query};
-    const std::optional<SiteAnswer> answer = co_await SiteAnswer::fetch(std::move(siteRequest));
+    ApiRequest request {.path = entryPath(entryId, u"/aporte/media-metadata"), .query = {{u"file_name"_s, trimmed}}};
+    const std::optional<ApiAnswer> answer = co_await ApiAnswer::fetch(std::move(request));
     if (!answer || !answer->ok)
         co_return std::nullopt;
-    const QJsonValue metadata = answer->body.value(u"metadata");
-    if (!metadata.isObject())
-        co_return std::nullopt;
-    co_return metadata.toObject();
+    co_return objectIfObject(answer->body, u"metadata");
 }
 
 QCoro::Task<QVariantMap> ReelmondeContentApi::getLibraryEntryContentRedeemers(int entryId, QString mode, int offset)
@@ -376,11 +304,11 @@ QCoro::Task<QVariantMap> ReelmondeContentApi::getLibraryEntryContentRedeemers(in
         co_return *refusal;
     const QString normalised = mode.trimmed().toLower();
     if (normalised != u"online" && normalised != u"download")
-        co_return failureMap(invalidMode);
+        co_return reelmondeApiRefuse(invalidModeText());
     const QueryItems query {{u"mode"_s, normalised}, {u"limit"_s, u"100"_s}, {u"offset"_s, nonNegative(offset)}};
-    ApiRequest siteRequest {.path = entryPath(entryId, u"/content-redeemers"), .query = query};
-    const std::optional<SiteAnswer> answer = co_await SiteAnswer::fetch(std::move(siteRequest));
-    const QVariantMap result = shapedAnswer(answer, RefusalExtras::None,
-                                            [&](const QJsonObject &reply) { return memberPage(reply, offset); });
-    co_return result;
+    ApiRequest request {.path = entryPath(entryId, u"/content-redeemers"), .query = query};
+    const ApiAnswerShape shape = entryShape();
+    const ApiAnswerReader reader
+        = [offset](const QJsonObject &reply) { return reelmondeApiMemberPage(reply, offset, 100); };
+    co_return co_await ApiClient::call(std::move(request), shape, reader);
 }

@@ -1,39 +1,28 @@
+#include "api/api_answer.h"
 #include "api/api_result.h"
 #include "api/reelmonde_content_api.h"
-#include "api/site_answer.h"
-#include "core/app_state.h"
 #include "core/json_read.h"
 #include "core/json_writer.h"
 
 #include <QJsonArray>
 
-#include <cmath>
-
 using namespace Qt::StringLiterals;
 namespace {
-
-bool signedOut()
-{
-    return AppState::instance().authToken().isEmpty();
-}
 
 // The message readers look only at the body: a failure answer simply lacks the keys they read.
 QCoro::Task<std::optional<QJsonObject>> messageBody(ApiRequest request)
 {
-    const std::optional<SiteAnswer> answer = co_await SiteAnswer::fetch(std::move(request));
+    const std::optional<ApiAnswer> answer = co_await ApiAnswer::fetch(std::move(request));
     if (!answer)
         co_return std::nullopt;
     co_return answer->body;
 }
 
-template<typename Record> QList<Record> readAll(const QJsonObject &body, QStringView key)
+template<typename Record> QList<Record> readRecords(const QJsonObject &body, QStringView key)
 {
     QList<Record> records;
-    for (const QJsonValue &element : readArray(body, key)) {
-        if (!element.isObject())
-            throw JsonTypeError(key.toString(), "a list of objects");
-        records.append(Record::fromJson(element.toObject()));
-    }
+    for (const QJsonObject &element : readObjects(body, key))
+        records.append(Record::fromJson(element));
     return records;
 }
 
@@ -42,7 +31,7 @@ template<typename Record> QList<Record> readAll(const QJsonObject &body, QString
 QCoro::Task<QList<PrivateMessage>> ReelmondeContentApi::getMessages(int otherUserId, std::optional<int> beforeId,
                                                                     std::optional<QString> afterCreated)
 {
-    if (signedOut())
+    if (!ApiClient::hasToken())
         co_return {};
     QueryItems query {{u"other_user_id"_s, QString::number(otherUserId)}};
     if (beforeId)
@@ -52,7 +41,7 @@ QCoro::Task<QList<PrivateMessage>> ReelmondeContentApi::getMessages(int otherUse
     ApiRequest siteRequest {.path = u"/messages"_s, .query = query};
     const std::optional<QJsonObject> body = co_await messageBody(std::move(siteRequest));
     try {
-        co_return body ? readAll<PrivateMessage>(*body, u"messages") : QList<PrivateMessage>();
+        co_return body ? readRecords<PrivateMessage>(*body, u"messages") : QList<PrivateMessage>();
     } catch (const JsonTypeError &) {
         co_return {};
     }
@@ -60,13 +49,13 @@ QCoro::Task<QList<PrivateMessage>> ReelmondeContentApi::getMessages(int otherUse
 
 QCoro::Task<QList<Conversation>> ReelmondeContentApi::getConversations(int offset)
 {
-    if (signedOut())
+    if (!ApiClient::hasToken())
         co_return {};
     ApiRequest siteRequest {.path = u"/messages/conversations"_s,
                             .literalQuery = u"limit=20&offset="_s + QString::number(offset)};
     const std::optional<QJsonObject> body = co_await messageBody(std::move(siteRequest));
     try {
-        co_return body ? readAll<Conversation>(*body, u"conversations") : QList<Conversation>();
+        co_return body ? readRecords<Conversation>(*body, u"conversations") : QList<Conversation>();
     } catch (const JsonTypeError &) {
         co_return {};
     }
@@ -74,18 +63,18 @@ QCoro::Task<QList<Conversation>> ReelmondeContentApi::getConversations(int offse
 
 QCoro::Task<std::optional<PrivateMessage>> ReelmondeContentApi::sendMessage(int recipientId, QString text)
 {
-    if (signedOut())
+    if (!ApiClient::hasToken())
         co_return std::nullopt;
     const OrderedJsonObject request {{u"recipient_id"_s, recipientId}, {u"message"_s, text}};
     ApiRequest siteRequest {.method = "POST", .path = u"/messages/send"_s, .body = request.toJson()};
     const std::optional<QJsonObject> body = co_await messageBody(std::move(siteRequest));
     if (!body || !readTrueOnly(*body, u"success"))
         co_return std::nullopt;
-    const QJsonValue stored = body->value(u"message");
-    if (!stored.isObject())
+    const std::optional<QJsonObject> stored = objectIfObject(*body, u"message");
+    if (!stored)
         co_return std::nullopt;
     try {
-        co_return PrivateMessage::fromJson(stored.toObject());
+        co_return PrivateMessage::fromJson(*stored);
     } catch (const JsonTypeError &) {
         co_return std::nullopt;
     }
@@ -93,25 +82,23 @@ QCoro::Task<std::optional<PrivateMessage>> ReelmondeContentApi::sendMessage(int 
 
 QCoro::Task<QVariantMap> ReelmondeContentApi::editMessage(int messageId, QString text)
 {
-    if (signedOut())
-        co_return reelmondeApiFail(u"missing_token"_s);
     const OrderedJsonObject body {{u"id"_s, messageId}, {u"message"_s, text}};
-    ApiRequest siteRequest {.method = "POST", .path = u"/messages/edit"_s, .body = body.toJson()};
-    co_return co_await ApiClient::sendFromHttp(std::move(siteRequest));
+    ApiRequest request {.method = "POST", .path = u"/messages/edit"_s, .body = body.toJson()};
+    const ApiAnswerShape shape = ApiAnswerShape::fromHttp();
+    co_return co_await ApiClient::call(std::move(request), shape);
 }
 
 QCoro::Task<QVariantMap> ReelmondeContentApi::deleteMessage(int messageId)
 {
-    if (signedOut())
-        co_return reelmondeApiFail(u"missing_token"_s);
     const OrderedJsonObject body {{u"id"_s, messageId}};
-    ApiRequest siteRequest {.method = "POST", .path = u"/messages/delete"_s, .body = body.toJson()};
-    co_return co_await ApiClient::sendFromHttp(std::move(siteRequest));
+    ApiRequest request {.method = "POST", .path = u"/messages/delete"_s, .body = body.toJson()};
+    const ApiAnswerShape shape = ApiAnswerShape::fromHttp();
+    co_return co_await ApiClient::call(std::move(request), shape);
 }
 
 QCoro::Task<std::optional<bool>> ReelmondeContentApi::getMessageReadStatus(int otherUserId)
 {
-    if (signedOut())
+    if (!ApiClient::hasToken())
         co_return std::nullopt;
     ApiRequest siteRequest {.path = u"/messages/read-status"_s,
                             .literalQuery = u"other_user_id="_s + QString::number(otherUserId)};
@@ -121,12 +108,13 @@ QCoro::Task<std::optional<bool>> ReelmondeContentApi::getMessageReadStatus(int o
     const QJsonValue isRead = body->value(u"is_read");
     if (isRead.isUndefined() || isRead.isNull())
         co_return std::nullopt;
-    co_return (isRead.isBool() && isRead.toBool()) || (isRead.isDouble() && isRead.toDouble() == 1.0);
+    // Only true and the number 1 read as read.
+    co_return readTrueOnly(*body, u"is_read") || doubleIfNumber(*body, u"is_read") == 1.0;
 }
 
 QCoro::Task<int> ReelmondeContentApi::getUnreadMessagesCount()
 {
-    if (signedOut())
+    if (!ApiClient::hasToken())
         co_return 0;
     ApiRequest siteRequest {.path = u"/messages/unread-count"_s};
     const std::optional<QJsonObject> body = co_await messageBody(std::move(siteRequest));

@@ -1,7 +1,6 @@
+#include "api/api_client.h"
 #include "api/api_result.h"
 #include "api/reelmonde_content_api.h"
-#include "api/site_answer.h"
-#include "core/api_error_messages.h"
 #include "core/app_state.h"
 #include "core/json_read.h"
 #include "core/json_writer.h"
@@ -13,64 +12,43 @@
 using namespace Qt::StringLiterals;
 namespace {
 
-bool signedOut()
+// The resume-point and watch feeds: no "success" on success; a failure carries an empty list under listKey
+// and an empty "entries" besides its text.
+ApiAnswerShape bundleShape(const QString &listKey)
 {
-    return AppState::instance().authToken().isEmpty();
-}
-
-QJsonArray dataRows(const QJsonObject &body)
-{
-    const QJsonValue data = body.value(u"data");
-    if (data.isUndefined() || data.isNull())
-        return {};
-    if (!data.isArray())
-        throw JsonTypeError(u"data"_s, "a list");
-    return data.toArray();
-}
-
-QVariantMap bundleFailure(const QString &listKey, const QString &message)
-{
-    return failureMap(message, {{listKey, QVariantList()}, {u"entries"_s, QVariantMap()}});
+    return {.unusableCode = {}, .failurePayload = {{listKey, QVariantList()}, {u"entries"_s, QVariantMap()}}};
 }
 
 // The feeds of what members play or watched: rows as sent, and their cards by entry id.
 QCoro::Task<QVariantMap> recentBundle(QString path, QueryItems query, bool entryIdFallback)
 {
-    if (signedOut())
-        co_return QVariantMap {{u"rows"_s, QVariantList()}, {u"entries"_s, QVariantMap()}};
-    ApiRequest siteRequest {.path = path, .query = query};
-    const std::optional<SiteAnswer> answer = co_await SiteAnswer::fetch(std::move(siteRequest));
-    try {
-        if (!answer)
-            co_return bundleFailure(u"rows"_s, userFacingNetworkError());
-        if (!answer->ok)
-            co_return bundleFailure(u"rows"_s, answer->refusalMessage());
+    const ApiAnswerShape shape = bundleShape(u"rows"_s);
+    if (!ApiClient::hasToken())
+        co_return shape.failurePayload;
+    ApiRequest request {.path = path, .query = query};
+    const ApiAnswerReader reader = [entryIdFallback](const QJsonObject &body) {
         QVariantList rows;
         QVariantMap entries;
-        for (const QJsonValue &value : dataRows(answer->body)) {
-            if (!value.isObject())
-                continue;
-            const QJsonObject row = value.toObject();
+        for (const QJsonObject &row : objectElements(body, u"data")) {
             rows.append(row.toVariantMap());
             QJsonValue idValue = row.value(u"post_id");
             if (entryIdFallback && (idValue.isUndefined() || idValue.isNull()))
                 idValue = row.value(u"entry_id");
-            const qint64 rowId = PlaybackProgress::tolerantInt(idValue);
-            const QJsonValue cardValue = row.value(u"entry_card");
-            if (!cardValue.isObject())
+            const int rowId = looseInt(idValue);
+            const std::optional<QJsonObject> cardJson = objectIfObject(row, u"entry_card");
+            if (!cardJson)
                 continue;
-            LibraryEntry card = LibraryEntry::fromJson(cardValue.toObject());
+            LibraryEntry card = LibraryEntry::fromJson(*cardJson);
             if (card.id < 1) {
                 if (rowId < 1)
                     continue;
-                card.id = truncatedInt(static_cast<double>(rowId));
+                card.id = rowId;
             }
             entries.insert(QString::number(card.id), QVariant::fromValue(card));
         }
-        co_return QVariantMap {{u"rows"_s, rows}, {u"entries"_s, entries}};
-    } catch (const JsonTypeError &) {
-        co_return bundleFailure(u"rows"_s, userFacingNetworkError());
-    }
+        return QVariantMap {{u"rows"_s, rows}, {u"entries"_s, entries}};
+    };
+    co_return co_await ApiClient::call(std::move(request), shape, reader);
 }
 
 QueryItems withScope(QueryItems query, const QString &scope)
@@ -92,61 +70,56 @@ QCoro::Task<QVariantMap> ReelmondeContentApi::saveMediaplayerProgress(int entryI
 
 QCoro::Task<QVariantMap> ReelmondeContentApi::saveMediaplayerProgress(ProgressSave save)
 {
-    if (signedOut())
-        co_return reelmondeApiFail(u"missing_token"_s);
+    if (!ApiClient::hasToken())
+        co_return reelmondeApiMissingTokenFail();
     // An entry id below 1 is the caller's mistake, not an expired session, so it gets its own code.
     if (save.entryId < 1)
-        co_return invalidIdFailure();
+        co_return reelmondeApiInvalidIdFail();
     OrderedJsonObject body {{u"post_id"_s, save.entryId},
                             {u"pos_ms"_s, save.positionMs},
                             {u"dur_ms"_s, save.durationMs},
                             {u"media_url"_s, save.mediaUrl}};
     if (save.episodeRef && !save.episodeRef->trimmed().isEmpty())
         body.insert(u"episode_ref"_s, save.episodeRef->trimmed());
-    ApiRequest siteRequest {.method = "POST", .path = u"/mediaplayer/progress"_s, .body = body.toJson()};
-    co_return co_await ApiClient::sendFromHttp(std::move(siteRequest));
+    ApiRequest request {.method = "POST", .path = u"/mediaplayer/progress"_s, .body = body.toJson()};
+    const ApiAnswerShape shape = ApiAnswerShape::fromHttp();
+    co_return co_await ApiClient::call(std::move(request), shape);
 }
 
 QCoro::Task<QVariantMap> ReelmondeContentApi::deleteMediaplayerProgress(int entryId, std::optional<QString> episodeRef)
 {
-    if (signedOut())
-        co_return reelmondeApiFail(u"missing_token"_s);
+    if (!ApiClient::hasToken())
+        co_return reelmondeApiMissingTokenFail();
     if (entryId < 1)
-        co_return invalidIdFailure();
+        co_return reelmondeApiInvalidIdFail();
     QueryItems query;
     if (episodeRef && !episodeRef->trimmed().isEmpty())
         query.append({u"episode_ref"_s, episodeRef->trimmed()});
-    ApiRequest siteRequest {
+    ApiRequest request {
         .method = "DELETE", .path = u"/mediaplayer/progress/"_s + QString::number(entryId), .query = query};
-    co_return co_await ApiClient::sendFromHttp(std::move(siteRequest));
+    const ApiAnswerShape shape = ApiAnswerShape::fromHttp();
+    co_return co_await ApiClient::call(std::move(request), shape);
 }
 
 QCoro::Task<QVariantMap> ReelmondeContentApi::getMediaplayerProgressBundle()
 {
-    if (signedOut())
-        co_return QVariantMap {{u"progress"_s, QVariantList()}, {u"entries"_s, QVariantMap()}};
-    ApiRequest siteRequest {.path = u"/mediaplayer/progress"_s};
-    const std::optional<SiteAnswer> answer = co_await SiteAnswer::fetch(std::move(siteRequest));
-    try {
-        if (!answer)
-            co_return bundleFailure(u"progress"_s, userFacingNetworkError());
-        if (!answer->ok)
-            co_return bundleFailure(u"progress"_s, answer->refusalMessage());
+    const ApiAnswerShape shape = bundleShape(u"progress"_s);
+    if (!ApiClient::hasToken())
+        co_return shape.failurePayload;
+    ApiRequest request {.path = u"/mediaplayer/progress"_s};
+    const ApiAnswerReader reader = [](const QJsonObject &body) {
         const qint64 now = QDateTime::currentMSecsSinceEpoch();
         QVariantList progress;
         QVariantMap entries;
-        for (const QJsonValue &row : dataRows(answer->body)) {
-            if (!row.isObject())
-                continue;
-            const auto [point, card] = PlaybackProgress::fromRow(row.toObject(), now);
+        for (const QJsonObject &row : objectElements(body, u"data")) {
+            const auto [point, card] = PlaybackProgress::fromRow(row, now);
             progress.append(QVariant::fromValue(point));
             if (card)
                 entries.insert(QString::number(card->id), QVariant::fromValue(*card));
         }
-        co_return QVariantMap {{u"progress"_s, progress}, {u"entries"_s, entries}};
-    } catch (const JsonTypeError &) {
-        co_return bundleFailure(u"progress"_s, userFacingNetworkError());
-    }
+        return QVariantMap {{u"progress"_s, progress}, {u"entries"_s, entries}};
+    };
+    co_return co_await ApiClient::call(std::move(request), shape, reader);
 }
 
 QCoro::Task<QVariantMap> ReelmondeContentApi::getMediaplayerRecentBundle(QString scope)
@@ -167,46 +140,33 @@ QCoro::Task<QVariantMap> ReelmondeContentApi::getCommunityRecentWatchesBundle(QS
 
 QCoro::Task<QVariantMap> ReelmondeContentApi::getMediaServersMine()
 {
-    const QVariantMap noServers {{u"servers"_s, QVariantList()}};
-    if (signedOut())
-        co_return failureMap(missingTokenText(), noServers);
-    ApiRequest siteRequest {.path = u"/media-servers/mine"_s};
-    const std::optional<SiteAnswer> answer = co_await SiteAnswer::fetch(std::move(siteRequest));
-    try {
-        if (!answer)
-            co_return reelmondeApiNetworkFail(noServers);
-        if (!answer->ok)
-            co_return failureMap(answer->refusalMessage(), noServers);
-        const QJsonValue servers = answer->body.value(u"servers");
-        co_return reelmondeApiOk({{u"servers"_s, servers.isArray() ? objectMaps(servers.toArray()) : QVariantList()}});
-    } catch (const JsonTypeError &) {
-        co_return reelmondeApiNetworkFail(noServers);
-    }
+    // A missing token and a refusal carry no code; a connection failure the frame's.
+    const ApiAnswerShape shape {.missingTokenCode = false, .failurePayload = {{u"servers"_s, QVariantList()}}};
+    ApiRequest request {.path = u"/media-servers/mine"_s, .timeout = AppState::instance().timeouts().mediaServerList};
+    const ApiAnswerReader reader = [](const QJsonObject &body) {
+        return reelmondeApiOk({{u"servers"_s, objectMaps(arrayIfArray(body, u"servers"))}});
+    };
+    co_return co_await ApiClient::call(std::move(request), shape, reader);
 }
 
 QCoro::Task<QVariantMap> ReelmondeContentApi::issueNasAccessToken(QString serverId)
 {
-    if (signedOut())
-        co_return failureMap(missingTokenText());
+    const ApiAnswerShape shape {.missingTokenCode = false};
+    if (!ApiClient::hasToken())
+        co_return reelmondeApiMissingTokenFail(shape);
     const QString trimmed = serverId.trimmed();
     if (trimmed.isEmpty())
-        co_return failureMap(u"server_id required"_s);
+        co_return reelmondeApiRefuse(u"server_id required"_s);
     const OrderedJsonObject body {{u"server_id"_s, trimmed}};
-    ApiRequest siteRequest {.method = "POST", .path = u"/media-servers/nas-token"_s, .body = body.toJson()};
-    const std::optional<SiteAnswer> answer = co_await SiteAnswer::fetch(std::move(siteRequest));
-    try {
-        if (!answer)
-            co_return reelmondeApiNetworkFail();
-        if (!answer->ok)
-            co_return failureMap(answer->refusalMessage());
-        const auto copied = [&answer](QStringView key) {
-            const QJsonValue value = answer->body.value(key);
+    ApiRequest request {.method = "POST", .path = u"/media-servers/nas-token"_s, .body = body.toJson()};
+    const ApiAnswerReader reader = [](const QJsonObject &reply) {
+        const auto copied = [&reply](QStringView key) {
+            const QJsonValue value = reply.value(key);
             return value.isUndefined() ? QVariant::fromValue(nullptr) : value.toVariant();
         };
-        co_return reelmondeApiOk({{u"nas_access_token"_s, copied(u"nas_access_token")},
-                                  {u"expires_in"_s, copied(u"expires_in")},
-                                  {u"server_id"_s, copied(u"server_id")}});
-    } catch (const JsonTypeError &) {
-        co_return reelmondeApiNetworkFail();
-    }
+        return reelmondeApiOk({{u"nas_access_token"_s, copied(u"nas_access_token")},
+                               {u"expires_in"_s, copied(u"expires_in")},
+                               {u"server_id"_s, copied(u"server_id")}});
+    };
+    co_return co_await ApiClient::call(std::move(request), shape, reader);
 }

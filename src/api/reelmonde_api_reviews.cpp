@@ -1,8 +1,6 @@
+#include "api/api_client.h"
 #include "api/api_result.h"
 #include "api/reelmonde_content_api.h"
-#include "api/site_answer.h"
-#include "core/api_error_messages.h"
-#include "core/app_state.h"
 #include "core/json_read.h"
 #include "core/json_writer.h"
 #include "model/library_review_entry.h"
@@ -26,11 +24,6 @@ QString reviewPath(int entryId, int reviewId, QStringView action)
     return reviewsPath(entryId) + u'/' + QString::number(reviewId) + action;
 }
 
-QVariantMap networkFailure()
-{
-    return failureMap(userFacingNetworkError());
-}
-
 template<typename Record> QVariantList variantList(const QList<Record> &records)
 {
     QVariantList list;
@@ -40,38 +33,24 @@ template<typename Record> QVariantList variantList(const QList<Record> &records)
     return list;
 }
 
-struct ReviewCall
+// The review operations' failures carry only "success" and "errorMessage"; the reply and the vote add the
+// site's "code" and the status to a refusal.
+ApiAnswerShape reviewShape(QList<int> successStatuses = {200}, bool refusalWithCode = false)
 {
-    ApiRequest request;
-    QList<int> successStatuses {200};
-    // Refusals add the site's "code" and the "statusCode".
-    bool refusalWithCode = false;
-};
-
-// Token check, request, success test and refusal shape shared by the review operations.
-QCoro::Task<QVariantMap> reviewCall(ReviewCall call, std::function<QVariantMap(const QJsonObject &)> onSuccess)
-{
-    if (call.request.tokenPolicy == TokenPolicy::Required && AppState::instance().authToken().isEmpty())
-        co_return failureMap(missingTokenText());
-    const std::optional<SiteAnswer> answer = co_await SiteAnswer::fetch(call.request, call.successStatuses, false);
-    try {
-        if (!answer)
-            co_return networkFailure();
-        if (!answer->ok) {
-            QVariantMap extra;
-            if (call.refusalWithCode)
-                extra = {{u"code"_s, answer->code()}, {u"statusCode"_s, answer->statusCode}};
-            co_return failureMap(answer->refusalMessage(), extra);
-        }
-        co_return onSuccess(answer->body);
-    } catch (const JsonTypeError &) {
-        co_return networkFailure();
-    }
+    return {.successStatuses = std::move(successStatuses),
+            .withCode = refusalWithCode,
+            .withStatusCode = refusalWithCode,
+            .unusableCode = {},
+            .missingTokenCode = false};
 }
 
-QVariantMap wholeReply(const QJsonObject &body)
+// Publish, reply, edit and delete answer with the whole reply under "data".
+QCoro::Task<QVariantMap> changeReview(ApiRequest request, ApiAnswerShape shape)
 {
-    return reelmondeApiOk({{u"data"_s, body.toVariantMap()}});
+    const ApiAnswerReader reader = [](const QJsonObject &body) {
+        return reelmondeApiOk({{u"data"_s, body.toVariantMap()}});
+    };
+    co_return co_await ApiClient::call(std::move(request), shape, reader);
 }
 
 // The body of a publish, reply or edit: "content" unchanged, then "kind" and "lang" where given.
@@ -99,8 +78,9 @@ QCoro::Task<QVariantMap> ReelmondeContentApi::getLibraryReviews(int entryId, int
         query.append({u"lang"_s, languageFilter->trimmed().toLower()});
     if (!uiLanguage.trimmed().isEmpty())
         query.append({u"ui_lang"_s, uiLanguage.trimmed().toLower()});
-    ReviewCall call {{.path = reviewsPath(entryId), .query = query, .tokenPolicy = TokenPolicy::Optional}};
-    const std::function<QVariantMap(const QJsonObject &)> onSuccess = [sort, page](const QJsonObject &body) {
+    ApiRequest request {.path = reviewsPath(entryId), .query = query, .tokenPolicy = TokenPolicy::Optional};
+    const ApiAnswerShape shape = reviewShape();
+    const ApiAnswerReader reader = [sort, page](const QJsonObject &body) {
         const int others = readInt(body, u"total_root_others");
         return reelmondeApiOk({{u"my_groups"_s, variantList(LibraryReviewGroup::listFromJson(body, u"my_groups"))},
                                {u"groups"_s, variantList(LibraryReviewGroup::listFromJson(body, u"groups"))},
@@ -114,24 +94,26 @@ QCoro::Task<QVariantMap> ReelmondeContentApi::getLibraryReviews(int entryId, int
                                {u"total_pages"_s, readInt(body, u"total_pages", 1)},
                                {u"replies_per_page"_s, readInt(body, u"replies_per_page", 5)}});
     };
-    co_return co_await reviewCall(call, onSuccess);
+    co_return co_await ApiClient::call(std::move(request), shape, reader);
 }
 
 QCoro::Task<QVariantMap> ReelmondeContentApi::getLibraryReviewsMe(int entryId)
 {
-    const ReviewCall call {{.path = reviewsPath(entryId, u"/me")}};
-    const std::function<QVariantMap(const QJsonObject &)> onSuccess = [](const QJsonObject &body) {
+    ApiRequest request {.path = reviewsPath(entryId, u"/me")};
+    const ApiAnswerShape shape = reviewShape();
+    const ApiAnswerReader reader = [](const QJsonObject &body) {
         return reelmondeApiOk({{u"me"_s, QVariant::fromValue(LibraryReviewsMeState::fromJson(body))}});
     };
-    co_return co_await reviewCall(call, onSuccess);
+    co_return co_await ApiClient::call(std::move(request), shape, reader);
 }
 
 QCoro::Task<QVariantMap> ReelmondeContentApi::getLibraryReviewReplies(int entryId, int reviewId, int page)
 {
-    ReviewCall call {{.path = reviewPath(entryId, reviewId, u"/replies"),
-                      .query = {{u"page"_s, QString::number(page)}, {u"per_page"_s, u"10"_s}},
-                      .tokenPolicy = TokenPolicy::Optional}};
-    const std::function<QVariantMap(const QJsonObject &)> onSuccess = [page](const QJsonObject &body) {
+    ApiRequest request {.path = reviewPath(entryId, reviewId, u"/replies"),
+                        .query = {{u"page"_s, QString::number(page)}, {u"per_page"_s, u"10"_s}},
+                        .tokenPolicy = TokenPolicy::Optional};
+    const ApiAnswerShape shape = reviewShape();
+    const ApiAnswerReader reader = [page](const QJsonObject &body) {
         const QList<LibraryReviewEntry> replies = LibraryReviewEntry::listFromJson(body, u"replies");
         return reelmondeApiOk({{u"replies"_s, variantList(replies)},
                                {u"total"_s, readInt(body, u"total", static_cast<int>(replies.size()))},
@@ -140,54 +122,45 @@ QCoro::Task<QVariantMap> ReelmondeContentApi::getLibraryReviewReplies(int entryI
                                {u"total_pages"_s, readInt(body, u"total_pages", 1)},
                                {u"has_more"_s, readTrueOnly(body, u"has_more")}});
     };
-    co_return co_await reviewCall(call, onSuccess);
+    co_return co_await ApiClient::call(std::move(request), shape, reader);
 }
 
 QCoro::Task<QVariantMap> ReelmondeContentApi::getLibraryReviewLikesUsers(int entryId, int reviewId, int offset)
 {
-    ReviewCall call {{.path = reviewPath(entryId, reviewId, u"/likes"),
-                      .query = {{u"limit"_s, u"100"_s}, {u"offset"_s, QString::number(std::max(offset, 0))}},
-                      .tokenPolicy = TokenPolicy::Optional}};
-    const std::function<QVariantMap(const QJsonObject &)> onSuccess = [offset](const QJsonObject &body) {
-        const QVariantList users = objectMaps(readArray(body, u"users"));
-        return reelmondeApiOk({{u"total"_s, readInt(body, u"total", static_cast<int>(users.size()))},
-                               {u"offset"_s, readInt(body, u"offset", offset)},
-                               {u"limit"_s, readInt(body, u"limit", 100)},
-                               {u"has_more"_s, readTrueOnly(body, u"has_more")},
-                               {u"users"_s, users}});
-    };
-    co_return co_await reviewCall(call, onSuccess);
+    ApiRequest request {.path = reviewPath(entryId, reviewId, u"/likes"),
+                        .query = {{u"limit"_s, u"100"_s}, {u"offset"_s, QString::number(std::max(offset, 0))}},
+                        .tokenPolicy = TokenPolicy::Optional};
+    const ApiAnswerShape shape = reviewShape();
+    const ApiAnswerReader reader
+        = [offset](const QJsonObject &body) { return reelmondeApiMemberPage(body, offset, 100); };
+    co_return co_await ApiClient::call(std::move(request), shape, reader);
 }
 
 QCoro::Task<QVariantMap> ReelmondeContentApi::postLibraryReview(int entryId, QString content, QString kind,
                                                                 QString language)
 {
-    ReviewCall call {{.method = "POST", .path = reviewsPath(entryId), .body = contentBody(content, kind, language)},
-                     {200, 201}};
-    const std::function<QVariantMap(const QJsonObject &)> onSuccess = wholeReply;
-    co_return co_await reviewCall(call, onSuccess);
+    ApiRequest request {.method = "POST", .path = reviewsPath(entryId), .body = contentBody(content, kind, language)};
+    const ApiAnswerShape shape = reviewShape({200, 201});
+    co_return co_await changeReview(std::move(request), shape);
 }
 
 QCoro::Task<QVariantMap> ReelmondeContentApi::postLibraryReviewReply(int entryId, int reviewId, QString content,
                                                                      QString language)
 {
-    ReviewCall call {{.method = "POST",
-                      .path = reviewPath(entryId, reviewId, u"/reply"),
-                      .body = contentBody(content, std::nullopt, language)},
-                     {200, 201},
-                     true};
-    const std::function<QVariantMap(const QJsonObject &)> onSuccess = wholeReply;
-    co_return co_await reviewCall(call, onSuccess);
+    ApiRequest request {.method = "POST",
+                        .path = reviewPath(entryId, reviewId, u"/reply"),
+                        .body = contentBody(content, std::nullopt, language)};
+    const ApiAnswerShape shape = reviewShape({200, 201}, true);
+    co_return co_await changeReview(std::move(request), shape);
 }
 
 QCoro::Task<QVariantMap> ReelmondeContentApi::postLibraryReviewVote(int entryId, int reviewId, int vote)
 {
-    ReviewCall call {{.method = "POST",
-                      .path = reviewPath(entryId, reviewId, u"/vote"),
-                      .body = OrderedJsonObject {{u"vote"_s, vote}}.toJson()},
-                     {200},
-                     true};
-    const std::function<QVariantMap(const QJsonObject &)> onSuccess = [](const QJsonObject &body) {
+    ApiRequest request {.method = "POST",
+                        .path = reviewPath(entryId, reviewId, u"/vote"),
+                        .body = OrderedJsonObject {{u"vote"_s, vote}}.toJson()};
+    const ApiAnswerShape shape = reviewShape({200}, true);
+    const ApiAnswerReader reader = [](const QJsonObject &body) {
         const std::optional<qint64> myVote = readOptionalInt(body, u"my_vote");
         return reelmondeApiOk(
             {{u"likes"_s, readInt(body, u"likes")},
@@ -195,22 +168,22 @@ QCoro::Task<QVariantMap> ReelmondeContentApi::postLibraryReviewVote(int entryId,
              {u"score"_s, readInt(body, u"score")},
              {u"my_vote"_s, myVote ? QVariant(static_cast<int>(*myVote)) : QVariant::fromValue(nullptr)}});
     };
-    co_return co_await reviewCall(call, onSuccess);
+    co_return co_await ApiClient::call(std::move(request), shape, reader);
 }
 
 QCoro::Task<QVariantMap> ReelmondeContentApi::postLibraryReviewEdit(int entryId, int reviewId, QString content,
                                                                     QString language)
 {
-    ReviewCall call {{.method = "POST",
-                      .path = reviewPath(entryId, reviewId, u"/edit"),
-                      .body = contentBody(content, std::nullopt, language)}};
-    const std::function<QVariantMap(const QJsonObject &)> onSuccess = wholeReply;
-    co_return co_await reviewCall(call, onSuccess);
+    ApiRequest request {.method = "POST",
+                        .path = reviewPath(entryId, reviewId, u"/edit"),
+                        .body = contentBody(content, std::nullopt, language)};
+    const ApiAnswerShape shape = reviewShape();
+    co_return co_await changeReview(std::move(request), shape);
 }
 
 QCoro::Task<QVariantMap> ReelmondeContentApi::postLibraryReviewDelete(int entryId, int reviewId)
 {
-    const ReviewCall call {{.method = "POST", .path = reviewPath(entryId, reviewId, u"/delete")}};
-    const std::function<QVariantMap(const QJsonObject &)> onSuccess = wholeReply;
-    co_return co_await reviewCall(call, onSuccess);
+    ApiRequest request {.method = "POST", .path = reviewPath(entryId, reviewId, u"/delete")};
+    const ApiAnswerShape shape = reviewShape();
+    co_return co_await changeReview(std::move(request), shape);
 }

@@ -1,12 +1,10 @@
 #include "api/reelmonde_home_feeds_api.h"
 
-#include "api/api_exception.h"
+#include "api/api_client.h"
 #include "api/api_result.h"
-#include "api/community_answer.h"
 #include "core/app_state.h"
 #include "core/json_read.h"
 #include "core/json_writer.h"
-#include "model/json_value_forms.h"
 #include "model/leaderboard_response.h"
 #include "model/library_entry.h"
 
@@ -53,21 +51,12 @@ QVariantMap emptyNotificationsPage(int page)
             {u"total_pages"_s, 0}};
 }
 
-bool hasToken()
+// The notification operations read their reply leniently, as reelmondeApiFromHttp does.
+ApiAnswerShape notificationShape(QVariantMap failurePayload = {})
 {
-    return !AppState::instance().authToken().isEmpty();
-}
-
-// The frame's lenient reading, with a connection failure for no answer or a malformed "code".
-QVariantMap fromHttp(const ApiResponse &response)
-{
-    if (!response.answered)
-        return reelmondeApiNetworkFail();
-    try {
-        return reelmondeApiFromHttp(response);
-    } catch (const JsonTypeError &) {
-        return reelmondeApiNetworkFail();
-    }
+    ApiAnswerShape shape = ApiAnswerShape::fromHttp();
+    shape.failurePayload = std::move(failurePayload);
+    return shape;
 }
 
 } // namespace
@@ -84,34 +73,27 @@ QCoro::Task<QVariantMap> ReelmondeHomeFeedsApi::getCommunityPopularEntries(QStri
     const QString sent = normalisedPopularPeriod(period);
     ApiRequest request {.path = u"/community/popular-entries"_s, .tokenPolicy = TokenPolicy::Optional};
     request.query = {{u"period"_s, sent}, {u"limit"_s, u"24"_s}};
-    const ApiResponse response = co_await ApiClient::send(std::move(request));
     QVariantMap failurePayload = emptyFeed();
     failurePayload.insert(u"period"_s, sent);
-    const AnswerFailureShape shape {.withCode = false, .networkCode = {}, .payload = failurePayload};
-    const AnswerReader read = [sent](const QJsonObject &body) {
+    const ApiAnswerShape shape {.unusableCode = {}, .failurePayload = failurePayload};
+    // A success carries no "success".
+    const ApiAnswerReader reader = [sent](const QJsonObject &body) {
         QVariantMap feed = readEntryFeed(body, FeedKind::Popular);
         const QString answered = readText(body, u"period").trimmed();
         feed.insert(u"period"_s, answered.isEmpty() ? sent : answered);
         return feed;
     };
-    QVariantMap result = communityAnswer(response, shape, read);
-    if (result.value(u"success"_s).toBool())
-        result.remove(u"success"_s);
-    co_return result;
+    co_return co_await ApiClient::call(std::move(request), shape, reader);
 }
 
 QCoro::Task<QVariantMap> ReelmondeHomeFeedsApi::getUserRecommendations()
 {
-    if (AppState::instance().authToken().trimmed().isEmpty() || AppState::instance().currentUser().id <= 0) {
-        QVariantMap result = emptyFeed();
-        result.insert(u"success"_s, false);
-        co_return result;
-    }
+    if (!ApiClient::hasToken(TokenPolicy::Optional) || AppState::instance().currentUser().id <= 0)
+        co_return reelmondeApiRefuseSilently(emptyFeed());
     ApiRequest request {.path = u"/user/recommendations"_s};
     request.query = {{u"limit"_s, u"20"_s}};
-    const ApiResponse response = co_await ApiClient::send(std::move(request));
-    const AnswerFailureShape shape {.withCode = false, .networkCode = {}, .payload = emptyFeed()};
-    const AnswerReader read = [](const QJsonObject &body) {
+    const ApiAnswerShape shape {.unusableCode = {}, .failurePayload = emptyFeed()};
+    const ApiAnswerReader reader = [](const QJsonObject &body) {
         QVariantMap feed = readEntryFeed(body, FeedKind::Recommended);
         QStringList subgenres;
         for (const QJsonValue &subgenre : readArray(body, u"subgenres")) {
@@ -119,93 +101,65 @@ QCoro::Task<QVariantMap> ReelmondeHomeFeedsApi::getUserRecommendations()
                 subgenres.append(text);
         }
         feed.insert(u"subgenres"_s, subgenres);
-        return feed;
+        return reelmondeApiOk(feed);
     };
-    co_return communityAnswer(response, shape, read);
+    co_return co_await ApiClient::call(std::move(request), shape, reader);
 }
 
 QCoro::Task<QVariantMap> ReelmondeHomeFeedsApi::getNotifications(int page)
 {
-    if (!hasToken())
-        co_return missingTokenFailure(emptyNotificationsPage(page));
     ApiRequest request {.path = u"/notifications"_s,
                         .literalQuery = u"page="_s + QString::number(page) + u"&per_page="_s + QString::number(20)};
-    const ApiResponse response = co_await ApiClient::send(std::move(request));
-    if (!response.answered)
-        co_return reelmondeApiNetworkFail(emptyNotificationsPage(page));
-    try {
-        const QVariantMap answer = reelmondeApiFromHttp(response);
-        if (!answer.value(u"success"_s).toBool()) {
-            const QVariantMap failure11 = reelmondeApiFail(answer.value(u"code"_s),
-                                                           {.errorMessage = answer.value(u"errorMessage"_s).toString(),
-                                                            .statusCode = answer.value(u"statusCode"_s).toInt(),
-                                                            .payload = emptyNotificationsPage(page)});
-            co_return failure11;
-        }
-        const QJsonObject body = ApiClient::decodeObject(response);
+    // A refusal keeps the code and the status of the lenient reading, but not its body.
+    ApiAnswerShape shape = notificationShape(emptyNotificationsPage(page));
+    shape.withData = false;
+    const ApiAnswerReader reader = [page](const QJsonObject &body) {
         QVariantList notifications;
-        for (const QJsonValue &notification : readArray(body, u"notifications")) {
-            if (!notification.isObject())
-                throw JsonTypeError(u"notifications"_s, "a list of objects");
-            notifications.append(notification.toObject().toVariantMap());
-        }
-        const QVariantMap reply110 {
-            {u"success"_s, true},
+        for (const QJsonObject &notification : readObjects(body, u"notifications"))
+            notifications.append(notification.toVariantMap());
+        return reelmondeApiOk({
             {u"notifications"_s, notifications},
             {u"total"_s, readInt(body, u"total")},
             {u"page"_s, readInt(body, u"page", page)},
             {u"per_page"_s, readInt(body, u"per_page", 20)},
             {u"total_pages"_s, readInt(body, u"total_pages")},
-        };
-        co_return reply110;
-    } catch (const ApiException &) {
-    } catch (const JsonTypeError &) {
-    }
-    co_return reelmondeApiNetworkFail(emptyNotificationsPage(page));
+        });
+    };
+    co_return co_await ApiClient::call(std::move(request), shape, reader);
 }
 
 QCoro::Task<int> ReelmondeHomeFeedsApi::getUnreadNotificationsCount()
 {
-    if (!hasToken())
+    if (!ApiClient::hasToken())
         co_return 0;
     ApiRequest request {.path = u"/notifications/unread-count"_s};
-    const QVariantMap answer = fromHttp(co_await ApiClient::send(std::move(request)));
-    if (!answer.value(u"success"_s).toBool())
-        co_return 0;
-    try {
-        co_return readInt(QJsonObject::fromVariantMap(answer), u"unread_count");
-    } catch (const JsonTypeError &) {
-    }
-    co_return 0;
+    const ApiAnswerShape shape = notificationShape();
+    const ApiAnswerReader reader = [](const QJsonObject &body) {
+        return reelmondeApiOk({{u"unread_count"_s, readInt(body, u"unread_count")}});
+    };
+    const QVariantMap result = co_await ApiClient::call(std::move(request), shape, reader);
+    co_return reelmondeApiIsSuccess(result) ? result.value(u"unread_count"_s).toInt() : 0;
 }
 
 QCoro::Task<QVariantMap> ReelmondeHomeFeedsApi::markNotificationAsRead(int notificationId)
 {
-    if (!hasToken())
-        co_return missingTokenFailure();
     const OrderedJsonObject body {{u"notification_id"_s, notificationId}};
     ApiRequest request {.method = "POST", .path = u"/notifications/mark-read"_s, .body = body.toJson()};
-    co_return fromHttp(co_await ApiClient::send(std::move(request)));
+    const ApiAnswerShape shape = notificationShape();
+    co_return co_await ApiClient::call(std::move(request), shape);
 }
 
 QCoro::Task<QVariantMap> ReelmondeHomeFeedsApi::deleteNotifications()
 {
-    if (!hasToken())
-        co_return missingTokenFailure();
     ApiRequest request {.method = "DELETE", .path = u"/notifications"_s};
     request.query = {{u"notification_id"_s, u"0"_s}};
-    co_return fromHttp(co_await ApiClient::send(std::move(request)));
+    const ApiAnswerShape shape = notificationShape();
+    co_return co_await ApiClient::call(std::move(request), shape);
 }
 
 QCoro::Task<QVariantMap> ReelmondeHomeFeedsApi::getLeaderboard(LeaderboardMetric metric, QString period, int page,
                                                                std::optional<int> year, std::optional<int> month)
 {
-    const QVariantMap noPage {{u"leaderboard"_s, QVariant::fromValue(nullptr)}};
-    if (!hasToken()) {
-        QVariantMap failure = missingTokenFailure(noPage);
-        failure.remove(u"code"_s);
-        co_return failure;
-    }
     const QString normalised = period.trimmed().toLower();
     const QString sent = normalised == u"year" || normalised == u"all" ? normalised : u"month"_s;
     ApiRequest request {.path = u"/leaderboard"_s};
@@ -217,10 +171,14 @@ QCoro::Task<QVariantMap> ReelmondeHomeFeedsApi::getLeaderboard(LeaderboardMetric
         request.query.append({u"year"_s, QString::number(*year)});
     if (month && *month >= 1 && *month <= 12 && sent == u"month")
         request.query.append({u"month"_s, QString::number(*month)});
-    const ApiResponse response = co_await ApiClient::send(std::move(request));
-    const AnswerFailureShape shape {.withStatusCode = true, .nullStatusCodeWithoutAnswer = true, .payload = noPage};
-    const AnswerReader read = [](const QJsonObject &body) {
-        return QVariantMap {{u"leaderboard"_s, QVariant::fromValue(LeaderboardResponse::fromJson(body))}};
+    const ApiAnswerShape shape {.withCode = true,
+                                .withStatusCode = true,
+                                .unusableCode = u"client_network"_s,
+                                .unusableNullStatusCode = true,
+                                .missingTokenCode = false,
+                                .failurePayload = {{u"leaderboard"_s, QVariant::fromValue(nullptr)}}};
+    const ApiAnswerReader reader = [](const QJsonObject &body) {
+        return reelmondeApiOk({{u"leaderboard"_s, QVariant::fromValue(LeaderboardResponse::fromJson(body))}});
     };
-    co_return communityAnswer(response, shape, read);
+    co_return co_await ApiClient::call(std::move(request), shape, reader);
 }

@@ -1,21 +1,12 @@
 #include "api/reelmonde_members_api.h"
 
-#include "api/api_exception.h"
+#include "api/api_answer.h"
 #include "api/api_result.h"
-#include "api/community_answer.h"
-#include "core/app_state.h"
 #include "core/json_read.h"
-#include "model/json_value_forms.h"
-
-#include <QJsonDocument>
+#include "core/url_encoding.h"
 
 using namespace Qt::StringLiterals;
 namespace {
-
-bool hasToken()
-{
-    return !AppState::instance().authToken().isEmpty();
-}
 
 QVariantList membersOf(const QJsonObject &body, QStringView key)
 {
@@ -30,14 +21,6 @@ QVariantMap defaultPagination(int page, int perPage)
     return {{u"total"_s, 0}, {u"perPage"_s, perPage}, {u"currentPage"_s, page}, {u"totalPages"_s, 0}};
 }
 
-std::optional<QJsonObject> lenientObject(const QByteArray &body)
-{
-    const QJsonDocument document = QJsonDocument::fromJson(body);
-    if (!document.isObject())
-        return std::nullopt;
-    return document.object();
-}
-
 QString idPath(QStringView prefix, int userId)
 {
     return prefix + QString::number(userId);
@@ -46,67 +29,57 @@ QString idPath(QStringView prefix, int userId)
 // The unfollow, block and unblock shape: the frame's lenient reading of the reply.
 QCoro::Task<QVariantMap> relationChange(QByteArray method, QString path, int userId)
 {
-    if (!hasToken())
-        co_return missingTokenFailure();
+    if (!ApiClient::hasToken())
+        co_return reelmondeApiMissingTokenFail();
     if (userId < 1)
-        co_return invalidIdFailure();
+        co_return reelmondeApiInvalidIdFail();
     ApiRequest request {.method = method, .path = idPath(path, userId)};
-    co_return co_await ApiClient::sendFromHttp(std::move(request));
+    const ApiAnswerShape shape = ApiAnswerShape::fromHttp();
+    co_return co_await ApiClient::call(std::move(request), shape);
 }
+
+// A paged member list that was not read: "success" false and no users. A connection failure adds no text, so
+// that the sheet shows its own.
+const ApiAnswerShape pagedShape {
+    .unusableCode = {}, .unusableText = UnusableText::None, .failurePayload = {{u"users"_s, QVariantList()}}};
 
 QVariantMap pagedFailure()
 {
-    return {{u"success"_s, false}, {u"users"_s, QVariantList()}};
+    return reelmondeApiRefuseSilently(pagedShape.failurePayload);
 }
 
 QCoro::Task<QVariantMap> pagedMembers(QString path, TokenPolicy policy, int offset)
 {
     ApiRequest request {.path = path, .tokenPolicy = policy};
     request.query = {{u"limit"_s, u"50"_s}, {u"offset"_s, QString::number(offset)}};
-    const ApiResponse response = co_await ApiClient::send(std::move(request));
-    if (!response.answered)
-        co_return pagedFailure();
-    try {
-        const QJsonObject body = ApiClient::decodeObject(response);
-        if (response.statusCode != 200 || !readTrueOnly(body, u"success")) {
-            QVariantMap failure = pagedFailure();
-            failure.insert(u"errorMessage"_s, mapJsonErrorToUserMessage(response.statusCode, body));
-            co_return failure;
-        }
-        QVariantList users;
-        for (const QJsonObject &user : objectElements(body, u"users"))
-            users.append(user.toVariantMap());
-        const QVariantMap reply102 {
-            {u"success"_s, true},
-            {u"users"_s, users},
-            {u"total"_s, readInt(body, u"total", static_cast<int>(users.size()))},
-            {u"limit"_s, readInt(body, u"limit", 50)},
-            {u"offset"_s, readInt(body, u"offset", offset)},
-            {u"has_more"_s, readTrueOnly(body, u"has_more")},
-        };
-        co_return reply102;
-    } catch (const ApiException &) {
-    } catch (const JsonTypeError &) {
-    }
-    co_return pagedFailure();
+    const ApiAnswerReader reader
+        = [offset](const QJsonObject &body) { return reelmondeApiMemberPage(body, offset, 50); };
+    co_return co_await ApiClient::call(std::move(request), pagedShape, reader);
 }
 
 QCoro::Task<std::optional<ReelmondeUser>> publicUser(QString path)
 {
     ApiRequest request {.path = path, .tokenPolicy = TokenPolicy::Optional};
-    const ApiResponse response = co_await ApiClient::send(std::move(request));
-    if (!response.answered || response.statusCode != 200)
+    const std::optional<ApiAnswer> answer = co_await ApiAnswer::fetch(std::move(request));
+    if (!answer || !answer->ok)
+        co_return std::nullopt;
+    const std::optional<QJsonObject> user = objectIfObject(answer->body, u"user");
+    if (!user)
         co_return std::nullopt;
     try {
-        const QJsonObject body = ApiClient::decodeObject(response);
-        const QJsonValue user = body.value(u"user");
-        if (!readTrueOnly(body, u"success") || !user.isObject())
-            co_return std::nullopt;
-        co_return ReelmondeUser::fromJson(user.toObject());
-    } catch (const ApiException &) {
+        co_return ReelmondeUser::fromJson(*user);
     } catch (const JsonTypeError &) {
     }
     co_return std::nullopt;
+}
+
+// The follow and block states and the counters never fail: any answer but a success gives none.
+QCoro::Task<std::optional<QJsonObject>> stateBody(ApiRequest request)
+{
+    const std::optional<ApiAnswer> answer = co_await ApiAnswer::fetch(std::move(request));
+    if (!answer || !answer->ok)
+        co_return std::nullopt;
+    co_return answer->body;
 }
 
 } // namespace
@@ -115,7 +88,7 @@ QCoro::Task<QVariantMap> ReelmondeMembersApi::getMembers(MembersQuery query)
 {
     const QVariantMap emptyPage {{u"users"_s, QVariantList()},
                                  {u"pagination"_s, defaultPagination(query.page, query.perPage)}};
-    if (!hasToken())
+    if (!ApiClient::hasToken())
         co_return emptyPage;
     ApiRequest request {.path = u"/users"_s};
     request.query = {{u"page"_s, QString::number(query.page)}, {u"per_page"_s, QString::number(query.perPage)}};
@@ -139,71 +112,48 @@ QCoro::Task<QVariantMap> ReelmondeMembersApi::getMembers(MembersQuery query)
     if (query.forUserId && *query.forUserId > 0)
         request.query.append({u"for_user_id"_s, QString::number(*query.forUserId)});
 
-    const ApiResponse response = co_await ApiClient::send(std::move(request));
-    if (!response.answered)
-        co_return reelmondeApiNetworkFail(emptyPage);
-    try {
-        const QJsonObject body = ApiClient::decodeObject(response);
-        if (response.statusCode != 200) {
-            QVariantMap failure {
-                {u"success"_s, false},
-                {u"errorMessage"_s, mapJsonErrorToUserMessage(response.statusCode, lenientObject(response.body))}};
-            failure.insert(emptyPage);
-            co_return failure;
-        }
-        // The reply usually carries no "success"; one that says anything but true is a refusal.
-        if (body.contains(u"success") && !readTrueOnly(body, u"success")) {
-            QVariantMap failure {{u"success"_s, false}, {u"errorMessage"_s, mapJsonErrorToUserMessage(200, body)}};
-            failure.insert(emptyPage);
-            co_return failure;
-        }
-        const QVariantList users = membersOf(body, u"users");
+    // The reply usually carries no "success"; one that says anything but true is a refusal.
+    const ApiAnswerShape shape {.successFlag = SuccessFlag::TrueWhenPresent, .failurePayload = emptyPage};
+    const ApiAnswerReader reader = [query](const QJsonObject &body) {
         const QJsonObject pagination = readObject(body, u"pagination");
-        QVariantMap result {
-            {u"success"_s, true},
-            {u"users"_s, users},
+        QVariantMap result = reelmondeApiOk({
+            {u"users"_s, membersOf(body, u"users")},
             {u"pagination"_s,
              QVariantMap {{u"total"_s, readInt(pagination, u"total")},
                           {u"perPage"_s, readInt(pagination, u"per_page", query.perPage)},
                           {u"currentPage"_s, readInt(pagination, u"current_page", query.page)},
                           {u"totalPages"_s, readInt(pagination, u"total_pages")}}},
-        };
+        });
         const QJsonObject soulmates = readObject(body, u"soulmates_meta");
         if (body.value(u"soulmates_meta").isObject())
             result.insert(u"soulmatesMeta"_s, soulmates.toVariantMap());
-        co_return result;
-    } catch (const ApiException &) {
-    } catch (const JsonTypeError &) {
-    }
-    co_return reelmondeApiNetworkFail(emptyPage);
+        return result;
+    };
+    co_return co_await ApiClient::call(std::move(request), shape, reader);
 }
 
 QCoro::Task<QVariantMap> ReelmondeMembersApi::getCommunityOnlineUsers()
 {
     const QVariantMap emptyPage {{u"users"_s, QVariantList()}, {u"total"_s, 0}};
-    if (!hasToken()) {
-        QVariantMap result = emptyPage;
-        result.insert(u"success"_s, false);
-        co_return result;
-    }
+    if (!ApiClient::hasToken())
+        co_return reelmondeApiRefuseSilently(emptyPage);
     ApiRequest request {.path = u"/community/online-users"_s};
     request.query = {{u"limit"_s, u"40"_s}, {u"minutes"_s, u"10"_s}};
-    const ApiResponse response = co_await ApiClient::send(std::move(request));
-    const AnswerFailureShape shape {.withCode = false, .networkCode = {}, .payload = emptyPage};
-    const AnswerReader read = [](const QJsonObject &body) {
+    const ApiAnswerShape shape {.unusableCode = {}, .failurePayload = emptyPage};
+    const ApiAnswerReader reader = [](const QJsonObject &body) {
         QVariantList users;
         for (const QVariant &user : membersOf(body, u"data")) {
             const auto member = user.value<ReelmondeUser>();
             if (member.id > 0 && !member.username.trimmed().isEmpty())
                 users.append(user);
         }
-        return QVariantMap {
+        return reelmondeApiOk({
             {u"users"_s, users},
             {u"total"_s, readInt(body, u"total", static_cast<int>(users.size()))},
             {u"minutes"_s, readInt(body, u"minutes", 10)},
-        };
+        });
     };
-    co_return communityAnswer(response, shape, read);
+    co_return co_await ApiClient::call(std::move(request), shape, reader);
 }
 
 QCoro::Task<std::optional<ReelmondeUser>> ReelmondeMembersApi::getPublicUserByUsername(QString username)
@@ -223,33 +173,15 @@ QCoro::Task<std::optional<ReelmondeUser>> ReelmondeMembersApi::getPublicUserById
 
 QCoro::Task<QVariantMap> ReelmondeMembersApi::followUser(int userId)
 {
-    if (!hasToken()) {
-        QVariantMap failure = missingTokenFailure();
-        failure.remove(u"code"_s);
-        co_return failure;
-    }
     ApiRequest request {.method = "POST", .path = idPath(u"/follow/", userId)};
-    const ApiResponse response = co_await ApiClient::send(std::move(request));
-    if (!response.answered)
-        co_return reelmondeApiNetworkFail();
-    try {
-        const QJsonObject body = ApiClient::decodeObject(response);
-        if ((response.statusCode == 200 || response.statusCode == 201) && readTrueOnly(body, u"success")) {
-            const QVariantMap reply103 {{u"success"_s, true},
-                                        {u"already_following"_s, readTrueOnly(body, u"already_following")}};
-            co_return reply103;
-        }
-        const QJsonValue code = body.value(u"code");
-        const QVariantMap failure3
-            = reelmondeApiFail(code.isString() ? code.toString() : u"http_error"_s,
-                               {.errorMessage = mapJsonErrorToUserMessage(response.statusCode, body),
-                                .statusCode = response.statusCode,
-                                .data = body.toVariantMap()});
-        co_return failure3;
-    } catch (const ApiException &) {
-    } catch (const JsonTypeError &) {
-    }
-    co_return reelmondeApiNetworkFail();
+    ApiAnswerShape shape = ApiAnswerShape::fromHttp();
+    shape.successStatuses = {200, 201};
+    shape.body = AnswerBody::Object;
+    shape.missingTokenCode = false;
+    const ApiAnswerReader reader = [](const QJsonObject &body) {
+        return reelmondeApiOk({{u"already_following"_s, readTrueOnly(body, u"already_following")}});
+    };
+    co_return co_await ApiClient::call(std::move(request), shape, reader);
 }
 
 QCoro::Task<QVariantMap> ReelmondeMembersApi::unfollowUser(int userId)
@@ -269,49 +201,30 @@ QCoro::Task<QVariantMap> ReelmondeMembersApi::unblockUser(int userId)
 
 QCoro::Task<FollowState> ReelmondeMembersApi::isFollowingUser(int userId)
 {
-    if (!hasToken() || userId < 1)
+    if (!ApiClient::hasToken() || userId < 1)
         co_return FollowState {};
     ApiRequest request {.path = idPath(u"/is-following/", userId)};
-    const ApiResponse response = co_await ApiClient::send(std::move(request));
-    try {
-        if (response.answered) {
-            const QJsonObject body = ApiClient::decodeObject(response);
-            if (response.statusCode == 200 && readTrueOnly(body, u"success"))
-                co_return FollowState::fromJson(body);
-        }
-    } catch (const ApiException &) {
-    }
-    co_return FollowState {};
+    const std::optional<QJsonObject> body = co_await stateBody(std::move(request));
+    co_return body ? FollowState::fromJson(*body) : FollowState {};
 }
 
 QCoro::Task<BlockState> ReelmondeMembersApi::isBlockedUser(int userId)
 {
-    if (!hasToken() || userId < 1)
+    if (!ApiClient::hasToken() || userId < 1)
         co_return BlockState {};
     ApiRequest request {.path = idPath(u"/is-blocked/", userId)};
-    const ApiResponse response = co_await ApiClient::send(std::move(request));
-    try {
-        if (response.answered) {
-            const QJsonObject body = ApiClient::decodeObject(response);
-            if (response.statusCode == 200 && readTrueOnly(body, u"success"))
-                co_return BlockState::fromJson(body);
-        }
-    } catch (const ApiException &) {
-    }
-    co_return BlockState {};
+    const std::optional<QJsonObject> body = co_await stateBody(std::move(request));
+    co_return body ? BlockState::fromJson(*body) : BlockState {};
 }
 
 QCoro::Task<FollowStats> ReelmondeMembersApi::getFollowStats(int userId)
 {
     ApiRequest request {.path = idPath(u"/follow-stats/", userId), .tokenPolicy = TokenPolicy::Optional};
-    const ApiResponse response = co_await ApiClient::send(std::move(request));
-    if (!response.answered || response.statusCode != 200)
+    const std::optional<QJsonObject> body = co_await stateBody(std::move(request));
+    if (!body)
         co_return FollowStats {};
     try {
-        const QJsonObject body = ApiClient::decodeObject(response);
-        if (readTrueOnly(body, u"success"))
-            co_return FollowStats::fromJson(body);
-    } catch (const ApiException &) {
+        co_return FollowStats::fromJson(*body);
     } catch (const JsonTypeError &) {
     }
     co_return FollowStats {};
@@ -333,14 +246,14 @@ QCoro::Task<QVariantMap> ReelmondeMembersApi::getUserFollowers(int userId, int o
 
 QCoro::Task<QVariantMap> ReelmondeMembersApi::getBlockedUsers(int offset)
 {
-    if (!hasToken())
+    if (!ApiClient::hasToken())
         co_return pagedFailure();
     co_return co_await pagedMembers(u"/blocked-users"_s, TokenPolicy::Required, offset);
 }
 
 QCoro::Task<QVariantMap> ReelmondeMembersApi::getBlockedByUsers(int offset)
 {
-    if (!hasToken())
+    if (!ApiClient::hasToken())
         co_return pagedFailure();
     co_return co_await pagedMembers(u"/blocked-by-users"_s, TokenPolicy::Required, offset);
 }

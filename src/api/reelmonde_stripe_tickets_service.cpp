@@ -1,56 +1,32 @@
 #include "api/reelmonde_stripe_tickets_service.h"
 
-#include "api/api_client.h"
-#include "api/api_exception.h"
+#include "api/api_answer.h"
+#include "api/reelmonde_api.h"
 #include "core/app_state.h"
 #include "core/json_read.h"
 #include "core/json_writer.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-
 using namespace Qt::StringLiterals;
 namespace {
 
-// The body as JSON; text that is not JSON throws. JSON that is not an object gives none.
-std::optional<QJsonObject> parsedObject(const ApiResponse &response)
-{
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(response.bodyText().toUtf8(), &error);
-    if (error.error != QJsonParseError::NoError)
-        throw ApiException(ApiException::Kind::Undecodable, error.errorString());
-    if (!document.isObject())
-        return std::nullopt;
-    return document.object();
-}
-
-QCoro::Task<std::optional<ReelmondeUser>> currentMemberOf(QString token)
-{
-    ApiRequest request {.path = u"/auth/me"_s, .tokenPolicy = TokenPolicy::Given, .token = token};
-    const ApiResponse response = co_await ApiClient::sendOrThrow(std::move(request));
-    const std::optional<QJsonObject> body = parsedObject(response);
-    if (response.statusCode != 200 || !body || !readTrueOnly(*body, u"success") || !body->value(u"user").isObject())
-        co_return std::nullopt;
-    co_return ReelmondeUser::fromJson(body->value(u"user").toObject());
-}
+// The payment calls: a body that is not JSON reaches the caller; JSON that is not an object is an empty answer.
+const ApiAnswerShape paymentShape {.body = AnswerBody::AnyJson};
 
 } // namespace
 
-ReelmondeStripeTicketsService::MemberCheck ReelmondeStripeTicketsService::memberCheck = currentMemberOf;
+ReelmondeStripeTicketsService::MemberCheck ReelmondeStripeTicketsService::memberCheck = ReelmondeApi::validateToken;
 
 QCoro::Task<QList<ReelmondeTicketPack>> ReelmondeStripeTicketsService::fetchPacks()
 {
     ApiRequest request {
         .path = u"/stripe/tickets/packs"_s, .tokenPolicy = TokenPolicy::None, .headers = HeaderSet::Plain};
-    const ApiResponse response = co_await ApiClient::sendOrThrow(std::move(request));
-    const std::optional<QJsonObject> body = parsedObject(response);
-    if (response.statusCode != 200 || !body || !readTrueOnly(*body, u"success") || !body->value(u"packs").isArray())
+    const ApiAnswer answer = co_await ApiAnswer::fetchOrThrow(std::move(request), paymentShape);
+    const QJsonValue packList = answer.body.value(u"packs");
+    if (!answer.ok || !packList.isArray())
         co_return {};
     QList<ReelmondeTicketPack> packs;
-    for (const QJsonValue &element : body->value(u"packs").toArray()) {
-        if (!element.isObject())
-            continue;
-        const ReelmondeTicketPack pack = ReelmondeTicketPack::fromJson(element.toObject());
+    for (const QJsonObject &element : objectElements(packList.toArray())) {
+        const ReelmondeTicketPack pack = ReelmondeTicketPack::fromJson(element);
         if (!pack.id.isEmpty() && pack.tickets > 0)
             packs.append(pack);
     }
@@ -70,11 +46,10 @@ QCoro::Task<std::optional<QString>> ReelmondeStripeTicketsService::createCheckou
                         .tokenPolicy = TokenPolicy::Given,
                         .token = token,
                         .headers = HeaderSet::Authorized};
-    const ApiResponse response = co_await ApiClient::sendOrThrow(std::move(request));
-    const std::optional<QJsonObject> reply = parsedObject(response);
-    if (response.statusCode != 200 || !reply || !readTrueOnly(*reply, u"success"))
+    const ApiAnswer answer = co_await ApiAnswer::fetchOrThrow(std::move(request), paymentShape);
+    if (!answer.ok)
         co_return std::nullopt;
-    const QString url = readText(*reply, u"url").trimmed();
+    const QString url = readText(answer.body, u"url").trimmed();
     if (url.isEmpty())
         co_return std::nullopt;
     co_return url;

@@ -25,7 +25,7 @@ public:
     static QCoro::Task<bool> refreshCurrentUserFromServer();
 
     /// The token check the refresh uses: the member of the token, or none when the site refuses it. The
-    /// default asks "/auth/me"; the application installs the sign-in client's check in its place.
+    /// default is ReelmondeApi::validateToken.
     using MemberCheck = std::function<QCoro::Task<std::optional<ReelmondeUser>>(QString token)>;
     static MemberCheck memberCheck;
 };

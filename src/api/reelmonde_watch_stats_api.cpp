@@ -1,30 +1,29 @@
 #include "api/reelmonde_watch_stats_api.h"
 
-#include "api/community_answer.h"
+#include "api/api_client.h"
+#include "api/api_result.h"
 #include "model/user_profile_watch_stats.h"
-
-#include <QJsonDocument>
 
 using namespace Qt::StringLiterals;
 namespace {
 
-const AnswerFailureShape statsFailure {.withStatusCode = true, .nullStatusCodeWithoutAnswer = true};
+const ApiAnswerShape statsShape {
+    .withCode = true, .withStatusCode = true, .unusableCode = u"client_network"_s, .unusableNullStatusCode = true};
 
 QVariantMap readStats(const QJsonObject &body)
 {
-    return {{u"stats"_s, QVariant::fromValue(UserProfileWatchStats::fromJson(body))}};
+    return reelmondeApiOk({{u"stats"_s, QVariant::fromValue(UserProfileWatchStats::fromJson(body))}});
 }
 
 QVariantMap readWholeReply(const QJsonObject &body)
 {
-    return {{u"data"_s, body.toVariantMap()}};
+    return reelmondeApiOk({{u"data"_s, body.toVariantMap()}});
 }
 
-QCoro::Task<QVariantMap> fetchStats(QString path, QueryItems query, AnswerReader read)
+QCoro::Task<QVariantMap> fetchStats(QString path, QueryItems query, ApiAnswerReader reader)
 {
     ApiRequest request {.path = path, .query = query, .tokenPolicy = TokenPolicy::Optional};
-    const ApiResponse response = co_await ApiClient::send(std::move(request));
-    co_return communityAnswer(response, statsFailure, read);
+    co_return co_await ApiClient::call(std::move(request), statsShape, reader);
 }
 
 QString memberPath(int userId, QStringView tail)
@@ -55,7 +54,7 @@ QCoro::Task<QVariantMap> ReelmondeWatchStatsApi::getUserProfileWatchStats(int us
                                                                           std::optional<int> month)
 {
     if (userId <= 0)
-        co_return invalidUserFailure();
+        co_return reelmondeApiInvalidUserFail();
     co_return co_await fetchStats(memberPath(userId, u"/watch-stats"), watchStatsQuery(period, year, month), readStats);
 }
 
@@ -65,7 +64,7 @@ QCoro::Task<QVariantMap> ReelmondeWatchStatsApi::getUserProfileWatchStatsBreakdo
                                                                                     std::optional<int> month)
 {
     if (userId <= 0)
-        co_return invalidUserFailure();
+        co_return reelmondeApiInvalidUserFail();
     co_return co_await fetchStats(memberPath(userId, u"/watch-stats/breakdowns"),
                                   watchStatsQuery(period, year, month, dimension), readWholeReply);
 }

@@ -31,7 +31,7 @@ std::optional<Catalogue> Catalogue::fromJson(const QByteArray &data, QString *er
             return std::nullopt;
         }
         catalogue._keys.append(it.key());
-        catalogue._messages.insert(it.key(), std::move(*message));
+        catalogue._messages.insert(it.key(), *message);
     }
     std::sort(catalogue._keys.begin(), catalogue._keys.end());
     return catalogue;

@@ -38,6 +38,56 @@ QStringList groupedNumbers(const QStringList &literals)
     return out;
 }
 
+// Marks that force a direction. A catalogue leaves direction to the paragraph and the window; a mark
+// inside a text would also break every comparison of the text.
+bool isDirectionMark(char32_t c)
+{
+    return c == 0x200e || c == 0x200f || c == 0x061c || (c >= 0x202a && c <= 0x202e) || (c >= 0x2066 && c <= 0x2069);
+}
+
+QString codePoint(char32_t c)
+{
+    return u"U+"_s + QString::number(uint(c), 16).toUpper().rightJustified(4, u'0');
+}
+
+QString leadingBlanks(const QString &text)
+{
+    qsizetype end = 0;
+    while (end < text.size() && text.at(end).isSpace())
+        ++end;
+    return text.left(end);
+}
+
+QString trailingBlanks(const QString &text)
+{
+    qsizetype start = text.size();
+    while (start > 0 && text.at(start - 1).isSpace())
+        --start;
+    return text.mid(start);
+}
+
+// The entry as a member reads it, for comparing a translation with English: text arguments show as
+// "{n}", numbers as 7, and plurals choose their form for 7 under each language's rules.
+QString wording(const Message &message, const Message &english, const PluralRules &rules)
+{
+    QList<MessageArgument> arguments;
+    for (int i = 0; i < english.parameters().size(); ++i) {
+        if (english.parameters().at(i).kind == Message::ParameterKind::Integer)
+            arguments.append(MessageArgument(qint64(7)));
+        else
+            arguments.append(MessageArgument(u"{%1}"_s.arg(i + 1)));
+    }
+    return message.format(arguments, rules);
+}
+
+// Blanks written so a report shows them.
+QString visible(const QString &blanks)
+{
+    QString out = blanks;
+    out.replace(u'\n', u"\\n"_s);
+    return u'"' + out + u'"';
+}
+
 } // namespace
 
 CatalogueValidator::CatalogueValidator(const Catalogue &english, QSet<QString> untranslated, QSet<QString> unread)
@@ -48,7 +98,7 @@ CatalogueValidator::CatalogueValidator(const Catalogue &english, QSet<QString> u
 }
 
 std::optional<CatalogueValidator> CatalogueValidator::create(const Catalogue &english, const QByteArray &keySets,
-                                                             QString *error)
+                                                             QString *error, const QString &language)
 {
     const QJsonDocument document = QJsonDocument::fromJson(keySets);
     if (!document.isObject() || !document.object().value(u"untranslated").isArray()
@@ -70,7 +120,25 @@ std::optional<CatalogueValidator> CatalogueValidator::create(const Catalogue &en
             return std::nullopt;
         }
     }
-    return CatalogueValidator(english, std::move(untranslated), std::move(unread));
+    CatalogueValidator validator(english, std::move(untranslated), std::move(unread));
+    if (!language.isEmpty()) {
+        const QJsonValue lists = document.object().value(u"sameAsEnglish");
+        if (!lists.isUndefined() && !lists.isObject()) {
+            *error = u"\"sameAsEnglish\" must map language codes to key lists"_s;
+            return std::nullopt;
+        }
+        validator._lint = true;
+        validator._language = language;
+        validator._sameAsEnglish = keyList(lists.toObject(), language);
+        for (const QString &key : std::as_const(validator._sameAsEnglish)) {
+            const bool translatedKey = english.message(key) && !validator._untranslated.contains(key);
+            if (!translatedKey && !validator._unread.contains(key)) {
+                *error = u"%1 lists %2 as equal to English, but it is no translated key"_s.arg(language, key);
+                return std::nullopt;
+            }
+        }
+    }
+    return validator;
 }
 
 QStringList CatalogueValidator::check(const QByteArray &data) const
@@ -95,14 +163,62 @@ QStringList CatalogueValidator::check(const Catalogue &catalogue) const
     }
     for (const QString &key : catalogue.keys()) {
         const Message &translated = *catalogue.message(key);
-        if (const Message *english = _english->message(key)) {
-            if (!_untranslated.contains(key))
-                checkEntry(key, *english, translated, faults);
+        const Message *english = _english->message(key);
+        if (english) {
+            if (_untranslated.contains(key))
+                continue;
+            checkEntry(key, *english, translated, faults);
         } else if (!_unread.contains(key)) {
             faults.append(u"%1: no such key"_s.arg(key));
+            continue;
         }
+        if (_lint)
+            lintEntry(key, english, translated, faults);
     }
     return faults;
+}
+
+// `english` is null for a key nothing reads: such a text has no English wording to follow.
+void CatalogueValidator::lintEntry(const QString &key, const Message *english, const Message &translated,
+                                   QStringList &faults) const
+{
+    if (translated.source().isEmpty())
+        faults.append(u"%1: states no provenance (\"src\")"_s.arg(key));
+    else if (english ? translated.source() == u"unread" : translated.source() != u"unread")
+        faults.append(english ? u"%1: is read, so its provenance cannot be \"unread\""_s.arg(key)
+                              : u"%1: nothing reads it, so its provenance must be \"unread\""_s.arg(key));
+
+    for (const QString &literal : translated.literals()) {
+        for (char32_t c : literal.toUcs4()) {
+            if (isDirectionMark(c))
+                faults.append(u"%1: holds the direction mark %2"_s.arg(key, codePoint(c)));
+            else if (c != u'\n' && QChar::category(c) == QChar::Other_Control)
+                faults.append(u"%1: holds the control character %2"_s.arg(key, codePoint(c)));
+        }
+        if (literal.normalized(QString::NormalizationForm_C) != literal)
+            faults.append(u"%1: is not in NFC"_s.arg(key));
+    }
+    if (!english)
+        return;
+
+    const QString translatedWording = wording(translated, *english, PluralRules::forLocale(_language));
+    const QString englishWording = wording(*english, *english, PluralRules::forLocale(u"en"_s));
+    if (_sameAsEnglish.contains(key)) {
+        if (translatedWording != englishWording)
+            faults.append(u"%1: listed as equal to English, but differs from \"%2\""_s.arg(key, englishWording));
+    } else if (translatedWording == englishWording) {
+        faults.append(u"%1: equals the English text but is not listed as equal"_s.arg(key));
+    }
+    if (leadingBlanks(translatedWording) != leadingBlanks(englishWording))
+        faults.append(u"%1: begins with %2, English with %3"_s.arg(key, visible(leadingBlanks(translatedWording)),
+                                                                   visible(leadingBlanks(englishWording))));
+    if (trailingBlanks(translatedWording) != trailingBlanks(englishWording))
+        faults.append(u"%1: ends with %2, English with %3"_s.arg(key, visible(trailingBlanks(translatedWording)),
+                                                                 visible(trailingBlanks(englishWording))));
+    if (translatedWording.count(u'\n') != englishWording.count(u'\n'))
+        faults.append(u"%1: holds %2 line breaks, English %3"_s.arg(key)
+                          .arg(translatedWording.count(u'\n'))
+                          .arg(englishWording.count(u'\n')));
 }
 
 void CatalogueValidator::checkEntry(const QString &key, const Message &english, const Message &translated,

@@ -11,12 +11,18 @@
 /// Checks a translated catalogue against the English one: the key set (every English key except the
 /// English-only ones, plus the unread extras it may hold), entry kinds, argument counts, the
 /// placeholders each template must show and numbers written without grouping.
+///
+/// Made for a language, it also lints the wording: every entry states its provenance, no text equals
+/// its English one unless the language lists it as equal (and a listed one does equal it), leading
+/// and trailing blanks and line breaks are those of English, and no text holds a direction mark, a
+/// control character other than the line break, or a form other than NFC.
 class CatalogueValidator
 {
 public:
-    /// `keySets` is the data of intl/key_sets.json: {"untranslated": [keys], "unread": [keys]}.
-    static std::optional<CatalogueValidator> create(const Catalogue &english, const QByteArray &keySets,
-                                                    QString *error);
+    /// `keySets` is the data of intl/key_sets.json: {"untranslated": [keys], "unread": [keys],
+    /// "sameAsEnglish": {code: [keys]}}. An empty `language` checks the form only.
+    static std::optional<CatalogueValidator> create(const Catalogue &english, const QByteArray &keySets, QString *error,
+                                                    const QString &language = {});
 
     /// Every fault of `catalogue`, one line each; empty when it is sound.
     QStringList check(const Catalogue &catalogue) const;
@@ -26,8 +32,12 @@ public:
 private:
     CatalogueValidator(const Catalogue &english, QSet<QString> untranslated, QSet<QString> unread);
     void checkEntry(const QString &key, const Message &english, const Message &translated, QStringList &faults) const;
+    void lintEntry(const QString &key, const Message *english, const Message &translated, QStringList &faults) const;
 
     const Catalogue *_english;
     QSet<QString> _untranslated;
     QSet<QString> _unread;
+    bool _lint = false;
+    QString _language;
+    QSet<QString> _sameAsEnglish;
 };

@@ -1,6 +1,8 @@
 #include "core/json_read.h"
 
-#include <QJsonValue>
+#include <QJsonDocument>
+#include <QLocale>
+#include <QRegularExpression>
 #include <QTimeZone>
 
 #include <cmath>
@@ -20,15 +22,23 @@ bool isAbsent(const QJsonValue &value)
     return value.isUndefined() || value.isNull();
 }
 
-double readNumber(const QJsonObject &object, QStringView key, bool &present)
+// The value under key when it is present and of the type `is` tests; none when absent or null; any other
+// value throws.
+std::optional<QJsonValue> presentValue(const QJsonObject &object, QStringView key, bool (QJsonValue::*is)() const,
+                                       const char *expected)
 {
     const QJsonValue value = object.value(key);
-    present = !isAbsent(value);
-    if (!present)
-        return 0.0;
-    if (!value.isDouble())
-        throw JsonTypeError(key.toString(), "a number");
-    return value.toDouble();
+    if (isAbsent(value))
+        return std::nullopt;
+    if (!(value.*is)())
+        throw JsonTypeError(key.toString(), expected);
+    return value;
+}
+
+std::optional<double> presentNumber(const QJsonObject &object, QStringView key)
+{
+    const std::optional<QJsonValue> value = presentValue(object, key, &QJsonValue::isDouble, "a number");
+    return value ? std::optional<double>(value->toDouble()) : std::nullopt;
 }
 
 } // namespace
@@ -57,41 +67,30 @@ int truncatedInt(double value)
 
 int readInt(const QJsonObject &object, QStringView key, int fallback)
 {
-    bool present = false;
-    const double number = readNumber(object, key, present);
-    return present ? truncatedInt(number) : fallback;
+    const std::optional<double> number = presentNumber(object, key);
+    return number ? truncatedInt(*number) : fallback;
 }
 
 qint64 readInt64(const QJsonObject &object, QStringView key, qint64 fallback)
 {
-    bool present = false;
-    const double number = readNumber(object, key, present);
-    return present ? truncatedInt64(number) : fallback;
+    const std::optional<double> number = presentNumber(object, key);
+    return number ? truncatedInt64(*number) : fallback;
 }
 
 std::optional<qint64> readOptionalInt(const QJsonObject &object, QStringView key)
 {
-    bool present = false;
-    const double number = readNumber(object, key, present);
-    if (!present)
-        return std::nullopt;
-    return truncatedInt64(number);
+    const std::optional<double> number = presentNumber(object, key);
+    return number ? std::optional<qint64>(truncatedInt64(*number)) : std::nullopt;
 }
 
 double readDouble(const QJsonObject &object, QStringView key, double fallback)
 {
-    bool present = false;
-    const double number = readNumber(object, key, present);
-    return present ? number : fallback;
+    return presentNumber(object, key).value_or(fallback);
 }
 
 std::optional<double> readOptionalDouble(const QJsonObject &object, QStringView key)
 {
-    bool present = false;
-    const double number = readNumber(object, key, present);
-    if (!present)
-        return std::nullopt;
-    return number;
+    return presentNumber(object, key);
 }
 
 QString readText(const QJsonObject &object, QStringView key, const QString &fallback)
@@ -101,22 +100,19 @@ QString readText(const QJsonObject &object, QStringView key, const QString &fall
 
 std::optional<QString> readOptionalText(const QJsonObject &object, QStringView key)
 {
-    const QJsonValue value = object.value(key);
-    if (isAbsent(value))
-        return std::nullopt;
-    if (!value.isString())
-        throw JsonTypeError(key.toString(), "a text");
-    return value.toString();
+    const std::optional<QJsonValue> value = presentValue(object, key, &QJsonValue::isString, "a text");
+    return value ? std::optional<QString>(value->toString()) : std::nullopt;
 }
 
 bool readBool(const QJsonObject &object, QStringView key, bool fallback)
 {
-    const QJsonValue value = object.value(key);
-    if (isAbsent(value))
-        return fallback;
-    if (!value.isBool())
-        throw JsonTypeError(key.toString(), "a boolean");
-    return value.toBool();
+    return readOptionalBool(object, key).value_or(fallback);
+}
+
+std::optional<bool> readOptionalBool(const QJsonObject &object, QStringView key)
+{
+    const std::optional<QJsonValue> value = presentValue(object, key, &QJsonValue::isBool, "a boolean");
+    return value ? std::optional<bool>(value->toBool()) : std::nullopt;
 }
 
 bool readTrueOnly(const QJsonObject &object, QStringView key)
@@ -127,9 +123,13 @@ bool readTrueOnly(const QJsonObject &object, QStringView key)
 
 QJsonObject readObject(const QJsonObject &object, QStringView key)
 {
+    const std::optional<QJsonValue> value = presentValue(object, key, &QJsonValue::isObject, "an object");
+    return value ? value->toObject() : QJsonObject();
+}
+
+QJsonObject readRequiredObject(const QJsonObject &object, QStringView key)
+{
     const QJsonValue value = object.value(key);
-    if (isAbsent(value))
-        return {};
     if (!value.isObject())
         throw JsonTypeError(key.toString(), "an object");
     return value.toObject();
@@ -137,12 +137,8 @@ QJsonObject readObject(const QJsonObject &object, QStringView key)
 
 QJsonArray readArray(const QJsonObject &object, QStringView key)
 {
-    const QJsonValue value = object.value(key);
-    if (isAbsent(value))
-        return {};
-    if (!value.isArray())
-        throw JsonTypeError(key.toString(), "a list");
-    return value.toArray();
+    const std::optional<QJsonValue> value = presentValue(object, key, &QJsonValue::isArray, "a list");
+    return value ? value->toArray() : QJsonArray();
 }
 
 QDateTime parseSiteDate(const QString &text)
@@ -166,4 +162,192 @@ QDateTime readDate(const QJsonObject &object, QStringView key)
 {
     const std::optional<QString> text = readOptionalText(object, key);
     return text ? parseSiteDate(*text) : QDateTime();
+}
+
+QDateTime parseLocalDateTime(const QString &text)
+{
+    QString iso = text.trimmed();
+    if (iso.size() > 10 && iso.at(10) == u' ')
+        iso[10] = u'T';
+    if (iso.size() == 10)
+        return QDateTime(QDate::fromString(iso, Qt::ISODate), QTime(0, 0), Qt::LocalTime);
+    return QDateTime::fromString(iso, Qt::ISODateWithMs);
+}
+
+QDateTime parseMessageDate(const QJsonValue &value)
+{
+    if (!value.isString())
+        return {};
+    const QString text = value.toString().trimmed();
+    if (text.isEmpty())
+        return {};
+    static const QRegularExpression siteForm(uR"(^(\d{4})-(\d{2})-(\d{2})[ T](\d{2}):(\d{2}):(\d{2})(\.\d+)?$)"_s);
+    const QRegularExpressionMatch match = siteForm.match(text);
+    if (match.hasMatch()) {
+        const QDate date(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt());
+        const QTime time(match.captured(4).toInt(), match.captured(5).toInt(), match.captured(6).toInt());
+        return QDateTime(date, time, QTimeZone::utc());
+    }
+    return parseLocalDateTime(text);
+}
+
+QList<QJsonObject> readObjects(const QJsonObject &object, QStringView key, ListPresence presence)
+{
+    if (presence == ListPresence::Required && isAbsent(object.value(key)))
+        throw JsonTypeError(key.toString(), "a list");
+    QList<QJsonObject> objects;
+    for (const QJsonValue &element : readArray(object, key)) {
+        if (!element.isObject())
+            throw JsonTypeError(key.toString(), "a list of objects");
+        objects.append(element.toObject());
+    }
+    return objects;
+}
+
+QList<QJsonObject> objectElements(const QJsonArray &list)
+{
+    QList<QJsonObject> objects;
+    for (const QJsonValue &element : list) {
+        if (element.isObject())
+            objects.append(element.toObject());
+    }
+    return objects;
+}
+
+QList<QJsonObject> objectElements(const QJsonObject &object, QStringView key)
+{
+    return objectElements(readArray(object, key));
+}
+
+QVariantList objectMaps(const QJsonArray &list)
+{
+    QVariantList maps;
+    for (const QJsonObject &element : objectElements(list))
+        maps.append(element.toVariantMap());
+    return maps;
+}
+
+QVariantList readObjectMaps(const QJsonObject &object, QStringView key)
+{
+    return objectMaps(readArray(object, key));
+}
+
+void requireKeys(const QJsonObject &object, std::initializer_list<QStringView> keys)
+{
+    for (const QStringView key : keys) {
+        if (isAbsent(object.value(key)))
+            throw JsonTypeError(key.toString(), "present");
+    }
+}
+
+void checkNumberKeys(const QJsonObject &object, std::initializer_list<QStringView> keys)
+{
+    for (const QStringView key : keys)
+        presentNumber(object, key);
+}
+
+void checkTextKeys(const QJsonObject &object, std::initializer_list<QStringView> keys)
+{
+    for (const QStringView key : keys)
+        readOptionalText(object, key);
+}
+
+std::optional<QJsonObject> objectIfObject(const QJsonObject &object, QStringView key)
+{
+    const QJsonValue value = object.value(key);
+    if (!value.isObject())
+        return std::nullopt;
+    return value.toObject();
+}
+
+QJsonArray arrayIfArray(const QJsonObject &object, QStringView key)
+{
+    const QJsonValue value = object.value(key);
+    return value.isArray() ? value.toArray() : QJsonArray();
+}
+
+std::optional<int> intIfNumber(const QJsonObject &object, QStringView key)
+{
+    const QJsonValue value = object.value(key);
+    if (!value.isDouble())
+        return std::nullopt;
+    return truncatedInt(value.toDouble());
+}
+
+std::optional<double> doubleIfNumber(const QJsonObject &object, QStringView key)
+{
+    const QJsonValue value = object.value(key);
+    if (!value.isDouble())
+        return std::nullopt;
+    return value.toDouble();
+}
+
+QString jsonTextForm(const QJsonValue &value)
+{
+    switch (value.type()) {
+    case QJsonValue::Null:
+    case QJsonValue::Undefined:
+        return {};
+    case QJsonValue::String:
+        return value.toString();
+    case QJsonValue::Bool:
+        return value.toBool() ? u"true"_s : u"false"_s;
+    case QJsonValue::Double: {
+        const double number = value.toDouble();
+        const qint64 whole = truncatedInt64(number);
+        if (number == static_cast<double>(whole))
+            return QString::number(whole);
+        return QString::number(number, 'g', QLocale::FloatingPointShortest);
+    }
+    case QJsonValue::Array:
+        return QString::fromUtf8(QJsonDocument(value.toArray()).toJson(QJsonDocument::Compact));
+    case QJsonValue::Object:
+        return QString::fromUtf8(QJsonDocument(value.toObject()).toJson(QJsonDocument::Compact));
+    }
+    return {};
+}
+
+QString readTextForm(const QJsonObject &object, QStringView key)
+{
+    return jsonTextForm(object.value(key));
+}
+
+qint64 looseInt64(const QJsonValue &value)
+{
+    if (value.isDouble())
+        return truncatedInt64(value.toDouble());
+    if (value.isString()) {
+        bool ok = false;
+        const qint64 parsed = value.toString().trimmed().toLongLong(&ok);
+        return ok ? parsed : 0;
+    }
+    return 0;
+}
+
+int looseInt(const QJsonValue &value)
+{
+    return truncatedInt(static_cast<double>(looseInt64(value)));
+}
+
+double looseDouble(const QJsonValue &value)
+{
+    if (value.isDouble())
+        return value.toDouble();
+    bool ok = false;
+    const double parsed = jsonTextForm(value).trimmed().toDouble(&ok);
+    return ok ? parsed : 0.0;
+}
+
+bool looseBool(const QJsonValue &value)
+{
+    if (value.isBool())
+        return value.toBool();
+    if (value.isDouble()) {
+        // QJsonValue keeps no integer/real distinction, so 1.0 and 1 both read as the integer 1.
+        const double number = value.toDouble();
+        return number == std::trunc(number) && number != 0.0;
+    }
+    if (value.isString())
+        return value.toString() == u"1" || value.toString() == u"true";
+    return false;
 }

@@ -3,15 +3,21 @@
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
 #include <QString>
+#include <QVariantList>
 
+#include <initializer_list>
 #include <optional>
 #include <stdexcept>
 
-/// Tolerant readers for the site's JSON. An absent key and JSON null take the given default; numbers may
-/// arrive as integers or reals (reals are truncated toward zero where an integer is read). A value present
-/// with the wrong type throws JsonTypeError, so a record reader fails as a whole and its operation reports a
-/// lost connection.
+/// The one set of readers for the site's JSON. The strict readers (read…) follow the tolerant convention: an
+/// absent key and JSON null take the given default; numbers may arrive as integers or reals (reals are
+/// truncated toward zero where an integer is read); a value present with the wrong type throws JsonTypeError,
+/// so a record reader fails as a whole and its operation reports a lost connection. The loose readers
+/// (…IfNumber, …IfObject, loose…, jsonTextForm) are for the fields whose rules read other types instead of
+/// failing; they never throw.
 class JsonTypeError : public std::runtime_error
 {
 public:
@@ -26,16 +32,75 @@ std::optional<double> readOptionalDouble(const QJsonObject &object, QStringView 
 QString readText(const QJsonObject &object, QStringView key, const QString &fallback = {});
 std::optional<QString> readOptionalText(const QJsonObject &object, QStringView key);
 bool readBool(const QJsonObject &object, QStringView key, bool fallback = false);
+std::optional<bool> readOptionalBool(const QJsonObject &object, QStringView key);
 /// True only for JSON true; any other value, of any type, is false. Never throws.
 bool readTrueOnly(const QJsonObject &object, QStringView key);
 QJsonObject readObject(const QJsonObject &object, QStringView key);
+/// The object under key; anything else, absent and null included, throws.
+QJsonObject readRequiredObject(const QJsonObject &object, QStringView key);
 QJsonArray readArray(const QJsonObject &object, QStringView key);
 /// A site date (UTC, "YYYY-MM-DD HH:MM:SS" or ISO-8601); "0000-00-00 00:00:00", an empty text and an
 /// unreadable text give an invalid date-time. A non-text value throws.
 QDateTime readDate(const QJsonObject &object, QStringView key);
+
+/// Whether a list under key must be there.
+enum class ListPresence {
+    /// Absent or null reads as an empty list.
+    Optional,
+    /// Absent or null throws.
+    Required,
+};
+/// Every element of the list under key, each of which must be an object (any other element throws).
+QList<QJsonObject> readObjects(const QJsonObject &object, QStringView key,
+                               ListPresence presence = ListPresence::Optional);
+/// The JSON objects of a list, in order; other elements are skipped.
+QList<QJsonObject> objectElements(const QJsonArray &list);
+/// objectElements of readArray(object, key): the list itself must be a list, null or absent.
+QList<QJsonObject> objectElements(const QJsonObject &object, QStringView key);
+/// The object elements of a list as maps, other elements skipped.
+QVariantList objectMaps(const QJsonArray &list);
+/// objectMaps of readArray(object, key).
+QVariantList readObjectMaps(const QJsonObject &object, QStringView key);
+
+/// Throws unless every key holds a value other than null.
+void requireKeys(const QJsonObject &object, std::initializer_list<QStringView> keys);
+/// Reads the keys that a record does not keep but whose type the site guarantees, so that a malformed
+/// value fails the record as the keys it keeps would.
+void checkNumberKeys(const QJsonObject &object, std::initializer_list<QStringView> keys);
+void checkTextKeys(const QJsonObject &object, std::initializer_list<QStringView> keys);
+
+/// The object under key only when the value is a JSON object.
+std::optional<QJsonObject> objectIfObject(const QJsonObject &object, QStringView key);
+/// The list under key when the value is a JSON list, else an empty list.
+QJsonArray arrayIfArray(const QJsonObject &object, QStringView key);
+/// The number under key truncated to an integer when it is a number; any other value gives none.
+std::optional<int> intIfNumber(const QJsonObject &object, QStringView key);
+/// The number under key as a real when it is a number; any other value gives none.
+std::optional<double> doubleIfNumber(const QJsonObject &object, QStringView key);
+
+/// The text form of a value: null or absent gives "", a text is kept, true and false their names, a number
+/// its plain decimal form (2001 gives "2001", 7.5 gives "7.5"), a list or object its compact JSON.
+QString jsonTextForm(const QJsonValue &value);
+/// jsonTextForm of the value under key.
+QString readTextForm(const QJsonObject &object, QStringView key);
+/// A number truncated, a text trimmed and parsed as a decimal integer (0 when it is none or out of range);
+/// anything else 0.
+qint64 looseInt64(const QJsonValue &value);
+/// looseInt64 clamped to the int range.
+int looseInt(const QJsonValue &value);
+/// A number as it is; anything else its text form parsed as a real, 0.0 when that fails.
+double looseDouble(const QJsonValue &value);
+/// JSON true, a non-zero whole number, or exactly the texts "1" and "true".
+bool looseBool(const QJsonValue &value);
 
 /// Number conversions shared by the readers: truncation toward zero, clamped to the target range.
 qint64 truncatedInt64(double value);
 int truncatedInt(double value);
 /// Parses a site date text as UTC; see readDate.
 QDateTime parseSiteDate(const QString &text);
+/// An ISO-8601 date or date-time ("T" or a space between the parts, optional fractions, optional zone).
+/// A text without a zone is local time; a date alone is local midnight. Invalid when it does not parse.
+QDateTime parseLocalDateTime(const QString &text);
+/// The date rule of the message records: "YYYY-MM-DD HH:MM:SS[.fff]" (space or "T") is UTC with the fraction
+/// dropped; any other text is parseLocalDateTime. Invalid for a blank or unreadable text or a non-text.
+QDateTime parseMessageDate(const QJsonValue &value);

@@ -2,6 +2,8 @@
 
 #include <QUrl>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -52,6 +54,39 @@ QString formQuery(const QueryItems &items)
         out += formEncode(key) + u'=' + formEncode(value);
     }
     return out;
+}
+
+QueryItems formDecode(QStringView query)
+{
+    const auto decode = [](QStringView part) {
+        QByteArray bytes = part.toUtf8();
+        bytes.replace('+', ' ');
+        return QString::fromUtf8(QByteArray::fromPercentEncoding(bytes));
+    };
+    QueryItems items;
+    for (const QStringView pair : query.split(u'&')) {
+        if (pair.isEmpty())
+            continue;
+        const qsizetype equals = pair.indexOf(u'=');
+        const QString key = decode(equals < 0 ? pair : pair.left(equals));
+        const QString value = equals < 0 ? QString() : decode(pair.mid(equals + 1));
+        const auto known
+            = std::find_if(items.begin(), items.end(), [&key](const auto &item) { return item.first == key; });
+        if (known != items.end())
+            known->second = value;
+        else
+            items.append({key, value});
+    }
+    return items;
+}
+
+std::optional<QString> queryValue(const QueryItems &items, QStringView key)
+{
+    for (const auto &[name, value] : items) {
+        if (name == key)
+            return value;
+    }
+    return std::nullopt;
 }
 
 QString encodeUriComponent(const QString &text)

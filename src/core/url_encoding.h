@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
 #include <utility>
 
 /// Query pairs in the order they are sent.
@@ -13,6 +14,12 @@ using QueryItems = QList<std::pair<QString, QString>>;
 QString formEncode(const QString &text);
 /// "k1=v1&k2=v2" in the given order; empty for no pairs.
 QString formQuery(const QueryItems &items);
+/// Reads a query ("k1=v1&k2=v2", without "?") as a form: "+" is a blank, percent sequences are UTF-8 bytes,
+/// a pair without "=" has an empty value, empty pairs are skipped. A key that occurs again keeps its last
+/// value at the place of its first occurrence.
+QueryItems formDecode(QStringView query);
+/// The value of key in decoded pairs; none when the key is absent.
+std::optional<QString> queryValue(const QueryItems &items, QStringView key);
 /// encodeURIComponent: letters, digits and "-_.!~*'()" kept, everything else percent-encoded.
 QString encodeUriComponent(const QString &text);
 /// A path with characters not allowed in a URI path percent-encoded; "%XX" sequences already present are kept.

@@ -1,8 +1,10 @@
 #include "core/user_preferences.h"
 
 #include "core/app_state.h"
+#include "core/json_read.h"
 
 #include <QDir>
+#include <QJsonArray>
 #include <QJsonDocument>
 
 using namespace Qt::StringLiterals;
@@ -17,6 +19,7 @@ const QString nasFilterKey = u"reelmonde_library_nas_filter"_s;
 const QString ownedOnlyKey = u"reelmonde_library_owned_only"_s;
 const QString gridViewKey = u"reelmonde_members_list_grid_view"_s;
 const QString statsFiltersKey = u"reelmonde_profile_stats_filters"_s;
+const QString nasTokenIndexKey = u"reelmonde_nas_token_index"_s;
 
 QString normalizedNasFilter(const QString &mode)
 {
@@ -194,4 +197,29 @@ void UserPreferences::setProfileStatsFilters(const QString &period, int year, in
     write(
         statsFiltersKey,
         QString::fromUtf8(OrderedJsonObject {{u"period"_s, period}, {u"year"_s, year}, {u"month"_s, month}}.toJson()));
+}
+
+NasTokenIndex UserPreferences::getNasTokenIndex() const
+{
+    const QVariant value = _prefs.value(nasTokenIndexKey);
+    const QJsonDocument document = QJsonDocument::fromJson(value.toString().toUtf8());
+    if (!document.isObject())
+        return {};
+    NasTokenIndex index;
+    index.ownerId = looseInt(document.object().value(u"owner"));
+    for (const QJsonValue &key : document.object().value(u"keys").toArray()) {
+        if (key.isString() && !key.toString().isEmpty())
+            index.cacheKeys.append(key.toString());
+    }
+    return index;
+}
+
+void UserPreferences::setNasTokenIndex(const NasTokenIndex &index)
+{
+    if (index.cacheKeys.isEmpty()) {
+        remove(nasTokenIndexKey);
+        return;
+    }
+    const OrderedJsonObject json {{u"owner"_s, index.ownerId}, {u"keys"_s, index.cacheKeys}};
+    write(nasTokenIndexKey, QString::fromUtf8(json.toJson()));
 }

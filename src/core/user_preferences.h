@@ -6,6 +6,7 @@
 #include <QJsonObject>
 #include <QSettings>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <stdexcept>
@@ -15,6 +16,16 @@ class PreferenceStoreError : public std::runtime_error
 {
 public:
     using std::runtime_error::runtime_error;
+};
+
+/// The media-server token entries the registry wrote to the secure store and the member they belong to:
+/// cache keys only, never a secret.
+struct NasTokenIndex
+{
+    int ownerId = 0;
+    QStringList cacheKeys;
+
+    bool operator==(const NasTokenIndex &other) const = default;
 };
 
 /// The only accessor of the preference store (an ini file in the data directory). Holds no state of its own:
@@ -46,6 +57,10 @@ public:
     /// Absent for a missing or empty text, text that is not JSON and JSON that is not an object.
     std::optional<QJsonObject> getProfileStatsFilters() const;
     void setProfileStatsFilters(const QString &period, int year, int month);
+
+    /// An absent or unreadable index reads as empty.
+    NasTokenIndex getNasTokenIndex() const;
+    void setNasTokenIndex(const NasTokenIndex &index);
 
     /// The cached member: 13 keys in their fixed order.
     static OrderedJsonObject userToJson(const ReelmondeUser &user);

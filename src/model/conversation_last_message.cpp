@@ -1,15 +1,14 @@
 #include "model/conversation_last_message.h"
 
 #include "core/json_read.h"
-#include "model/message_readers.h"
 #include "model/optional_value.h"
 
 ConversationLastMessage ConversationLastMessage::fromJson(const QJsonObject &json)
 {
     ConversationLastMessage last;
-    last.senderId = truncatedInt(static_cast<double>(parseMessageInt(json.value(u"sender_id"))));
+    last.senderId = looseInt(json.value(u"sender_id"));
     last.content = readOptionalText(json, u"content");
-    last.isRead = parseMessageBool(json.value(u"is_read"));
+    last.isRead = looseBool(json.value(u"is_read"));
     last.createdAt = parseMessageDate(json.value(u"created_at"));
     if (!last.createdAt.isValid())
         last.createdAt = QDateTime::currentDateTime();

@@ -5,11 +5,11 @@
 using namespace Qt::StringLiterals;
 EntryListStats EntryListStats::fromJson(const QJsonObject &json)
 {
-    const QJsonValue statsValue = json.value(u"stats");
     EntryListStats stats;
-    if (!statsValue.isObject())
+    const std::optional<QJsonObject> found = objectIfObject(json, u"stats");
+    if (!found)
         return stats;
-    const QJsonObject object = statsValue.toObject();
+    const QJsonObject &object = *found;
     stats.likes = readInt(object, u"likes");
     stats.favorites = readInt(object, u"favorites");
     stats.watchlist = readInt(object, u"watchlist");

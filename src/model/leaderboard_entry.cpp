@@ -1,7 +1,6 @@
 #include "model/leaderboard_entry.h"
 
 #include "core/json_read.h"
-#include "model/json_value_forms.h"
 
 LeaderboardEntry LeaderboardEntry::fromJson(const QJsonObject &json)
 {

@@ -1,7 +1,6 @@
 #include "model/leaderboard_response.h"
 
 #include "core/json_read.h"
-#include "model/json_value_forms.h"
 
 using namespace Qt::StringLiterals;
 LeaderboardResponse LeaderboardResponse::fromJson(const QJsonObject &json)

@@ -17,21 +17,6 @@ std::optional<QString> trimmedOrNone(const QJsonObject &json, QStringView key)
     return trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
 }
 
-QString textForm(const QJsonValue &value)
-{
-    if (value.isString())
-        return value.toString();
-    if (value.isDouble()) {
-        const double number = value.toDouble();
-        if (number == static_cast<double>(truncatedInt64(number)))
-            return QString::number(truncatedInt64(number));
-        return QString::number(number);
-    }
-    if (value.isBool())
-        return value.toBool() ? u"true"_s : u"false"_s;
-    return {};
-}
-
 } // namespace
 
 LibraryEntry LibraryEntry::fromJson(const QJsonObject &json)
@@ -48,14 +33,10 @@ LibraryEntry LibraryEntry::fromJson(const QJsonObject &json)
     entry.aporteQuality = trimmedOrNone(json, u"aporte_calidad");
     entry.aporteResolution = trimmedOrNone(json, u"aporte_resolucion");
     entry.aporteFirstAudio = trimmedOrNone(json, u"aporte_audio_first");
-    const QJsonValue subtitles = json.value(u"aporte_has_subtitles");
-    if (subtitles.isBool())
-        entry.aporteHasSubtitles = subtitles.toBool();
-    else if (!subtitles.isNull() && !subtitles.isUndefined())
-        throw JsonTypeError(u"aporte_has_subtitles"_s, "a boolean");
+    entry.aporteHasSubtitles = readOptionalBool(json, u"aporte_has_subtitles");
     entry.aporteRank = trimmedOrNone(json, u"aporte_rango");
     for (const QJsonValue &key : readArray(json, u"user_list_keys")) {
-        const QString text = textForm(key).trimmed();
+        const QString text = jsonTextForm(key).trimmed();
         if (!text.isEmpty())
             entry.userListKeys.append(text);
     }

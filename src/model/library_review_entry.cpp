@@ -35,10 +35,8 @@ QString LibraryReviewEntry::parseReviewLang(const QJsonValue &value)
 QList<LibraryReviewEntry> LibraryReviewEntry::listFromJson(const QJsonObject &json, QStringView key)
 {
     QList<LibraryReviewEntry> entries;
-    for (const QJsonValue &element : readArray(json, key)) {
-        if (element.isObject())
-            entries.append(fromJson(element.toObject()));
-    }
+    for (const QJsonObject &element : objectElements(json, key))
+        entries.append(fromJson(element));
     return entries;
 }
 
@@ -56,15 +54,13 @@ LibraryReviewEntry LibraryReviewEntry::fromJson(const QJsonObject &json)
     entry.isAdmin = readTrueOnly(json, u"is_admin");
     entry.contentHtml = readText(json, u"content_html");
     entry.contentRaw = readText(json, u"content_raw");
-    if (const QJsonValue rating = json.value(u"rating"); rating.isDouble())
-        entry.rating = rating.toDouble();
+    entry.rating = doubleIfNumber(json, u"rating");
     entry.kind = readText(json, u"kind", u"critique"_s);
     entry.dateGmt = utcTextToLocal(readText(json, u"date_gmt"));
     entry.likes = readInt(json, u"likes");
     entry.dislikes = readInt(json, u"dislikes");
     entry.score = readInt(json, u"score");
-    if (const QJsonValue vote = json.value(u"my_vote"); vote.isDouble())
-        entry.myVote = truncatedInt(vote.toDouble());
+    entry.myVote = intIfNumber(json, u"my_vote");
     entry.replies = listFromJson(json, u"replies");
     entry.repliesTotal = readInt(json, u"replies_total", static_cast<int>(readArray(json, u"replies").size()));
     entry.repliesPage = readInt(json, u"replies_page", 1);

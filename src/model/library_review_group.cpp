@@ -7,8 +7,8 @@
 LibraryReviewGroup LibraryReviewGroup::fromJson(const QJsonObject &json)
 {
     LibraryReviewGroup group;
-    if (const QJsonValue user = json.value(u"user"); user.isObject())
-        group.user = LibraryReviewUser::fromJson(user.toObject());
+    if (const std::optional<QJsonObject> user = objectIfObject(json, u"user"))
+        group.user = LibraryReviewUser::fromJson(*user);
     group.entries = LibraryReviewEntry::listFromJson(json, u"entries");
     return group;
 }
@@ -16,10 +16,8 @@ LibraryReviewGroup LibraryReviewGroup::fromJson(const QJsonObject &json)
 QList<LibraryReviewGroup> LibraryReviewGroup::listFromJson(const QJsonObject &json, QStringView key)
 {
     QList<LibraryReviewGroup> groups;
-    for (const QJsonValue &element : readArray(json, key)) {
-        if (element.isObject())
-            groups.append(fromJson(element.toObject()));
-    }
+    for (const QJsonObject &element : objectElements(json, key))
+        groups.append(fromJson(element));
     return groups;
 }
 

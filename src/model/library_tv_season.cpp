@@ -8,12 +8,8 @@ LibraryTvSeason LibraryTvSeason::fromJson(const QJsonObject &json)
 {
     LibraryTvSeason season;
     season.seasonNumber = readInt(json, u"season_number");
-    const QJsonValue episodes = json.value(u"episodes");
-    if (!episodes.isArray())
-        return season;
-    for (const QJsonValue &element : episodes.toArray()) {
-        if (element.isObject())
-            season.episodes.append(LibraryTvEpisode::fromJson(element.toObject()));
-    }
+    // Only a list carries episodes; any other value is read as none.
+    for (const QJsonObject &episode : objectElements(arrayIfArray(json, u"episodes")))
+        season.episodes.append(LibraryTvEpisode::fromJson(episode));
     return season;
 }

@@ -1,7 +1,6 @@
 #include "model/mycred_ticket_badge_info.h"
 
 #include "core/json_read.h"
-#include "model/json_value_forms.h"
 
 MycredTicketBadgeInfo MycredTicketBadgeInfo::fromJson(const QJsonObject &json)
 {

@@ -1,7 +1,6 @@
 #include "model/mycred_ticket_log_entry.h"
 
 #include "core/json_read.h"
-#include "model/json_value_forms.h"
 
 namespace {
 

@@ -1,24 +1,12 @@
 #include "model/playback_progress.h"
 
 #include "core/json_read.h"
-#include "model/date_text.h"
 #include "model/optional_value.h"
 
 #include <algorithm>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
-qint64 PlaybackProgress::tolerantInt(const QJsonValue &value)
-{
-    if (value.isDouble())
-        return truncatedInt64(value.toDouble());
-    if (value.isString()) {
-        bool ok = false;
-        const qint64 parsed = value.toString().trimmed().toLongLong(&ok);
-        return ok ? parsed : 0;
-    }
-    return 0;
-}
 
 QString PlaybackProgress::formatDuration(qint64 ms)
 {
@@ -35,23 +23,22 @@ QString PlaybackProgress::formatDuration(qint64 ms)
 std::pair<PlaybackProgress, std::optional<LibraryEntry>> PlaybackProgress::fromRow(const QJsonObject &row, qint64 nowMs)
 {
     PlaybackProgress progress;
-    const qint64 entryId = tolerantInt(row.value(u"post_id"));
-    progress.entryId = truncatedInt(static_cast<double>(entryId));
+    progress.entryId = looseInt(row.value(u"post_id"));
     if (const std::optional<QString> ref = readOptionalText(row, u"episode_ref"))
         progress.epRef = ref->trimmed();
     progress.key = QString::number(progress.entryId);
     if (progress.epRef && !progress.epRef->isEmpty())
         progress.key += u'_' + *progress.epRef;
-    progress.posMs = tolerantInt(row.value(u"pos_ms"));
-    progress.durMs = tolerantInt(row.value(u"dur_ms"));
+    progress.posMs = looseInt64(row.value(u"pos_ms"));
+    progress.durMs = looseInt64(row.value(u"dur_ms"));
     progress.localUrl = readText(row, u"media_url").trimmed();
     const std::optional<QString> updated = readOptionalText(row, u"updated_at");
     const QDateTime updatedAt = updated ? parseLocalDateTime(*updated) : QDateTime();
     progress.at = updatedAt.isValid() ? updatedAt.toMSecsSinceEpoch() : nowMs;
 
     std::optional<LibraryEntry> card;
-    if (const QJsonValue cardValue = row.value(u"entry_card"); cardValue.isObject()) {
-        LibraryEntry entry = LibraryEntry::fromJson(cardValue.toObject());
+    if (const std::optional<QJsonObject> cardJson = objectIfObject(row, u"entry_card")) {
+        LibraryEntry entry = LibraryEntry::fromJson(*cardJson);
         if (entry.id < 1)
             entry.id = progress.entryId;
         if (entry.id >= 1)

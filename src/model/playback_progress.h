@@ -44,8 +44,6 @@ public:
     /// One row of the resume-point list with its catalogue card, when it has one. `nowMs` stands in for a
     /// missing or unreadable "updated_at". Throws JsonTypeError on a malformed row or card.
     static std::pair<PlaybackProgress, std::optional<LibraryEntry>> fromRow(const QJsonObject &row, qint64 nowMs);
-    /// The resume-point rows' integer rule: numbers truncated, texts trimmed and parsed, anything else 0.
-    static qint64 tolerantInt(const QJsonValue &value);
     /// "mm:ss" below an hour, else "h:mm:ss".
     static QString formatDuration(qint64 ms);
 

@@ -1,7 +1,6 @@
 #include "model/private_message.h"
 
 #include "core/json_read.h"
-#include "model/message_readers.h"
 #include "model/optional_value.h"
 
 using namespace Qt::StringLiterals;
@@ -21,11 +20,11 @@ QDateTime later(const QDateTime &current, const QDateTime &candidate)
 PrivateMessage PrivateMessage::fromJson(const QJsonObject &json)
 {
     PrivateMessage message;
-    message.id = truncatedInt(static_cast<double>(parseMessageInt(json.value(u"id"))));
-    message.senderId = truncatedInt(static_cast<double>(parseMessageInt(json.value(u"sender_id"))));
-    message.recipientId = truncatedInt(static_cast<double>(parseMessageInt(json.value(u"recipient_id"))));
+    message.id = looseInt(json.value(u"id"));
+    message.senderId = looseInt(json.value(u"sender_id"));
+    message.recipientId = looseInt(json.value(u"recipient_id"));
     message.message = readOptionalText(json, u"message");
-    message.isRead = parseMessageBool(json.value(u"is_read"));
+    message.isRead = looseBool(json.value(u"is_read"));
     message.createdAt = parseMessageDate(json.value(u"created_at"));
     message.createdAtFromSite = message.createdAt.isValid();
     if (!message.createdAtFromSite)

@@ -1,7 +1,6 @@
 #include "model/profile_activity_chart.h"
 
 #include "core/json_read.h"
-#include "model/json_value_forms.h"
 
 using namespace Qt::StringLiterals;
 ProfileActivityChart ProfileActivityChart::fromJson(const QJsonObject &json)

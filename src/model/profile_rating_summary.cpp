@@ -1,7 +1,6 @@
 #include "model/profile_rating_summary.h"
 
 #include "core/json_read.h"
-#include "model/json_value_forms.h"
 
 ProfileRatingSummary ProfileRatingSummary::fromJson(const QJsonObject &json)
 {

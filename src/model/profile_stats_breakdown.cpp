@@ -10,9 +10,7 @@ ProfileStatsBreakdown ProfileStatsBreakdown::fromJson(const QJsonObject &json)
 QList<ProfileStatsBreakdown> ProfileStatsBreakdown::listFromJson(const QJsonArray &rows)
 {
     QList<ProfileStatsBreakdown> list;
-    for (const QJsonValue &row : rows) {
-        if (row.isObject())
-            list.append(fromJson(row.toObject()));
-    }
+    for (const QJsonObject &row : objectElements(rows))
+        list.append(fromJson(row));
     return list;
 }

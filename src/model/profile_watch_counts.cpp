@@ -1,7 +1,6 @@
 #include "model/profile_watch_counts.h"
 
 #include "core/json_read.h"
-#include "model/json_value_forms.h"
 
 ProfileWatchCounts ProfileWatchCounts::fromJson(const QJsonObject &json)
 {

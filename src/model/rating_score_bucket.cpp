@@ -23,14 +23,7 @@ int halfSteps(double score)
 RatingScoreBucket RatingScoreBucket::fromJson(const QJsonObject &json)
 {
     RatingScoreBucket bucket;
-    const QJsonValue score = json.value(u"score");
-    if (score.isDouble()) {
-        bucket.score = score.toDouble();
-    } else {
-        bool ok = false;
-        const double parsed = score.toVariant().toString().trimmed().toDouble(&ok);
-        bucket.score = ok ? parsed : 0.0;
-    }
+    bucket.score = looseDouble(json.value(u"score"));
     bucket.count = readInt(json, u"count");
     return bucket;
 }
@@ -49,10 +42,8 @@ QList<RatingScoreBucket> RatingScoreBucket::distributionFromJsonList(const std::
     QList<RatingScoreBucket> buckets = emptyHalfStepDistribution();
     if (!list)
         return buckets;
-    for (const QJsonValue &element : *list) {
-        if (!element.isObject())
-            continue;
-        const RatingScoreBucket bucket = fromJson(element.toObject());
+    for (const QJsonObject &element : objectElements(*list)) {
+        const RatingScoreBucket bucket = fromJson(element);
         buckets[halfSteps(bucket.score) - 2] = bucket;
     }
     return buckets;

@@ -1,7 +1,6 @@
 #include "model/reelmonde_badge_progress.h"
 
 #include "core/json_read.h"
-#include "model/json_value_forms.h"
 
 #include <QJsonArray>
 
@@ -17,10 +16,8 @@ ReelmondeBadgeProgress ReelmondeBadgeProgress::fromJson(const QJsonObject &json)
         progress.nextMin = truncatedInt(static_cast<double>(*nextMin));
     progress.progress = readDouble(json, u"progress");
     // Only a list carries tiers; any other value is read as none.
-    for (const QJsonValue &tier : json.value(u"tiers").toArray()) {
-        if (tier.isObject())
-            progress.tiers.append(ReelmondeBadgeTier::fromJson(tier.toObject()));
-    }
+    for (const QJsonObject &tier : objectElements(arrayIfArray(json, u"tiers")))
+        progress.tiers.append(ReelmondeBadgeTier::fromJson(tier));
     return progress;
 }
 

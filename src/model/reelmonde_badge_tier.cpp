@@ -1,7 +1,6 @@
 #include "model/reelmonde_badge_tier.h"
 
 #include "core/json_read.h"
-#include "model/json_value_forms.h"
 
 ReelmondeBadgeTier ReelmondeBadgeTier::fromJson(const QJsonObject &json)
 {

@@ -4,6 +4,7 @@
 
 #include <QJsonArray>
 #include <QRegularExpression>
+#include <QUrl>
 
 using namespace Qt::StringLiterals;
 
@@ -25,12 +26,8 @@ ReelmondeMediaServerRow ReelmondeMediaServerRow::fromWpNasMap(const QJsonObject 
 QList<ReelmondeMediaServerRow> ReelmondeMediaServerRow::listFromWpNasJson(const QJsonValue &value)
 {
     QList<ReelmondeMediaServerRow> rows;
-    if (!value.isArray())
-        return rows;
-    for (const QJsonValue item : value.toArray()) {
-        if (item.isObject())
-            rows.append(fromWpNasMap(item.toObject()));
-    }
+    for (const QJsonObject &item : objectElements(value.toArray()))
+        rows.append(fromWpNasMap(item));
     return rows;
 }
 
@@ -68,4 +65,37 @@ bool ReelmondeMediaServerRow::hasConfiguredEndpoints() const
 bool ReelmondeMediaServerRow::isEnabled() const
 {
     return usesNasToken() && hasConfiguredEndpoints();
+}
+
+QString ReelmondeMediaServerRow::resolvedBaseUrl() const
+{
+    for (const QString *url : {&lanUrl, &domainUrl, &publicUrl}) {
+        const QString normalized = normalizeBaseUrl(*url);
+        if (!normalized.isEmpty())
+            return normalized;
+    }
+    return normalizeBaseUrl(baseUrl);
+}
+
+QString ReelmondeMediaServerRow::listTitle() const
+{
+    const QString name = displayName.trimmed();
+    if (!name.isEmpty())
+        return name;
+    const QUrl parsed(normalizeBaseUrl(baseUrl), QUrl::StrictMode);
+    return parsed.isValid() ? parsed.host() : baseUrl;
+}
+
+bool ReelmondeMediaServerRow::matchesHttpBase(const QString &origin) const
+{
+    const QString wanted = origin.trimmed().toLower();
+    if (wanted.isEmpty())
+        return false;
+    const QString resolved = resolvedBaseUrl();
+    for (const QString *url : {&baseUrl, &lanUrl, &domainUrl, &publicUrl, &resolved}) {
+        const QString candidate = normalizeBaseUrl(*url).toLower();
+        if (!candidate.isEmpty() && candidate == wanted)
+            return true;
+    }
+    return false;
 }

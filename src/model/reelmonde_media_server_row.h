@@ -31,6 +31,12 @@ struct ReelmondeMediaServerRow
     bool hasConfiguredEndpoints() const;
     /// A row the token operations act on: a server id and at least one address.
     bool isEnabled() const;
+    /// The first non-empty of the normalised LAN, domain and public addresses, else the normalised base URL.
+    QString resolvedBaseUrl() const;
+    /// The display name; else the host of the normalised base URL when it parses; else the base URL as stored.
+    QString listTitle() const;
+    /// Whether an origin (scheme, host and port) is one of the row's addresses, compared whole and ignoring case.
+    bool matchesHttpBase(const QString &origin) const;
 
     bool operator==(const ReelmondeMediaServerRow &other) const = default;
 };

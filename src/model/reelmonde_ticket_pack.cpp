@@ -1,7 +1,6 @@
 #include "model/reelmonde_ticket_pack.h"
 
 #include "core/json_read.h"
-#include "model/json_value_forms.h"
 
 ReelmondeTicketPack ReelmondeTicketPack::fromJson(const QJsonObject &json)
 {

@@ -20,8 +20,7 @@ QStringList musicPathsFromJson(const QJsonObject &json)
         const QJsonValue entry = element.isObject() ? element.toObject().value(u"path") : element;
         if (entry.isUndefined() || entry.isNull())
             continue;
-        const QString text
-            = (entry.isString() ? entry.toString() : QString::fromUtf8(writeJson(entry.toVariant()))).trimmed();
+        const QString text = jsonTextForm(entry).trimmed();
         if (!text.isEmpty())
             paths.append(text);
     }
@@ -45,8 +44,7 @@ QDateTime ReelmondeUser::parseAdsFreeUntil(const QJsonValue &value)
             throw JsonTypeError(u"ads_free_until"_s, "a representable date");
         return instant;
     }
-    const QString text
-        = value.isString() ? value.toString().trimmed() : QString::fromUtf8(writeJson(value.toVariant())).trimmed();
+    const QString text = jsonTextForm(value).trimmed();
     if (text.isEmpty())
         return {};
     QString iso = text;

@@ -1,42 +1,60 @@
 #include "model/reelmonde_video_path_row.h"
 
+#include "core/json_read.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QSet>
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-QString textOf(const QJsonValue &value)
+const QStringList &ReelmondeVideoPathRow::libraryScopes()
 {
-    if (value.isString())
-        return value.toString();
-    if (value.isDouble())
-        return QString::fromUtf8(writeJson(value.toVariant()));
-    if (value.isBool())
-        return value.toBool() ? u"true"_s : u"false"_s;
-    return {};
+    static const QStringList scopes {u"todo"_s,     u"cortometraje"_s, u"documental"_s,
+                                     u"pelicula"_s, u"programatv"_s,   u"serie"_s};
+    return scopes;
 }
 
-} // namespace
+ReelmondeVideoPathRow ReelmondeVideoPathRow::fromApiMap(const QJsonObject &map)
+{
+    ReelmondeVideoPathRow row;
+    row.path = readTextForm(map, u"path").trimmed().replace(u'\\', u'/');
+    row.libraryScope = readTextForm(map, u"library_scope").trimmed().toLower();
+    return row;
+}
+
+QString ReelmondeVideoPathRow::normalizeCategoryToken(const QString &text)
+{
+    QString token;
+    for (const QChar c : text.toLower()) {
+        if ((c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9'))
+            token += c;
+    }
+    return token;
+}
+
+const QSet<QString> &ReelmondeVideoPathRow::entryCategoryNormalizedSlugs()
+{
+    static const QSet<QString> slugs = [] {
+        QSet<QString> set;
+        for (const QString &scope : libraryScopes()) {
+            if (scope != u"todo")
+                set.insert(normalizeCategoryToken(scope));
+        }
+        return set;
+    }();
+    return slugs;
+}
 
 QList<ReelmondeVideoPathRow> ReelmondeVideoPathRow::listFromJson(const QJsonValue &value)
 {
-    static const QSet<QString> scopes {u"todo"_s,     u"cortometraje"_s, u"documental"_s,
-                                       u"pelicula"_s, u"programatv"_s,   u"serie"_s};
     QList<ReelmondeVideoPathRow> rows;
     if (!value.isArray())
         return rows;
     QSet<QString> seen;
-    for (const QJsonValue &element : value.toArray()) {
-        if (!element.isObject())
-            continue;
-        const QJsonObject object = element.toObject();
-        ReelmondeVideoPathRow row;
-        row.path = textOf(object.value(u"path")).trimmed().replace(u'\\', u'/');
-        row.libraryScope = textOf(object.value(u"library_scope")).trimmed().toLower();
-        if (row.path.isEmpty() || !scopes.contains(row.libraryScope))
+    for (const QJsonObject &object : objectElements(value.toArray())) {
+        const ReelmondeVideoPathRow row = fromApiMap(object);
+        if (row.path.isEmpty() || !libraryScopes().contains(row.libraryScope))
             continue;
         const QString folded = row.path.toLower();
         if (seen.contains(folded))

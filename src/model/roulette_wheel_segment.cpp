@@ -27,7 +27,7 @@ QList<RouletteWheelSegment> RouletteWheelSegment::fromApiList(const QJsonValue &
     for (const QJsonValue &element : value.toArray()) {
         if (element.isObject()) {
             const QJsonObject object = element.toObject();
-            if (object.value(u"retry").isBool() && object.value(u"retry").toBool())
+            if (readTrueOnly(object, u"retry"))
                 segments.append(retry());
             else
                 segments.append(ofTickets(readInt(object, u"tickets")));

@@ -1,23 +1,11 @@
 #include "model/user_list.h"
 
 #include "core/json_read.h"
-#include "model/date_text.h"
 #include "model/optional_value.h"
 
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
-namespace {
-
-const QJsonValue &required(const QJsonValue &value, const QString &key)
-{
-    if (value.isUndefined() || value.isNull())
-        throw JsonTypeError(key, "present");
-    return value;
-}
-
-} // namespace
-
 QDateTime UserList::noDate()
 {
     return QDateTime(QDate(-1, 1, 1), QTime(0, 0), Qt::LocalTime);
@@ -25,9 +13,7 @@ QDateTime UserList::noDate()
 
 UserList UserList::fromJson(const QJsonObject &json)
 {
-    required(json.value(u"id"), u"id"_s);
-    required(json.value(u"list_key"), u"list_key"_s);
-    required(json.value(u"name"), u"name"_s);
+    requireKeys(json, {u"id", u"list_key", u"name"});
     UserList list;
     list.id = readInt(json, u"id");
     list.listKey = readText(json, u"list_key");
@@ -37,11 +23,7 @@ UserList UserList::fromJson(const QJsonObject &json)
     list.isPublic = readBool(json, u"is_public");
     list.ownerUserId = readInt(json, u"owner_user_id");
     list.entryCount = readInt(json, u"entry_count");
-    const QJsonValue contains = json.value(u"contains_entry");
-    if (contains.isBool())
-        list.containsEntry = contains.toBool();
-    else if (!contains.isNull() && !contains.isUndefined())
-        throw JsonTypeError(u"contains_entry"_s, "a boolean");
+    list.containsEntry = readOptionalBool(json, u"contains_entry");
     if (const std::optional<QString> created = readOptionalText(json, u"created_at")) {
         const QDateTime parsed = parseLocalDateTime(*created);
         if (parsed.isValid())

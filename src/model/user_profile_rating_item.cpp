@@ -1,13 +1,12 @@
 #include "model/user_profile_rating_item.h"
 
 #include "core/json_read.h"
-#include "model/json_value_forms.h"
 
 UserProfileRatingItem UserProfileRatingItem::fromJson(const QJsonObject &json)
 {
     UserProfileRatingItem item;
     item.rating = readDouble(json, u"rating");
-    item.updatedAt = jsonTextForm(json.value(u"updated_at"));
+    item.updatedAt = readTextForm(json, u"updated_at");
     item.entry = UserProfileActivityEntry::fromJson(readObject(json, u"entry"));
     if (const auto author = objectIfObject(json, u"author"))
         item.author = CommunityFeedAuthor::fromJson(*author);

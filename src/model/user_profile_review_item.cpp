@@ -1,7 +1,6 @@
 #include "model/user_profile_review_item.h"
 
 #include "core/json_read.h"
-#include "model/json_value_forms.h"
 
 UserProfileReviewItem UserProfileReviewItem::fromJson(const QJsonObject &json)
 {

@@ -1,7 +1,6 @@
 #include "model/user_profile_watch_item.h"
 
 #include "core/json_read.h"
-#include "model/json_value_forms.h"
 
 UserProfileWatchItem UserProfileWatchItem::fromJson(const QJsonObject &json)
 {

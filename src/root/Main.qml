@@ -89,6 +89,16 @@ ApplicationWindow {
         objectName: "routerStack"
         anchors.fill: parent
     }
+    // The desktop's back requests: the mouse's Back button and Alt+Left (the platform's Back key).
+    MouseArea {
+        anchors.fill: parent
+        acceptedButtons: Qt.BackButton
+        onClicked: AppNavigation.popOrGoHome()
+    }
+    Shortcut {
+        sequences: [StandardKey.Back]
+        onActivated: AppNavigation.popOrGoHome()
+    }
     ShaderEffectSource {
         id: themeSnapshot
 

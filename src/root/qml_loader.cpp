@@ -13,9 +13,12 @@ Q_IMPORT_QML_PLUGIN(Reelmonde_ShellPlugin)
 Q_IMPORT_QML_PLUGIN(Reelmonde_I18nPlugin)
 Q_IMPORT_QML_PLUGIN(Reelmonde_WidgetsPlugin)
 Q_IMPORT_QML_PLUGIN(Reelmonde_PagesPlugin)
+Q_IMPORT_QML_PLUGIN(Reelmonde_Pages_ChatPlugin)
 Q_IMPORT_QML_PLUGIN(Reelmonde_Pages_HomePlugin)
+Q_IMPORT_QML_PLUGIN(Reelmonde_Pages_LibraryPlugin)
 Q_IMPORT_QML_PLUGIN(Reelmonde_Pages_LoginPlugin)
 Q_IMPORT_QML_PLUGIN(Reelmonde_Pages_UsersPlugin)
+Q_IMPORT_QML_PLUGIN(Reelmonde_Pages_AccountPlugin)
 
 using namespace Qt::StringLiterals;
 

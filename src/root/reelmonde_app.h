@@ -32,6 +32,7 @@ public:
     bool start();
 
     AppRouter *router() const { return _router.get(); }
+    AppNavigation *navigation() const { return _navigation.get(); }
     SplashBoot *splashBoot() { return &_splashBoot; }
     /// The link opener; a test program replaces its launch step before `start`.
     DesktopUrlOpener *urlOpener() { return &_urlOpener; }

@@ -68,6 +68,14 @@ void AppNavigation::openPublicProfileById(int userId, const QJSValue &onResult)
     deliverToCallback(pushPublicProfileById(userId), this, onResult);
 }
 
+void AppNavigation::openAccountProfile(bool editing, const QJSValue &onClosed)
+{
+    if (!_router)
+        return;
+    const QVariantMap extra {{u"editing"_s, editing}};
+    deliverToCallback(_router->push(u"/account-profile"_s, extra), this, onClosed);
+}
+
 void AppNavigation::openContactPage()
 {
     if (_router)
@@ -86,6 +94,20 @@ void AppNavigation::openVersionChangeLog()
         _router->pushPage(pageSource(u"Pages/Users/VersionChangeLogPage.qml"_s));
 }
 
+void AppNavigation::openCommunityPage(HomePageTable::Page page)
+{
+    if (!_router)
+        return;
+    const RoutePage pushed = HomePageTable::pushedPage(page);
+    _router->pushPage(pushed.source, pushed.properties);
+}
+
+void AppNavigation::openMediaSettingsPage()
+{
+    if (_router)
+        _router->pushPage(pageSource(u"Pages/Users/MediaSettingsPage.qml"_s));
+}
+
 void AppNavigation::popOrGoHome()
 {
     if (!_router)
@@ -95,7 +117,11 @@ void AppNavigation::popOrGoHome()
     bool closed = false;
     if (_overlayHost)
         QMetaObject::invokeMethod(_overlayHost, "closeTop", Q_RETURN_ARG(bool, closed));
-    if (!closed)
+    if (closed)
+        return;
+    if (_router->location() == u"/home"_s)
+        Q_EMIT homeBackRequested();
+    else
         _router->go(u"/home"_s);
 }
 
@@ -107,6 +133,11 @@ void AppNavigation::setOverlayHost(QObject *host)
 static QVariant orNull(const QVariant &value)
 {
     return value.isValid() ? value : QVariant::fromValue(nullptr);
+}
+
+QVariantMap AppNavigation::accountProfilePageFromRoute(const RouteState &state)
+{
+    return {{u"editing"_s, state.extra.toMap().value(u"editing"_s).toBool()}};
 }
 
 QVariantMap AppNavigation::libraryEntryPageFromRoute(const RouteState &state)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shell/home_page_table.h"
 #include "shell/library_entry_route_extra.h"
 #include "shell/public_profile_route_extra.h"
 #include "shell/route_state.h"
@@ -47,15 +48,31 @@ public:
     Q_INVOKABLE void openFaqPage();
     /// Pushes the history of the application's versions on top of the current page.
     Q_INVOKABLE void openVersionChangeLog();
-    /// Goes back one page; else closes the overlay host's top dialog or sheet; else goes to "/home".
+    /// Opens the account page, in editing mode when `editing`; `onClosed`, when callable, runs once it closes.
+    Q_INVOKABLE void openAccountProfile(bool editing = false, const QJSValue &onClosed = {});
+    /// Pushes "My content", the member's media servers with their status, on top of the current page.
+    Q_INVOKABLE void openMediaSettingsPage();
+    /// Pushes one of the home page's community pages as a page of its own (not embedded).
+    Q_INVOKABLE void openCommunityPage(HomePageTable::Page page);
+    /// The back request (app-bar back, mouse Back button, Alt+Left): goes back one page; else closes the
+    /// overlay host's top dialog or sheet; else, on "/home", tells the home page (`homeBackRequested`);
+    /// else goes to "/home".
     Q_INVOKABLE void popOrGoHome();
     /// The item whose `closeTop()` closes the topmost dialog or sheet opened outside the router,
     /// answering true when it closed one.
     Q_INVOKABLE void setOverlayHost(QObject *host);
 
+Q_SIGNALS:
+    /// A back request reached "/home" with nothing to pop or close: the home page asks before the
+    /// application closes.
+    void homeBackRequested();
+
+public:
     static QVariantMap libraryEntryPageFromRoute(const RouteState &state);
     static QVariantMap publicProfilePageFromRoute(const RouteState &state);
     static QVariantMap publicProfileByIdPageFromRoute(const RouteState &state);
+    /// {editing}: true only when the navigation's extra asks for it.
+    static QVariantMap accountProfilePageFromRoute(const RouteState &state);
 
 private:
     QPointer<AppRouter> _router;

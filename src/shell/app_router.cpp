@@ -170,11 +170,6 @@ void AppRouter::pushLocation(const QString &location, const QVariant &extra, con
     deliverToCallback(push(location, extra), this, onResult);
 }
 
-void AppRouter::pushPageSource(const QUrl &source, const QVariantMap &properties, const QJSValue &onResult)
-{
-    deliverToCallback(pushPage(source, properties), this, onResult);
-}
-
 bool AppRouter::pop(const QVariant &result)
 {
     if (_stack.size() <= 1)

@@ -69,9 +69,6 @@ public:
     Q_INVOKABLE void go(const QString &location, const QVariant &extra = {});
     /// Pushes `location`; `onResult`, when callable, receives the page's result once it closes.
     Q_INVOKABLE void pushLocation(const QString &location, const QVariant &extra = {}, const QJSValue &onResult = {});
-    /// Pushes the page at `source`; `onResult`, when callable, receives the page's result once it closes.
-    Q_INVOKABLE void pushPageSource(const QUrl &source, const QVariantMap &properties = {},
-                                    const QJSValue &onResult = {});
     /// Closes the top page with `result`; false when it is the only page.
     Q_INVOKABLE bool pop(const QVariant &result = {});
 

@@ -92,23 +92,30 @@ AppRouter *createAppRouter(SessionGate *gate, QObject *parent)
          [](const RouteState &) {
              return RoutePage {pageSource(u"Pages/Login/ForgotPasswordPage.qml"_s), {}};
          }},
-        plainRoute(u"/home"_s),
+        {RoutePattern(u"/home"_s),
+         [](const RouteState &) {
+             return RoutePage {pageSource(u"Pages/Home/HomePlaceholderPage.qml"_s), {}};
+         }},
         plainRoute(u"/library"_s,
                    [](const RouteState &state) {
                        return QVariantMap {{u"initialQuery"_s, queryMap(state)}};
                    }),
         plainRoute(u"/library/:id"_s,
                    [](const RouteState &state) { return AppNavigation::libraryEntryPageFromRoute(state); }),
-        plainRoute(u"/account-profile"_s,
-                   [](const RouteState &) {
-                       return QVariantMap {{u"editing"_s, false}};
-                   }),
+        {RoutePattern(u"/account-profile"_s),
+         [](const RouteState &state) {
+             return RoutePage {pageSource(u"Pages/Account/AccountProfilePage.qml"_s),
+                               AppNavigation::accountProfilePageFromRoute(state)};
+         }},
         plainRoute(u"/user/:username"_s,
                    [](const RouteState &state) { return AppNavigation::publicProfilePageFromRoute(state); }),
         plainRoute(u"/user-id/:id"_s,
                    [](const RouteState &state) { return AppNavigation::publicProfileByIdPageFromRoute(state); }),
         plainRoute(u"/conversations"_s),
-        plainRoute(u"/chat/:userId"_s, chatProperties),
+        {RoutePattern(u"/chat/:userId"_s),
+         [](const RouteState &state) {
+             return RoutePage {pageSource(u"Pages/Chat/PrivateChatPage.qml"_s), chatProperties(state)};
+         }},
     };
     QPointer<SessionGate> guardedGate(gate);
     return new AppRouter(

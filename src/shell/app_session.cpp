@@ -10,10 +10,20 @@
 
 Q_LOGGING_CATEGORY(lcSession, "reelmonde.session")
 
+namespace {
+
+bool memberSignedIn()
+{
+    const AppState *state = AppState::current();
+    return state && state->isSignedIn();
+}
+
+} // namespace
+
 AppSession::AppSession(SessionBackend *backend, QObject *parent)
     : SessionGate(parent)
     , _backend(backend)
-    , _lastSignedIn(isSignedIn())
+    , _lastSignedIn(memberSignedIn())
 {
 }
 
@@ -26,8 +36,7 @@ AppSession *AppSession::create(QQmlEngine *qmlEngine, QJSEngine *)
 
 bool AppSession::isSignedIn() const
 {
-    const AppState *state = AppState::current();
-    return state && state->isSignedIn();
+    return memberSignedIn();
 }
 
 QCoro::Task<bool> AppSession::restoreSession()

@@ -9,7 +9,6 @@ void deliverToCallback(QCoro::Task<QVariant> task, QObject *context, const QJSVa
         QJSEngine *engine = qjsEngine(context);
         if (!callback.isCallable() || !engine)
             return;
-        QJSValue function = callback;
-        function.call(QJSValueList {engine->toScriptValue(result)});
+        callback.call(QJSValueList {engine->toScriptValue(result)});
     });
 }

@@ -8,6 +8,7 @@
 #include "shell/theme_provider.h"
 #include "shell/url_opener.h"
 
+#include <QCoreApplication>
 #include <QJSEngine>
 
 static constexpr char servicesProperty[] = "_reelmondeShellServices";
@@ -93,4 +94,17 @@ UrlOpener *ShellServices::urlOpener() const
 void ShellServices::setUrlOpener(UrlOpener *opener)
 {
     _urlOpener = opener;
+}
+
+void ShellServices::quitApplication() const
+{
+    if (_quit)
+        _quit();
+    else
+        QCoreApplication::quit();
+}
+
+void ShellServices::setQuitApplication(std::function<void()> quit)
+{
+    _quit = std::move(quit);
 }

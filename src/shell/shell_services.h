@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
+
 class QJSEngine;
 
 class AppNavigation;
@@ -41,6 +43,11 @@ public:
     void setSession(AppSession *session);
     void setSplashBoot(SplashBoot *boot);
     void setUrlOpener(UrlOpener *opener);
+    /// Asks the platform to close the application (the home page's exit dialog); by default the
+    /// event loop ends.
+    void quitApplication() const;
+    /// Replaces how the application is closed; tests record the call instead.
+    void setQuitApplication(std::function<void()> quit);
 
 private:
     QPointer<AppRouter> _router;
@@ -50,4 +57,5 @@ private:
     QPointer<AppSession> _session;
     QPointer<SplashBoot> _splashBoot;
     QPointer<UrlOpener> _urlOpener;
+    std::function<void()> _quit;
 };

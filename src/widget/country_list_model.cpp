@@ -1,5 +1,7 @@
 #include "widget/country_list_model.h"
 
+#include "utils/country_texts.h"
+
 #include <QCollator>
 #include <QLocale>
 #include <unicode/locid.h>
@@ -33,15 +35,7 @@ QString CountryListModel::countryName(const QString &code, const QString &langua
 
 QString CountryListModel::flagEmoji(const QString &code)
 {
-    if (code.size() != 2)
-        return {};
-    QString flag;
-    for (const QChar c : code.toUpper()) {
-        if (c < u'A' || c > u'Z')
-            return {};
-        flag += QString::fromUcs4(std::array<char32_t, 1> {char32_t(0x1F1E6 + (c.unicode() - u'A'))}.data(), 1);
-    }
-    return flag;
+    return countryFlagEmoji(code);
 }
 
 void CountryListModel::setLanguage(const QString &language)

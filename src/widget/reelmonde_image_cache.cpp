@@ -155,7 +155,10 @@ void ReelmondeImageCache::fetch(const QUrl &url, QObject *receiver, Done done)
 void ReelmondeImageCache::startNext()
 {
     while (_active < _maxConcurrent && !_queue.isEmpty()) {
-        const auto [key, url] = _queue.takeFirst();
+        // Named copies: the lint's clang 14 cannot capture structured bindings in a lambda.
+        const auto next = _queue.takeFirst();
+        const QString key = next.first;
+        const QUrl url = next.second;
         QNetworkRequest request(url);
         request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
         request.setTransferTimeout(30000);

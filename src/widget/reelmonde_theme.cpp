@@ -148,6 +148,10 @@ QColor ReelmondeTheme::onlineColor() const
 {
     return QColor(0x66, 0xBB, 0x6A);
 }
+QColor ReelmondeTheme::mediaServerAccent() const
+{
+    return QColor(0x7C, 0x4D, 0xFF);
+}
 QColor ReelmondeTheme::grabHandleColor() const
 {
     return withAlpha(onSurface(), 0.5);
@@ -155,6 +159,32 @@ QColor ReelmondeTheme::grabHandleColor() const
 QColor ReelmondeTheme::scrimColor() const
 {
     return withAlpha(Qt::black, 0.54);
+}
+QColor ReelmondeTheme::raisedSurface() const
+{
+    if (!_dark)
+        return surface();
+    // Qt.tint of the surface with white at 6 %.
+    const QColor s = surface();
+    const auto lift = [](int channel) { return qRound(channel + (255 - channel) * 0.06); };
+    return QColor(lift(s.red()), lift(s.green()), lift(s.blue()));
+}
+
+// `over` laid on `base` at `amount`, as Qt.tint does with a translucent colour.
+static QColor tinted(const QColor &base, const QColor &over, double amount)
+{
+    const auto mix = [amount](int from, int to) { return qRound(from + (to - from) * amount); };
+    return QColor(mix(base.red(), over.red()), mix(base.green(), over.green()), mix(base.blue(), over.blue()));
+}
+
+QColor ReelmondeTheme::chatBubbleColor() const
+{
+    return tinted(surface(), onSurface(), _dark ? 0.08 : 0.06);
+}
+
+QColor ReelmondeTheme::chatDeletedBubbleColor() const
+{
+    return tinted(surface(), onSurface(), _dark ? 0.06 : 0.03);
 }
 
 QColor ReelmondeTheme::errorSnackBarColor() const

@@ -85,10 +85,33 @@ class ReelmondeTheme : public QObject
     Q_PROPERTY(QColor starColor READ starColor CONSTANT FINAL)
     /// Online presence dot.
     Q_PROPERTY(QColor onlineColor READ onlineColor CONSTANT FINAL)
+    /// Marks of the member's media servers (server icons, status clouds): #7C4DFF.
+    Q_PROPERTY(QColor mediaServerAccent READ mediaServerAccent CONSTANT FINAL)
     /// Grab handle of sheets (inverse surface at 50 %).
     Q_PROPERTY(QColor grabHandleColor READ grabHandleColor NOTIFY darkChanged FINAL)
     /// Dimmed barrier behind modal dialogs and sheets.
     Q_PROPERTY(QColor scrimColor READ scrimColor CONSTANT FINAL)
+    /// Dialogs, loaders and the refresh disc: the surface, lifted a little in the dark theme.
+    Q_PROPERTY(QColor raisedSurface READ raisedSurface NOTIFY darkChanged FINAL)
+    /// A chat bubble of the other member: the surface with the text colour over it at 6 % (8 % dark).
+    Q_PROPERTY(QColor chatBubbleColor READ chatBubbleColor NOTIFY darkChanged FINAL)
+    /// A deleted message's bubble: the surface with the text colour over it at 3 % (6 % dark).
+    Q_PROPERTY(QColor chatDeletedBubbleColor READ chatDeletedBubbleColor NOTIFY darkChanged FINAL)
+    /// Text and marks drawn on a fixed dark or coloured ground (snack bars, badges, the splash): white.
+    Q_PROPERTY(QColor onDarkColor READ onDarkColor CONSTANT FINAL)
+    /// Shadows, outlines of text on pictures and shading: black, used with an opacity.
+    Q_PROPERTY(QColor shadowColor READ shadowColor CONSTANT FINAL)
+    /// Text of a badge drawn in grey.
+    Q_PROPERTY(QColor greyedBadgeTextColor READ greyedBadgeTextColor CONSTANT FINAL)
+
+    /// The splash screen's own colours, the same in both themes: its background gradient, the curtain,
+    /// the particles and the accent of the title.
+    Q_PROPERTY(QColor splashBackgroundTop READ splashBackgroundTop CONSTANT FINAL)
+    Q_PROPERTY(QColor splashBackgroundBottom READ splashBackgroundBottom CONSTANT FINAL)
+    Q_PROPERTY(QColor splashCurtainColor READ splashCurtainColor CONSTANT FINAL)
+    Q_PROPERTY(QColor splashParticleColor READ splashParticleColor CONSTANT FINAL)
+    Q_PROPERTY(QColor splashAccentColor READ splashAccentColor CONSTANT FINAL)
+    Q_PROPERTY(QColor splashAccentLightColor READ splashAccentLightColor CONSTANT FINAL)
 
     /// Error snack bar background (red 900).
     Q_PROPERTY(QColor errorSnackBarColor READ errorSnackBarColor CONSTANT FINAL)
@@ -145,8 +168,21 @@ public:
     QColor menuSelectedColor() const;
     QColor starColor() const;
     QColor onlineColor() const;
+    QColor mediaServerAccent() const;
     QColor grabHandleColor() const;
     QColor scrimColor() const;
+    QColor raisedSurface() const;
+    QColor chatBubbleColor() const;
+    QColor chatDeletedBubbleColor() const;
+    static QColor onDarkColor() { return Qt::white; }
+    static QColor shadowColor() { return Qt::black; }
+    static QColor greyedBadgeTextColor() { return QColor(0xF2, 0xF2, 0xF2); }
+    static QColor splashBackgroundTop() { return QColor(0x1E, 0x1E, 0x2C); }
+    static QColor splashBackgroundBottom() { return QColor(0x12, 0x12, 0x12); }
+    static QColor splashCurtainColor() { return QColor(0x31, 0x1B, 0x92); }
+    static QColor splashParticleColor() { return QColor(0x51, 0x2D, 0xA8); }
+    static QColor splashAccentColor() { return QColor(0xE4, 0x00, 0x98); }
+    static QColor splashAccentLightColor() { return QColor(0xFF, 0x40, 0x81); }
     QColor errorSnackBarColor() const;
     QColor successSnackBarColor() const;
 

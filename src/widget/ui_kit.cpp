@@ -214,3 +214,13 @@ void UiKit::hideReelmondeBlockingLoader(int handle)
     _loaders.erase(it);
     Q_EMIT loaderChanged();
 }
+
+KitRequest *UiKit::pickImageFile(const QString &title)
+{
+    auto *request = new KitRequest(this);
+    if (_filePickHook)
+        _filePickHook(request);
+    else
+        Q_EMIT filePickRequested(request, title);
+    return request;
+}

@@ -12,7 +12,10 @@
 #include <QPointer>
 #include <QQmlComponent>
 #include <QQuickItem>
+#include <QUrl>
 #include <QtQml/qqmlregistration.h>
+
+#include <functional>
 
 class QQmlEngine;
 class QJSEngine;
@@ -137,11 +140,21 @@ public:
     /// True when `item` lies in a popup (dialog, sheet, menu) of its window.
     static bool isInPopup(const QQuickItem *item);
 
+    /// Asks the member for one image file; answers its local path, or nothing when cancelled. The window's
+    /// file-open dialog shows it, unless a file-pick hook takes the request.
+    Q_INVOKABLE KitRequest *pickImageFile(const QString &title = QString());
+    /// The local path of a file URL, as the file-open dialog answers it.
+    Q_INVOKABLE static QString localPath(const QUrl &url) { return url.toLocalFile(); }
+    /// Hands every file-pick request to `hook` instead of the dialog (the test program answers them).
+    void setFilePickHook(std::function<void(KitRequest *)> hook) { _filePickHook = std::move(hook); }
+
 Q_SIGNALS:
     /// A dialog was asked for; the overlay host shows it.
     void dialogRequested(DialogRequest *request);
     /// A sheet was asked for; the overlay host shows it.
     void sheetRequested(SheetRequest *request);
+    /// A file was asked for; the overlay host shows the file-open dialog.
+    void filePickRequested(KitRequest *request, const QString &title);
     void loaderChanged();
 
 private:
@@ -160,4 +173,5 @@ private:
     QPointer<ShareService> _shareService;
     QList<Loader> _loaders;
     int _nextHandle = 1;
+    std::function<void(KitRequest *)> _filePickHook;
 };

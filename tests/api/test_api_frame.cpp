@@ -1,8 +1,10 @@
+#include "api/api_answer.h"
 #include "api/api_client.h"
 #include "api/api_exception.h"
 #include "api/api_result.h"
 #include "api/reelmonde_api.h"
 #include "core/app_state.h"
+#include "core/json_read.h"
 #include "doubles/site_double.h"
 #include "doubles/task_wait.h"
 #include "generated/s.h"
@@ -53,6 +55,8 @@ private Q_SLOTS:
     void mainHeaderSet();
     void userAgentFallsBackToDefaultVersion();
     void headerSetsOfOtherClients();
+    void headerSetsOnTheWire_data();
+    void headerSetsOnTheWire();
     void tokenPolicies_data();
     void tokenPolicies();
     void requiredTokenSendsNothingWithoutToken();
@@ -68,6 +72,9 @@ private Q_SLOTS:
     void fromHttp_data();
     void fromHttp();
     void resultHelpers();
+    void answerShapes_data();
+    void answerShapes();
+    void unusableAnswerThrowsWhenAsked();
     void guestLanguage_data();
     void guestLanguage();
     void publicLinks();
@@ -146,6 +153,57 @@ void TestApiFrame::headerSetsOfOtherClients()
     QCOMPARE(ApiClient::headersFor(HeaderSet::Authorized, u"t"_s),
              (HeaderList {
                  {"Authorization", "Bearer t"}, {"Content-Type", "application/json"}, {"Accept", "application/json"}}));
+}
+
+void TestApiFrame::headerSetsOnTheWire_data()
+{
+    QTest::addColumn<HeaderSet>("set");
+    QTest::addColumn<HeaderList>("expected");
+    const QByteArray json = "application/json";
+    QTest::newRow("main") << HeaderSet::Main
+                          << HeaderList {{"Content-Type", json},
+                                         {"Accept", json},
+                                         {"User-Agent", "Reelmonde/2.3.4 (Windows)"},
+                                         {"Authorization", "Bearer t"}};
+    QTest::newRow("list client") << HeaderSet::List
+                                 << HeaderList {
+                                        {"Authorization", "Bearer t"}, {"Content-Type", json}, {"Accept", json}};
+    QTest::newRow("ticket packs") << HeaderSet::Plain << HeaderList {{"Content-Type", json}, {"Accept", json}};
+    QTest::newRow("checkout") << HeaderSet::Authorized
+                              << HeaderList {{"Authorization", "Bearer t"}, {"Content-Type", json}, {"Accept", json}};
+}
+
+// The headers the client sends, in its order, as the double received them. Qt's transport headers (Host,
+// Connection, Accept-Encoding, Accept-Language, Content-Length) are not the client's and are left out.
+void TestApiFrame::headerSetsOnTheWire()
+{
+    QFETCH(HeaderSet, set);
+    QFETCH(HeaderList, expected);
+    _site->route("POST", SiteDouble::apiPath(u"/probe"),
+                 ScriptedResponse::json(200, QByteArray(R"({"success":true})")));
+    awaitTask(ApiClient::send({.method = "POST",
+                               .path = u"/probe"_s,
+                               .body = QByteArray("{}"),
+                               .tokenPolicy = TokenPolicy::Given,
+                               .token = u"t"_s,
+                               .headers = set}));
+    QCOMPARE(_site->requests().size(), 1);
+    const QList<QByteArray> clientHeaders {"Content-Type", "Accept", "User-Agent", "Authorization"};
+    HeaderList sent;
+    for (const auto &[name, value] : _site->requests().first().headers) {
+        if (clientHeaders.contains(name) && !(name == "User-Agent" && value == "Mozilla/5.0"))
+            sent.append({name, value});
+    }
+    QCOMPARE(sent, expected);
+
+    const bool namesUserAgent = set == HeaderSet::Main;
+    if (!namesUserAgent) {
+        // Qt 6.4's HTTP layer writes "User-Agent: Mozilla/5.0" into every request whose user agent is absent or
+        // empty (a blank value is sent as a blank header), and offers no attribute to turn it off. This turns into
+        // a failure once the client sends these header sets without one.
+        QEXPECT_FAIL("", "Qt 6.4 adds its own user agent to a request that names none", Continue);
+    }
+    QCOMPARE(_site->requests().first().hasHeader("User-Agent"), namesUserAgent);
 }
 
 void TestApiFrame::tokenPolicies_data()
@@ -426,6 +484,109 @@ void TestApiFrame::resultHelpers()
     QCOMPARE(reelmondeApiOk({{u"success"_s, false}, {u"n"_s, 1}}), (QVariantMap {{u"success"_s, false}, {u"n"_s, 1}}));
     QCOMPARE(reelmondeApiNetworkFail().value(u"errorMessage"_s),
              QVariant(u"Could not connect to the server. Check your connection or try again later."_s));
+}
+
+void TestApiFrame::answerShapes_data()
+{
+    QTest::addColumn<ApiAnswerShape>("shape");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QVariantMap>("expected");
+    const S *s = S::current();
+    const QVariant null = QVariant::fromValue(nullptr);
+    const QString network = s->errorApiNetwork();
+    QTest::newRow("success flag when present: absent") << ApiAnswerShape {.successFlag = SuccessFlag::TrueWhenPresent}
+                                                       << 200 << QByteArray(R"({"n":1})") << QVariantMap {{u"n"_s, 1}};
+    QTest::newRow("success flag when present: false")
+        << ApiAnswerShape {.successFlag = SuccessFlag::TrueWhenPresent} << 200 << QByteArray(R"({"success":false})")
+        << QVariantMap {{u"success"_s, false}, {u"errorMessage"_s, s->errorApiGeneric()}};
+    QTest::newRow("null body unusable") << ApiAnswerShape {.body = AnswerBody::ObjectNotNull} << 200
+                                        << QByteArray("null")
+                                        << QVariantMap {{u"success"_s, false},
+                                                        {u"code"_s, u"network_error"_s},
+                                                        {u"errorMessage"_s, network}};
+    QTest::newRow("any JSON: a list is an empty refusal")
+        << ApiAnswerShape {.body = AnswerBody::AnyJson} << 200 << QByteArray("[1]")
+        << QVariantMap {{u"success"_s, false}, {u"errorMessage"_s, s->errorApiGeneric()}};
+    QTest::newRow("site message") << ApiAnswerShape {.refusalText = RefusalText::SiteMessage} << 404
+                                  << QByteArray(R"({"code":"x","errorMessage":"Nope"})")
+                                  << QVariantMap {{u"success"_s, false}, {u"errorMessage"_s, u"Nope"_s}};
+    QTest::newRow("site message fallback")
+        << ApiAnswerShape {.refusalText = RefusalText::SiteMessage} << 404 << QByteArray(R"({"message":5})")
+        << QVariantMap {{u"success"_s, false}, {u"errorMessage"_s, u"Error"_s}};
+    QTest::newRow("refusal entries after the payload")
+        << ApiAnswerShape {.refusalEntries =
+                               [](const QJsonObject &body) {
+                                   return QVariantMap {{u"page"_s, body.value(u"page").toInt()}};
+                               },
+                           .failurePayload = {{u"page"_s, 0}, {u"rows"_s, QVariantList()}}}
+        << 400 << QByteArray(R"({"page":3})")
+        << QVariantMap {{u"success"_s, false},
+                        {u"errorMessage"_s, s->errorApiBadRequest()},
+                        {u"page"_s, 3},
+                        {u"rows"_s, QVariantList()}};
+    QTest::newRow("code when none") << ApiAnswerShape {.withCode = true, .codeWhenNone = u"http_error"_s} << 500
+                                    << QByteArray("{}")
+                                    << QVariantMap {{u"success"_s, false},
+                                                    {u"code"_s, u"http_error"_s},
+                                                    {u"errorMessage"_s, s->errorApiServer()}};
+    QTest::newRow("code null") << ApiAnswerShape {.withCode = true} << 500 << QByteArray("{}")
+                               << QVariantMap {{u"success"_s, false},
+                                               {u"code"_s, null},
+                                               {u"errorMessage"_s, s->errorApiServer()}};
+    QTest::newRow("unusable: own code, null status")
+        << ApiAnswerShape {.unusableCode = u"client_network"_s, .unusableNullStatusCode = true} << 200
+        << QByteArray("<html>")
+        << QVariantMap {{u"success"_s, false},
+                        {u"code"_s, u"client_network"_s},
+                        {u"errorMessage"_s, network},
+                        {u"statusCode"_s, null}};
+    QTest::newRow("unusable: no code, no text")
+        << ApiAnswerShape {.unusableCode = {}, .unusableText = UnusableText::None} << 200 << QByteArray("<html>")
+        << QVariantMap {{u"success"_s, false}};
+    QTest::newRow("unusable: failure text")
+        << ApiAnswerShape {.unusableCode = {}, .unusableText = UnusableText::FailureText} << 200 << QByteArray("<html>")
+        << QVariantMap {{u"success"_s, false}, {u"errorMessage"_s, u"the answer is not JSON"_s}};
+    QTest::newRow("unusable: detail key") << ApiAnswerShape {.unusableCode = {}, .unusableDetailKey = u"exception"_s}
+                                          << 400 << QByteArray(R"({"code":5})")
+                                          << QVariantMap {{u"success"_s, false},
+                                                          {u"errorMessage"_s, network},
+                                                          {u"exception"_s, uR"(JSON key "code" is not a text)"_s}};
+}
+
+// The frame's variations, on answers built in memory.
+void TestApiFrame::answerShapes()
+{
+    QFETCH(ApiAnswerShape, shape);
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+    QFETCH(QVariantMap, expected);
+    ApiResponse response;
+    response.answered = true;
+    response.statusCode = status;
+    response.body = body;
+    QCOMPARE(ApiAnswer::shape(response, shape, {}), expected);
+
+    ApiResponse lost;
+    lost.timedOut = true;
+    const QVariantMap lostResult = ApiAnswer::shape(lost, shape, {});
+    QCOMPARE(lostResult.value(u"success"_s), QVariant(false));
+    if (shape.unusableText == UnusableText::FailureText)
+        QCOMPARE(lostResult.value(u"errorMessage"_s), QVariant(u"Timed out"_s));
+}
+
+void TestApiFrame::unusableAnswerThrowsWhenAsked()
+{
+    const ApiAnswerShape shape {.throwWhenUnusable = true};
+    ApiResponse lost;
+    QVERIFY_THROWS_EXCEPTION(ApiException, ApiAnswer::shape(lost, shape, {}));
+    ApiResponse malformed;
+    malformed.answered = true;
+    malformed.statusCode = 400;
+    malformed.body = R"({"code":5})";
+    QVERIFY_THROWS_EXCEPTION(JsonTypeError, ApiAnswer::shape(malformed, shape, {}));
+    malformed.body = "<html>";
+    QVERIFY_THROWS_EXCEPTION(ApiException, ApiAnswer::shape(malformed, shape, {}));
 }
 
 void TestApiFrame::guestLanguage_data()

@@ -1,10 +1,14 @@
 #include "test_protocol.h"
 
 #include "root/reelmonde_app.h"
+#include "shell/app_router_factory.h"
 #include "widget/ui_kit.h"
 
 #include <QCoreApplication>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QKeyEvent>
+#include <QMetaMethod>
 #include <QMouseEvent>
 #include <QPointingDevice>
 #include <QQuickItem>
@@ -97,6 +101,10 @@ void TestProtocol::startWithWindow()
         const QString type = kind == -1 ? u"error"_s : kind == 1 ? u"success"_s : u"plain"_s;
         printLine(u"snack "_s + type + u' ' + queue->message());
     });
+    UiKit::of(_root->engine())->setFilePickHook([this](KitRequest *request) {
+        _pendingPick = request;
+        printLine(u"file-dialog"_s);
+    });
     _input = new QSocketNotifier(fileno(stdin), QSocketNotifier::Read, this);
     connect(_input, &QSocketNotifier::activated, this, &TestProtocol::readInput);
 }
@@ -164,6 +172,47 @@ void TestProtocol::closeStopDialog()
     }
 }
 
+void TestProtocol::openNavigation(const QString &invokable, const QString &argument)
+{
+    AppNavigation *navigation = _root->navigation();
+    const QMetaObject *meta = navigation->metaObject();
+    for (int i = meta->methodOffset(); i < meta->methodCount(); ++i) {
+        const QMetaMethod method = meta->method(i);
+        if (method.methodType() != QMetaMethod::Method || method.name() != invokable.toUtf8())
+            continue;
+        // The overload with the fewest parameters that still takes the argument.
+        if (argument.isEmpty() ? method.parameterCount() > 0 : method.parameterCount() != 1)
+            continue;
+        bool invoked = false;
+        if (argument.isEmpty()) {
+            invoked = method.invoke(navigation);
+        } else if (method.parameterType(0) == QMetaType::Bool) {
+            invoked = method.invoke(navigation, Q_ARG(bool, argument.toInt() != 0));
+        } else if (method.parameterType(0) == QMetaType::Int) {
+            invoked = method.invoke(navigation, Q_ARG(int, argument.toInt()));
+        }
+        if (invoked) {
+            printLine(u"value open "_s + invokable);
+            return;
+        }
+    }
+    printLine(u"hook-error no navigation invokable "_s + invokable);
+}
+
+void TestProtocol::answerPick(const QString &argument)
+{
+    if (!_pendingPick || _pendingPick->done()) {
+        printLine(u"hook-error no open file request"_s);
+        return;
+    }
+    if (argument == u"cancel"_s)
+        _pendingPick->dismiss();
+    else
+        _pendingPick->finish(argument);
+    _pendingPick.clear();
+    printLine(u"value pick "_s + argument);
+}
+
 bool TestProtocol::run(const QByteArray &line)
 {
     const QString text = QString::fromUtf8(line);
@@ -179,8 +228,29 @@ bool TestProtocol::run(const QByteArray &line)
         printLine(u"value go "_s + location);
         return true;
     }
+    if (command == u"push"_s) {
+        const QString file = text.section(u' ', 1, 1);
+        const QByteArray json = text.section(u' ', 2).toUtf8();
+        QJsonParseError error;
+        const QJsonDocument properties = QJsonDocument::fromJson(json.isEmpty() ? "{}" : json, &error);
+        if (file.isEmpty() || !properties.isObject()) {
+            printLine(u"hook-error push needs a QML file and a JSON object"_s);
+            return true;
+        }
+        _root->router()->pushPage(pageSource(file), properties.object().toVariantMap());
+        printLine(u"value push "_s + file);
+        return true;
+    }
+    if (command == u"pick"_s) {
+        answerPick(text.section(u' ', 1));
+        return true;
+    }
     const QString name = text.section(u' ', 1, 1);
     const QString argument = text.section(u' ', 2);
+    if (command == u"open"_s) {
+        openNavigation(name, argument);
+        return true;
+    }
     if (command != u"type"_s && command != u"click"_s && command != u"key"_s && command != u"read"_s)
         return false;
     QQuickItem *item = find(name);

@@ -8,12 +8,14 @@
 class QQuickItem;
 class QSocketNotifier;
 class QTimer;
+class KitRequest;
 class ReelmondeApp;
 
 /// The line protocol through which the end-to-end tests drive the real client, as a member would. Reports
 /// go to standard output, one line each: "first-frame", "route <location>" on every route change,
-/// "dialog <reason>" for a stop dialog, "snack <error|success|plain> <message>" for a snack bar and
-/// "opened <mode> <url>" for a link handed to the desktop (which is not opened). Commands come from standard
+/// "dialog <reason>" for a stop dialog, "snack <error|success|plain> <message>" for a snack bar,
+/// "opened <mode> <url>" for a link handed to the desktop (which is not opened) and "file-dialog" when a page
+/// asks for a file (no dialog is shown; "pick" answers it). Commands come from standard
 /// input, one per line, and each answers with one line ("value …", or "hook-error …" when it cannot run):
 /// - "go <location>": navigates as a deep link would;
 /// - "type <name> <text>": replaces the text of the field, as a paste would;
@@ -21,7 +23,13 @@ class ReelmondeApp;
 ///   whether the control was enabled;
 /// - "key <name> <Return|Tab|Escape>": gives the control the focus and presses the key in it;
 /// - "read <name> <property>": "value <name> <property> <value>";
-/// - "close-dialog": closes the splash's stop dialog.
+/// - "close-dialog": closes the splash's stop dialog;
+/// - "push <qml file> [<JSON object>]": pushes a page of the root module by its file (e.g.
+///   "Pages/Users/MediaSettingsPage.qml") with the object's members as its properties, for pages that no
+///   control of the client opens yet; answers "value push <qml file>".
+/// - "open <invokable> [integer]": calls an invokable of AppNavigation (openAccountProfile 1, openFaqPage),
+///   the integer passed as its first argument (a flag for a boolean one);
+/// - "pick <path|cancel>": answers the open file request with the file at `path`, or cancels it.
 /// Controls are found by object name among the visible items of the window, those that repeaters and
 /// popups make included; the newest match wins. A command waits until the page stack has settled.
 class TestProtocol : public QObject
@@ -45,6 +53,8 @@ private:
     bool stackSettled() const;
     QQuickItem *find(const QString &name) const;
     void closeStopDialog();
+    void openNavigation(const QString &invokable, const QString &argument);
+    void answerPick(const QString &argument);
 
     QPointer<ReelmondeApp> _root;
     QSocketNotifier *_input = nullptr;
@@ -52,4 +62,5 @@ private:
     QByteArray _buffer;
     QList<QByteArray> _pending;
     int _lastSnackSerial = -1;
+    QPointer<KitRequest> _pendingPick;
 };

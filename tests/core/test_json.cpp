@@ -14,6 +14,9 @@ private Q_SLOTS:
     void readersTakeDefaultsAndTruncate();
     void readersRejectWrongTypes_data();
     void readersRejectWrongTypes();
+    void looseReaders_data();
+    void looseReaders();
+    void objectLists();
     void siteDates_data();
     void siteDates();
     void writerKeepsOrderAndReals_data();
@@ -21,6 +24,8 @@ private Q_SLOTS:
     void insertReplacesInPlace();
     void formEncoding_data();
     void formEncoding();
+    void formDecoding_data();
+    void formDecoding();
     void uriComponent_data();
     void uriComponent();
     void pathEncoding();
@@ -64,6 +69,12 @@ void TestJson::readersRejectWrongTypes_data()
     QTest::newRow("list as object") << u"object"_s << QByteArray(R"({"v":[]})");
     QTest::newRow("text as list") << u"list"_s << QByteArray(R"({"v":"x"})");
     QTest::newRow("number as date") << u"date"_s << QByteArray(R"({"v":1})");
+    QTest::newRow("number as optional bool") << u"optional bool"_s << QByteArray(R"({"v":1})");
+    QTest::newRow("required object absent") << u"required object"_s << QByteArray("{}");
+    QTest::newRow("required key null") << u"required"_s << QByteArray(R"({"v":null})");
+    QTest::newRow("required list absent") << u"required objects"_s << QByteArray("{}");
+    QTest::newRow("list element not an object") << u"objects"_s << QByteArray(R"({"v":[{},1]})");
+    QTest::newRow("text where a number is checked") << u"number keys"_s << QByteArray(R"({"v":"1"})");
 }
 
 void TestJson::readersRejectWrongTypes()
@@ -82,11 +93,72 @@ void TestJson::readersRejectWrongTypes()
             readObject(o, u"v");
         else if (reader == u"list")
             readArray(o, u"v");
+        else if (reader == u"optional bool")
+            readOptionalBool(o, u"v");
+        else if (reader == u"required object")
+            readRequiredObject(o, u"v");
+        else if (reader == u"required")
+            requireKeys(o, {u"v"});
+        else if (reader == u"required objects")
+            readObjects(o, u"v", ListPresence::Required);
+        else if (reader == u"objects")
+            readObjects(o, u"v");
+        else if (reader == u"number keys")
+            checkNumberKeys(o, {u"v"});
         else
             readDate(o, u"v");
     };
     QVERIFY_THROWS_EXCEPTION(JsonTypeError, read());
     QCOMPARE(readTrueOnly(o, u"v"), false);
+}
+
+void TestJson::looseReaders_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<QString>("textForm");
+    QTest::addColumn<qint64>("int64");
+    QTest::addColumn<int>("integer");
+    QTest::addColumn<double>("real");
+    QTest::addColumn<bool>("flag");
+    const qint64 intMax = std::numeric_limits<int>::max();
+    QTest::newRow("absent") << QByteArray("{}") << QString() << qint64(0) << 0 << 0.0 << false;
+    QTest::newRow("null") << QByteArray(R"({"v":null})") << QString() << qint64(0) << 0 << 0.0 << false;
+    QTest::newRow("whole number") << QByteArray(R"({"v":2001})") << u"2001"_s << qint64(2001) << 2001 << 2001.0 << true;
+    QTest::newRow("real") << QByteArray(R"({"v":7.5})") << u"7.5"_s << qint64(7) << 7 << 7.5 << false;
+    QTest::newRow("short real") << QByteArray(R"({"v":0.1})") << u"0.1"_s << qint64(0) << 0 << 0.1 << false;
+    QTest::newRow("zero") << QByteArray(R"({"v":0})") << u"0"_s << qint64(0) << 0 << 0.0 << false;
+    QTest::newRow("digits with blanks") << QByteArray(R"({"v":" 42 "})") << u" 42 "_s << qint64(42) << 42 << 42.0
+                                        << false;
+    QTest::newRow("beyond int") << QByteArray(R"({"v":"4000000000"})") << u"4000000000"_s << qint64(4000000000)
+                                << int(intMax) << 4e9 << false;
+    QTest::newRow("text one") << QByteArray(R"({"v":"1"})") << u"1"_s << qint64(1) << 1 << 1.0 << true;
+    QTest::newRow("text true") << QByteArray(R"({"v":"true"})") << u"true"_s << qint64(0) << 0 << 0.0 << true;
+    QTest::newRow("boolean") << QByteArray(R"({"v":true})") << u"true"_s << qint64(0) << 0 << 0.0 << true;
+    QTest::newRow("list") << QByteArray(R"({"v":[1,"a"]})") << uR"([1,"a"])"_s << qint64(0) << 0 << 0.0 << false;
+}
+
+void TestJson::looseReaders()
+{
+    QFETCH(QByteArray, json);
+    const QJsonObject o = parse(json.constData());
+    const QJsonValue v = o.value(u"v");
+    QTEST(readTextForm(o, u"v"), "textForm");
+    QTEST(looseInt64(v), "int64");
+    QTEST(looseInt(v), "integer");
+    QTEST(looseDouble(v), "real");
+    QTEST(looseBool(v), "flag");
+}
+
+void TestJson::objectLists()
+{
+    const QJsonObject o = parse(R"({"mixed":[{"a":1},2,"x",{"b":2}],"none":null,"tiers":"x"})");
+    QCOMPARE(objectElements(o, u"mixed").size(), 2);
+    QCOMPARE(readObjectMaps(o, u"mixed"), (QVariantList {QVariantMap {{u"a"_s, 1}}, QVariantMap {{u"b"_s, 2}}}));
+    QVERIFY(readObjects(o, u"none").isEmpty());
+    QVERIFY(arrayIfArray(o, u"tiers").isEmpty());
+    QVERIFY(!objectIfObject(o, u"mixed"));
+    QCOMPARE(intIfNumber(parse(R"({"n":-2.9})"), u"n"), -2);
+    QCOMPARE(doubleIfNumber(o, u"tiers"), std::nullopt);
 }
 
 void TestJson::siteDates_data()
@@ -166,6 +238,36 @@ void TestJson::formEncoding()
     QFETCH(QString, text);
     QFETCH(QString, expected);
     QCOMPARE(formEncode(text), expected);
+}
+
+void TestJson::formDecoding_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QueryItems>("expected");
+    QTest::newRow("plus is a blank") << u"path=Alien+1979.mkv"_s << QueryItems {{u"path"_s, u"Alien 1979.mkv"_s}};
+    QTest::newRow("encoded plus stays") << u"q=C%2B%2B"_s << QueryItems {{u"q"_s, u"C++"_s}};
+    QTest::newRow("utf8 and reserved") << u"p=%2Fpel%C3%ADculas%2Fa%26b"_s
+                                       << QueryItems {{u"p"_s, u"/películas/a&b"_s}};
+    QTest::newRow("repeat keeps last value at first place")
+        << u"token=old&path=a&token=new"_s << QueryItems {{u"token"_s, u"new"_s}, {u"path"_s, u"a"_s}};
+    QTest::newRow("no equals and empty pairs")
+        << u"download&&x="_s << QueryItems {{u"download"_s, QString()}, {u"x"_s, QString()}};
+    QTest::newRow("value holding equals") << u"a=b=c"_s << QueryItems {{u"a"_s, u"b=c"_s}};
+    // Decoded once only: a literal "%41" that was sent as "%2541" stays "%41".
+    QTest::newRow("decoded once") << u"path=50%2541.mkv"_s << QueryItems {{u"path"_s, u"50%41.mkv"_s}};
+    QTest::newRow("empty") << QString() << QueryItems {};
+}
+
+void TestJson::formDecoding()
+{
+    QFETCH(QString, query);
+    QFETCH(QueryItems, expected);
+    QCOMPARE(formDecode(query), expected);
+    for (const auto &[key, value] : expected)
+        QCOMPARE(queryValue(formDecode(query), key), std::optional<QString>(value));
+    QVERIFY(!queryValue(formDecode(query), u"absent"));
+    // What formQuery writes reads back as the same pairs.
+    QCOMPARE(formDecode(formQuery(expected)), expected);
 }
 
 void TestJson::uriComponent_data()

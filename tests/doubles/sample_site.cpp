@@ -1,10 +1,14 @@
 #include "doubles/sample_site.h"
 
+#include "doubles/sample_site_account.h"
 #include "doubles/sample_site_auth.h"
+#include "doubles/sample_site_library.h"
 #include "doubles/site_double.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -47,16 +51,38 @@ OrderedJsonObject SampleSite::memberJson(const Member &member)
             {u"date_format"_s, u"dd/MM/yyyy"_s},
             {u"tickets_current"_s, member.ticketsCurrent},
             {u"tickets_total"_s, member.ticketsTotal},
-            {u"rank_slug"_s, member.rankSlug}};
+            {u"rank_slug"_s, member.rankSlug},
+            {u"description"_s, member.description},
+            {u"user_url"_s, member.website},
+            {u"birthdate"_s, member.birthdate},
+            {u"marketing_consent"_s, member.marketingConsent},
+            {u"avatar_url"_s, member.avatarUrl},
+            {u"cover_url"_s, member.coverUrl}};
 }
 
 OrderedJsonObject SampleSite::entryJson(const Entry &entry)
 {
-    return {{u"id"_s, entry.id},
-            {u"title"_s, entry.title},
-            {u"content_type"_s, entry.contentType},
-            {u"year"_s, QString::number(entry.year)},
-            {u"pais"_s, entry.country}};
+    OrderedJsonObject json {{u"id"_s, entry.id},
+                            {u"title"_s, entry.title},
+                            {u"content_type"_s, entry.contentType},
+                            {u"year"_s, QString::number(entry.year)},
+                            {u"pais"_s, entry.country}};
+    // Generated entries also carry their director and rating.
+    if (!entry.director.isEmpty())
+        json.insert(u"director"_s, entry.director);
+    if (entry.rating)
+        json.insert(u"rating_average"_s, *entry.rating);
+    return json;
+}
+
+void SampleSite::generateCatalogue(int count)
+{
+    const int firstId = entries.isEmpty()
+        ? 1001
+        : std::max_element(entries.cbegin(), entries.cend(), [](const Entry &a, const Entry &b) { return a.id < b.id; })
+                ->id
+            + 1000;
+    entries.append(SampleSiteLibrary::generate(count, firstId));
 }
 
 const SampleSite::Member *SampleSite::memberFor(const RecordedRequest &request) const
@@ -91,28 +117,6 @@ void SampleSite::install(SiteDouble &site)
         return ok({});
     });
 
-    site.route("POST", SiteDouble::apiPath(u"/user/update"), [this](const RecordedRequest &request) {
-        const Member *member = memberFor(request);
-        if (!member)
-            return notSignedIn();
-        // Only the language field is applied: enough for the language switch; other fields echo the member.
-        const QByteArray marker = "name=\"language\"\r\n\r\n";
-        const qsizetype at = request.body.indexOf(marker);
-        for (Member &stored : members) {
-            if (stored.id == member->id && at >= 0) {
-                const qsizetype start = at + marker.size();
-                stored.language
-                    = QString::fromUtf8(request.body.mid(start, request.body.indexOf("\r\n", start) - start));
-            }
-        }
-        return ok({{u"user"_s, QVariant::fromValue(memberJson(*memberFor(request)))}});
-    });
-    site.route("POST", SiteDouble::apiPath(u"/user/cover"), [this](const RecordedRequest &request) {
-        const Member *member = memberFor(request);
-        if (!member)
-            return notSignedIn();
-        return ok({{u"user"_s, QVariant::fromValue(memberJson(*member))}});
-    });
     site.route("GET", SiteDouble::apiPath(u"/media-servers/mine"), [this](const RecordedRequest &request) {
         if (!memberFor(request))
             return notSignedIn();
@@ -120,18 +124,10 @@ void SampleSite::install(SiteDouble &site)
     });
 
     site.route("GET", SiteDouble::apiPath(u"/library"), [this](const RecordedRequest &request) {
-        if (!memberFor(request))
+        const Member *member = memberFor(request);
+        if (!member)
             return notSignedIn();
-        const int page = qMax(1, request.queryValue(u"page"_s).toInt());
-        const int perPage = qBound(1, request.queryValue(u"per_page"_s).toInt(), 100);
-        QVariantList posts;
-        for (qsizetype i = qsizetype(page - 1) * perPage; i < entries.size() && posts.size() < perPage; ++i)
-            posts.append(QVariant::fromValue(entryJson(entries.at(i))));
-        const int totalPages = int((entries.size() + perPage - 1) / perPage);
-        return ok({{u"posts"_s, posts},
-                   {u"pagination"_s,
-                    QVariant::fromValue(OrderedJsonObject {
-                        {u"page"_s, page}, {u"total_pages"_s, totalPages}, {u"total"_s, int(entries.size())}})}});
+        return SampleSiteLibrary::browse(request, *this, member->id);
     });
 
     site.routePattern("GET", SiteDouble::apiPath(u"/library/{}"), [this](const RecordedRequest &request) {
@@ -147,4 +143,6 @@ void SampleSite::install(SiteDouble &site)
 
     // Sign-in, registration and the password reset; the double owns them.
     (new SampleSiteAuth(*this, &site))->install(site);
+    // The profile update, the cover and the pictures they store.
+    (new SampleSiteAccount(*this, &site))->install(site);
 }

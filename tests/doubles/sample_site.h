@@ -5,6 +5,10 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <optional>
 
 class SiteDouble;
 struct RecordedRequest;
@@ -29,6 +33,13 @@ public:
         int ticketsCurrent = 0;
         int ticketsTotal = 0;
         QString rankSlug;
+        // The account page's fields; the pictures are served by the double at these URLs.
+        QString description;
+        QString website;
+        QString birthdate;
+        bool marketingConsent = false;
+        QString avatarUrl;
+        QString coverUrl;
     };
 
     struct Entry
@@ -38,6 +49,19 @@ public:
         QString contentType;
         int year = 0;
         QString country;
+        QStringList styles;
+        QStringList genres;
+        QStringList subgenres;
+        QString director;
+        int directorId = 0;
+        std::optional<double> rating;
+        int ratingTotal = 0;
+    };
+    /// One entry of a member list: the entry and when it was added.
+    struct ListedEntry
+    {
+        int entryId = 0;
+        QString addedAt;
     };
 
     SampleSite();
@@ -49,7 +73,13 @@ public:
     QString version = QStringLiteral("1.0.0");
     int status = 1;
     QList<Member> members;
+    /// In publication order, the most recent first.
     QList<Entry> entries;
+    /// The entries of a member's list by key and owner, for the library's list mode; none by default.
+    std::function<QList<ListedEntry>(const QString &listKey, int ownerId)> listEntries;
+
+    /// Appends `count` generated entries after the fixed ones (see SampleSiteLibrary).
+    void generateCatalogue(int count);
 
     /// A success answer: "success" true, then the body's members.
     static ScriptedResponse ok(const OrderedJsonObject &body = {});
@@ -65,6 +95,8 @@ private:
     friend class SampleSiteCommunity;
     friend class SampleSiteCatalogue;
     friend class SampleSiteAuth;
+    friend class SampleMediaServers;
+    friend class SampleSiteAccount;
     /// The member signed in with the request's bearer token, or null.
     const Member *memberFor(const RecordedRequest &request) const;
 

@@ -114,6 +114,23 @@ SampleSiteCatalogue::SampleSiteCatalogue(SampleSite &site)
                     u"2026-01-09 21:15:00"_s});
 }
 
+void SampleSiteCatalogue::addConversation(int first, int second, int count)
+{
+    // One message a minute, the two members taking turns; all read but the last.
+    const QDateTime start(QDate(2026, 1, 1), QTime(10, 0), QTimeZone::utc());
+    for (int i = 0; i < count; ++i) {
+        const bool fromFirst = i % 2 == 0;
+        messages.append({_nextMessage++,
+                         fromFirst ? first : second,
+                         fromFirst ? second : first,
+                         u"Message %1 of %2"_s.arg(i + 1).arg(count),
+                         i + 1 < count,
+                         start.addSecs(60 * i).toString(u"yyyy-MM-dd HH:mm:ss"_s),
+                         {},
+                         {}});
+    }
+}
+
 void SampleSiteCatalogue::addSampleActivity()
 {
     const auto put = [this](int memberId, const QString &key, int entryId) {
@@ -155,6 +172,8 @@ void SampleSiteCatalogue::addSampleActivity()
         {2, 103, u"1x03"_s, 1'200'000, 2'880'000, u"http://127.0.0.1/media/twin-peaks-1x03.mkv"_s, stamp()});
     messages.append(
         {_nextMessage++, 3, 1, u"Danke für den Tipp mit La jetée!"_s, false, u"2026-01-11 09:15:00"_s, {}, {}});
+    // A conversation longer than one page, for the chat's older pages.
+    addConversation(2, 3, 120);
 }
 
 const SampleSite::Member *SampleSiteCatalogue::signedIn(const RecordedRequest &request) const
@@ -678,10 +697,12 @@ void SampleSiteCatalogue::installMessages(SiteDouble &site)
         if (!member(other))
             return ScriptedResponse::error(404, "rest_not_found", "User not found");
         const int beforeId = request.queryValue(u"before_id"_s).toInt();
-        // The poll cursor: only messages created, edited or deleted after this UTC moment.
+        // The poll cursor: only messages created, edited or deleted strictly after this UTC moment.
         const QDateTime after = QDateTime::fromString(request.queryValue(u"after_created"_s), Qt::ISODateWithMs);
         QVariantList thread;
-        for (Message &message : messages) {
+        // Newest first, one page at most; before_id gives the page older than that message.
+        for (auto it = messages.rbegin(); it != messages.rend() && thread.size() < messagePageSize; ++it) {
+            Message &message = *it;
             const bool between = (message.senderId == viewer->id && message.recipientId == other)
                 || (message.senderId == other && message.recipientId == viewer->id);
             QDateTime changed = utcStamp(message.createdAt);

@@ -116,6 +116,12 @@ public:
     /// Lists, watches, ratings, reviews, votes, a resume point and a message of the other sample members, so
     /// that a signed-in member's pages have something to show. The run script adds them; tests start without.
     void addSampleActivity();
+    /// Adds `count` messages between two members, taking turns from the first, a minute apart, in January
+    /// 2026; all read but the last.
+    void addConversation(int first, int second, int count);
+
+    /// The most messages one "/messages" answer holds.
+    static constexpr int messagePageSize = 50;
 
     /// The member's lists, creating the four system lists on first use.
     QList<List *> listsOf(int memberId);

@@ -84,6 +84,13 @@ bool SiteDouble::listen(quint16 port)
     return _server.listen(QHostAddress::LocalHost, port);
 }
 
+void SiteDouble::close()
+{
+    _server.close();
+    for (QTcpSocket *socket : _buffers.keys())
+        socket->abort();
+}
+
 quint16 SiteDouble::port() const
 {
     return _server.serverPort();

@@ -31,6 +31,8 @@ public:
 
     /// Listens on 127.0.0.1 only; port 0 picks a free one.
     bool listen(quint16 port = 0);
+    /// Stops listening and drops open connections, so that connecting is refused until listen() again.
+    void close();
     quint16 port() const;
     /// "http://127.0.0.1:<port>": the origin to give the client.
     QUrl origin() const;

@@ -2,6 +2,7 @@
 #include "api/reelmonde_api.h"
 #include "core/app_state.h"
 #include "doubles/sample_site.h"
+#include "doubles/sample_site_library.h"
 #include "doubles/site_double.h"
 #include "doubles/task_wait.h"
 
@@ -24,6 +25,8 @@ private Q_SLOTS:
     void patternsAndDelays();
     void sampleSiteSession();
     void sampleSiteAccountPasswords();
+    void sampleCatalogueBrowses_data();
+    void sampleCatalogueBrowses();
 
 private:
     std::unique_ptr<SiteDouble> _site;
@@ -135,6 +138,62 @@ void TestSiteDouble::sampleSiteAccountPasswords()
     QCOMPARE(awaitTask(ReelmondeApi::deleteAccount(samplePassword)).value(u"success"_s), QVariant(false));
     QCOMPARE(awaitTask(ReelmondeApi::deleteAccount(u"new-secret"_s)).value(u"success"_s), QVariant(true));
     QCOMPARE(signIn(u"new-secret"_s).value(u"success"_s), QVariant(false));
+}
+
+// The generated catalogue answers the browse keys and sorts as the site does; every row checks the count and
+// the first and last titles of page 1 (up to 100 per page).
+void TestSiteDouble::sampleCatalogueBrowses_data()
+{
+    QTest::addColumn<QueryItems>("query");
+    QTest::addColumn<int>("total");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("last");
+    QTest::newRow("everything in publication order")
+        << QueryItems {} << 304 << u"El espíritu de la colmena"_s << u"Sample entry 096"_s;
+    QTest::newRow("oldest first") << QueryItems {{u"orderby"_s, u"date_asc"_s}} << 304 << u"Sample entry 300"_s
+                                  << u"Sample entry 201"_s;
+    QTest::newRow("title search") << QueryItems {{u"opcion_busqueda"_s, u"title"_s},
+                                                 {u"texto_busqueda"_s, u"ENTRY 29"_s}}
+                                  << 10 << u"Sample entry 290"_s << u"Sample entry 299"_s;
+    QTest::newRow("category and year range")
+        << QueryItems {{u"categoria"_s, u"serie"_s}, {u"year_min"_s, u"2000"_s}, {u"year_max"_s, u"2010"_s}} << 7
+        << u"Sample entry 012"_s << u"Sample entry 287"_s;
+    QTest::newRow("either genre of a list")
+        << QueryItems {{u"generos"_s, u"western,musical"_s}} << 75 << u"Sample entry 002"_s << u"Sample entry 299"_s;
+    QTest::newRow("director by person id") << QueryItems {{u"persona_id"_s, u"500"_s}, {u"orderby"_s, u"title_desc"_s}}
+                                           << 25 << u"Sample entry 289"_s << u"Sample entry 001"_s;
+    QTest::newRow("country among several") << QueryItems {{u"pais"_s, u"fr"_s}, {u"orderby"_s, u"title"_s}} << 77
+                                           << u"Cléo de 5 à 7"_s << u"Sample entry 298"_s;
+    QTest::newRow("nothing matches") << QueryItems {{u"estilo"_s, u"noir"_s}} << 0 << QString() << QString();
+}
+
+void TestSiteDouble::sampleCatalogueBrowses()
+{
+    QFETCH(QueryItems, query);
+    QFETCH(int, total);
+    QFETCH(QString, first);
+    QFETCH(QString, last);
+    SampleSite sample;
+    sample.generateCatalogue(300);
+    sample.install(*_site);
+    const QString token
+        = awaitTask(ApiClient::call({.method = "POST",
+                                     .path = u"/auth/login"_s,
+                                     .body = OrderedJsonObject {{u"login"_s, u"cinefilo"_s},
+                                                                {u"password"_s, SampleSite::samplePassword.toString()}}
+                                                 .toJson(),
+                                     .tokenPolicy = TokenPolicy::None}))
+              .value(u"token"_s)
+              .toString();
+    _state->setAuthToken(token);
+    query.prepend({u"per_page"_s, u"100"_s});
+    const QVariantMap page = awaitTask(ApiClient::call({.path = u"/library"_s, .query = query}));
+    const QVariantList posts = page.value(u"posts"_s).toList();
+    QCOMPARE(page.value(u"pagination"_s).toMap().value(u"total"_s).toInt(), total);
+    QCOMPARE(page.value(u"pagination"_s).toMap().value(u"total_pages"_s).toInt(), qMax(1, (total + 99) / 100));
+    QCOMPARE(posts.size(), qMin(total, 100));
+    QCOMPARE(posts.value(0).toMap().value(u"title"_s).toString(), first);
+    QCOMPARE(posts.isEmpty() ? QString() : posts.constLast().toMap().value(u"title"_s).toString(), last);
 }
 
 QTEST_GUILESS_MAIN(TestSiteDouble)

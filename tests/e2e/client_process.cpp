@@ -88,6 +88,18 @@ bool ClientProcess::waitForControl(const QString &name)
     return false;
 }
 
+bool ClientProcess::signIn(const QString &login, const QString &password)
+{
+    if (!QTest::qWaitFor([this] { return _routes.contains(u"/login"_s); }, 20000)
+        || !waitForControl(u"loginFieldInput"_s))
+        return false;
+    command(u"type loginFieldInput "_s + login);
+    command(u"type passwordFieldInput "_s + password);
+    if (command(u"click signInButton"_s) != u"value signInButton clicked enabled"_s)
+        return false;
+    return QTest::qWaitFor([this] { return _routes.contains(u"/home"_s); }, 10000);
+}
+
 QStringList ClientProcess::snacks() const
 {
     return _lines.filter(QRegularExpression(u"^snack "_s));

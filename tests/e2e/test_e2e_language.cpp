@@ -100,12 +100,9 @@ private Q_SLOTS:
     {
         ClientProcess client;
         client.start(_site->origin());
-        QTRY_VERIFY_WITH_TIMEOUT(client.routes().contains(u"/login"_s), 20000);
-        QVERIFY(client.waitForControl(u"loginFieldInput"_s));
-        client.command(u"type loginFieldInput cinefilo"_s);
-        client.command(u"type passwordFieldInput "_s + SampleSite::samplePassword.toString());
-        client.command(u"click signInButton"_s);
-        QTRY_VERIFY_WITH_TIMEOUT(client.routes().contains(u"/home"_s), 10000);
+        QVERIFY(client.signIn(u"cinefilo"_s, SampleSite::samplePassword.toString()));
+        // The home page has no language row; a page that still shows the settings row has one.
+        client.command(u"go /conversations"_s);
         QVERIFY(client.waitForControl(u"languageSelector"_s));
 
         choose(client, u"ar"_s);

@@ -2,6 +2,7 @@
 #include "catalogue/message_lookup.h"
 
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -173,6 +174,94 @@ private Q_SLOTS:
         const QStringList faults = _validator->check(data);
         QCOMPARE(faults.size(), 1);
         QVERIFY2(faults.first().startsWith(fault), qPrintable(faults.first()));
+    }
+
+    // The lint of a language, each row one fault in the shipped Spanish catalogue.
+    void lints_data()
+    {
+        QTest::addColumn<QJsonObject>("changes");
+        QTest::addColumn<QStringList>("faults");
+
+        QTest::newRow("as shipped") << QJsonObject() << QStringList();
+        QTest::newRow("English wording not listed")
+            << QJsonObject {{u"signIn"_s, entry(R"({"t": "Sign in", "src": "translated"})")}}
+            << QStringList {u"signIn: equals the English text but is not listed as equal"_s};
+        QTest::newRow("English template not listed")
+            << QJsonObject {{u"castConnectedTo"_s, entry(R"({"p": ["Connected: ", {"a": 1}], "src": "translated"})")}}
+            << QStringList {u"castConnectedTo: equals the English text but is not listed as equal"_s};
+        QTest::newRow("listed as equal, but differs")
+            << QJsonObject {{u"appName"_s, entry(R"({"t": "Reelmonde App", "src": "spec"})")}}
+            << QStringList {u"appName: listed as equal to English, but differs from \"Reelmonde\""_s};
+        QTest::newRow("leading blank") << QJsonObject {{u"signIn"_s,
+                                                        entry(R"({"t": " Iniciar sesión", "src": "translated"})")}}
+                                       << QStringList {u"signIn: begins with \" \", English with \"\""_s};
+        QTest::newRow("blank lost in a template kept as English")
+            << QJsonObject {{u"libraryEntryTitleOriginalLine"_s,
+                             entry(R"j({"p": [{"a": 1}, "(Original)"], "src": "spec"})j")}}
+            << QStringList {
+                   u"libraryEntryTitleOriginalLine: listed as equal to English, but differs from \"{1} (Original)\""_s};
+        QTest::newRow("trailing line break")
+            << QJsonObject {{u"signIn"_s, entry(R"({"t": "Iniciar sesión\n", "src": "translated"})")}}
+            << QStringList {u"signIn: ends with \"\\n\", English with \"\""_s,
+                            u"signIn: holds 1 line breaks, English 0"_s};
+        QTest::newRow("line break lost")
+            << QJsonObject {{u"dialogErrorAppVersion"_s,
+                             entry(
+                                 R"({"t": "Hay una nueva versión de Reelmonde disponible. Actualiza la app para continuar", "src": "spec"})")}}
+            << QStringList {u"dialogErrorAppVersion: holds 0 line breaks, English 1"_s};
+        QTest::newRow("line break inside a template lost")
+            << QJsonObject {{u"entryRatingVotersSummary"_s,
+                             entry(R"({"p": [{"a": 1}, " Valoraciones · Nota media ", {"a": 2}], "src": "spec"})")}}
+            << QStringList {u"entryRatingVotersSummary: holds 0 line breaks, English 1"_s};
+        QTest::newRow("direction mark")
+            << QJsonObject {{u"castPlayingOn"_s,
+                             entry("{\"p\": [\"\u200fReproduciendo en \", {\"a\": 1}], \"src\": \"spec\"}")}}
+            << QStringList {u"castPlayingOn: holds the direction mark U+200F"_s};
+        QTest::newRow("isolate around an argument")
+            << QJsonObject {{u"castPlayingOn"_s,
+                             entry("{\"p\": [\"Reproduciendo en \u2068\", {\"a\": 1}, \"\u2069\"], \"src\": "
+                                   "\"spec\"}")}}
+            << QStringList {u"castPlayingOn: holds the direction mark U+2068"_s,
+                            u"castPlayingOn: holds the direction mark U+2069"_s};
+        QTest::newRow("tab") << QJsonObject {{u"signIn"_s,
+                                              entry("{\"t\": \"Iniciar\\tsesión\", \"src\": \"translated\"}")}}
+                             << QStringList {u"signIn: holds the control character U+0009"_s};
+        QTest::newRow("decomposed accent")
+            << QJsonObject {{u"signIn"_s, entry("{\"t\": \"Iniciar sesio\u0301n\", \"src\": \"translated\"}")}}
+            << QStringList {u"signIn: is not in NFC"_s};
+        QTest::newRow("no provenance") << QJsonObject {{u"signIn"_s, entry(R"({"t": "Iniciar sesión"})")}}
+                                       << QStringList {u"signIn: states no provenance (\"src\")"_s};
+        QTest::newRow("read key marked unread")
+            << QJsonObject {{u"signIn"_s, entry(R"({"t": "Iniciar sesión", "src": "unread"})")}}
+            << QStringList {u"signIn: is read, so its provenance cannot be \"unread\""_s};
+        QTest::newRow("unread key marked translated")
+            << QJsonObject {{u"collapseMenu"_s, entry(R"({"t": "Contraer menú", "src": "translated"})")}}
+            << QStringList {u"collapseMenu: nothing reads it, so its provenance must be \"unread\""_s};
+    }
+
+    void lints()
+    {
+        QFETCH(QJsonObject, changes);
+        QFETCH(QStringList, faults);
+        QString error;
+        const std::optional<CatalogueValidator> validator = CatalogueValidator::create(
+            MessageLookup::english(), readFile(intlDir() + u"/key_sets.json"_s), &error, u"es"_s);
+        QVERIFY2(validator, qPrintable(error));
+        QJsonObject catalogue = QJsonDocument::fromJson(readFile(intlDir() + u"/es.json"_s)).object();
+        QVERIFY(!catalogue.isEmpty());
+        for (auto it = changes.begin(); it != changes.end(); ++it)
+            catalogue.insert(it.key(), it.value());
+        QCOMPARE(validator->check(QJsonDocument(catalogue).toJson()), faults);
+    }
+
+    // A language may list as equal to English only keys it translates.
+    void rejectsSameAsEnglishListOfUntranslatedKey()
+    {
+        QJsonObject sets = QJsonDocument::fromJson(readFile(intlDir() + u"/key_sets.json"_s)).object();
+        sets.insert(u"sameAsEnglish"_s, QJsonObject {{u"es"_s, QJsonArray {u"ticketBuyTitle"_s}}});
+        QString error;
+        QVERIFY(!CatalogueValidator::create(MessageLookup::english(), QJsonDocument(sets).toJson(), &error, u"es"_s));
+        QCOMPARE(error, u"es lists ticketBuyTitle as equal to English, but it is no translated key"_s);
     }
 
     // The command the translation work runs: exit status 0 for a sound catalogue, 1 with the faults.

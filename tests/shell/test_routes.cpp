@@ -67,9 +67,9 @@ private Q_SLOTS:
         QTest::newRow("sign-in page while signed out")
             << false << true << u"/register"_s << u"/register"_s << u"RegisterPage.qml"_s << 0;
         QTest::newRow("login while signed in")
-            << true << false << u"/login"_s << u"/home"_s << u"RoutePlaceholderPage.qml"_s << 0;
+            << true << false << u"/login"_s << u"/home"_s << u"HomePlaceholderPage.qml"_s << 0;
         QTest::newRow("forgot password while signed in")
-            << true << false << u"/forgot-password"_s << u"/home"_s << u"RoutePlaceholderPage.qml"_s << 0;
+            << true << false << u"/forgot-password"_s << u"/home"_s << u"HomePlaceholderPage.qml"_s << 0;
         QTest::newRow("unknown path, no stored sign-in")
             << false << false << u"/nowhere"_s << u"/login"_s << u"LoginPage.qml"_s << 1;
         QTest::newRow("unknown path, stored sign-in")
@@ -284,6 +284,61 @@ private Q_SLOTS:
         AppNavigation navigation(_router.get());
         navigation.popOrGoHome();
         QTRY_COMPARE(_router->locations(), QStringList {u"/home"_s});
+    }
+
+    // Back on the home page with nothing to pop or close: the page is told, and the stack stays.
+    void backOnHomeAsksTheHomePage()
+    {
+        _gate->signedIn = true;
+        QCoro::waitFor(_router->goTo(u"/home"_s));
+        AppNavigation navigation(_router.get());
+        QSignalSpy asked(&navigation, &AppNavigation::homeBackRequested);
+        QSignalSpy replaced(_router.get(), &AppRouter::stackReplaced);
+        navigation.popOrGoHome();
+        QCOMPARE(asked.size(), 1);
+        QTest::qWait(20);
+        QCOMPARE(replaced.size(), 0);
+        QCOMPARE(_router->locations(), QStringList {u"/home"_s});
+
+        // With a page above it, back closes that page instead.
+        navigation.openCommunityPage(HomePageTable::Page::UserRanking);
+        QTRY_COMPARE(_router->pages().size(), 2);
+        navigation.popOrGoHome();
+        QTRY_COMPARE(_router->pages().size(), 1);
+        QCOMPARE(asked.size(), 1);
+    }
+
+    void communityPagesArePushedNotEmbedded_data()
+    {
+        QTest::addColumn<HomePageTable::Page>("page");
+        QTest::addColumn<QString>("typeName");
+        QTest::addColumn<QVariantMap>("arguments");
+        QTest::newRow("members") << HomePageTable::Page::MembersList << u"MembersListPage"_s
+                                 << QVariantMap {{u"embedded"_s, false}, {u"initialScope"_s, u"all"_s}};
+        QTest::newRow("ratings") << HomePageTable::Page::CommunityRatings << u"MembersCommunityRatingsPage"_s
+                                 << QVariantMap {{u"embedded"_s, false}};
+        QTest::newRow("reviews") << HomePageTable::Page::CommunityReviews << u"MembersCommunityReviewsPage"_s
+                                 << QVariantMap {{u"embedded"_s, false}};
+        QTest::newRow("ranking") << HomePageTable::Page::UserRanking << u"UserRankingPage"_s
+                                 << QVariantMap {{u"embedded"_s, false}};
+        QTest::newRow("statistics") << HomePageTable::Page::CommunityStats << u"CommunityStatsPage"_s
+                                    << QVariantMap {{u"embedded"_s, false}};
+    }
+    void communityPagesArePushedNotEmbedded()
+    {
+        QFETCH(HomePageTable::Page, page);
+        QFETCH(QString, typeName);
+        QFETCH(QVariantMap, arguments);
+        _gate->signedIn = true;
+        QCoro::waitFor(_router->goTo(u"/home"_s));
+        AppNavigation navigation(_router.get());
+        navigation.openCommunityPage(page);
+        QTRY_COMPARE(_router->pages().size(), 2);
+        const RoutePage pushed = _router->pages().constLast();
+        QCOMPARE(_router->location(), u"/home"_s);
+        QVERIFY(pushed.source.toString().endsWith(u"RoutePlaceholderPage.qml"_s));
+        QCOMPARE(pushed.properties.value(u"routePattern"_s).toString(), typeName);
+        QCOMPARE(pushed.properties.value(u"routeProperties"_s).toMap(), arguments);
     }
 
     void pathBuilders()

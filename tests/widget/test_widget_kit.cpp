@@ -13,6 +13,7 @@
 #include "widget/sheet_drag_model.h"
 #include "widget/spoiler_tag_inserter.h"
 #include "widget/ui_kit.h"
+#include "widget/wheel_pull_gesture.h"
 #include "widget/widget_setup.h"
 
 #include <QAbstractItemModelTester>
@@ -517,6 +518,37 @@ private Q_SLOTS:
         model.dragEnd(velocity);
         QCOMPARE(closed.count(), closes ? 1 : 0);
         QVERIFY(qAbs(model.heightFraction() - fraction) < 1e-9);
+    }
+
+    // Each row: wheel events (angle, pixels; "down" leaves the top) and how many refreshes they ask for.
+    void wheelPull_data()
+    {
+        QTest::addColumn<QString>("events");
+        QTest::addColumn<int>("refreshes");
+        QTest::newRow("one notch is not enough") << u"120 0"_s << 0;
+        QTest::newRow("two notches pass 64 px") << u"120 0; 120 0"_s << 1;
+        QTest::newRow("more notches ask once") << u"120 0; 120 0; 120 0; 120 0"_s << 1;
+        QTest::newRow("touchpad pixels") << u"0 30; 0 30; 0 5"_s << 1;
+        QTest::newRow("exactly 64 px is not past it") << u"0 32; 0 32"_s << 0;
+        QTest::newRow("a turn down starts again") << u"120 0; -120 0; 120 0"_s << 0;
+        QTest::newRow("away from the top") << u"down; 120 0; 120 0; 120 0"_s << 0;
+        QTest::newRow("a pause starts again") << u"120 0; pause; 120 0"_s << 0;
+    }
+    void wheelPull()
+    {
+        QFETCH(QString, events);
+        QFETCH(int, refreshes);
+        WheelPullGesture gesture;
+        QSignalSpy pulled(&gesture, &WheelPullGesture::pulled);
+        for (const QString &event : events.split(u"; "_s)) {
+            if (event == u"down")
+                gesture.setAtTop(false);
+            else if (event == u"pause")
+                QTest::qWait(500);
+            else
+                gesture.wheel(event.section(u' ', 0, 0).toDouble(), event.section(u' ', 1, 1).toDouble());
+        }
+        QCOMPARE(pulled.count(), refreshes);
     }
 
     void sheetWithoutHeightIgnoresDrags()

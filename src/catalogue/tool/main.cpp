@@ -1,5 +1,6 @@
 #include "catalogue/catalogue.h"
 #include "catalogue/catalogue_validator.h"
+#include "catalogue/message_lookup.h"
 #include "catalogue/tool/s_generator.h"
 
 #include <QCoreApplication>
@@ -73,16 +74,20 @@ std::optional<QByteArray> readFile(const QString &path)
     return file.readAll();
 }
 
-// Prints every fault of the catalogue; exit status 1 when there is any.
+// Prints every fault of the catalogue; exit status 1 when there is any. A file named after a language
+// code ("de.json") is linted as that language's catalogue.
 int validate(const QString &cataloguePath, const QString &intlDir)
 {
+    const QString baseName = QFileInfo(cataloguePath).completeBaseName();
+    const QString language = MessageLookup::languageCodes().contains(baseName) ? baseName : QString();
     const std::optional<Catalogue> english = readCatalogue(intlDir + u"/en.json"_s);
     const std::optional<QByteArray> keySets = readFile(intlDir + u"/key_sets.json"_s);
     const std::optional<QByteArray> data = readFile(cataloguePath);
     if (!english || !keySets || !data)
         return 1;
     QString error;
-    const std::optional<CatalogueValidator> validator = CatalogueValidator::create(*english, *keySets, &error);
+    const std::optional<CatalogueValidator> validator
+        = CatalogueValidator::create(*english, *keySets, &error, language);
     if (!validator) {
         err() << error << Qt::endl;
         return 1;
@@ -100,7 +105,8 @@ void usage()
 {
     err() << "usage: reelmonde-catalogue-tool generate EN.json OUTPUT_DIR QML_DIR\n"
              "       reelmonde-catalogue-tool validate CATALOGUE.json [INTL_DIR]\n"
-             "INTL_DIR holds en.json and key_sets.json (default: the folder of CATALOGUE.json)."
+             "INTL_DIR holds en.json and key_sets.json (default: the folder of CATALOGUE.json).\n"
+             "A CATALOGUE named after a language code (de.json) is also linted as that language."
           << Qt::endl;
 }
 

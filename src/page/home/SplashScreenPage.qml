@@ -1,6 +1,6 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.Material
+import QtQuick.Layouts
 import Reelmonde.I18n
 import Reelmonde.Shell
 import Reelmonde.Widgets
@@ -32,7 +32,7 @@ Page {
     }
 
     background: Rectangle {
-        color: "black"
+        color: Theme.shadowColor
     }
     Keys.onBackPressed: event => event.accepted = true
 
@@ -120,8 +120,8 @@ Page {
         onPaint: {
             const ctx = getContext("2d")
             const gradient = ctx.createLinearGradient(0, 0, width, height)
-            gradient.addColorStop(0, "#1E1E2C")
-            gradient.addColorStop(1, "#121212")
+            gradient.addColorStop(0, Theme.splashBackgroundTop)
+            gradient.addColorStop(1, Theme.splashBackgroundBottom)
             ctx.fillStyle = gradient
             ctx.fillRect(0, 0, width, height)
         }
@@ -139,13 +139,13 @@ Page {
             width: 72
             height: 72
             radius: 36
-            color: "#512DA8"
+            color: Theme.splashParticleColor
             clip: true
 
             Text {
                 anchors.centerIn: parent
                 text: boot.welcomeName.charAt(0).toUpperCase()
-                color: "white"
+                color: Theme.onDarkColor
                 font.pixelSize: 30
                 font.weight: Font.Bold
             }
@@ -162,7 +162,7 @@ Page {
             wrapMode: Text.Wrap
             textFormat: Text.PlainText
             text: S.splashWelcomeUser(boot.welcomeName)
-            color: "white"
+            color: Theme.onDarkColor
             font.pixelSize: 22
             font.weight: Font.ExtraBold
             lineHeight: 1.2
@@ -172,7 +172,7 @@ Page {
     ReelmondeSplashCurtain {
         anchors.fill: parent
         progress: root.curtainCurve
-        curtainColor: "#311B92"
+        curtainColor: Theme.splashCurtainColor
 
         Column {
             anchors.centerIn: parent
@@ -230,7 +230,7 @@ Page {
                         Rectangle {
                             anchors.fill: parent
                             radius: 20
-                            color: Qt.rgba(1, 1, 1, 0.12)
+                            color: Theme.withAlpha(Theme.onDarkColor, 0.12)
                         }
                         SplashBarFormationPainter {
                             anchors.fill: parent
@@ -241,7 +241,7 @@ Page {
                             height: 14
                             y: -4
                             radius: 20
-                            color: Qt.rgba(0.894, 0, 0.596, 0.25)
+                            color: Theme.withAlpha(Theme.splashAccentColor, 0.25)
                         }
                         Rectangle {
                             objectName: "splashProgressFill"
@@ -250,8 +250,8 @@ Page {
                             radius: 20
                             gradient: Gradient {
                                 orientation: Gradient.Horizontal
-                                GradientStop { position: 0; color: "#E40098" }
-                                GradientStop { position: 1; color: "#FF4081" }
+                                GradientStop { position: 0; color: Theme.splashAccentColor }
+                                GradientStop { position: 1; color: Theme.splashAccentLightColor }
                             }
                         }
                     }
@@ -259,12 +259,12 @@ Page {
                         width: 260
                         horizontalAlignment: Text.AlignHCenter
                         text: S.appName.toUpperCase()
-                        color: "#E40098"
+                        color: Theme.splashAccentColor
                         font.pixelSize: 14
                         font.weight: Font.Black
                         font.letterSpacing: 4
                         style: Text.Raised
-                        styleColor: "black"
+                        styleColor: Theme.shadowColor
                         opacity: root.progressLinear
                     }
                 }
@@ -272,39 +272,30 @@ Page {
         }
     }
 
-    Dialog {
+    ReelmondeAlertDialog {
         id: stopDialog
 
         property string message
 
         objectName: "splashStopDialog"
-        anchors.centerIn: parent
-        width: Math.min(parent.width - 48, 420)
-        modal: true
         closePolicy: Popup.NoAutoClose
         title: S.dialogErrorTitle
-        Material.theme: Material.Dark
-        Overlay.modal: Rectangle {
-            color: Qt.rgba(0, 0, 0, 0.55)
-        }
         onClosed: boot.stopDialogClosed()
 
-        contentItem: Label {
-            text: stopDialog.message
-            wrapMode: Text.Wrap
-            textFormat: Text.PlainText
-        }
-        footer: Item {
-            implicitHeight: closeButton.implicitHeight + 24
+        contentItem: ColumnLayout {
+            spacing: 20
 
-            Button {
-                id: closeButton
+            AppLabel {
+                Layout.fillWidth: true
+                text: stopDialog.message
+                font.pixelSize: 16
+                wrapMode: Text.Wrap
+            }
 
+            AppButton {
                 objectName: "splashStopDialogClose"
-                anchors.fill: parent
-                anchors.margins: 12
+                Layout.fillWidth: true
                 text: S.close
-                highlighted: true
                 onClicked: stopDialog.close()
             }
         }

@@ -96,7 +96,7 @@ T.Button {
         Rectangle {
             anchors.fill: parent
             radius: parent.radius
-            color: root.variant === "raised" ? Qt.rgba(1, 1, 1, 1) : Theme.hoverColor
+            color: root.variant === "raised" ? Theme.onDarkColor : Theme.hoverColor
             opacity: !root.enabled ? 0 : root.down ? (root.variant === "raised" ? 0.24 : 0.9)
                                      : root.hovered ? (root.variant === "raised" ? 0.12 : 0.45) : 0
             visible: opacity > 0

@@ -8,6 +8,9 @@ Label {
     id: root
 
     textFormat: Text.PlainText
+    // Aligned to the window's start edge, not to the text's own first letter: in a mirrored (Arabic)
+    // window a paragraph that begins with a Latin name or title still starts at the right.
+    horizontalAlignment: Text.AlignLeft
     color: Theme.onSurface
     font.pixelSize: 14
 }

@@ -24,7 +24,7 @@ Popup {
     background: Rectangle {
         visible: UiKit.loaderMessage !== ""
         radius: Theme.panelRadius
-        color: Theme.dark ? Qt.tint(Theme.surface, Qt.rgba(1, 1, 1, 0.06)) : Theme.surface
+        color: Theme.raisedSurface
     }
 
     contentItem: RowLayout {

@@ -47,9 +47,9 @@ Item {
             scale: Math.min(1, parent.width / Math.max(1, implicitWidth), parent.height / Math.max(1, implicitHeight))
             text: root.label.trim()
             textFormat: Text.PlainText
-            color: root.grayscale ? "#f2f2f2" : "white"
+            color: root.grayscale ? Theme.greyedBadgeTextColor : Theme.onDarkColor
             style: Text.Outline
-            styleColor: "black"
+            styleColor: Theme.shadowColor
             font.pixelSize: Math.max(1, root.fontFactor * root.boxHeight)
             font.weight: Font.ExtraBold
             font.letterSpacing: root.letterSpacing

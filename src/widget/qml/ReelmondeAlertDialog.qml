@@ -37,7 +37,7 @@ Dialog {
 
     background: Rectangle {
         radius: Theme.panelRadius
-        color: Theme.dark ? Qt.tint(Theme.surface, Qt.rgba(1, 1, 1, 0.06)) : Theme.surface
+        color: Theme.raisedSurface
         border.width: 2
         border.color: root.destructive ? Theme.error : Theme.secondary
     }

@@ -1,7 +1,8 @@
 import QtQuick
 import Reelmonde.Widgets
 
-/// A multi-line notes field that keeps its text tidy with ReelmondeNotesInputFormatter.
+/// A multi-line notes field that keeps its text tidy with ReelmondeNotesInputFormatter and, when
+/// `maxCharacters` is set, within that many user-perceived characters.
 AppTextArea {
     id: root
 
@@ -9,6 +10,10 @@ AppTextArea {
     property alias maxLineCount: formatter.maxLineCount
     /// Longest run of line breaks.
     property alias maxConsecutiveNewlines: formatter.maxConsecutiveNewlines
+    /// Most user-perceived characters (0: no limit).
+    property alias maxCharacters: characterLimit.maxLength
+    /// User-perceived characters of the text, for a counter.
+    readonly property int characterCount: characterLimit.count(text)
     property string _previousText: ""
     property int _previousCursor: 0
     property bool _applying: false
@@ -27,12 +32,13 @@ AppTextArea {
     onTextChanged: {
         if (_applying)
             return;
-        const r = formatter.format(_previousText, _previousCursor, text, cursorPosition);
+        const tidy = formatter.format(_previousText, _previousCursor, text, cursorPosition);
+        const r = characterLimit.format(_previousText, _previousCursor, tidy.text, tidy.cursor);
         _previousText = text;
         _previousCursor = cursorPosition;
         // The field is still inside its own edit here: text set now would leave the caret at the
         // start once the edit ends, so the tidy value goes in right after it.
-        if (!r.accepted)
+        if (!tidy.accepted || !r.accepted)
             Qt.callLater(replaceText, r.text, r.cursor);
     }
     onCursorPositionChanged: _previousCursor = cursorPosition
@@ -40,5 +46,9 @@ AppTextArea {
 
     ReelmondeNotesInputFormatter {
         id: formatter
+    }
+
+    ReelmondeCharacterLimit {
+        id: characterLimit
     }
 }

@@ -2,7 +2,8 @@ import QtQuick
 import Reelmonde.Widgets
 
 /// Pull to refresh over a Flickable: pulling the list down past 64 px and letting go emits `refresh`;
-/// a violet ring shows the pull and stays while `refreshing`.
+/// so do the desktop's forms of the pull, the wheel turned upwards past 64 px while the list is at its
+/// top, and F5 while the page is shown. A violet ring shows the pull and stays while `refreshing`.
 Item {
     id: root
 
@@ -10,8 +11,9 @@ Item {
     property Flickable flickable
     /// A refresh is running.
     property bool refreshing: false
-    /// How far the list is pulled past its top.
-    readonly property real pull: flickable ? Math.max(0, flickable.originY - flickable.contentY) : 0
+    /// How far the list is pulled past its top, by a drag or by the wheel.
+    readonly property real pull: Math.max(flickable ? Math.max(0, flickable.originY - flickable.contentY) : 0,
+                                          wheelPull.pull)
 
     /// The member asked for a refresh.
     signal refresh
@@ -28,6 +30,35 @@ Item {
         target: root.flickable
     }
 
+    WheelPullGesture {
+        id: wheelPull
+
+        atTop: root.flickable ? root.flickable.atYBeginning : false
+        onPulled: {
+            if (!root.refreshing)
+                root.refresh();
+        }
+    }
+
+    // Watches the wheel and passes every event on to the list.
+    MouseArea {
+        anchors.fill: parent
+        acceptedButtons: Qt.NoButton
+        onWheel: wheel => {
+            wheelPull.wheel(wheel.angleDelta.y, wheel.pixelDelta.y);
+            wheel.accepted = false;
+        }
+    }
+
+    Shortcut {
+        sequence: "F5"
+        enabled: root.visible && root.flickable !== null
+        onActivated: {
+            if (!root.refreshing)
+                root.refresh();
+        }
+    }
+
     Rectangle {
         anchors.horizontalCenter: parent.horizontalCenter
         y: root.refreshing ? 16 : Math.min(root.pull, 80) - 40
@@ -35,7 +66,7 @@ Item {
         height: 40
         radius: 20
         visible: root.refreshing || root.pull > 0
-        color: Theme.dark ? Qt.tint(Theme.surface, Qt.rgba(1, 1, 1, 0.1)) : "white"
+        color: Theme.raisedSurface
         border.width: 1
         border.color: Theme.cardBorderColor
 

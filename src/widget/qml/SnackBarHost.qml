@@ -52,7 +52,7 @@ Item {
             anchors.rightMargin: 16
             verticalAlignment: Text.AlignVCenter
             text: root.queue.message
-            color: root.kind === 0 ? Theme.neutralSnackBarTextColor : "white"
+            color: root.kind === 0 ? Theme.neutralSnackBarTextColor : Theme.onDarkColor
             font.pixelSize: 16
             wrapMode: Text.Wrap
         }

@@ -1,4 +1,5 @@
 import QtQuick
+import Reelmonde.Widgets
 
 // The cinema curtain: two halves that meet in the middle at 0 and slide out sideways towards 1, with
 // the intro content in front until 0.85.
@@ -7,7 +8,7 @@ Item {
 
     /// The curtain's eased opening, 0..1.
     property real progress: 0
-    property color curtainColor: "#311B92"
+    property color curtainColor: Theme.splashCurtainColor
     /// The intro content drawn in front of the closed curtain.
     default property alias content: front.data
 

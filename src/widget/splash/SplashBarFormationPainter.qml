@@ -1,4 +1,5 @@
 import QtQuick
+import Reelmonde.Widgets
 
 // The particles that gather into the progress track. The generator is seeded anew for every paint,
 // so every frame shows the same 150 particles.
@@ -7,7 +8,7 @@ Canvas {
 
     /// Particle progress, 0..1; nothing is drawn from 1 on.
     property real progress: 0
-    property color particleColor: "#512DA8"
+    property color particleColor: Theme.splashParticleColor
 
     function seededRandom(seed) {
         let state = seed >>> 0

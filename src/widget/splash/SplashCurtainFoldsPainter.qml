@@ -1,4 +1,5 @@
 import QtQuick
+import Reelmonde.Widgets
 
 // The shadow folds over the cloth: one gradient across the half, drawn in 12-px bands every 25 px.
 Canvas {
@@ -10,10 +11,10 @@ Canvas {
         const ctx = getContext("2d")
         ctx.reset()
         const shade = ctx.createLinearGradient(0, 0, width, 0)
-        shade.addColorStop(0, Qt.rgba(0, 0, 0, 0.18))
-        shade.addColorStop(0.4, Qt.rgba(0, 0, 0, 0))
-        shade.addColorStop(0.6, Qt.rgba(0, 0, 0, 0.12))
-        shade.addColorStop(1, Qt.rgba(0, 0, 0, 0))
+        shade.addColorStop(0, Theme.withAlpha(Theme.shadowColor, 0.18))
+        shade.addColorStop(0.4, Theme.withAlpha(Theme.shadowColor, 0))
+        shade.addColorStop(0.6, Theme.withAlpha(Theme.shadowColor, 0.12))
+        shade.addColorStop(1, Theme.withAlpha(Theme.shadowColor, 0))
         ctx.fillStyle = shade
         for (let x = 0; x < width; x += 25)
             ctx.fillRect(x, 0, 12, height)

@@ -1,10 +1,11 @@
 import QtQuick
+import Reelmonde.Widgets
 
 // The pleated cloth of one curtain half: 35-px pleats, each lit across and shaded down.
 Canvas {
     id: root
 
-    property color curtainColor: "#311B92"
+    property color curtainColor: Theme.splashCurtainColor
 
     function mix(a, b, t) {
         return Qt.rgba(a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1)
@@ -17,8 +18,8 @@ Canvas {
         const ctx = getContext("2d")
         ctx.reset()
         const c = curtainColor
-        const black = Qt.rgba(0, 0, 0, 1)
-        const white = Qt.rgba(1, 1, 1, 1)
+        const black = Theme.shadowColor
+        const white = Theme.onDarkColor
         const pleats = Math.ceil(width / 35)
         for (let i = 0; i < pleats; ++i) {
             const x = 35 * i
@@ -31,9 +32,9 @@ Canvas {
             ctx.fillStyle = across
             ctx.fillRect(x, 0, 35, height)
             const down = ctx.createLinearGradient(0, 0, 0, height)
-            down.addColorStop(0, Qt.rgba(1, 1, 1, 0.08))
-            down.addColorStop(0.5, Qt.rgba(0, 0, 0, 0))
-            down.addColorStop(1, Qt.rgba(0, 0, 0, 0.22))
+            down.addColorStop(0, Theme.withAlpha(Theme.onDarkColor, 0.08))
+            down.addColorStop(0.5, Theme.withAlpha(Theme.shadowColor, 0))
+            down.addColorStop(1, Theme.withAlpha(Theme.shadowColor, 0.22))
             ctx.fillStyle = down
             ctx.fillRect(x, 0, 35, height)
         }

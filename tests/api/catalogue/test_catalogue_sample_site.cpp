@@ -269,10 +269,11 @@ void TestCatalogueSampleSite::messageReachesTheRecipient()
     QCOMPARE(conversations.at(0).otherUser.username, u"cinefilo"_s);
     QVERIFY(conversations.at(0).hasUnread);
     const QList<PrivateMessage> thread = Fixture::run(Api::getMessages(1, std::nullopt, std::nullopt));
+    // Newest first.
     QCOMPARE(thread.size(), 2);
-    QCOMPARE(thread.at(1).id, sent->id);
+    QCOMPARE(thread.at(0).id, sent->id);
     // The poll after the first message's time brings only the reply.
-    const QString cursor = thread.at(0).createdAt.toUTC().toString(Qt::ISODateWithMs);
+    const QString cursor = thread.at(1).createdAt.toUTC().toString(Qt::ISODateWithMs);
     const QList<PrivateMessage> newer = Fixture::run(Api::getMessages(1, std::nullopt, cursor));
     QCOMPARE(newer.size(), 1);
     QCOMPARE(newer.at(0).id, sent->id);
@@ -688,8 +689,8 @@ void TestCatalogueSampleSite::messageIsEditedAndDeleted()
     QCOMPARE(Fixture::run(Api::deleteMessage(sent->id)).value(u"success"_s), QVariant(true));
     const QList<PrivateMessage> thread = Fixture::run(Api::getMessages(2, std::nullopt, std::nullopt));
     QCOMPARE(thread.size(), 2);
-    QCOMPARE(thread.constLast().message, std::nullopt);
-    QVERIFY(thread.constLast().deletedAt.isValid());
+    QCOMPARE(thread.constFirst().message, std::nullopt);
+    QVERIFY(thread.constFirst().deletedAt.isValid());
     const Conversation conversation = Fixture::run(Api::getConversations(0)).value(0);
     QCOMPARE(conversation.lastMessage.content, std::nullopt);
     QVERIFY(conversation.lastMessage.deletedAt.isValid());
@@ -705,14 +706,15 @@ void TestCatalogueSampleSite::readStatusFollowsTheRecipient()
     QCOMPARE(Fixture::run(Api::getUnreadMessagesCount()), 1);
     QVERIFY(Fixture::run(Api::getConversations(0)).value(0).hasUnread);
     QVERIFY(!Fixture::run(Api::getConversations(0)).value(0).lastMessage.isRead);
-    QCOMPARE(Fixture::run(Api::getMessages(1, std::nullopt, std::nullopt)).constLast().isRead, false);
+    // Newest first: the message just sent.
+    QCOMPARE(Fixture::run(Api::getMessages(1, std::nullopt, std::nullopt)).constFirst().isRead, false);
     QCOMPARE(Fixture::run(Api::getUnreadMessagesCount()), 0);
     QVERIFY(!Fixture::run(Api::getConversations(0)).value(0).hasUnread);
     QVERIFY(Fixture::run(Api::getConversations(0)).value(0).lastMessage.isRead);
 
     signInAs(u"cinefilo"_s);
     QCOMPARE(Fixture::run(Api::getMessageReadStatus(2)), std::optional(true));
-    QVERIFY(Fixture::run(Api::getMessages(2, std::nullopt, std::nullopt)).constLast().isRead);
+    QVERIFY(Fixture::run(Api::getMessages(2, std::nullopt, std::nullopt)).constFirst().isRead);
     // A deleted unread message no longer counts.
     const std::optional<PrivateMessage> second = Fixture::run(Api::sendMessage(2, u"Olvídalo."_s));
     Fixture::run(Api::deleteMessage(second->id));

@@ -75,7 +75,9 @@ QByteArray TestCommunitySampleSite::get(const QUrl &url)
 {
     QNetworkAccessManager network;
     std::unique_ptr<QNetworkReply> reply(network.get(QNetworkRequest(url)));
-    (void)QTest::qWaitFor([&reply] { return reply->isFinished(); }, 5000);
+    // An unfinished reply gives no bytes, which fails the caller's comparison.
+    if (!QTest::qWaitFor([&reply] { return reply->isFinished(); }, 5000))
+        return {};
     return reply->readAll();
 }
 

@@ -1,3 +1,4 @@
+#include "doubles/sample_media_servers.h"
 #include "doubles/sample_site.h"
 #include "doubles/sample_site_catalogue.h"
 #include "doubles/sample_site_community.h"
@@ -18,6 +19,7 @@ int main(int argc, char *argv[])
     SampleSite sample;
     SampleSiteCommunity community(sample);
     SampleSiteCatalogue catalogue(sample);
+    SampleMediaServers mediaServers(sample);
     QString members;
     for (const SampleSite::Member &member : std::as_const(sample.members))
         members += u"  %1 (%2)\n"_s.arg(member.username, member.email);
@@ -26,9 +28,14 @@ int main(int argc, char *argv[])
     parser.setApplicationDescription(
         u"A local stand-in for the Reelmonde community site, for running and testing the client.\n"
         "It listens on 127.0.0.1 only and serves a small in-memory sample site under /wp-json/reelmonde/v1:\n"
-        "the status endpoint, sign-in, the token check, sign-out, a few catalogue entries with ratings, lists,\n"
+        "the status endpoint, sign-in, the token check, sign-out, a generated catalogue to browse, ratings, lists,\n"
         "watch logs, reviews with replies and votes, playback progress, and private messages between the members.\n\n"
         "Sample members, all with the password \"%1\":\n%2\n"
+        "Beside it run two media servers on 127.0.0.1, one listener per address: every member owns \"srv-home\",\n"
+        "whose LAN address answers (its domain and public addresses refuse connections), and is a guest of\n"
+        "\"srv-friend\", none of whose addresses answers. /media-servers/mine lists both, /media-servers/nas-token\n"
+        "issues tokens the servers accept, and the home server's /search and /media-by-entry find the sample\n"
+        "entries. The servers' ports are free ones, printed at start and listed by /media-servers/mine.\n\n"
         "Point the client at it with --site-origin http://127.0.0.1:PORT or REELMONDE_SITE_ORIGIN."_s.arg(
             SampleSite::samplePassword, members));
     parser.addHelpOption();
@@ -38,7 +45,10 @@ int main(int argc, char *argv[])
     const QCommandLineOption versionOption(u"site-version"_s, u"Client version the site requires (default 1.0.0)."_s,
                                            u"VERSION"_s, u"1.0.0"_s);
     const QCommandLineOption maintenanceOption(u"maintenance"_s, u"Report the site as closed for maintenance."_s);
-    parser.addOptions({portOption, portFileOption, versionOption, maintenanceOption});
+    const QCommandLineOption catalogueOption(u"catalogue-size"_s,
+                                             u"Generated catalogue entries after the fixed ones (default 300)."_s,
+                                             u"COUNT"_s, u"300"_s);
+    parser.addOptions({portOption, portFileOption, versionOption, maintenanceOption, catalogueOption});
     parser.process(app);
 
     bool validPort = false;
@@ -49,16 +59,40 @@ int main(int argc, char *argv[])
     }
     sample.version = parser.value(versionOption);
     sample.status = parser.isSet(maintenanceOption) ? 0 : 1;
+    bool validSize = false;
+    const int catalogueSize = parser.value(catalogueOption).toInt(&validSize);
+    if (!validSize || catalogueSize < 0) {
+        QTextStream(stderr) << "reelmonde-site-double: invalid catalogue size " << parser.value(catalogueOption)
+                            << '\n';
+        return 2;
+    }
+    sample.generateCatalogue(catalogueSize);
 
     SiteDouble site;
     if (!site.listen(static_cast<quint16>(port))) {
         QTextStream(stderr) << "reelmonde-site-double: cannot listen on 127.0.0.1:" << port << '\n';
         return 1;
     }
+    if (!mediaServers.listen()) {
+        QTextStream(stderr) << "reelmonde-site-double: cannot listen for the media servers\n";
+        return 1;
+    }
     sample.install(site);
     community.install(site);
     catalogue.install(site);
+    // After the catalogue, whose answers to the media-server routes it replaces.
+    mediaServers.install(site);
     catalogue.addSampleActivity();
+    sample.listEntries = [&catalogue](const QString &key, int ownerId) {
+        QList<SampleSite::ListedEntry> listed;
+        for (const SampleSiteCatalogue::List &list : std::as_const(catalogue.lists)) {
+            if (list.key == key && list.ownerId == ownerId) {
+                for (const int entryId : list.entryIds)
+                    listed.append(SampleSite::ListedEntry {entryId, list.addedAt.value(entryId)});
+            }
+        }
+        return listed;
+    };
     catalogue.follows = [&community](int follower, int followed) {
         return community.follows.contains({follower, followed});
     };
@@ -72,5 +106,7 @@ int main(int argc, char *argv[])
         file.write(QByteArray::number(site.port()) + '\n');
     }
     QTextStream(stdout) << "reelmonde-site-double listening on " << site.origin().toString() << Qt::endl;
+    QTextStream(stdout) << "media server srv-home LAN at " << mediaServers.home.url(MediaServerDouble::Address::Lan)
+                        << Qt::endl;
     return QCoreApplication::exec();
 }

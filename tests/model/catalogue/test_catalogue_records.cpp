@@ -5,7 +5,6 @@
 #include "model/library_entry.h"
 #include "model/library_review_group.h"
 #include "model/library_tv_season.h"
-#include "model/message_readers.h"
 #include "model/playback_progress.h"
 #include "model/private_message.h"
 #include "model/rating_score_bucket.h"

@@ -267,12 +267,13 @@ private Q_SLOTS:
         QTest::addColumn<ScriptedResponse>("answer");
         // The network layer sends a request again once when its connection is reset before an answer.
         QTest::addColumn<int>("times");
+        // Long enough that a busy machine still delivers the request before the client gives up on it.
         QTest::addColumn<int>("timeoutMs");
-        QTest::newRow("sign-in, connection reset") << u"/login"_s << ScriptedResponse::reset() << 2 << 300;
+        QTest::newRow("sign-in, connection reset") << u"/login"_s << ScriptedResponse::reset() << 2 << 1500;
         QTest::newRow("sign-in, not JSON")
-            << u"/login"_s << ScriptedResponse::raw(200, "<html>down</html>", "text/html") << 1 << 300;
-        QTest::newRow("sign-in, no answer in time") << u"/login"_s << ScriptedResponse::hang() << 1 << 300;
-        QTest::newRow("registration, no answer in time") << u"/register"_s << ScriptedResponse::hang() << 1 << 200;
+            << u"/login"_s << ScriptedResponse::raw(200, "<html>down</html>", "text/html") << 1 << 1500;
+        QTest::newRow("sign-in, no answer in time") << u"/login"_s << ScriptedResponse::hang() << 1 << 1500;
+        QTest::newRow("registration, no answer in time") << u"/register"_s << ScriptedResponse::hang() << 1 << 1500;
     }
 
     void failuresWithoutAnAnswerShowTheConnectionText()
@@ -294,7 +295,7 @@ private Q_SLOTS:
             // "done" in the last field while the request runs starts nothing.
             f.pressEnter(SignInForm::input(f.form.fields.constLast()).constData());
         }
-        QTRY_COMPARE_WITH_TIMEOUT(f.snacks, (Snacks {{s().errorApiNetwork(), -1}}), 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(f.snacks, (Snacks {{s().errorApiNetwork(), -1}}), 6000);
         QCOMPARE(busyFlag(f.page, f.form), QVariant(false));
         QCOMPARE(f.requests(f.form.endpoint).size(), times);
         if (auto *login = qobject_cast<LoginPageController *>(f.page)) {

@@ -6,18 +6,6 @@
 #include <QQuickStyle>
 
 using namespace Qt::StringLiterals;
-namespace {
-
-QStringList texts(const QList<QQuickItem *> &items)
-{
-    QStringList result;
-    for (QQuickItem *item : items)
-        result.append(item->property("text").toString());
-    return result;
-}
-
-} // namespace
-
 class TestUsersPages : public QObject
 {
     Q_OBJECT
@@ -33,7 +21,7 @@ private Q_SLOTS:
         page.shell.navigation->openFaqPage();
         QVERIFY(page.settled());
         QCOMPARE(page.item(u"appBarTitle"_s)->property("text").toString(), u"FAQs"_s);
-        QCOMPARE(texts(page.items(u"expandableTileTitle"_s)),
+        QCOMPARE(itemTexts(page.items(u"expandableTileTitle"_s)),
                  (QStringList {u"What is Reelmonde?"_s, u"Can movies and series be watched?"_s,
                                u"How do I delete my account?"_s}));
         QVERIFY(page.items(u"expandableTileBody"_s).isEmpty());
@@ -61,8 +49,9 @@ private Q_SLOTS:
         page.shell.navigation->openVersionChangeLog();
         QVERIFY(page.settled());
         QCOMPARE(page.item(u"appBarTitle"_s)->property("text").toString(), u"Changelog"_s);
-        QCOMPARE(texts(page.items(u"expandableTileTitle"_s)), QStringList {u"v1.0.0"_s});
-        QCOMPARE(texts(page.items(u"expandableTileBody"_s)), QStringList {u"\u00B7Initial version of Reelmonde."_s});
+        QCOMPARE(itemTexts(page.items(u"expandableTileTitle"_s)), QStringList {u"v1.0.0"_s});
+        QCOMPARE(itemTexts(page.items(u"expandableTileBody"_s)),
+                 QStringList {u"\u00B7Initial version of Reelmonde."_s});
     }
 
     void cardsAreAtMost800WideAndCentred_data()
@@ -120,8 +109,8 @@ private Q_SLOTS:
         QCOMPARE(page.items(u"contactChannel_email"_s).size() + page.items(u"contactChannel_whatsapp"_s).size()
                      + page.items(u"contactChannel_telegram"_s).size(),
                  3);
-        QCOMPARE(texts(page.items(u"contactLegal_privacy"_s) + page.items(u"contactLegal_description"_s)
-                       + page.items(u"contactLegal_cookie"_s) + page.items(u"contactLegal_gavel"_s)),
+        QCOMPARE(itemTexts(page.items(u"contactLegal_privacy"_s) + page.items(u"contactLegal_description"_s)
+                           + page.items(u"contactLegal_cookie"_s) + page.items(u"contactLegal_gavel"_s)),
                  (QStringList {u"Privacy policy"_s, u"Terms and conditions"_s, u"Cookie policy"_s, u"Legal notice"_s}));
     }
 

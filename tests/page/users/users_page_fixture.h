@@ -8,6 +8,15 @@
 #include <QQuickItem>
 #include <QtTest>
 
+// The "text" of each item, in order.
+inline QStringList itemTexts(const QList<QQuickItem *> &items)
+{
+    QStringList result;
+    for (QQuickItem *item : items)
+        result.append(item->property("text").toString());
+    return result;
+}
+
 // The window over fakes, signed out on the sign-in page, with a recording URL opener: the account pages
 // are pushed on top as the sign-in page's buttons do.
 struct UsersPageFixture

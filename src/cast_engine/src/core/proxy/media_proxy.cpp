@@ -89,6 +89,7 @@ void MediaProxy::start(const QString &receiverIp)
 
 void MediaProxy::stop()
 {
+    _load.request_stop();
     if (_server) {
         _server->close();
         delete _server;
@@ -128,6 +129,13 @@ QString MediaProxy::registerHlsAsStream(const QString &url)
     const QString token = generateToken();
     addRoute(token, {ProxyRouteType::HlsStream, url, {}, true});
     return _baseUrl + u"/ts-stream/" + token;
+}
+
+std::stop_token MediaProxy::beginLoad()
+{
+    _load.request_stop();
+    _load = std::stop_source();
+    return _load.get_token();
 }
 
 void MediaProxy::addRoute(const QString &key, const ProxyRoute &route)

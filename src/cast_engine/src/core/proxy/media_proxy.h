@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <stop_token>
 
 class QNetworkAccessManager;
 class QTcpServer;
@@ -56,7 +57,7 @@ public:
     /// IP address, when there is no such local address, or when binding fails.
     void start(const QString &receiverIp);
     /// Closes the server and every open connection, drops the handlers and the upstream client, and
-    /// forgets every route and generated playlist.
+    /// forgets every route and generated playlist. Abandons the current load (`beginLoad`).
     void stop();
     bool isRunning() const { return _server != nullptr; }
     /// "http://" + bound address + ":" + port while running, else empty.
@@ -77,6 +78,11 @@ public:
     /// Keeps only the route and the generated playlist under `key`, and the routes whose tokens that
     /// playlist names under any route prefix.
     void cleanupPreviousMedia(const QString &key);
+
+    /// Begins a media load and abandons the one before it: work the earlier load awaits (the keyframe
+    /// scan of a local recording) sees its token stopped, ends at its next chunk, and its result is
+    /// dropped.
+    std::stop_token beginLoad();
 
     /// The PAT and PMT packets put before every virtual segment that starts after byte 0.
     QByteArray patPmtPrefix() const { return _patPmtPrefix; }
@@ -113,6 +119,7 @@ private:
     QHash<QString, QString> _syntheticContent;
     QSet<HttpConnection *> _connections;
     QByteArray _patPmtPrefix;
+    std::stop_source _load;
 };
 
 } // namespace cast_engine

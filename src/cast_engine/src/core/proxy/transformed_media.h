@@ -13,6 +13,9 @@ struct TransformedMedia
     QString url;
     /// The type the session announces.
     CastMediaType mediaType = CastMediaType::Mp4;
+    /// False for a single-entry playlist, whose entry claims 99999 s: the receiver's duration of such
+    /// media is not the media's own.
+    bool hasRealDuration = true;
 };
 
 } // namespace cast_engine

@@ -1,0 +1,64 @@
+import QtQuick
+import QtQuick.Controls
+import Reelmonde.Widgets
+import Reelmonde.Pages.Home
+
+/// A hover menu of the wide layout: a non-modal popup 4 px under its trigger that opens and closes as
+/// the menus say. A press outside or Escape closes it too, and the menus are told.
+Popup {
+    id: root
+
+    required property DesktopHoverMenus menus
+    /// The menu this popup shows.
+    required property int menu
+    /// The entries (DesktopMenuEntry and DesktopMenuDivider items).
+    default property alias entries: column.data
+
+    y: parent ? parent.height + 4 : 0
+    modal: false
+    dim: false
+    focus: false
+    padding: 0
+    topPadding: 6
+    bottomPadding: 6
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
+    onClosed: {
+        if (menus)
+            menus.menuClosed(menu);
+    }
+
+    Connections {
+        function onOpenMenuChanged() {
+            if (root.menus.openMenu === root.menu)
+                root.open();
+            else
+                root.close();
+        }
+
+        target: root.menus
+    }
+
+    background: Rectangle {
+        implicitWidth: 200
+        radius: Theme.menuRadius
+        color: Theme.surface
+        border.width: 1
+        border.color: Theme.secondary
+
+        Rectangle {
+            z: -1
+            anchors.fill: parent
+            anchors.topMargin: 2
+            anchors.leftMargin: -1
+            anchors.rightMargin: -1
+            anchors.bottomMargin: -3
+            radius: parent.radius + 1
+            color: Theme.menuShadowColor
+            opacity: 0.5
+        }
+    }
+
+    contentItem: Column {
+        id: column
+    }
+}

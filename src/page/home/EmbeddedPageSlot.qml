@@ -1,0 +1,31 @@
+import QtQuick
+
+/// One slot of the home page that embeds a page: the page is built from `pageComponent`, or else from
+/// `page` ({source, properties}), and destroyed and built afresh whenever `pageKey` changes. The page
+/// reads its arguments once, when it is built; a change of `page` under the same key reaches it only
+/// with the next key.
+Loader {
+    id: root
+
+    /// What the page shows plus a generation; a new key restarts the page.
+    property string pageKey
+    /// The page to build from a file: {source, properties}.
+    property var page: ({})
+    /// The page to build from a component of this module instead of a file.
+    property Component pageComponent: null
+
+    function rebuild() {
+        // Clearing first destroys the old page even when the new one comes from the same file.
+        sourceComponent = undefined;
+        setSource("");
+        if (pageComponent)
+            sourceComponent = pageComponent;
+        else if (page && page.source)
+            setSource(page.source, page.properties);
+    }
+
+    // The key and the page change together; the rebuild waits until every binding of the change has
+    // been applied, so it never builds the old page under the new key.
+    onPageKeyChanged: Qt.callLater(rebuild)
+    Component.onCompleted: rebuild()
+}

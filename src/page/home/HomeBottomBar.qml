@@ -1,0 +1,84 @@
+import QtQuick
+import QtQuick.Layouts
+import Reelmonde.I18n
+import Reelmonde.Shell
+import Reelmonde.Widgets
+import Reelmonde.Pages.Home
+
+/// The narrow layout's bottom bar: Home, Library, Social and Tickets, the selected one in the accent
+/// colour. A tap goes to the item (or restarts it when it is selected); a long press on Library opens
+/// the library shortcuts.
+Rectangle {
+    id: root
+
+    required property HomeShell shell
+    readonly property var items: [
+        { icon: "home", label: S.menuHome },
+        { icon: "video_library", label: S.menuLibrary },
+        { icon: "people", label: S.menuActivity },
+        { icon: "ticket", label: S.menuTickets }
+    ]
+
+    objectName: "homeBottomBar"
+    implicitHeight: 64
+    color: Theme.raisedSurface
+
+    Rectangle {
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        height: 1
+        color: Theme.cardBorderColor
+    }
+
+    RowLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        Repeater {
+            model: root.items
+
+            Item {
+                id: item
+
+                required property var modelData
+                required property int index
+                readonly property bool selected: root.shell.mobileTabIndex === index
+                readonly property color tint: selected ? Theme.secondary : Theme.onSurface
+
+                objectName: "bottomBarItem_" + index
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                Layout.preferredWidth: 1
+
+                Column {
+                    anchors.centerIn: parent
+                    spacing: 4
+
+                    AppIcon {
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        name: item.modelData.icon
+                        color: item.tint
+                    }
+                    AppLabel {
+                        objectName: "bottomBarLabel"
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        text: item.modelData.label
+                        color: item.tint
+                        font.pixelSize: item.selected ? 14 : 12
+                        font.weight: item.selected ? Font.DemiBold : Font.Normal
+                    }
+                }
+            }
+        }
+    }
+
+    MouseArea {
+        objectName: "bottomBarArea"
+        anchors.fill: parent
+        cursorShape: Qt.PointingHandCursor
+        onClicked: mouse => root.shell.mobileTabTapped(
+                       root.shell.bottomBarItemAt(mouse.x, width, LanguageProvider.rightToLeft))
+        onPressAndHold: mouse => root.shell.bottomBarLongPressed(mouse.x, width, LanguageProvider.rightToLeft)
+    }
+}

@@ -1,0 +1,236 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Reelmonde.I18n
+import Reelmonde.Shell
+import Reelmonde.Widgets
+import Reelmonde.Pages.Home
+
+/// The signed-in member's home page, the page of "/home". Wider than 800 px: the brand and the Library,
+/// Social and Tickets menus in the app bar choose one section for the body. Otherwise: a pager of four
+/// pages (Home, Library, Social, Tickets) with a bottom bar. A back request with nothing to go back to
+/// asks before the application closes.
+Page {
+    id: root
+
+    /// The shell state, for the views and the tests.
+    readonly property HomeShell shell: homeShell
+
+    function openLibraryShortcuts() {
+        UiKit.showDraggableAppSheet(shortcutsSheet, S.menuLibrary, { intrinsicHeight: true, titleFontSize: 18 });
+    }
+
+    objectName: "homePage"
+    background: Rectangle {
+        color: Theme.surface
+    }
+
+    HomeShell {
+        id: homeShell
+
+        windowWidth: root.Window.width
+        onFocusReleaseRequested: root.forceActiveFocus()
+        onLibraryShortcutsSheetRequested: root.openLibraryShortcuts()
+    }
+
+    Connections {
+        function onHomeBackRequested() {
+            homeShell.showExitAppDialog();
+        }
+
+        target: AppNavigation
+    }
+
+    header: Rectangle {
+        objectName: "homeAppBar"
+        implicitHeight: 60
+        color: Theme.primary
+
+        RowLayout {
+            anchors.fill: parent
+            anchors.leftMargin: 8
+            anchors.rightMargin: 8
+            spacing: 0
+
+            CastHomeAppBarTitle {
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                desktop: homeShell.desktop
+
+                Loader {
+                    anchors.fill: parent
+                    sourceComponent: homeShell.desktop ? desktopTopNav : mobileBrand
+                }
+            }
+            // The messages, notifications and member buttons stand here.
+            Row {
+                objectName: "homeAppBarActions"
+                Layout.alignment: Qt.AlignVCenter
+            }
+        }
+
+        Rectangle {
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            height: 0.5
+            color: Theme.withAlpha(Theme.onPrimary, 0.2)
+        }
+    }
+
+    footer: HomeBottomBar {
+        visible: !homeShell.desktop
+        shell: homeShell
+    }
+
+    Loader {
+        objectName: "homeBody"
+        anchors.fill: parent
+        sourceComponent: homeShell.desktop ? desktopBody : mobileBody
+    }
+
+    Component {
+        id: desktopTopNav
+
+        DesktopTopNav {
+            shell: homeShell
+        }
+    }
+
+    Component {
+        id: mobileBrand
+
+        Item {
+            HomeBrand {
+                objectName: "homeMobileBrand"
+                anchors.verticalCenter: parent.verticalCenter
+                width: Math.min(implicitWidth, parent.width)
+                nameSize: 22
+                onClicked: AppNavigation.openContactPage()
+            }
+        }
+    }
+
+    Component {
+        id: feedView
+
+        HomeFeedSlot {}
+    }
+
+    Component {
+        id: activityTab
+
+        HomeActivityTab {
+            compact: homeShell.activityCompact
+        }
+    }
+
+    Component {
+        id: desktopBody
+
+        ColumnLayout {
+            spacing: 0
+
+            HomeSectionTitleBar {
+                Layout.fillWidth: true
+                visible: title !== ""
+                title: homeShell.desktopBody.panelTitleKey ? S[homeShell.desktopBody.panelTitleKey] : ""
+            }
+            EmbeddedPageSlot {
+                objectName: "desktopSectionSlot"
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                pageKey: homeShell.desktopBodyKey
+                page: homeShell.desktopBody
+                pageComponent: homeShell.desktopBody.feed ? feedView : null
+            }
+        }
+    }
+
+    Component {
+        id: mobileBody
+
+        SwipeView {
+            id: pager
+
+            property bool ready: false
+            property int moveDuration: 250
+
+            function moveTo(index, animated) {
+                if (currentIndex === index)
+                    return;
+                if (!animated) {
+                    moveDuration = 0;
+                    currentIndex = index;
+                    Qt.callLater(() => pager.moveDuration = 250);
+                } else {
+                    currentIndex = index;
+                }
+            }
+
+            objectName: "homePager"
+            clip: true
+            onCurrentIndexChanged: {
+                if (ready)
+                    homeShell.mobilePageChanged(currentIndex);
+            }
+            Component.onCompleted: {
+                moveTo(homeShell.mobileTabIndex, false);
+                ready = true;
+                homeShell.pagerAttached = true;
+            }
+            Component.onDestruction: {
+                if (homeShell)
+                    homeShell.pagerAttached = false;
+            }
+
+            Connections {
+                function onPagerMoveRequested(index, animated) {
+                    pager.moveTo(index, animated);
+                }
+
+                target: homeShell
+            }
+
+            contentItem: ListView {
+                model: pager.contentModel
+                interactive: pager.interactive
+                currentIndex: pager.currentIndex
+                focus: pager.focus
+                orientation: ListView.Horizontal
+                snapMode: ListView.SnapOneItem
+                boundsBehavior: Flickable.StopAtBounds
+                highlightRangeMode: ListView.StrictlyEnforceRange
+                preferredHighlightBegin: 0
+                preferredHighlightEnd: 0
+                highlightMoveDuration: pager.moveDuration
+                maximumFlickVelocity: 4 * width
+            }
+
+            HomeFeedSlot {}
+            EmbeddedPageSlot {
+                objectName: "mobileLibrarySlot"
+                pageKey: homeShell.libraryKey
+                page: homeShell.libraryPage
+            }
+            EmbeddedPageSlot {
+                objectName: "mobileActivitySlot"
+                pageKey: homeShell.activityKey
+                pageComponent: activityTab
+            }
+            EmbeddedPageSlot {
+                objectName: "mobileTicketsSlot"
+                pageKey: homeShell.ticketsKey
+                page: homeShell.ticketsPage
+            }
+        }
+    }
+
+    Component {
+        id: shortcutsSheet
+
+        LibraryShortcutsSheetContent {
+            shell: homeShell
+        }
+    }
+}

@@ -1,0 +1,46 @@
+#include "page/home/desktop_hover_menus.h"
+
+DesktopHoverMenus::DesktopHoverMenus(QObject *parent)
+    : QObject(parent)
+{
+    _closeTimer.setSingleShot(true);
+    _closeTimer.setInterval(defaultCloseDelay);
+    connect(&_closeTimer, &QTimer::timeout, this, [this] { setOpenMenu(Menu::None); });
+}
+
+void DesktopHoverMenus::openHoverMenu(Menu menu)
+{
+    cancelClose();
+    setOpenMenu(menu);
+}
+
+void DesktopHoverMenus::scheduleClose()
+{
+    // One pending close at a time: a later leave starts the delay afresh.
+    _closeTimer.start();
+}
+
+void DesktopHoverMenus::cancelClose()
+{
+    _closeTimer.stop();
+}
+
+void DesktopHoverMenus::closeAll()
+{
+    cancelClose();
+    setOpenMenu(Menu::None);
+}
+
+void DesktopHoverMenus::menuClosed(Menu menu)
+{
+    if (menu == _openMenu)
+        setOpenMenu(Menu::None);
+}
+
+void DesktopHoverMenus::setOpenMenu(Menu menu)
+{
+    if (menu == _openMenu)
+        return;
+    _openMenu = menu;
+    Q_EMIT openMenuChanged();
+}

@@ -1,0 +1,313 @@
+#include "page/library/library_page_controller.h"
+
+#include "api/reelmonde_api.h"
+#include "api/reelmonde_server_registry.h"
+#include "core/api_error_messages.h"
+#include "core/app_state.h"
+#include "core/user_preferences.h"
+#include "generated/s.h"
+#include "widget/ui_kit.h"
+
+#include <QLoggingCategory>
+#include <QQmlEngine>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+Q_LOGGING_CATEGORY(lcLibraryPage, "reelmonde.library")
+
+namespace {
+
+// The whole part of a pagination number; none when the key is absent or not a number.
+std::optional<int> wholeNumber(const QVariantMap &pagination, const QString &key)
+{
+    const QVariant value = pagination.value(key);
+    switch (value.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Double: {
+        const double number = value.toDouble();
+        if (!std::isfinite(number))
+            return std::nullopt;
+        return int(std::trunc(std::clamp(number, double(INT_MIN), double(INT_MAX))));
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+LibraryPageController::LibraryPageController(QObject *parent)
+    : QObject(parent)
+{
+    _firstPageGuard.setSingleShot(true);
+    _morePageGuard.setSingleShot(true);
+}
+
+void LibraryPageController::componentComplete()
+{
+    if (QQmlEngine *engine = qmlEngine(this); engine && !_kit)
+        _kit = UiKit::of(engine);
+    start();
+}
+
+void LibraryPageController::setInitialBrowseQuery(const QVariantMap &query)
+{
+    if (_initialBrowseQuery == query)
+        return;
+    _initialBrowseQuery = query;
+    Q_EMIT openerChanged();
+}
+
+void LibraryPageController::setListKey(const QString &key)
+{
+    if (_listKey == key)
+        return;
+    _listKey = key;
+    Q_EMIT openerChanged();
+}
+
+void LibraryPageController::setListTitle(const QString &title)
+{
+    if (_listTitle == title)
+        return;
+    _listTitle = title;
+    Q_EMIT openerChanged();
+}
+
+void LibraryPageController::setListOwnerId(int id)
+{
+    if (_listOwnerId == id)
+        return;
+    _listOwnerId = id;
+    Q_EMIT openerChanged();
+}
+
+void LibraryPageController::setListOwnerName(const QString &name)
+{
+    if (_listOwnerName == name)
+        return;
+    _listOwnerName = name;
+    Q_EMIT openerChanged();
+}
+
+int LibraryPageController::currentYear() const
+{
+    return _clock().year();
+}
+
+void LibraryPageController::start()
+{
+    // The page does not follow its opener's values after the start.
+    if (_started)
+        return;
+    _started = true;
+    _view = LibraryBrowseView::fresh(currentYear());
+    if (const QString key = _listKey.trimmed(); !key.isEmpty())
+        _view.listFilterKey = key;
+    if (_listOwnerId > 0)
+        _view.listOwnerId = _listOwnerId;
+    _view.applyInitialBrowseQuery(_initialBrowseQuery, currentYear());
+    const bool sortGiven = !_initialBrowseQuery.value(u"orderby"_s).toString().trimmed().isEmpty();
+    _view.normalizeUserListOrderby(!sortGiven);
+    // The ownership mode is read before the first request so that it already carries the filter.
+    readStoredPreferences();
+    Q_EMIT viewChanged();
+    reload();
+}
+
+void LibraryPageController::readStoredPreferences()
+{
+    UserPreferences preferences;
+    if (const std::optional<QString> stored = preferences.getLibraryLayout()) {
+        if (const std::optional<LibraryLayoutMode> mode = libraryLayoutModeFromStorage(*stored)) {
+            _layoutMode = *mode;
+            Q_EMIT layoutModeChanged();
+        }
+    }
+    QString storedOwnership;
+    try {
+        storedOwnership = preferences.getLibraryNasFilterMode();
+    } catch (const PreferenceStoreError &error) {
+        // Moving the older flag over failed; the page browses without the filter.
+        qCWarning(lcLibraryPage) << "ownership filter preference unreadable:" << error.what();
+    }
+    _view.nasFilterMode = libraryNasFilterModeFromStorage(storedOwnership);
+    const QList<ReelmondeMediaServerRow> &servers = ReelmondeServerRegistry::servers();
+    _nasFilterAvailable
+        = std::any_of(servers.cbegin(), servers.cend(), [](const auto &row) { return row.usesNasToken(); });
+}
+
+QueryItems LibraryPageController::queryParams() const
+{
+    const AppState *state = AppState::current();
+    LibraryQueryContext context {.currentYear = currentYear(),
+                                 .vintoriumUser = state && state->currentUser().reelmondeVintoriumUser,
+                                 .nasFilterAvailable = _nasFilterAvailable,
+                                 .pageListOwnerId = _listOwnerId,
+                                 .currentUserId = state ? state->currentUser().id : 0};
+    return _view.queryParams(context);
+}
+
+QVariantList LibraryPageController::queryPairs() const
+{
+    QVariantList pairs;
+    for (const auto &[key, value] : queryParams())
+        pairs.append(QVariant(QStringList {key, value}));
+    return pairs;
+}
+
+void LibraryPageController::guard(QTimer &timer, std::function<void()> onTimeout)
+{
+    timer.disconnect(this);
+    connect(&timer, &QTimer::timeout, this, std::move(onTimeout));
+    timer.start(_requestTimeout);
+}
+
+void LibraryPageController::reload()
+{
+    const quint64 generation = ++_generation;
+    // A further page of the previous view may still be on its way; it no longer applies.
+    ++_moreSerial;
+    _morePageGuard.stop();
+    setLoadingMore(false);
+    setLoading(true);
+    setErrorMessage({});
+    guard(_firstPageGuard, [this, generation] {
+        if (generation != _generation)
+            return;
+        ++_generation;
+        applyFirstPage({{u"success"_s, false}, {u"errorMessage"_s, userFacingNetworkError()}});
+    });
+    QCoro::connect(ReelmondeApi::getLibrary(pageSize, queryParams(), 1), this,
+                   [this, generation](const QVariantMap &result) {
+                       if (generation != _generation)
+                           return;
+                       _firstPageGuard.stop();
+                       applyFirstPage(result);
+                   });
+}
+
+void LibraryPageController::applyFirstPage(const QVariantMap &result)
+{
+    if (!result.value(u"success"_s).toBool()) {
+        _entries.replace({});
+        setLoading(false);
+        const QString message = result.value(u"errorMessage"_s).toString();
+        setErrorMessage(message.isEmpty() ? S::current()->libraryErrorLoad() : message);
+        return;
+    }
+    QList<LibraryEntry> posts = LibraryEntryListModel::entriesOf(result.value(u"posts"_s).toList());
+    const QVariantMap pagination = result.value(u"pagination"_s).toMap();
+    const int total = wholeNumber(pagination, u"total"_s).value_or(int(posts.size()));
+    setPaging(wholeNumber(pagination, u"page"_s).value_or(1), wholeNumber(pagination, u"total_pages"_s).value_or(1),
+              total);
+    _entries.replace(std::move(posts));
+    setLoading(false);
+    setErrorMessage({});
+    Q_EMIT fillCheckRequested();
+}
+
+void LibraryPageController::loadMore()
+{
+    if (_loadingMore || _currentPage >= _totalPages)
+        return;
+    setLoadingMore(true);
+    const quint64 generation = _generation;
+    const quint64 serial = ++_moreSerial;
+    const int page = _currentPage + 1;
+    guard(_morePageGuard, [this, serial] {
+        if (serial != _moreSerial)
+            return;
+        ++_moreSerial;
+        setLoadingMore(false);
+    });
+    QCoro::connect(ReelmondeApi::getLibrary(pageSize, queryParams(), page), this,
+                   [this, generation, serial, page](const QVariantMap &result) {
+                       if (generation != _generation || serial != _moreSerial)
+                           return;
+                       _morePageGuard.stop();
+                       applyFurtherPage(result, page);
+                   });
+}
+
+void LibraryPageController::applyFurtherPage(const QVariantMap &result, int requestedPage)
+{
+    if (!result.value(u"success"_s).toBool()) {
+        // Nothing is shown: the next scroll or fill check asks for the same page again.
+        setLoadingMore(false);
+        return;
+    }
+    const QVariantMap pagination = result.value(u"pagination"_s).toMap();
+    setPaging(wholeNumber(pagination, u"page"_s).value_or(requestedPage),
+              wholeNumber(pagination, u"total_pages"_s).value_or(_totalPages),
+              wholeNumber(pagination, u"total"_s).value_or(_totalResults));
+    _entries.append(LibraryEntryListModel::entriesOf(result.value(u"posts"_s).toList()));
+    setLoadingMore(false);
+    Q_EMIT fillCheckRequested();
+}
+
+void LibraryPageController::viewScrolled(qreal position, qreal maxScrollExtent)
+{
+    if (position >= maxScrollExtent - loadMoreDistance && !_loadingMore && _currentPage < _totalPages && !_loading)
+        loadMore();
+}
+
+void LibraryPageController::checkFill(qreal maxScrollExtent)
+{
+    if (_loadingMore || _currentPage >= _totalPages)
+        return;
+    if (maxScrollExtent <= fillExtent)
+        loadMore();
+}
+
+QString LibraryPageController::shareUrl() const
+{
+    return ReelmondeApi::buildLibraryPublicUrl(queryParams());
+}
+
+void LibraryPageController::share()
+{
+    const QString url = shareUrl();
+    if (url.isEmpty() || !_kit)
+        return;
+    _kit->showShareLinkWithQrBottomSheet(url, S::current()->menuLibrary(), S::current()->shareTooltip());
+}
+
+void LibraryPageController::setLoading(bool loading)
+{
+    if (_loading == loading)
+        return;
+    _loading = loading;
+    Q_EMIT loadingChanged();
+}
+
+void LibraryPageController::setLoadingMore(bool loadingMore)
+{
+    if (_loadingMore == loadingMore)
+        return;
+    _loadingMore = loadingMore;
+    Q_EMIT loadingMoreChanged();
+}
+
+void LibraryPageController::setErrorMessage(const QString &message)
+{
+    if (_errorMessage == message)
+        return;
+    _errorMessage = message;
+    Q_EMIT errorMessageChanged();
+}
+
+void LibraryPageController::setPaging(int currentPage, int totalPages, int totalResults)
+{
+    if (_currentPage == currentPage && _totalPages == totalPages && _totalResults == totalResults)
+        return;
+    _currentPage = currentPage;
+    _totalPages = totalPages;
+    _totalResults = totalResults;
+    Q_EMIT pagingChanged();
+}

@@ -1,0 +1,89 @@
+#include "shell/home_page_table.h"
+
+#include "shell/app_router_factory.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct Row
+{
+    HomePageTable::Page page;
+    QString typeName;
+    /// Relative to the root module; empty until the page lands.
+    QString source;
+    bool takesEmbedded;
+    QVariantMap startValues;
+};
+
+const QList<Row> &rows()
+{
+    using Page = HomePageTable::Page;
+    static const QList<Row> table {
+        {Page::Library, u"LibraryPage"_s, {}, false, {{u"showAppBar"_s, false}}},
+        {Page::Roulette, u"RoulettePage"_s, {}, false, {}},
+        {Page::MembersList, u"MembersListPage"_s, {}, true, {{u"initialScope"_s, u"all"_s}}},
+        {Page::CommunityReviews, u"MembersCommunityReviewsPage"_s, {}, true, {}},
+        {Page::CommunityRatings, u"MembersCommunityRatingsPage"_s, {}, true, {}},
+        {Page::CommunityStats, u"CommunityStatsPage"_s, {}, true, {}},
+        {Page::TicketHistory,
+         u"MycredTicketHistoryPage"_s,
+         {},
+         true,
+         {{u"fixedUserId"_s, QVariant::fromValue(nullptr)}}},
+        {Page::UserRanking, u"UserRankingPage"_s, {}, true, {}},
+        {Page::TicketsHowItWorks, u"TicketsHowItWorksPage"_s, {}, true, {}},
+        {Page::TicketManage, u"TicketManagePage"_s, {}, true, {{u"initialTab"_s, 0}}},
+        // The tickets menu takes one flag that the home page sets and the page does not read.
+        {Page::Tickets, u"TicketsPage"_s, {}, false, {{u"fromHome"_s, true}}},
+    };
+    return table;
+}
+
+const Row &rowOf(HomePageTable::Page page)
+{
+    return rows().at(static_cast<int>(page));
+}
+
+} // namespace
+
+QString HomePageTable::typeName(Page page)
+{
+    return rowOf(page).typeName;
+}
+
+QUrl HomePageTable::landedSource(Page page)
+{
+    const QString source = rowOf(page).source;
+    return source.isEmpty() ? QUrl() : pageSource(source);
+}
+
+QVariantMap HomePageTable::arguments(Page page, bool embedded, const QVariantMap &extra)
+{
+    const Row &row = rowOf(page);
+    QVariantMap result = row.startValues;
+    if (row.takesEmbedded)
+        result.insert(u"embedded"_s, embedded);
+    result.insert(extra);
+    return result;
+}
+
+RoutePage HomePageTable::embeddedPage(Page page, const QVariantMap &extra)
+{
+    const QVariantMap args = arguments(page, true, extra);
+    const QUrl source = landedSource(page);
+    if (!source.isEmpty())
+        return {source, args};
+    return {pageSource(u"Pages/Home/EmbeddedPagePlaceholder.qml"_s),
+            {{u"pageName"_s, typeName(page)}, {u"pageArguments"_s, args}}};
+}
+
+RoutePage HomePageTable::pushedPage(Page page)
+{
+    const QVariantMap args = arguments(page, false);
+    const QUrl source = landedSource(page);
+    if (!source.isEmpty())
+        return {source, args};
+    return {pageSource(u"Pages/RoutePlaceholderPage.qml"_s),
+            {{u"routePattern"_s, typeName(page)}, {u"routeLocation"_s, QString()}, {u"routeProperties"_s, args}}};
+}

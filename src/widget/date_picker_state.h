@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QDate>
+#include <QObject>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+/// The state of the kit's date picker: the selectable range, the month shown, the year list and the chosen
+/// day. Days outside [firstDate, lastDate] cannot be chosen and months outside it cannot be shown.
+class DatePickerState : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+
+    /// First day that can be chosen.
+    Q_PROPERTY(QDate firstDate READ firstDate WRITE setFirstDate NOTIFY rangeChanged FINAL)
+    /// Last day that can be chosen.
+    Q_PROPERTY(QDate lastDate READ lastDate WRITE setLastDate NOTIFY rangeChanged FINAL)
+    /// Month shown: 0 (January) to 11, as MonthGrid counts.
+    Q_PROPERTY(int month READ month NOTIFY shownChanged FINAL)
+    /// Year shown.
+    Q_PROPERTY(int year READ year NOTIFY shownChanged FINAL)
+    /// The chosen day; invalid until one is chosen.
+    Q_PROPERTY(QDate selectedDate READ selectedDate NOTIFY selectedDateChanged FINAL)
+    /// An earlier month can be shown.
+    Q_PROPERTY(bool canGoBack READ canGoBack NOTIFY shownChanged FINAL)
+    /// A later month can be shown.
+    Q_PROPERTY(bool canGoForward READ canGoForward NOTIFY shownChanged FINAL)
+    /// The years of the range, newest first.
+    Q_PROPERTY(QVariantList years READ years NOTIFY rangeChanged FINAL)
+
+public:
+    explicit DatePickerState(QObject *parent = nullptr);
+
+    QDate firstDate() const { return _first; }
+    void setFirstDate(QDate date);
+    QDate lastDate() const { return _last; }
+    void setLastDate(QDate date);
+    int month() const { return _shown.month() - 1; }
+    int year() const { return _shown.year(); }
+    QDate selectedDate() const { return _selected; }
+    bool canGoBack() const;
+    bool canGoForward() const;
+    QVariantList years() const;
+
+    /// Shows the month of `date` (brought into the range) and clears the choice.
+    Q_INVOKABLE void openAt(QDate date);
+    Q_INVOKABLE void showPreviousMonth();
+    Q_INVOKABLE void showNextMonth();
+    /// Shows the same month of `year`, or the nearest month of the range.
+    Q_INVOKABLE void showYear(int year);
+    /// True when `date` lies in the range.
+    Q_INVOKABLE bool isSelectable(QDate date) const;
+    /// Chooses `date` when it is selectable.
+    Q_INVOKABLE void select(QDate date);
+
+Q_SIGNALS:
+    void rangeChanged();
+    void shownChanged();
+    void selectedDateChanged();
+
+private:
+    void show(QDate firstOfMonth);
+
+    QDate _first {1900, 1, 1};
+    QDate _last {2100, 12, 31};
+    QDate _shown {QDate::currentDate().year(), QDate::currentDate().month(), 1};
+    QDate _selected;
+};

@@ -1,0 +1,213 @@
+import QtQuick
+import QtQuick.Layouts
+import Reelmonde.Shell
+import Reelmonde.Widgets
+
+/// The poster tile of an entry: stars, poster with list badges, title and year; the first country's flag in
+/// the corner. Hovering or holding a press shows the info panel over a dimmed tile; a short press without
+/// moving is a tap.
+Rectangle {
+    id: root
+
+    /// The entry shown (a LibraryEntry card).
+    required property var entry
+    /// The card's values as the component shows them.
+    readonly property var card: LibraryTileTexts.cardOf(entry)
+    /// Adds the contribution lines to the info panel.
+    property bool showAporteInfo: true
+    /// Shown after the title as " · " + suffix when not blank.
+    property string titleSuffix
+    /// Shown under the tile inside the card; its presses do not reach the tile.
+    property Component footer: null
+    /// The info panel and the dimming layer show.
+    readonly property bool overlayVisible: tracker.overlayVisible
+    readonly property var infoLines: LibraryTileTexts.infoLinesOf(entry, showAporteInfo)
+    readonly property bool hasInfo: infoLines.basic.length + infoLines.aporte.length > 0
+    readonly property bool hasRating: card.ratingAverage !== null && card.ratingAverage !== undefined
+
+    /// A plain tap on the tile area.
+    signal tapped
+
+    color: Theme.cardColor
+    border.width: 1
+    border.color: Theme.cardBorderColor
+    radius: Theme.radius
+    clip: true
+    implicitWidth: 160
+    implicitHeight: 300
+
+    TilePressTracker {
+        id: tracker
+
+        onTapped: root.tapped()
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.margins: 1
+        spacing: 0
+
+        Item {
+            id: tileArea
+
+            objectName: "tileArea"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+
+            ColumnLayout {
+                anchors.fill: parent
+                spacing: 0
+
+                ReelmondeRatingBar10 {
+                    objectName: "tileStars"
+                    Layout.fillWidth: true
+                    visible: root.hasRating
+                    value: root.hasRating ? root.card.ratingAverage : 0
+                }
+
+                ReelmondePosterImage {
+                    objectName: "tilePoster"
+                    Layout.fillWidth: true
+                    Layout.fillHeight: true
+                    radius: 0
+                    border.width: 0
+                    source: root.card.thumbnailUrl
+                    memCacheWidth: LibraryTileTexts.tilePosterDecodeWidth
+
+                    LibraryEntryThumbListBadges {
+                        objectName: "tileBadges"
+                        anchors.left: parent.left
+                        anchors.top: parent.top
+                        anchors.margins: 4
+                        listKeys: root.card.userListKeys
+                        iconSize: 13
+                    }
+                }
+
+                Column {
+                    Layout.fillWidth: true
+                    Layout.topMargin: 6
+                    Layout.bottomMargin: 8
+                    Layout.leftMargin: 6
+                    Layout.rightMargin: 6
+                    spacing: 2
+
+                    AppLabel {
+                        objectName: "tileTitle"
+                        width: parent.width
+                        text: LibraryTileTexts.titleText(root.card.title, root.titleSuffix)
+                        font.bold: true
+                        font.pixelSize: 13
+                        horizontalAlignment: Text.AlignHCenter
+                        wrapMode: Text.Wrap
+                        maximumLineCount: 2
+                        elide: Text.ElideRight
+                    }
+
+                    AppLabel {
+                        objectName: "tileYear"
+                        width: parent.width
+                        visible: root.card.year !== ""
+                        text: root.card.year
+                        font.pixelSize: 11
+                        color: Theme.onSurfaceVariant
+                        horizontalAlignment: Text.AlignHCenter
+                    }
+                }
+            }
+
+            AppLabel {
+                objectName: "tileFlag"
+                readonly property string flag: LibraryTileTexts.firstCountryFlag(root.card.country, LanguageProvider.currentLanguage)
+
+                anchors.right: parent.right
+                anchors.bottom: parent.bottom
+                anchors.margins: 4
+                visible: flag !== ""
+                text: flag
+                font.pixelSize: 14
+            }
+
+            Rectangle {
+                objectName: "tileDim"
+                anchors.fill: parent
+                color: Theme.shadowColor
+                opacity: root.overlayVisible ? 0.08 : 0
+                visible: opacity > 0
+
+                Behavior on opacity {
+                    NumberAnimation { duration: 140 }
+                }
+            }
+
+            Rectangle {
+                id: infoPanel
+
+                objectName: "tileInfoPanel"
+                width: parent.width
+                height: infoColumn.implicitHeight + 12
+                y: parent.height - height + (root.overlayVisible ? 0 : height * 0.05)
+                color: Theme.primary
+                opacity: root.overlayVisible ? 0.9 : 0
+                visible: root.hasInfo && opacity > 0
+
+                Behavior on opacity {
+                    NumberAnimation { duration: 140 }
+                }
+                Behavior on y {
+                    NumberAnimation { duration: 140 }
+                }
+
+                Column {
+                    id: infoColumn
+
+                    x: 8
+                    y: 6
+                    width: parent.width - 16
+                    spacing: 3
+
+                    Repeater {
+                        model: root.infoLines.basic
+                        delegate: LibraryTileInfoLine {}
+                    }
+
+                    Rectangle {
+                        width: parent.width
+                        height: 1
+                        color: Theme.onPrimary
+                        opacity: 0.4
+                        visible: root.infoLines.basic.length > 0 && root.infoLines.aporte.length > 0
+                    }
+
+                    Repeater {
+                        model: root.infoLines.aporte
+                        delegate: LibraryTileInfoLine {}
+                    }
+                }
+            }
+
+            MouseArea {
+                objectName: "tilePressArea"
+                anchors.fill: parent
+                hoverEnabled: true
+                onEntered: tracker.hovered = true
+                onExited: tracker.hovered = false
+                onPressed: mouse => tracker.press(Qt.point(mouse.x, mouse.y))
+                onPositionChanged: mouse => {
+                    if (pressed)
+                        tracker.move(Qt.point(mouse.x, mouse.y));
+                }
+                onReleased: tracker.release()
+                onCanceled: tracker.cancel()
+            }
+        }
+
+        Loader {
+            objectName: "tileFooter"
+            Layout.fillWidth: true
+            active: root.footer !== null
+            visible: active
+            sourceComponent: root.footer
+        }
+    }
+}

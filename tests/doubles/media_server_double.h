@@ -1,0 +1,98 @@
+#pragma once
+
+#include "doubles/site_double.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QString>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+
+/// A personal media server double on the site double's HTTP layer: one 127.0.0.1 listener per address of
+/// the server (LAN, domain, public), each switchable between answering, refusing every request with 401 and
+/// a code, answering {"success":false}, staying silent, and refusing connections. It serves "/api/v1/health"
+/// (with "displayName" and "serverId"), "/api/v1/auth/session", "/api/v1/search" and
+/// "/api/v1/media-by-entry", accepts the tokens it was given and answers a revoked one with 401
+/// "NAS_TOKEN_REVOKED". Every address keeps its own request log.
+class MediaServerDouble : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum class Address { Lan, Domain, Public };
+    enum class Mode {
+        /// The server's normal answers.
+        Answer,
+        /// 401 with the address's code on every request.
+        Unauthorized,
+        /// 200 {"success":false} on every request.
+        Failure,
+        /// Accepts and never answers.
+        Silent,
+        /// Not listening: connections are refused.
+        Closed,
+    };
+    /// A file the lookups report.
+    struct File
+    {
+        qint64 entryId = 0;
+        QString title;
+        QString path;
+        QString groupName;
+    };
+
+    MediaServerDouble(const QString &serverId, const QString &displayName, QObject *parent = nullptr);
+    ~MediaServerDouble() override;
+
+    /// Listens on a free port per address; every address answers.
+    bool listen();
+    /// "http://127.0.0.1:<port>" of an address, also while it is closed.
+    QString url(Address address) const;
+    void setMode(Address address, Mode mode, const QByteArray &unauthorizedCode = "UNAUTHORIZED");
+    void setAllModes(Mode mode);
+
+    void acceptToken(const QString &token);
+    /// The token is answered with 401 "NAS_TOKEN_REVOKED" from now on.
+    void revokeToken(const QString &token);
+    bool accepts(const QString &token) const { return _accepted.contains(token); }
+
+    /// The HTTP layer of an address, for one-off scripted answers (routeOnce) and its requestReceived signal.
+    SiteDouble &http(Address address) { return *_listeners.at(int(address)).http; }
+    QList<RecordedRequest> requests(Address address) const;
+    /// The requests of an address to one path below "/api/v1" (e.g. "/health").
+    QList<RecordedRequest> requestsTo(Address address, QStringView path) const;
+    void clearRequests();
+
+    QString serverId;
+    /// The name the health check reports.
+    QString displayName;
+    /// The id the health check reports; a test sets another to stand in for a stranger at a known address.
+    QString reportedServerId;
+    /// False leaves "serverId" out of the health answer.
+    bool reportsServerId = true;
+    QList<File> files;
+
+private:
+    struct Listener
+    {
+        std::unique_ptr<SiteDouble> http;
+        quint16 port = 0;
+        Mode mode = Mode::Answer;
+        QByteArray code;
+    };
+
+    void install(Address address);
+    ScriptedResponse answer(Address address, const RecordedRequest &request,
+                            const std::function<ScriptedResponse()> &normal) const;
+    ScriptedResponse lookup(Address address, const RecordedRequest &request, bool byEntry) const;
+    std::optional<ScriptedResponse> refusal(const RecordedRequest &request) const;
+
+    std::array<Listener, 3> _listeners;
+    QSet<QString> _accepted;
+    QSet<QString> _revoked;
+};

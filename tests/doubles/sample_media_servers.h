@@ -1,0 +1,35 @@
+#pragma once
+
+#include "doubles/media_server_double.h"
+
+#include <QHash>
+#include <QString>
+
+class SampleSite;
+class SiteDouble;
+
+/// The sample members' media servers: every member owns "srv-home", whose LAN address answers (its domain and
+/// public addresses refuse connections), and is a guest of "srv-friend", none of whose addresses answers.
+/// The site routes "/media-servers/mine" and "/media-servers/nas-token" list them and issue tokens that the
+/// server accepts; the home server's lookups find the sample entries.
+class SampleMediaServers
+{
+public:
+    explicit SampleMediaServers(SampleSite &sample);
+
+    /// Starts the servers' listeners.
+    bool listen();
+    /// Installs the two site routes; replaces the sample site's answers to them.
+    void install(SiteDouble &site);
+
+    /// The token the site issued last for a member and server; empty when none.
+    QString lastIssued(int memberId, const QString &serverId) const;
+
+    MediaServerDouble home {QStringLiteral("srv-home"), QStringLiteral("Reelmonde NAS (living room)")};
+    MediaServerDouble friendServer {QStringLiteral("srv-friend"), QStringLiteral("Ana's server")};
+
+private:
+    SampleSite &_sample;
+    QHash<QString, QString> _lastIssued;
+    int _nextToken = 1;
+};

@@ -1,0 +1,104 @@
+#include "client_process.h"
+
+#include "../utils/profile_image_fixtures.h"
+
+#include "api/reelmonde_api.h"
+#include "core/app_state.h"
+#include "core/reelmonde_secure_storage.h"
+#include "doubles/sample_site.h"
+#include "doubles/sample_site_account.h"
+#include "doubles/sample_site_auth.h"
+#include "doubles/site_double.h"
+#include "doubles/task_wait.h"
+#include "generated/s.h"
+
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+using namespace profile_images;
+
+// The account page of the real client against the sample site: a member signs in, edits the profile, picks
+// an avatar through the file request and saves.
+class TestE2eAccount : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<SiteDouble> _site;
+    std::unique_ptr<SampleSite> _sample;
+    std::unique_ptr<AppState> _state;
+    QTemporaryDir _files;
+
+    static QString expectValue(ClientProcess &client, const QString &line)
+    {
+        const QString answer = client.command(line);
+        if (!answer.startsWith(u"value "_s))
+            qWarning() << line << "->" << answer;
+        return answer;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        _site = std::make_unique<SiteDouble>();
+        QVERIFY(_site->listen());
+        _sample = std::make_unique<SampleSite>();
+        _sample->install(*_site);
+        AppConfig config = AppConfig::defaults();
+        config.siteOrigin = _site->origin();
+        _state = std::make_unique<AppState>(config);
+        awaitTask(ReelmondeSecureStorage().removeToken());
+        S::load(u"en"_s);
+    }
+
+    void cleanup()
+    {
+        awaitTask(ReelmondeSecureStorage().removeToken());
+        _state.reset();
+        _sample.reset();
+        _site.reset();
+    }
+
+    void memberEditsTheProfileAndPicksAnAvatar()
+    {
+        const QString avatarPath = _files.filePath(u"me.jpg"_s);
+        QFile avatarFile(avatarPath);
+        QVERIFY(avatarFile.open(QIODevice::WriteOnly));
+        avatarFile.write(encoded(blocks(800, 800), "jpg", 100));
+        avatarFile.close();
+
+        ClientProcess client;
+        client.start(_site->origin());
+        QVERIFY(client.signIn(u"cinefilo"_s, SampleSite::samplePassword.toString()));
+
+        QCOMPARE(client.command(u"go /account-profile"_s), u"value go /account-profile"_s);
+        QVERIFY(client.waitForControl(u"editButton"_s));
+        QCOMPARE(expectValue(client, u"click editButton"_s), u"value editButton clicked enabled"_s);
+        QVERIFY(client.waitForControl(u"saveProfileButton"_s));
+        expectValue(client, u"type emailFieldInput cine@example.org"_s);
+        expectValue(client, u"type descriptionFieldInput Cine club de los jueves"_s);
+        expectValue(client, u"type websiteFieldInput https://cine.example.org"_s);
+        expectValue(client, u"click avatarControl"_s);
+        QTRY_VERIFY(client.lines().contains(u"file-dialog"_s));
+        QCOMPARE(client.command(u"pick "_s + avatarPath), u"value pick "_s + avatarPath);
+        QCOMPARE(expectValue(client, u"click saveProfileButton"_s), u"value saveProfileButton clicked enabled"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(client.snacks().contains(u"snack success "_s + S::current()->messageUpdateSuccess()),
+                                 20000);
+
+        // The site holds the values and the picture, scaled to 512 px; the page shows the stored avatar.
+        const SampleSite::Member &member = _sample->members.constFirst();
+        QCOMPARE(member.email, u"cine@example.org"_s);
+        QCOMPARE(member.description, u"Cine club de los jueves"_s);
+        QCOMPARE(member.website, u"https://cine.example.org"_s);
+        auto *account = _site->findChild<SampleSiteAccount *>();
+        QVERIFY(account->avatars.contains(member.id));
+        QCOMPARE(account->avatars.value(member.id).fileName, u"avatar.png"_s);
+        QCOMPARE(QImage::fromData(account->avatars.value(member.id).bytes).size(), QSize(512, 512));
+        QVERIFY(client.waitForControl(u"changePasswordButton"_s));
+        QCOMPARE(client.command(u"read avatarPicture source"_s), u"value avatarPicture source "_s + member.avatarUrl);
+        QTRY_VERIFY(!_site->requestsTo(u"/sample-media/avatar/1"_s).isEmpty());
+    }
+};
+
+QTEST_MAIN(TestE2eAccount)
+#include "test_e2e_account.moc"

@@ -1,0 +1,86 @@
+#include "client_process.h"
+
+#include "core/app_state.h"
+#include "core/reelmonde_secure_storage.h"
+#include "doubles/sample_media_servers.h"
+#include "doubles/sample_site.h"
+#include "doubles/site_double.h"
+#include "doubles/task_wait.h"
+#include "generated/s.h"
+
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+// The real client signed in as a sample member opens "My content" and shows the sample media servers
+// with what each one answers from this computer.
+class TestE2eMediaServers : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<SiteDouble> _site;
+    std::unique_ptr<SampleSite> _sample;
+    std::unique_ptr<SampleMediaServers> _servers;
+    std::unique_ptr<AppState> _state;
+
+    // Polls a control's property until it reads `value`.
+    static bool waitForValue(ClientProcess &client, const QString &name, const QString &property, const QString &value)
+    {
+        const QString expected = u"value "_s + name + u' ' + property + u' ' + value;
+        return QTest::qWaitFor([&] { return client.command(u"read "_s + name + u' ' + property) == expected; }, 15000);
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        _site = std::make_unique<SiteDouble>();
+        QVERIFY(_site->listen());
+        _sample = std::make_unique<SampleSite>();
+        _servers = std::make_unique<SampleMediaServers>(*_sample);
+        QVERIFY(_servers->listen());
+        _sample->install(*_site);
+        _servers->install(*_site);
+        AppConfig config = AppConfig::defaults();
+        config.siteOrigin = _site->origin();
+        _state = std::make_unique<AppState>(config);
+        awaitTask(ReelmondeSecureStorage().removeToken());
+        S::load(u"en"_s);
+    }
+
+    void cleanup()
+    {
+        awaitTask(ReelmondeSecureStorage().removeToken());
+        _state.reset();
+        _servers.reset();
+        _sample.reset();
+        _site.reset();
+    }
+
+    void myContentShowsTheSampleServers()
+    {
+        ClientProcess client;
+        client.start(_site->origin());
+        QVERIFY(client.signIn(u"cinefilo"_s, SampleSite::samplePassword.toString()));
+
+        QCOMPARE(client.command(u"push Pages/Users/MediaSettingsPage.qml {}"_s),
+                 u"value push Pages/Users/MediaSettingsPage.qml"_s);
+        QVERIFY(client.waitForControl(u"mediaServerCard_srv-home"_s));
+        QVERIFY(waitForValue(client, u"mediaServerCard_srv-home"_s, u"statusLabel"_s,
+                             S::current()->mediaSettingsNasStatusAvailable()));
+        QVERIFY(waitForValue(client, u"mediaServerCard_srv-friend"_s, u"statusLabel"_s,
+                             S::current()->mediaSettingsServerErrorUnreachable()));
+        // The name the home server reports replaces the site's.
+        QCOMPARE(client.command(u"read mediaServerCard_srv-home heading"_s),
+                 u"value mediaServerCard_srv-home heading Reelmonde NAS (living room)"_s);
+        QCOMPARE(client.command(u"read mediaServerCard_srv-friend heading"_s),
+                 u"value mediaServerCard_srv-friend heading Ana's films"_s);
+        QVERIFY(waitForValue(client, u"mediaNasRefresh"_s, u"enabled"_s, u"true"_s));
+        QVERIFY(!_servers->home.requestsTo(MediaServerDouble::Address::Lan, u"/health").isEmpty());
+        QCOMPARE(client.command(u"push Pages/Users/MediaSettingsPage.qml [1]"_s),
+                 u"hook-error push needs a QML file and a JSON object"_s);
+    }
+};
+
+QTEST_MAIN(TestE2eMediaServers)
+#include "test_e2e_media_servers.moc"

@@ -1,0 +1,203 @@
+// The translated catalogues compiled into the program: each passes the validator and the lint of its
+// language, and the Spanish and German texts read as those languages require them.
+#include "catalogue/catalogue_validator.h"
+#include "catalogue/message_lookup.h"
+#include "generated/s.h"
+
+#include <QFile>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QByteArray keySets()
+{
+    QFile file(QStringLiteral(REELMONDE_INTL_DIR) + u"/key_sets.json"_s);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The translated languages whose catalogue the program holds.
+QStringList shippedLanguages()
+{
+    QStringList out;
+    for (const QString &code : MessageLookup::languageCodes()) {
+        if (code != u"en" && !MessageLookup::resourceSource()(code).isEmpty())
+            out.append(code);
+    }
+    return out;
+}
+
+} // namespace
+
+class TestTranslatedCatalogues : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { QTest::failOnWarning(QRegularExpression(u".*"_s)); }
+    void cleanup() { S::load(u"en"_s); }
+
+    void shippedCatalogueIsSound_data()
+    {
+        QTest::addColumn<QString>("language");
+        const QStringList languages = shippedLanguages();
+        for (const QString &required : {u"es"_s, u"de"_s})
+            QVERIFY2(languages.contains(required), qPrintable(required + u" is not compiled in"_s));
+        for (const QString &code : languages)
+            QTest::newRow(qPrintable(code)) << code;
+    }
+
+    void shippedCatalogueIsSound()
+    {
+        QFETCH(QString, language);
+        QString error;
+        const std::optional<CatalogueValidator> validator
+            = CatalogueValidator::create(MessageLookup::english(), keySets(), &error, language);
+        QVERIFY2(validator, qPrintable(error));
+        const QStringList faults = validator->check(MessageLookup::resourceSource()(language));
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+    }
+
+    // Arguments arrive as QML passes them; keys nothing reads are asked for by name all the same.
+    void texts_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QVariantList>("arguments");
+        QTest::addColumn<QString>("text");
+
+        const auto row
+            = [](const char *name, const QString &language, const QString &key, const QVariantList &arguments,
+                 const QString &text) { QTest::newRow(name) << language << key << arguments << text; };
+        // Spanish templates: the arguments in the English order, placed once and as they stand.
+        row("es cast", u"es"_s, u"castPlayingOn"_s, {u"Salón"_s}, u"Reproduciendo en Salón"_s);
+        row("es transfer", u"es"_s, u"ticketTransferSuccess"_s, {5, u"ana"_s}, u"Has enviado 5 tickets a ana"_s);
+        row("es transfer 25", u"es"_s, u"ticketTransferSuccess"_s, {25, u"luis"_s}, u"Has enviado 25 tickets a luis"_s);
+        row("es argument text kept", u"es"_s, u"ticketTransferSuccess"_s, {3, u"<b>a{1}%2</b>"_s},
+            u"Has enviado 3 tickets a <b>a{1}%2</b>"_s);
+        row("es welcome", u"es"_s, u"splashWelcomeUser"_s, {u"ana"_s}, u"¡Bienvenid@, ana!"_s);
+        row("es history page", u"es"_s, u"ticketHistoryPageOf"_s, {2, 7}, u"Página 2 de 7"_s);
+        row("es detail page", u"es"_s, u"libraryDetailPageShort"_s, {2, 7}, u"Página 2 / 7"_s);
+        row("es date range", u"es"_s, u"profileStatsRangeCustom"_s, {u"01/02/2024"_s, u"15/02/2024"_s},
+            u"01/02/2024 – 15/02/2024"_s);
+        row("es reply hint passes 100", u"es"_s, u"reviewsReplyHint"_s, {},
+            u"Tu respuesta... (mínimo 100 caracteres)"_s);
+        row("es profile subject", u"es"_s, u"profileShareSubject"_s, {u"ana"_s}, u"Perfil de @ana en Reelmonde"_s);
+        row("es entry subject", u"es"_s, u"libraryEntryShareSubject"_s, {u"Vértigo"_s},
+            u"Ficha: @Vértigo en Reelmonde"_s);
+        row("es review counter", u"es"_s, u"reviewsMyReviewsTitle"_s, {3}, u"TUS RESEÑAS (3)"_s);
+        row("es conflicts chip", u"es"_s, u"letterboxdChipConflicts"_s, {4}, u"⚠️ 4 conflictos"_s);
+        row("es unknown file", u"es"_s, u"letterboxdErrUnknownFile"_s, {u"x.csv"_s},
+            u"Archivo no reconocido: \"x.csv\".\nAsegúrate de usar uno de los archivos indicados en las instrucciones."_s);
+        row("es countdown", u"es"_s, u"loginCountdownMessage"_s, {30},
+            u"Usuario o contraseña incorrectos.\nPor favor espera 30 segundos para intentarlo de nuevo"_s);
+        row("es ranking position, unread", u"es"_s, u"userRankingYourPosition"_s, {4, u"1200 tickets"_s},
+            u"Tu posición: #4 · 1200 tickets"_s);
+        // Spanish plurals: one holds 1 alone; whole millions fall back to the other form.
+        row("es replies 0", u"es"_s, u"reviewsRepliesCount"_s, {0}, u"0 respuestas"_s);
+        row("es replies 1", u"es"_s, u"reviewsRepliesCount"_s, {1}, u"1 respuesta"_s);
+        row("es replies 2", u"es"_s, u"reviewsRepliesCount"_s, {2}, u"2 respuestas"_s);
+        row("es watches 0", u"es"_s, u"homePopularWatchCount"_s, {0}, u"0 visionados"_s);
+        row("es watches 1", u"es"_s, u"homePopularWatchCount"_s, {1}, u"1 visionado"_s);
+        row("es watches million", u"es"_s, u"homePopularWatchCount"_s, {1000000}, u"1000000 visionados"_s);
+        row("es titles million", u"es"_s, u"mediaSettingsNasIndexCount"_s, {1000000},
+            u"1000000 títulos en tu biblioteca"_s);
+        row("es rewatches 1", u"es"_s, u"profileActivitySectionWithRepeats"_s, {u"Películas"_s, 12, 1},
+            u"Películas: 12 (1 revisión)"_s);
+        row("es rewatches 3", u"es"_s, u"profileActivitySectionWithRepeats"_s, {u"Películas"_s, 12, 3},
+            u"Películas: 12 (3 revisiones)"_s);
+        row("es rewatches series", u"es"_s, u"profileActivitySectionWithRepeats"_s, {u"Series"_s, 4, 1},
+            u"Series: 4 (1 revisión)"_s);
+        // Spanish texts the language fixes.
+        row("es rank rookie", u"es"_s, u"rankRookie"_s, {}, u"Novato"_s);
+        row("es rank titan", u"es"_s, u"rankTitan"_s, {}, u"Titán"_s);
+        row("es welcome label, unread", u"es"_s, u"splashWelcomeLabel"_s, {}, u"BIENVENID@"_s);
+        row("es welcome", u"es"_s, u"welcome"_s, {}, u"Bienvenid@!"_s);
+        row("es age +0", u"es"_s, u"libraryFilterAgeRatingTp"_s, {}, u"Todos los públicos (+0)"_s);
+        row("es age <13", u"es"_s, u"libraryFilterAgeRatingUnder13"_s, {}, u"Menores de 13 años (<13)"_s);
+        row("es imdb hint, unread", u"es"_s, u"librarySearchImdbHint"_s, {}, u"tt1234567 (exacto)"_s);
+        row("es critique minimum", u"es"_s, u"reviewsCritiqueMin150"_s, {},
+            u"La reseña debe tener al menos 200 caracteres."_s);
+        row("es posters label", u"es"_s, u"libraryDetailPosters"_s, {}, u"Pósters:"_s);
+        row("es original suffix, unread", u"es"_s, u"libraryEntryOriginalSuffix"_s, {}, u" (Original)"_s);
+        row("es English-only key", u"es"_s, u"ticketBuyTitle"_s, {}, u"Comprar tickets"_s);
+
+        // German templates keep the English order too.
+        row("de transfer", u"de"_s, u"ticketTransferSuccess"_s, {5, u"anna"_s},
+            u"Du hast 5 Tickets an anna gesendet"_s);
+        row("de reviews page", u"de"_s, u"reviewsPageOf"_s, {2, 9}, u"Seite 2 von 9"_s);
+        row("de history page", u"de"_s, u"ticketHistoryPageOf"_s, {2, 9}, u"Seite 2 von 9"_s);
+        row("de detail page", u"de"_s, u"libraryDetailPageShort"_s, {2, 9}, u"Seite 2 / 9"_s);
+        row("de name length, unread", u"de"_s, u"userListsNameMaxLength"_s, {50}, u"Maximal 50 Zeichen"_s);
+        row("de description length, unread", u"de"_s, u"userListsDescriptionMaxLength"_s, {50},
+            u"Maximal 50 Zeichen"_s);
+        row("de reply hint passes 100", u"de"_s, u"reviewsReplyHint"_s, {},
+            u"Ihre Antwort... (mindestens 100 Zeichen)"_s);
+        row("de unknown file", u"de"_s, u"letterboxdErrUnknownFile"_s, {u"ratings.csv"_s},
+            u"Datei nicht erkannt: \"ratings.csv\".\nStellen Sie sicher, dass Sie eine der in den Anweisungen angegebenen Dateien verwenden."_s);
+        row("de conflicts chip", u"de"_s, u"letterboxdChipConflicts"_s, {4}, u"⚠️ 4 Konflikte"_s);
+        row("de voters", u"de"_s, u"entryRatingVotersSummary"_s, {12, u"7.5"_s}, u"12 Bewertungen\nDurchschnitt 7.5"_s);
+        // German plurals: one holds the integer 1 alone, 0 takes the other form, no digit grouping.
+        row("de replies 1", u"de"_s, u"reviewsRepliesCount"_s, {1}, u"1 Antwort"_s);
+        row("de replies 0", u"de"_s, u"reviewsRepliesCount"_s, {0}, u"0 Antworten"_s);
+        row("de replies 2", u"de"_s, u"reviewsRepliesCount"_s, {2}, u"2 Antworten"_s);
+        row("de watches 1", u"de"_s, u"homePopularWatchCount"_s, {1}, u"1 Aufruf"_s);
+        row("de watches 1000", u"de"_s, u"homePopularWatchCount"_s, {1000}, u"1000 Aufrufe"_s);
+        row("de titles 1", u"de"_s, u"mediaSettingsNasIndexCount"_s, {1}, u"1 Titel in Ihrer Bibliothek"_s);
+        row("de titles 25", u"de"_s, u"mediaSettingsNasIndexCount"_s, {25}, u"25 Titel in Ihrer Bibliothek"_s);
+        row("de rewatches 1", u"de"_s, u"profileActivitySectionWithRepeats"_s, {u"Filme"_s, 12, 1},
+            u"Filme: 12 (1 Wiedersichtung)"_s);
+        row("de rewatches 3", u"de"_s, u"profileActivitySectionWithRepeats"_s, {u"Filme"_s, 12, 3},
+            u"Filme: 12 (3 Wiedersichtungen)"_s);
+        // German texts the language fixes.
+        row("de formal address", u"de"_s, u"passwordMinLength"_s, {}, u"Mindestens 6 Zeichen"_s);
+        row("de informal transfer intro", u"de"_s, u"ticketTransferIntro"_s, {},
+            u"Du kannst Tickets an einen anderen Reelmonde-Nutzer übertragen"_s);
+        row("de now playing, unread", u"de"_s, u"playerInfoNowPlaying"_s, {}, u"JETZT LÄUFT"_s);
+        row("de spin hint", u"de"_s, u"rouletteSpinHint"_s, {}, u"DREHEN"_s);
+        row("de age 18", u"de"_s, u"libraryFilterAgeRatingOver18"_s, {}, u"Nur für Erwachsene (+18)"_s);
+        row("de tmdb hint, unread", u"de"_s, u"librarySearchTmdbHint"_s, {}, u"movie/123 oder tv/123 (exakt)"_s);
+        row("de server name", u"de"_s, u"mediaSettingsServerErrorUnreachable"_s, {},
+            u"Server nicht gefunden. Prüfen Sie, ob Reelmonde-server läuft und erreichbar ist."_s);
+        row("de English-only key", u"de"_s, u"ticketBuyTitle"_s, {}, u"Comprar tickets"_s);
+    }
+
+    void texts()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, key);
+        QFETCH(QVariantList, arguments);
+        QFETCH(QString, text);
+        const S *s = S::load(language);
+        QCOMPARE(s->lookupKey(s->localeName(), key, arguments), text);
+    }
+
+    // The typed accessors the pages call answer the same as the lookup by name.
+    void accessorsAnswerInTheActiveLanguage()
+    {
+        S::load(u"de"_s);
+        QCOMPARE(S::current()->ticketTransferSuccess(5, u"anna"_s), u"Du hast 5 Tickets an anna gesendet"_s);
+        QCOMPARE(S::current()->signIn(), u"Anmelden"_s);
+        S::load(u"es"_s);
+        QCOMPARE(S::current()->homePopularWatchCount(1), u"1 visionado"_s);
+        QCOMPARE(S::current()->signIn(), u"Iniciar sesión"_s);
+    }
+
+    void catalogueIsReadOnceAcrossSwitches()
+    {
+        QHash<QString, int> reads;
+        MessageLookup lookup([&reads](const QString &code) {
+            ++reads[code];
+            return MessageLookup::resourceSource()(code);
+        });
+        for (const QString &code : {u"es"_s, u"de"_s, u"es"_s, u"en"_s, u"es"_s})
+            lookup.load(code);
+        QCOMPARE(reads.value(u"es"_s), 1);
+        QCOMPARE(reads.value(u"de"_s), 1);
+        QCOMPARE(lookup.activeLanguage(), u"es"_s);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTranslatedCatalogues)
+#include "test_translated_catalogues.moc"

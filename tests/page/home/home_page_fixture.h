@@ -1,0 +1,102 @@
+#pragma once
+
+#include "page/home/home_shell.h"
+#include "root/shell_fixture.h"
+
+#include <QDir>
+#include <QQuickItem>
+#include <QtTest>
+
+// The window over fakes with a signed-in member on "/home", at a chosen size and theme. Closing the
+// application is recorded instead of done.
+struct HomePageFixture
+{
+    ShellFixture shell;
+    int quitCalls = 0;
+
+    bool start(int width = 1200, int height = 800, bool dark = true)
+    {
+        // The theme is stored before the window opens, as a returning member's choice would be.
+        UserPreferencesShellPreferences(shell.dataDir.path()).setThemeDark(dark);
+        shell.boot.fetchStatus = [] { return hangingStatus(); };
+        shell.services.setQuitApplication([this] { ++quitCalls; });
+        shell.setSignedIn(true);
+        if (!shell.load())
+            return false;
+        shell.window()->resize(width, height);
+        QCoro::waitFor(shell.router->goTo(u"/home"_qs));
+        return settled() && QTest::qWaitForWindowExposed(shell.window());
+    }
+
+    bool settled() const
+    {
+        auto *stack = shell.find("routerStack");
+        return stack && QTest::qWaitFor([stack] { return !stack->property("busy").toBool(); }, 5000);
+    }
+
+    QQuickItem *topPage() const
+    {
+        auto *stack = shell.find<QQuickItem>("routerStack");
+        return stack ? stack->property("currentItem").value<QQuickItem *>() : nullptr;
+    }
+    HomeShell *homeShell() const
+    {
+        QQuickItem *page = topPage();
+        return page ? page->property("shell").value<HomeShell *>() : nullptr;
+    }
+
+    // The visible items named `name` in the window, popups included, in paint order.
+    QList<QQuickItem *> items(const QString &name) const
+    {
+        QList<QQuickItem *> found;
+        collect(shell.window()->contentItem(), name, found);
+        return found;
+    }
+    QQuickItem *item(const QString &name) const { return items(name).value(0); }
+
+    void resize(int width) const
+    {
+        shell.window()->resize(width, shell.window()->height());
+        QTest::qWait(30);
+    }
+
+    void click(QQuickItem *target) const
+    {
+        QVERIFY(target);
+        QTest::mouseClick(shell.window(), Qt::LeftButton, {}, centre(target));
+    }
+    void hover(QQuickItem *target) const
+    {
+        QVERIFY(target);
+        QTest::mouseMove(shell.window(), centre(target));
+    }
+    QPoint centre(QQuickItem *target) const
+    {
+        return target->mapToScene(QPointF(target->width() / 2, target->height() / 2)).toPoint();
+    }
+
+    void saveScreenshot(const QString &name, bool moveAway = true) const
+    {
+        if (moveAway)
+            QTest::mouseMove(shell.window(), QPoint(shell.window()->width() - 2, shell.window()->height() / 2));
+        QTest::qWait(350);
+        QDir().mkpath(QStringLiteral(SCREENSHOT_DIR));
+        QVERIFY(shell.window()->grabWindow().save(QStringLiteral(SCREENSHOT_DIR) + u'/' + name + u".png"_qs));
+    }
+
+private:
+    static void collect(QQuickItem *item, const QString &name, QList<QQuickItem *> &found)
+    {
+        if (!item || !item->isVisible())
+            return;
+        if (item->objectName() == name)
+            found.append(item);
+        for (QQuickItem *child : item->childItems())
+            collect(child, name, found);
+    }
+    static QCoro::Task<std::optional<SiteStatus>> hangingStatus()
+    {
+        co_await QCoro::sleepFor(std::chrono::hours(1));
+        co_return std::nullopt;
+    }
+};

@@ -1,0 +1,178 @@
+// The signed-out pages in the translated languages, in a real window: a language chosen in the selector
+// re-renders the open page at once, and each page in each language, theme and width shows no English
+// text the language translates, no cut-off text and nothing outside the window. Every view is saved as
+// a picture for review.
+#include "catalogue/message_lookup.h"
+#include "page/users/users_page_fixture.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QQuickStyle>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The English texts a language writes in its own words: every English text of a translated key,
+// less the ones the language keeps as English.
+QSet<QString> englishTextsTranslatedInto(const QString &language)
+{
+    QFile file(QStringLiteral(REELMONDE_INTL_DIR) + u"/key_sets.json"_s);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QJsonObject sets = QJsonDocument::fromJson(file.readAll()).object();
+    QSet<QString> kept;
+    for (const QJsonValue &key : sets.value(u"untranslated"_s).toArray())
+        kept.insert(key.toString());
+    for (const QJsonValue &key : sets.value(u"sameAsEnglish"_s).toObject().value(language).toArray())
+        kept.insert(key.toString());
+    QSet<QString> out;
+    QSet<QString> keptTexts;
+    const Catalogue &english = MessageLookup::english();
+    for (const QString &key : english.keys()) {
+        const Message *message = english.message(key);
+        if (message->kind() == Message::Kind::Fixed)
+            (kept.contains(key) ? keptTexts : out).insert(message->text());
+    }
+    // A text kept as English for one key ("Email" of the mail link) may stand for another key as well.
+    return out.subtract(keptTexts);
+}
+
+void collectTexts(QQuickItem *item, QList<QQuickItem *> &out)
+{
+    if (!item || !item->isVisible() || item->opacity() == 0)
+        return;
+    if (item->inherits("QQuickText") && !item->property("text").toString().trimmed().isEmpty())
+        out.append(item);
+    for (QQuickItem *child : item->childItems())
+        collectTexts(child, out);
+}
+
+} // namespace
+
+class TestTranslatedScreens : public QObject
+{
+    Q_OBJECT
+
+private:
+    static void open(UsersPageFixture &page, const QString &pageName)
+    {
+        if (pageName == u"register") {
+            QCoro::waitFor(page.shell.router->goTo(u"/register"_s));
+        } else if (pageName == u"faq") {
+            page.shell.navigation->openFaqPage();
+            QVERIFY(page.settled());
+            page.click(page.items(u"expandableTileHeader"_s).value(0));
+            QTRY_VERIFY(!page.items(u"expandableTileBody"_s).isEmpty());
+        } else if (pageName == u"contact") {
+            page.shell.navigation->openContactPage();
+        }
+        QVERIFY(page.settled());
+    }
+
+private Q_SLOTS:
+    void initTestCase() { QQuickStyle::setStyle(u"Material"_s); }
+    void cleanup() { S::load(u"en"_s); }
+
+    void selectorReRendersTheOpenPageAtOnce_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("signIn");
+        QTest::newRow("es") << u"es"_s << u"Iniciar sesión"_s;
+        QTest::newRow("de") << u"de"_s << u"Anmelden"_s;
+        QTest::newRow("back to en") << u"en"_s << u"Sign in"_s;
+    }
+
+    void selectorReRendersTheOpenPageAtOnce()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, signIn);
+        UsersPageFixture page;
+        QVERIFY(page.start(1200, 800, true));
+        // Start from another language, so every row switches.
+        page.shell.language->changeLanguage(language == u"es" ? u"de"_s : u"es"_s);
+        page.shell.language->changeLanguage(language);
+        QCoreApplication::processEvents();
+        QQuickItem *button = page.item(u"signInButton"_s);
+        QVERIFY(button);
+        QCOMPARE(button->property("text").toString(), signIn);
+    }
+
+    // Arabic mirrors the whole window; a kit label whose paragraph begins with Latin letters (a member's
+    // name or a product name placed first) starts at the right edge all the same.
+    void arabicMirrorsLatinParagraphsToo()
+    {
+        UsersPageFixture page;
+        UserPreferencesShellPreferences(page.shell.dataDir.path()).setLanguage(u"ar"_s);
+        QVERIFY(page.start(1200, 800, true));
+        QVERIFY(page.shell.language->rightToLeft());
+        QList<QQuickItem *> texts;
+        collectTexts(page.topPage(), texts);
+        int kitLabels = 0;
+        for (QQuickItem *text : std::as_const(texts)) {
+            if (!QString::fromLatin1(text->metaObject()->className()).startsWith(u"AppLabel"_s))
+                continue;
+            ++kitLabels;
+            const QString shown = u"Reelmonde: "_s + text->property("text").toString();
+            text->setProperty("text", shown);
+            QVERIFY2(text->property("effectiveHorizontalAlignment").toInt() != Qt::AlignLeft,
+                     qPrintable(u"left-aligned in a mirrored window: "_s + shown));
+        }
+        QVERIFY(kitLabels > 0);
+    }
+
+    void pages_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("pageName");
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<int>("width");
+        for (const QString &language : {u"es"_s, u"de"_s}) {
+            for (const QString &pageName : {u"login"_s, u"register"_s, u"contact"_s, u"faq"_s}) {
+                for (const bool dark : {false, true}) {
+                    for (const int width : {500, 1200}) {
+                        QTest::addRow("%s-%s-%s-%d", qPrintable(language), qPrintable(pageName),
+                                      dark ? "dark" : "light", width)
+                            << language << pageName << dark << width;
+                    }
+                }
+            }
+        }
+    }
+
+    void pages()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, pageName);
+        QFETCH(bool, dark);
+        QFETCH(int, width);
+        UsersPageFixture page;
+        UserPreferencesShellPreferences(page.shell.dataDir.path()).setLanguage(language);
+        QVERIFY(page.start(width, 900, dark));
+        QCOMPARE(page.shell.language->currentLanguage(), language);
+        open(page, pageName);
+        if (QTest::currentTestFailed())
+            return;
+        QTest::qWait(300);
+
+        QList<QQuickItem *> texts;
+        collectTexts(page.topPage(), texts);
+        QVERIFY(!texts.isEmpty());
+        const QSet<QString> english = englishTextsTranslatedInto(language);
+        const qreal windowWidth = page.shell.window()->width();
+        for (QQuickItem *text : std::as_const(texts)) {
+            const QString shown = text->property("text").toString();
+            QVERIFY2(!english.contains(shown), qPrintable(u"English text shown: "_s + shown));
+            QVERIFY2(!text->property("truncated").toBool(), qPrintable(u"cut off: "_s + shown));
+            const QRectF box = text->mapRectToScene(QRectF(0, 0, text->width(), text->height()));
+            QVERIFY2(box.left() >= -0.5 && box.right() <= windowWidth + 0.5,
+                     qPrintable(u"outside the window: "_s + shown));
+        }
+        page.saveScreenshot(QString::fromLatin1(QTest::currentDataTag()));
+    }
+};
+
+QTEST_MAIN(TestTranslatedScreens)
+#include "test_translated_screens.moc"

@@ -1,0 +1,101 @@
+#include "widget/date_picker_state.h"
+#include "widget/reelmonde_character_limit.h"
+
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+// The kit's field helpers: a length counted in user-perceived characters, and the date picker's range.
+class TestKitFields : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void userPerceivedCharacters_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("count");
+        QTest::newRow("empty") << QString() << 0;
+        QTest::newRow("plain") << u"abc"_s << 3;
+        QTest::newRow("e with a combining accent") << u"e\u0301"_s << 1;
+        QTest::newRow("flag: two regional indicators") << u"🇪🇸"_s << 1;
+        QTest::newRow("family joined by zero-width joiners") << u"👨‍👩‍👧"_s << 1;
+        QTest::newRow("line break") << u"a\nb"_s << 3;
+    }
+
+    void userPerceivedCharacters()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, count);
+        QCOMPARE(ReelmondeCharacterLimit::count(text), count);
+    }
+
+    void limitRefusesGrowthBeyondTheMaximum_data()
+    {
+        QTest::addColumn<QString>("oldText");
+        QTest::addColumn<QString>("newText");
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<bool>("accepted");
+        const QString full = QString(499, u'a') + u"🇪🇸"_s;
+        QTest::newRow("the 500th character") << QString(499, u'a') << full << full << true;
+        QTest::newRow("the 501st is refused") << full << full + u'b' << full << false;
+        QTest::newRow("shrinking is accepted") << full << QString(10, u'a') << QString(10, u'a') << true;
+        QTest::newRow("a text already too long is cut")
+            << QString(600, u'a') << QString(601, u'a') << QString(500, u'a') << false;
+    }
+
+    void limitRefusesGrowthBeyondTheMaximum()
+    {
+        QFETCH(QString, oldText);
+        QFETCH(QString, newText);
+        QFETCH(QString, kept);
+        QFETCH(bool, accepted);
+        ReelmondeCharacterLimit limit;
+        limit.setMaxLength(500);
+        const QVariantMap result = limit.format(oldText, int(oldText.size()), newText, int(newText.size()));
+        QCOMPARE(result.value(u"text"_s).toString(), kept);
+        QCOMPARE(result.value(u"accepted"_s).toBool(), accepted);
+        QVERIFY(result.value(u"cursor"_s).toInt() <= kept.size());
+    }
+
+    void datePickerStaysInItsRange()
+    {
+        DatePickerState picker;
+        picker.setFirstDate(QDate(1900, 1, 1));
+        picker.setLastDate(QDate(2012, 1, 1));
+        // Opening beyond the range shows the nearest month of it, without a chosen day.
+        picker.openAt(QDate(2020, 6, 15));
+        QCOMPARE(picker.year(), 2012);
+        QCOMPARE(picker.month(), 0);
+        QVERIFY(!picker.canGoForward());
+        QVERIFY(picker.canGoBack());
+        QVERIFY(!picker.selectedDate().isValid());
+
+        QVERIFY(picker.isSelectable(QDate(2012, 1, 1)));
+        QVERIFY(!picker.isSelectable(QDate(2012, 1, 2)));
+        picker.select(QDate(2012, 1, 2));
+        QVERIFY(!picker.selectedDate().isValid());
+        picker.select(QDate(2011, 12, 31));
+        QCOMPARE(picker.selectedDate(), QDate(2011, 12, 31));
+
+        picker.showNextMonth();
+        QCOMPARE(picker.year(), 2012);
+        picker.showYear(1900);
+        QCOMPARE(picker.year(), 1900);
+        QCOMPARE(picker.month(), 0);
+        QVERIFY(!picker.canGoBack());
+        picker.showPreviousMonth();
+        QCOMPARE(picker.year(), 1900);
+        QCOMPARE(picker.years().constFirst().toInt(), 2012);
+        QCOMPARE(picker.years().constLast().toInt(), 1900);
+        QCOMPARE(picker.years().size(), 113);
+
+        picker.openAt(QDate(1987, 5, 9));
+        QCOMPARE(picker.year(), 1987);
+        QCOMPARE(picker.month(), 4);
+        QVERIFY(!picker.selectedDate().isValid());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestKitFields)
+#include "test_kit_fields.moc"
