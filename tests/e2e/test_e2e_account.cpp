@@ -1,15 +1,12 @@
 #include "client_process.h"
+#include "e2e_sample_site.h"
 
 #include "../utils/profile_image_fixtures.h"
 
 #include "api/reelmonde_api.h"
-#include "core/app_state.h"
-#include "core/reelmonde_secure_storage.h"
 #include "doubles/sample_site.h"
 #include "doubles/sample_site_account.h"
 #include "doubles/sample_site_auth.h"
-#include "doubles/site_double.h"
-#include "doubles/task_wait.h"
 #include "generated/s.h"
 
 #include <QtTest>
@@ -24,9 +21,7 @@ class TestE2eAccount : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<SiteDouble> _site;
-    std::unique_ptr<SampleSite> _sample;
-    std::unique_ptr<AppState> _state;
+    std::unique_ptr<E2eSampleSite> _e2e;
     QTemporaryDir _files;
 
     static QString expectValue(ClientProcess &client, const QString &line)
@@ -40,24 +35,11 @@ private:
 private Q_SLOTS:
     void init()
     {
-        _site = std::make_unique<SiteDouble>();
-        QVERIFY(_site->listen());
-        _sample = std::make_unique<SampleSite>();
-        _sample->install(*_site);
-        AppConfig config = AppConfig::defaults();
-        config.siteOrigin = _site->origin();
-        _state = std::make_unique<AppState>(config);
-        awaitTask(ReelmondeSecureStorage().removeToken());
-        S::load(u"en"_s);
+        _e2e = std::make_unique<E2eSampleSite>();
+        QVERIFY(_e2e->start());
     }
 
-    void cleanup()
-    {
-        awaitTask(ReelmondeSecureStorage().removeToken());
-        _state.reset();
-        _sample.reset();
-        _site.reset();
-    }
+    void cleanup() { _e2e.reset(); }
 
     void memberEditsTheProfileAndPicksAnAvatar()
     {
@@ -68,7 +50,7 @@ private Q_SLOTS:
         avatarFile.close();
 
         ClientProcess client;
-        client.start(_site->origin());
+        client.start(_e2e->origin());
         QVERIFY(client.signIn(u"cinefilo"_s, SampleSite::samplePassword.toString()));
 
         QCOMPARE(client.command(u"go /account-profile"_s), u"value go /account-profile"_s);
@@ -86,17 +68,17 @@ private Q_SLOTS:
                                  20000);
 
         // The site holds the values and the picture, scaled to 512 px; the page shows the stored avatar.
-        const SampleSite::Member &member = _sample->members.constFirst();
+        const SampleSite::Member &member = _e2e->world().sample.members.constFirst();
         QCOMPARE(member.email, u"cine@example.org"_s);
         QCOMPARE(member.description, u"Cine club de los jueves"_s);
         QCOMPARE(member.website, u"https://cine.example.org"_s);
-        auto *account = _site->findChild<SampleSiteAccount *>();
+        auto *account = _e2e->site().findChild<SampleSiteAccount *>();
         QVERIFY(account->avatars.contains(member.id));
         QCOMPARE(account->avatars.value(member.id).fileName, u"avatar.png"_s);
         QCOMPARE(QImage::fromData(account->avatars.value(member.id).bytes).size(), QSize(512, 512));
         QVERIFY(client.waitForControl(u"changePasswordButton"_s));
         QCOMPARE(client.command(u"read avatarPicture source"_s), u"value avatarPicture source "_s + member.avatarUrl);
-        QTRY_VERIFY(!_site->requestsTo(u"/sample-media/avatar/1"_s).isEmpty());
+        QTRY_VERIFY(!_e2e->site().requestsTo(u"/sample-media/avatar/1"_s).isEmpty());
     }
 };
 

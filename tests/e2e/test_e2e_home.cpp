@@ -1,10 +1,7 @@
 #include "client_process.h"
+#include "e2e_sample_site.h"
 
-#include "core/app_state.h"
-#include "core/reelmonde_secure_storage.h"
 #include "doubles/sample_site.h"
-#include "doubles/site_double.h"
-#include "doubles/task_wait.h"
 
 #include <QtTest>
 
@@ -16,9 +13,7 @@ class TestE2eHome : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<SiteDouble> _site;
-    std::unique_ptr<SampleSite> _sample;
-    std::unique_ptr<AppState> _state;
+    std::unique_ptr<E2eSampleSite> _e2e;
 
     static QString read(ClientProcess &client, const QString &name, const QString &property)
     {
@@ -28,28 +23,16 @@ class TestE2eHome : public QObject
 private Q_SLOTS:
     void init()
     {
-        _site = std::make_unique<SiteDouble>();
-        QVERIFY(_site->listen());
-        _sample = std::make_unique<SampleSite>();
-        _sample->install(*_site);
-        AppConfig config = AppConfig::defaults();
-        config.siteOrigin = _site->origin();
-        _state = std::make_unique<AppState>(config);
-        awaitTask(ReelmondeSecureStorage().removeToken());
+        _e2e = std::make_unique<E2eSampleSite>();
+        QVERIFY(_e2e->start());
     }
 
-    void cleanup()
-    {
-        awaitTask(ReelmondeSecureStorage().removeToken());
-        _state.reset();
-        _sample.reset();
-        _site.reset();
-    }
+    void cleanup() { _e2e.reset(); }
 
     void sampleMemberReachesHomeAndWalksTheMenus()
     {
         ClientProcess client;
-        client.start(_site->origin());
+        client.start(_e2e->origin());
         QVERIFY(client.signIn(u"cinefilo"_s, SampleSite::samplePassword.toString()));
 
         // The window opens wide: the brand and the three menus, the feed in the body.

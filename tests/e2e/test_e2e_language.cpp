@@ -1,10 +1,8 @@
 #include "client_process.h"
+#include "e2e_sample_site.h"
 
-#include "core/app_state.h"
-#include "core/reelmonde_secure_storage.h"
 #include "doubles/sample_site.h"
 #include "doubles/site_double.h"
-#include "doubles/task_wait.h"
 #include "widget/language_labels.h"
 
 #include <QtTest>
@@ -17,9 +15,7 @@ class TestE2eLanguage : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<SiteDouble> _site;
-    std::unique_ptr<SampleSite> _sample;
-    std::unique_ptr<AppState> _state;
+    std::unique_ptr<E2eSampleSite> _e2e;
 
     // Opens the selector and picks `code` from its menu.
     static void choose(ClientProcess &client, const QString &code)
@@ -47,30 +43,18 @@ class TestE2eLanguage : public QObject
 private Q_SLOTS:
     void init()
     {
-        _site = std::make_unique<SiteDouble>();
-        QVERIFY(_site->listen());
-        _sample = std::make_unique<SampleSite>();
-        _sample->install(*_site);
-        AppConfig config = AppConfig::defaults();
-        config.siteOrigin = _site->origin();
-        _state = std::make_unique<AppState>(config);
-        awaitTask(ReelmondeSecureStorage().removeToken());
+        _e2e = std::make_unique<E2eSampleSite>();
+        QVERIFY(_e2e->start());
     }
 
-    void cleanup()
-    {
-        awaitTask(ReelmondeSecureStorage().removeToken());
-        _state.reset();
-        _sample.reset();
-        _site.reset();
-    }
+    void cleanup() { _e2e.reset(); }
 
     void selectorSwitchesAndMirrorsAtOnceAndTheChoiceOutlivesARestart()
     {
         QTemporaryDir dataDir;
         {
             ClientProcess client(dataDir.path());
-            client.start(_site->origin());
+            client.start(_e2e->origin());
             QTRY_VERIFY_WITH_TIMEOUT(client.routes().contains(u"/login"_s), 20000);
             QVERIFY(client.waitForControl(u"supportButton"_s));
             QCOMPARE(shownLanguage(client), LanguageLabels::nativeName(u"en"_s));
@@ -80,11 +64,11 @@ private Q_SLOTS:
             QTRY_COMPARE(shownLanguage(client), LanguageLabels::nativeName(u"ar"_s));
             QVERIFY(mirrored(client));
             // Signed out: the choice is the client's alone.
-            QVERIFY(_site->requestsTo(SiteDouble::apiPath(u"/user/update")).isEmpty());
+            QVERIFY(_e2e->site().requestsTo(SiteDouble::apiPath(u"/user/update")).isEmpty());
         }
         {
             ClientProcess restarted(dataDir.path());
-            restarted.start(_site->origin());
+            restarted.start(_e2e->origin());
             QTRY_VERIFY_WITH_TIMEOUT(restarted.routes().contains(u"/login"_s), 20000);
             QVERIFY(restarted.waitForControl(u"supportButton"_s));
             QCOMPARE(shownLanguage(restarted), LanguageLabels::nativeName(u"ar"_s));
@@ -99,7 +83,7 @@ private Q_SLOTS:
     void signedInMembersChoiceReachesTheSite()
     {
         ClientProcess client;
-        client.start(_site->origin());
+        client.start(_e2e->origin());
         QVERIFY(client.signIn(u"cinefilo"_s, SampleSite::samplePassword.toString()));
         // The home page has no language row; a page that still shows the settings row has one.
         client.command(u"go /conversations"_s);
@@ -107,11 +91,11 @@ private Q_SLOTS:
 
         choose(client, u"ar"_s);
         QTRY_COMPARE(shownLanguage(client), LanguageLabels::nativeName(u"ar"_s));
-        QTRY_COMPARE_WITH_TIMEOUT(_site->requestsTo(SiteDouble::apiPath(u"/user/update")).size(), 1, 10000);
-        const RecordedRequest update = _site->requestsTo(SiteDouble::apiPath(u"/user/update")).constFirst();
+        QTRY_COMPARE_WITH_TIMEOUT(_e2e->site().requestsTo(SiteDouble::apiPath(u"/user/update")).size(), 1, 10000);
+        const RecordedRequest update = _e2e->site().requestsTo(SiteDouble::apiPath(u"/user/update")).constFirst();
         QVERIFY(update.body.contains("name=\"language\"\r\n\r\nar\r\n"));
         QVERIFY(update.header("Authorization").startsWith("Bearer sample-token-"));
-        QCOMPARE(_sample->members.constFirst().language, u"ar"_s);
+        QCOMPARE(_e2e->world().sample.members.constFirst().language, u"ar"_s);
     }
 };
 

@@ -1,11 +1,8 @@
 #include "client_process.h"
+#include "e2e_sample_site.h"
 
-#include "core/app_state.h"
-#include "core/reelmonde_secure_storage.h"
 #include "doubles/sample_media_servers.h"
 #include "doubles/sample_site.h"
-#include "doubles/site_double.h"
-#include "doubles/task_wait.h"
 #include "generated/s.h"
 
 #include <QtTest>
@@ -19,10 +16,7 @@ class TestE2eMediaServers : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<SiteDouble> _site;
-    std::unique_ptr<SampleSite> _sample;
-    std::unique_ptr<SampleMediaServers> _servers;
-    std::unique_ptr<AppState> _state;
+    std::unique_ptr<E2eSampleSite> _e2e;
 
     // Polls a control's property until it reads `value`.
     static bool waitForValue(ClientProcess &client, const QString &name, const QString &property, const QString &value)
@@ -34,33 +28,16 @@ private:
 private Q_SLOTS:
     void init()
     {
-        _site = std::make_unique<SiteDouble>();
-        QVERIFY(_site->listen());
-        _sample = std::make_unique<SampleSite>();
-        _servers = std::make_unique<SampleMediaServers>(*_sample);
-        QVERIFY(_servers->listen());
-        _sample->install(*_site);
-        _servers->install(*_site);
-        AppConfig config = AppConfig::defaults();
-        config.siteOrigin = _site->origin();
-        _state = std::make_unique<AppState>(config);
-        awaitTask(ReelmondeSecureStorage().removeToken());
-        S::load(u"en"_s);
+        _e2e = std::make_unique<E2eSampleSite>();
+        QVERIFY(_e2e->start());
     }
 
-    void cleanup()
-    {
-        awaitTask(ReelmondeSecureStorage().removeToken());
-        _state.reset();
-        _servers.reset();
-        _sample.reset();
-        _site.reset();
-    }
+    void cleanup() { _e2e.reset(); }
 
     void myContentShowsTheSampleServers()
     {
         ClientProcess client;
-        client.start(_site->origin());
+        client.start(_e2e->origin());
         QVERIFY(client.signIn(u"cinefilo"_s, SampleSite::samplePassword.toString()));
 
         QCOMPARE(client.command(u"push Pages/Users/MediaSettingsPage.qml {}"_s),
@@ -76,7 +53,7 @@ private Q_SLOTS:
         QCOMPARE(client.command(u"read mediaServerCard_srv-friend heading"_s),
                  u"value mediaServerCard_srv-friend heading Ana's films"_s);
         QVERIFY(waitForValue(client, u"mediaNasRefresh"_s, u"enabled"_s, u"true"_s));
-        QVERIFY(!_servers->home.requestsTo(MediaServerDouble::Address::Lan, u"/health").isEmpty());
+        QVERIFY(!_e2e->world().mediaServers.home.requestsTo(MediaServerDouble::Address::Lan, u"/health").isEmpty());
         QCOMPARE(client.command(u"push Pages/Users/MediaSettingsPage.qml [1]"_s),
                  u"hook-error push needs a QML file and a JSON object"_s);
     }

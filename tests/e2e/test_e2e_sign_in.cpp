@@ -1,4 +1,5 @@
 #include "client_process.h"
+#include "e2e_sample_site.h"
 
 #include "api/reelmonde_api.h"
 #include "core/app_state.h"
@@ -23,16 +24,14 @@ class TestE2eSignIn : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<SiteDouble> _site;
-    std::unique_ptr<SampleSite> _sample;
-    std::unique_ptr<AppState> _state;
+    std::unique_ptr<E2eSampleSite> _e2e;
     SampleSiteAuth *_auth = nullptr;
 
     static QString storedToken() { return awaitTask(ReelmondeSecureStorage().getToken()).value_or(QString()); }
 
     QJsonObject lastBody(QStringView path) const
     {
-        const QList<RecordedRequest> sent = _site->requestsTo(SiteDouble::apiPath(path));
+        const QList<RecordedRequest> sent = _e2e->site().requestsTo(SiteDouble::apiPath(path));
         return sent.isEmpty() ? QJsonObject() : QJsonDocument::fromJson(sent.constLast().body).object();
     }
 
@@ -47,31 +46,18 @@ private:
 private Q_SLOTS:
     void init()
     {
-        _site = std::make_unique<SiteDouble>();
-        QVERIFY(_site->listen());
-        _sample = std::make_unique<SampleSite>();
-        _sample->install(*_site);
-        _auth = _site->findChild<SampleSiteAuth *>();
+        _e2e = std::make_unique<E2eSampleSite>();
+        QVERIFY(_e2e->start());
+        _auth = _e2e->site().findChild<SampleSiteAuth *>();
         QVERIFY(_auth);
-        AppConfig config = AppConfig::defaults();
-        config.siteOrigin = _site->origin();
-        _state = std::make_unique<AppState>(config);
-        awaitTask(ReelmondeSecureStorage().removeToken());
-        S::load(u"en"_s);
     }
 
-    void cleanup()
-    {
-        awaitTask(ReelmondeSecureStorage().removeToken());
-        _state.reset();
-        _sample.reset();
-        _site.reset();
-    }
+    void cleanup() { _e2e.reset(); }
 
     void newcomerSignsInAsTheSampleMember()
     {
         ClientProcess client;
-        client.start(_site->origin());
+        client.start(_e2e->origin());
         QTRY_VERIFY_WITH_TIMEOUT(client.routes().contains(u"/login"_s), 20000);
         signIn(client, u"cinefilo"_s, SampleSite::samplePassword.toString());
         QTRY_VERIFY_WITH_TIMEOUT(client.routes().contains(u"/home"_s), 10000);
@@ -81,7 +67,7 @@ private Q_SLOTS:
                  QJsonObject({{u"login"_s, u"cinefilo"_s}, {u"password"_s, u"reelmonde-sample"_s}}));
         const QString token = storedToken();
         QVERIFY(token.startsWith(u"sample-token-1-"_s));
-        const QList<RecordedRequest> servers = _site->requestsTo(SiteDouble::apiPath(u"/media-servers/mine"));
+        const QList<RecordedRequest> servers = _e2e->site().requestsTo(SiteDouble::apiPath(u"/media-servers/mine"));
         QVERIFY(!servers.isEmpty());
         QCOMPARE(servers.constLast().header("Authorization"), "Bearer " + token.toUtf8());
         QVERIFY(QFile(UserPreferences::fileName(client.dataDir())).size() > 0);
@@ -90,7 +76,7 @@ private Q_SLOTS:
     void wrongPasswordShowsTheReasonAndLocks()
     {
         ClientProcess client;
-        client.start(_site->origin());
+        client.start(_e2e->origin());
         QTRY_VERIFY_WITH_TIMEOUT(client.routes().contains(u"/login"_s), 20000);
         signIn(client, u"cinefilo"_s, u"not-the-password"_s);
         QTRY_COMPARE_WITH_TIMEOUT(client.snacks(),
@@ -102,7 +88,7 @@ private Q_SLOTS:
         // Enter in the password field while the lock lasts sends nothing.
         client.command(u"key passwordFieldInput Return"_s);
         QTest::qWait(200);
-        QCOMPARE(_site->requestsTo(SiteDouble::apiPath(u"/auth/login")).size(), 1);
+        QCOMPARE(_e2e->site().requestsTo(SiteDouble::apiPath(u"/auth/login")).size(), 1);
         QVERIFY(storedToken().isEmpty());
         QCOMPARE(client.routes().constLast(), u"/login"_s);
     }
@@ -110,10 +96,11 @@ private Q_SLOTS:
     void registrationSignsTheNewMemberIn()
     {
         // The first answer is a 200: only a 201 creates the account.
-        _site->routeOnce("POST", SiteDouble::apiPath(u"/auth/register"),
-                         ScriptedResponse::json(200, R"({"success":true,"token":"t","user":{"id":9,"username":"x"}})"));
+        _e2e->site().routeOnce(
+            "POST", SiteDouble::apiPath(u"/auth/register"),
+            ScriptedResponse::json(200, R"({"success":true,"token":"t","user":{"id":9,"username":"x"}})"));
         ClientProcess client;
-        client.start(_site->origin());
+        client.start(_e2e->origin());
         QTRY_VERIFY_WITH_TIMEOUT(client.routes().contains(u"/login"_s), 20000);
         QVERIFY(client.waitForControl(u"signUpButton"_s));
         client.command(u"click signUpButton"_s);
@@ -131,10 +118,10 @@ private Q_SLOTS:
 
         client.command(u"key confirmationFieldInput Return"_s);
         QTRY_VERIFY_WITH_TIMEOUT(client.routes().contains(u"/home"_s), 10000);
-        QCOMPARE(_site->requestsTo(SiteDouble::apiPath(u"/auth/register")).constLast().body,
+        QCOMPARE(_e2e->site().requestsTo(SiteDouble::apiPath(u"/auth/register")).constLast().body,
                  R"({"username":"newcomer","email":"newcomer@example.org","password":"secret-1",)"
                  R"("marketing_consent":false,"language":"en"})");
-        QCOMPARE(_sample->members.constLast().username, u"newcomer"_s);
+        QCOMPARE(_e2e->world().sample.members.constLast().username, u"newcomer"_s);
         QVERIFY(storedToken().startsWith(u"sample-token-4-"_s));
     }
 
@@ -142,7 +129,7 @@ private Q_SLOTS:
     {
         _auth->nextCode = [] { return u"482913"_s; };
         ClientProcess client;
-        client.start(_site->origin());
+        client.start(_e2e->origin());
         QTRY_VERIFY_WITH_TIMEOUT(client.routes().contains(u"/login"_s), 20000);
         QVERIFY(client.waitForControl(u"forgotPasswordButton"_s));
         client.command(u"click forgotPasswordButton"_s);
@@ -151,7 +138,7 @@ private Q_SLOTS:
         client.command(u"type loginFieldInput kinofan"_s);
         client.command(u"click sendCodeButton"_s);
         QTRY_COMPARE_WITH_TIMEOUT(client.snacks(), QStringList {u"snack success "_s + S::current()->codeSent()}, 10000);
-        QCOMPARE(_site->requestsTo(SiteDouble::apiPath(u"/auth/forgot-password")).constLast().body,
+        QCOMPARE(_e2e->site().requestsTo(SiteDouble::apiPath(u"/auth/forgot-password")).constLast().body,
                  R"({"login":"kinofan"})");
 
         QVERIFY(client.waitForControl(u"codeFieldInput"_s));
@@ -163,7 +150,7 @@ private Q_SLOTS:
         // It follows the code message once that one has had its time on screen.
         QTRY_COMPARE_WITH_TIMEOUT(client.snacks().constLast(), u"snack success "_s + S::current()->passwordChanged(),
                                   10000);
-        QCOMPARE(_site->requestsTo(SiteDouble::apiPath(u"/auth/reset-password")).constLast().body,
+        QCOMPARE(_e2e->site().requestsTo(SiteDouble::apiPath(u"/auth/reset-password")).constLast().body,
                  R"({"login":"kinofan","code":"482913","new_password":"brand-new"})");
 
         // The new password signs in from the sign-in page the reset opened.

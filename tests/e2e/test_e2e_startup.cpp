@@ -1,4 +1,5 @@
 #include "client_process.h"
+#include "e2e_sample_site.h"
 
 #include "api/reelmonde_api.h"
 #include "core/app_state.h"
@@ -18,33 +19,19 @@ class TestE2eStartup : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<SiteDouble> _site;
-    std::unique_ptr<SampleSite> _sample;
-    std::unique_ptr<AppState> _state;
+    std::unique_ptr<E2eSampleSite> _e2e;
 
     QString storedToken() { return QCoro::waitFor(ReelmondeSecureStorage().getToken()).value_or(QString()); }
 
 private Q_SLOTS:
     void init()
     {
-        _site = std::make_unique<SiteDouble>();
-        QVERIFY(_site->listen());
-        _sample = std::make_unique<SampleSite>();
-        _sample->install(*_site);
-        AppConfig config = AppConfig::defaults();
-        config.siteOrigin = _site->origin();
-        _state = std::make_unique<AppState>(config);
-        _state->loadAppVersion();
-        QCoro::waitFor(ReelmondeSecureStorage().removeToken());
+        _e2e = std::make_unique<E2eSampleSite>();
+        QVERIFY(_e2e->start());
+        _e2e->state().loadAppVersion();
     }
 
-    void cleanup()
-    {
-        QCoro::waitFor(ReelmondeSecureStorage().removeToken());
-        _state.reset();
-        _sample.reset();
-        _site.reset();
-    }
+    void cleanup() { _e2e.reset(); }
 
     // The shipped program answers --help and --version without a display, and its help lists only what a
     // member can use: no test hook.
@@ -83,7 +70,7 @@ private Q_SLOTS:
     void contactChannelsAnswerWhileTheirPageOpens()
     {
         ClientProcess client;
-        client.start(_site->origin());
+        client.start(_e2e->origin());
         QTRY_VERIFY_WITH_TIMEOUT(client.routes().contains(u"/login"_s), 20000);
         QVERIFY(client.waitForControl(u"supportButton"_s));
         QCOMPARE(client.command(u"click supportButton"_s), u"value supportButton clicked enabled"_s);
@@ -96,25 +83,25 @@ private Q_SLOTS:
     void noStoredTokenReachesLogin()
     {
         ClientProcess client;
-        client.start(_site->origin());
+        client.start(_e2e->origin());
         QTRY_VERIFY_WITH_TIMEOUT(client.routes().contains(u"/login"_s), 20000);
         QCOMPARE(client.routes(), (QStringList {u"/"_s, u"/login"_s}));
-        QCOMPARE(_site->requestsTo(SiteDouble::apiPath(u"/status")).size(), 1);
-        QVERIFY(_site->requestsTo(SiteDouble::apiPath(u"/auth/me")).isEmpty());
+        QCOMPARE(_e2e->site().requestsTo(SiteDouble::apiPath(u"/status")).size(), 1);
+        QVERIFY(_e2e->site().requestsTo(SiteDouble::apiPath(u"/auth/me")).isEmpty());
     }
 
     void validStoredTokenReachesHome()
     {
-        const QString member = _sample->members.constFirst().username;
+        const QString member = _e2e->world().sample.members.constFirst().username;
         const QVariantMap login = QCoro::waitFor(ReelmondeApi::login(member, SampleSite::samplePassword.toString()));
         QCOMPARE(login.value(u"success"_s), QVariant(true));
         QCoro::waitFor(ReelmondeSecureStorage().setToken(login.value(u"token"_s).toString()));
 
         ClientProcess client;
-        client.start(_site->origin());
+        client.start(_e2e->origin());
         QTRY_VERIFY_WITH_TIMEOUT(client.routes().contains(u"/home"_s), 20000);
         QCOMPARE(client.routes(), (QStringList {u"/"_s, u"/home"_s}));
-        const QList<RecordedRequest> me = _site->requestsTo(SiteDouble::apiPath(u"/auth/me"));
+        const QList<RecordedRequest> me = _e2e->site().requestsTo(SiteDouble::apiPath(u"/auth/me"));
         QCOMPARE(me.size(), 1);
         QCOMPARE(me.constFirst().header("Authorization"), "Bearer " + login.value(u"token"_s).toString().toUtf8());
         QVERIFY(!storedToken().isEmpty());
@@ -124,9 +111,9 @@ private Q_SLOTS:
     {
         QCoro::waitFor(ReelmondeSecureStorage().setToken(u"revoked-token"_s));
         ClientProcess client;
-        client.start(_site->origin());
+        client.start(_e2e->origin());
         QTRY_VERIFY_WITH_TIMEOUT(client.routes().contains(u"/login"_s), 20000);
-        QCOMPARE(_site->requestsTo(SiteDouble::apiPath(u"/auth/me")).size(), 1);
+        QCOMPARE(_e2e->site().requestsTo(SiteDouble::apiPath(u"/auth/me")).size(), 1);
         QTRY_VERIFY(storedToken().isEmpty());
     }
 
@@ -135,13 +122,13 @@ private Q_SLOTS:
         QList<qint64> arrivals;
         QElapsedTimer clock;
         clock.start();
-        _site->route("GET", SiteDouble::apiPath(u"/status"), ScriptedResponse::error(503, "unavailable", "Down"));
-        connect(_site.get(), &SiteDouble::requestReceived, this, [&](const RecordedRequest &request) {
+        _e2e->site().route("GET", SiteDouble::apiPath(u"/status"), ScriptedResponse::error(503, "unavailable", "Down"));
+        connect(&_e2e->site(), &SiteDouble::requestReceived, this, [&](const RecordedRequest &request) {
             if (request.path == SiteDouble::apiPath(u"/status"))
                 arrivals.append(clock.elapsed());
         });
         ClientProcess client;
-        client.start(_site->origin());
+        client.start(_e2e->origin());
         QTRY_COMPARE_WITH_TIMEOUT(client.dialogs(), QStringList {u"connection"_s}, 20000);
         QCOMPARE(arrivals.size(), 3);
         QVERIFY2(arrivals.at(1) - arrivals.at(0) >= 350, qPrintable(QString::number(arrivals.at(1) - arrivals.at(0))));
@@ -152,7 +139,7 @@ private Q_SLOTS:
         QVERIFY(client.waitForExit(10000));
         QCOMPARE(client.exitStatus(), QProcess::NormalExit);
         QCOMPARE(client.exitCode(), 0);
-        QCOMPARE(_site->requestsTo(SiteDouble::apiPath(u"/status")).size(), 3);
+        QCOMPARE(_e2e->site().requestsTo(SiteDouble::apiPath(u"/status")).size(), 3);
     }
 
     void siteStops_data()
@@ -169,10 +156,10 @@ private Q_SLOTS:
         QFETCH(QString, siteVersion);
         QFETCH(int, status);
         QFETCH(QString, dialog);
-        _sample->version = siteVersion;
-        _sample->status = status;
+        _e2e->world().sample.version = siteVersion;
+        _e2e->world().sample.status = status;
         ClientProcess client;
-        client.start(_site->origin());
+        client.start(_e2e->origin());
         QTRY_COMPARE_WITH_TIMEOUT(client.dialogs(), QStringList {dialog}, 20000);
         client.send("close-dialog");
         QVERIFY(client.waitForExit(10000));

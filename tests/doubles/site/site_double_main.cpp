@@ -1,7 +1,4 @@
-#include "doubles/sample_media_servers.h"
-#include "doubles/sample_site.h"
-#include "doubles/sample_site_catalogue.h"
-#include "doubles/sample_site_community.h"
+#include "doubles/sample_site_world.h"
 #include "doubles/site_double.h"
 
 #include <QCommandLineParser>
@@ -16,10 +13,8 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(u"reelmonde-site-double"_s);
 
-    SampleSite sample;
-    SampleSiteCommunity community(sample);
-    SampleSiteCatalogue catalogue(sample);
-    SampleMediaServers mediaServers(sample);
+    SampleSiteWorld world;
+    SampleSite &sample = world.sample;
     QString members;
     for (const SampleSite::Member &member : std::as_const(sample.members))
         members += u"  %1 (%2)\n"_s.arg(member.username, member.email);
@@ -73,29 +68,11 @@ int main(int argc, char *argv[])
         QTextStream(stderr) << "reelmonde-site-double: cannot listen on 127.0.0.1:" << port << '\n';
         return 1;
     }
-    if (!mediaServers.listen()) {
+    if (!world.install(site)) {
         QTextStream(stderr) << "reelmonde-site-double: cannot listen for the media servers\n";
         return 1;
     }
-    sample.install(site);
-    community.install(site);
-    catalogue.install(site);
-    // After the catalogue, whose answers to the media-server routes it replaces.
-    mediaServers.install(site);
-    catalogue.addSampleActivity();
-    sample.listEntries = [&catalogue](const QString &key, int ownerId) {
-        QList<SampleSite::ListedEntry> listed;
-        for (const SampleSiteCatalogue::List &list : std::as_const(catalogue.lists)) {
-            if (list.key == key && list.ownerId == ownerId) {
-                for (const int entryId : list.entryIds)
-                    listed.append(SampleSite::ListedEntry {entryId, list.addedAt.value(entryId)});
-            }
-        }
-        return listed;
-    };
-    catalogue.follows = [&community](int follower, int followed) {
-        return community.follows.contains({follower, followed});
-    };
+    world.catalogue.addSampleActivity();
 
     if (parser.isSet(portFileOption)) {
         QFile file(parser.value(portFileOption));
@@ -106,7 +83,7 @@ int main(int argc, char *argv[])
         file.write(QByteArray::number(site.port()) + '\n');
     }
     QTextStream(stdout) << "reelmonde-site-double listening on " << site.origin().toString() << Qt::endl;
-    QTextStream(stdout) << "media server srv-home LAN at " << mediaServers.home.url(MediaServerDouble::Address::Lan)
-                        << Qt::endl;
+    QTextStream(stdout) << "media server srv-home LAN at "
+                        << world.mediaServers.home.url(MediaServerDouble::Address::Lan) << Qt::endl;
     return QCoreApplication::exec();
 }

@@ -1,0 +1,28 @@
+#include "doubles/sample_site_world.h"
+
+SampleSiteWorld::SampleSiteWorld()
+{
+    sample.listEntries = [this](const QString &key, int ownerId) {
+        QList<SampleSite::ListedEntry> listed;
+        for (const SampleSiteCatalogue::List &list : std::as_const(catalogue.lists)) {
+            if (list.key == key && list.ownerId == ownerId) {
+                for (const int entryId : list.entryIds)
+                    listed.append(SampleSite::ListedEntry {entryId, list.addedAt.value(entryId)});
+            }
+        }
+        return listed;
+    };
+    catalogue.follows = [this](int follower, int followed) { return community.follows.contains({follower, followed}); };
+}
+
+bool SampleSiteWorld::install(SiteDouble &site)
+{
+    if (!mediaServers.listen())
+        return false;
+    sample.install(site);
+    community.install(site);
+    catalogue.install(site);
+    // After the catalogue, whose answers to the media-server routes it replaces.
+    mediaServers.install(site);
+    return true;
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "doubles/sample_media_servers.h"
+#include "doubles/sample_site.h"
+#include "doubles/sample_site_catalogue.h"
+#include "doubles/sample_site_community.h"
+
+class SiteDouble;
+
+/// The whole sample site as `reelmonde-site-double` serves it: the members, their community, the catalogue
+/// with its lists and reviews, and the members' media servers, each part answering from the others' state.
+class SampleSiteWorld
+{
+public:
+    SampleSiteWorld();
+    SampleSiteWorld(const SampleSiteWorld &) = delete;
+    SampleSiteWorld &operator=(const SampleSiteWorld &) = delete;
+
+    /// Starts the media servers' listeners and installs every part's routes on `site`; false when a listener
+    /// cannot start.
+    bool install(SiteDouble &site);
+
+    SampleSite sample;
+    SampleSiteCommunity community {sample};
+    SampleSiteCatalogue catalogue {sample};
+    SampleMediaServers mediaServers {sample};
+};

@@ -1,0 +1,28 @@
+#include "e2e_sample_site.h"
+
+#include "core/app_state.h"
+#include "core/reelmonde_secure_storage.h"
+#include "doubles/task_wait.h"
+#include "generated/s.h"
+
+using namespace Qt::StringLiterals;
+
+E2eSampleSite::E2eSampleSite() = default;
+
+E2eSampleSite::~E2eSampleSite()
+{
+    if (_state)
+        awaitTask(ReelmondeSecureStorage().removeToken());
+}
+
+bool E2eSampleSite::start()
+{
+    if (!_site.listen() || !_world.install(_site))
+        return false;
+    AppConfig config = AppConfig::defaults();
+    config.siteOrigin = _site.origin();
+    _state = std::make_unique<AppState>(config);
+    awaitTask(ReelmondeSecureStorage().removeToken());
+    S::load(u"en"_s);
+    return true;
+}
