@@ -54,7 +54,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("hls");
         QTest::addColumn<QString>("webStream");
         QTest::addColumn<QString>("stored");
-        const QString hls = u"http://nas.local:8080/api/v1/hls/index.m3u8?path=%2Fm%2FAlien+1979.mkv&token=abc&start=5"_s;
+        const QString hls
+            = u"http://nas.local:8080/api/v1/hls/index.m3u8?path=%2Fm%2FAlien+1979.mkv&token=abc&start=5"_s;
         QTest::newRow("HLS keeps its whole query")
             << hls << u"http://nas.local:8080/api/v1/stream?path=%2Fm%2FAlien+1979.mkv&token=abc&start=5"_s << hls
             << hls << u"http://nas.local:8080/api/v1/stream?path=%2Fm%2FAlien+1979.mkv"_s;
@@ -116,7 +117,8 @@ private Q_SLOTS:
             << u"http://192.168.1.5:8080/api/v1/hls/index.m3u8?path=%2FMedia%2FAlien.mkv&token=old"_s
             << u"/media/alien.mkv"_s;
         QTest::newRow("plain stream, public address")
-            << u" https://nas.example.com/api/v1/stream?path=%2Fmedia%2Falien.mkv&token=new "_s << u"/media/alien.mkv"_s;
+            << u" https://nas.example.com/api/v1/stream?path=%2Fmedia%2Falien.mkv&token=new "_s
+            << u"/media/alien.mkv"_s;
         QTest::newRow("backslashes") << u"http://h/api/v1/web-stream?path=C%3A%5CFilms%5CA+B.mkv"_s
                                      << u"c:/films/a b.mkv"_s;
         QTest::newRow("no path") << u"http://H/api/v1/stream?token=X"_s << u"http://h/api/v1/stream?token=x"_s;
@@ -136,8 +138,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("url");
         QTest::addColumn<QString>("origin");
-        QTest::newRow("host and port, lower-cased") << u"http://NAS.local:8080/api/v1/stream?path=a"_s
-                                                    << u"http://nas.local:8080"_s;
+        QTest::newRow("host and port, lower-cased")
+            << u"http://NAS.local:8080/api/v1/stream?path=a"_s << u"http://nas.local:8080"_s;
         QTest::newRow("no port") << u"https://h/api/v1/stream"_s << u"https://h"_s;
         QTest::newRow("IPv6 keeps its brackets") << u"http://[::1]:9/api/v1/stream"_s << u"http://[::1]:9"_s;
         QTest::newRow("user info dropped") << u"http://user:pw@h:2/api/v1/stream"_s << u"http://h:2"_s;

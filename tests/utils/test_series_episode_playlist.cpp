@@ -7,8 +7,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QVariantMap file(const QString &name, const QString &group = {}, const QVariant &online = {},
-                 const QString &label = {})
+QVariantMap file(const QString &name, const QString &group = {}, const QVariant &online = {}, const QString &label = {})
 {
     QVariantMap item {{u"file_name"_s, name}};
     if (!group.isEmpty())
@@ -77,12 +76,12 @@ private Q_SLOTS:
 
         const QVariantList twoSeasons {file(u"Show/Temporada 1/E01.mkv"_s), file(u"Show/Temporada 1/E02.mkv"_s),
                                        file(u"Show/Temporada 2/E01.mkv"_s)};
-        QTest::newRow("a film gets none") << twoSeasons << u"Película"_s << none << 0 << QString() << QStringList()
-                                          << QStringList() << 0;
-        QTest::newRow("a single file gets none") << QVariantList {file(u"Show.S01E01.mkv"_s)} << u"serie"_s << none
-                                                 << 0 << QString() << QStringList() << QStringList() << 0;
-        QTest::newRow("alone in its folder") << twoSeasons << u"serie"_s << none << 2 << QString() << QStringList()
-                                             << QStringList() << 0;
+        QTest::newRow("a film gets none")
+            << twoSeasons << u"Película"_s << none << 0 << QString() << QStringList() << QStringList() << 0;
+        QTest::newRow("a single file gets none") << QVariantList {file(u"Show.S01E01.mkv"_s)} << u"serie"_s << none << 0
+                                                 << QString() << QStringList() << QStringList() << 0;
+        QTest::newRow("alone in its folder")
+            << twoSeasons << u"serie"_s << none << 2 << QString() << QStringList() << QStringList() << 0;
         QTest::newRow("grouped by the parent folder")
             << twoSeasons << u"serie"_s << none << 1 << QString()
             << QStringList {u"Show/Temporada 1/E01.mkv"_s, u"Show/Temporada 1/E02.mkv"_s}
@@ -109,26 +108,25 @@ private Q_SLOTS:
             << u"serie"_s << none << 0 << QString()
             << QStringList {u"Temporada 1/1x07.mkv"_s, u"Temporada 1/extras.mkv"_s, u"Temporada 1/Show S01E03.mkv"_s}
             << QStringList {u"1x07"_s, u"1x02"_s, u"1x03"_s} << 0;
-        QTest::newRow("three-digit episodes") << QVariantList {file(u"Show 1x104.mkv"_s), file(u"Show 1x105.mkv"_s)}
-                                              << u"Documental"_s << QVariant(u"1x105"_s) << 0 << QString()
-                                              << QStringList {u"Show 1x104.mkv"_s, u"Show 1x105.mkv"_s}
-                                              << QStringList {u"1x104"_s, u"1x105"_s} << 1;
+        QTest::newRow("three-digit episodes")
+            << QVariantList {file(u"Show 1x104.mkv"_s), file(u"Show 1x105.mkv"_s)} << u"Documental"_s
+            << QVariant(u"1x105"_s) << 0 << QString() << QStringList {u"Show 1x104.mkv"_s, u"Show 1x105.mkv"_s}
+            << QStringList {u"1x104"_s, u"1x105"_s} << 1;
         QTest::newRow("code-unit order, no references")
             << QVariantList {file(u"Ep 10.mkv"_s, u"Extras"_s), file(u"Ep 2.mkv"_s, u"extras"_s),
                              file(u"ep 1.mkv"_s, u"Extras"_s)}
             << u"serie"_s << none << 1 << QString() << QStringList {u"ep 1.mkv"_s, u"Ep 10.mkv"_s, u"Ep 2.mkv"_s}
             << QStringList {u"-"_s, u"-"_s, u"-"_s} << 2;
-        QTest::newRow("reference written another way") << twoSeasons << u"serie"_s << QVariant(u"01x2"_s) << 0
-                                                       << QString()
-                                                       << QStringList {u"Show/Temporada 1/E01.mkv"_s,
-                                                                       u"Show/Temporada 1/E02.mkv"_s}
-                                                       << QStringList {u"1x01"_s, u"1x02"_s} << 1;
+        QTest::newRow("reference written another way")
+            << twoSeasons << u"serie"_s << QVariant(u"01x2"_s) << 0 << QString()
+            << QStringList {u"Show/Temporada 1/E01.mkv"_s, u"Show/Temporada 1/E02.mkv"_s}
+            << QStringList {u"1x01"_s, u"1x02"_s} << 1;
         QTest::newRow("unknown reference falls back to the name")
             << twoSeasons << u"serie"_s << QVariant(u"9x09"_s) << 1 << u"C:\\Downloads\\E02.MKV"_s
             << QStringList {u"Show/Temporada 1/E01.mkv"_s, u"Show/Temporada 1/E02.mkv"_s}
             << QStringList {u"1x01"_s, u"1x02"_s} << 1;
-        QTest::newRow("found neither way") << twoSeasons << u"serie"_s << QVariant(u"9x09"_s) << 0
-                                           << u"missing.mkv"_s << QStringList() << QStringList() << 0;
+        QTest::newRow("found neither way") << twoSeasons << u"serie"_s << QVariant(u"9x09"_s) << 0 << u"missing.mkv"_s
+                                           << QStringList() << QStringList() << 0;
         QTest::newRow("no group at all: every file")
             << QVariantList {file(u"b.mkv"_s), file(u"a.mkv"_s)} << u"series"_s << none << 0 << QString()
             << QStringList {u"a.mkv"_s, u"b.mkv"_s} << QStringList {u"-"_s, u"-"_s} << 1;
