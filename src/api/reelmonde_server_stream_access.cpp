@@ -109,7 +109,7 @@ QCoro::Task<std::optional<QJsonObject>> ReelmondeServerStreamAccess::fetchMediaM
     const QString origin = StreamUrl::origin(streamUrl);
     if (!path || origin.isEmpty())
         co_return std::nullopt;
-    const QString filePath = *path;
+    const QString &filePath = *path;
     const ReelmondeServerClient atOrigin(origin);
 
     // The URL's own token first; an empty one asks nothing.
@@ -126,7 +126,7 @@ QCoro::Task<std::optional<QJsonObject>> ReelmondeServerStreamAccess::fetchMediaM
             const std::optional<QString> token = co_await ReelmondeServerRegistry::tokenFor(row);
             if (!token)
                 continue;
-            const QString serverToken = *token;
+            const QString &serverToken = *token;
             const std::optional<QJsonObject> atOwnOrigin = co_await atOrigin.fetchMediaMetadata(filePath, serverToken);
             if (atOwnOrigin)
                 co_return atOwnOrigin;
