@@ -43,6 +43,7 @@ private Q_SLOTS:
 
     void metadataWithTheUrlsOwnToken();
     void metadataWithoutATokenAsksTheServersToken();
+    void metadataTriesTheUrlsOwnTokenFirst();
     void metadataFollowsTheServerToItsWorkingAddress();
     void metadataFailuresGiveNone();
 
@@ -189,6 +190,24 @@ void TestStreamAccess::metadataWithoutATokenAsksTheServersToken()
     const QList<RecordedRequest> asked = home().requestsTo(Address::Lan, u"/media/metadata");
     QCOMPARE(asked.size(), 1);
     QCOMPARE(asked.at(0).queryValue(u"token"_s), issuedToken());
+}
+
+void TestStreamAccess::metadataTriesTheUrlsOwnTokenFirst()
+{
+    signInAndLoad();
+    const QString url
+        = fileUrl(Address::Lan, u"/api/v1/stream", u"path="_s + formEncode(firstFile().path) + u"&token=+stale+"_s);
+    const std::optional<QJsonObject> metadata = awaitTask(ReelmondeServerStreamAccess::fetchMediaMetadata(url));
+    QCOMPARE(metadata.value_or(QJsonObject()), MediaServerDouble::metadataOf(firstFile()));
+    // The URL's own token (trimmed) is refused; the server's token, confirmed first, is taken.
+    QStringList order;
+    for (const RecordedRequest &request : home().requests(Address::Lan)) {
+        if (request.path == u"/api/v1/media/metadata")
+            order.append(u"metadata "_s + request.queryValue(u"token"_s));
+        else if (request.path == u"/api/v1/auth/session")
+            order.append(u"session check"_s);
+    }
+    QCOMPARE(order, (QStringList {u"metadata stale"_s, u"session check"_s, u"metadata "_s + issuedToken()}));
 }
 
 void TestStreamAccess::metadataFollowsTheServerToItsWorkingAddress()
