@@ -5,6 +5,7 @@
 #include "core/app_state.h"
 #include "core/json_read.h"
 #include "core/json_writer.h"
+#include "core/url_encoding.h"
 
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
@@ -72,7 +73,8 @@ QCoro::Task<ReelmondeServerClient::Answer> ReelmondeServerClient::send(Request s
     const std::chrono::milliseconds timeout = sent.timeout;
     const QUrl target(sent.url);
     QNetworkRequest request(target);
-    request.setRawHeader("User-Agent", ReelmondeServerUserAgent::get().toUtf8());
+    if (sent.sendsUserAgent)
+        request.setRawHeader("User-Agent", ReelmondeServerUserAgent::get().toUtf8());
     if (body)
         request.setRawHeader("Content-Type", "application/json");
     if (!token.isEmpty())
@@ -198,4 +200,20 @@ QCoro::Task<ReelmondeServerLookup> ReelmondeServerClient::mediaByEntry(QString c
                      .timeout = AppState::instance().timeouts().mediaServerMediaByEntry};
     const Answer answer = co_await send(std::move(request));
     co_return lookupResult(answer, u"media_by_entry_failed"_s);
+}
+
+QCoro::Task<std::optional<QJsonObject>> ReelmondeServerClient::fetchMediaMetadata(QString path, QString token) const
+{
+    if (_baseUrl.isEmpty() || path.isEmpty() || token.isEmpty())
+        co_return std::nullopt;
+    Request request {.url = apiBase() + u"/media/metadata?"_s + formQuery({{u"path"_s, path}, {u"token"_s, token}}),
+                     .timeout = AppState::instance().timeouts().mediaServerMetadata,
+                     .sendsUserAgent = false};
+    const Answer answer = co_await send(std::move(request));
+    if (!answer.answered || answer.status != 200 || !succeeded(answer.body))
+        co_return std::nullopt;
+    const QJsonValue metadata = answer.body->value(u"metadata");
+    if (!metadata.isObject())
+        co_return std::nullopt;
+    co_return metadata.toObject();
 }

@@ -65,6 +65,10 @@ public:
                                               QString year) const;
     /// POST /media-by-entry.
     QCoro::Task<ReelmondeServerLookup> mediaByEntry(QString contentType, qint64 entryId, QString token) const;
+    /// GET /media/metadata with "path" and "token" in the query and neither the user agent nor any other header
+    /// of the client: the answer's "metadata" object for status 200 with "success" true, else none. An empty
+    /// path or token gives none without a request.
+    QCoro::Task<std::optional<QJsonObject>> fetchMediaMetadata(QString path, QString token) const;
 
 private:
     struct Answer
@@ -84,6 +88,7 @@ private:
         std::optional<QByteArray> body;
         QString token;
         std::chrono::milliseconds timeout {0};
+        bool sendsUserAgent = true;
     };
 
     /// Callers build the request as a named local: GCC 12 destroys temporaries inside a co_await operand twice.

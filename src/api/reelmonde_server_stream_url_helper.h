@@ -4,12 +4,10 @@
 
 #include <optional>
 
-/// Reads the media file a media-server URL names.
+/// Reads the media file a media-server URL names, for the address resolver.
 class ReelmondeServerStreamUrlHelper
 {
 public:
-    /// The query parameter "path" of the trimmed URL, form-decoded once and trimmed; none when the URL does
-    /// not parse or carries no non-empty path. Decoded once only: a second decoding would turn a file name
-    /// holding "%41" into another file.
+    /// The one rule of ReelmondeServerStreamUrl::nasFilePath: the "path" parameter, decoded once, trimmed.
     static std::optional<QString> nasFilePath(const QString &url);
 };

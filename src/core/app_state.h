@@ -27,13 +27,14 @@ public:
     {
         std::chrono::milliseconds status {12'000};
         std::chrono::milliseconds session {10'000};
-        /// Media servers: the health probe of a LAN address and of every other address, the session check
-        /// and the two file lookups.
+        /// Media servers: the health probe of a LAN address and of every other address, the session check,
+        /// the two file lookups and a file's metadata.
         std::chrono::milliseconds mediaServerLanProbe {3'000};
         std::chrono::milliseconds mediaServerProbe {8'000};
         std::chrono::milliseconds mediaServerSession {12'000};
         std::chrono::milliseconds mediaServerSearch {60'000};
         std::chrono::milliseconds mediaServerMediaByEntry {30'000};
+        std::chrono::milliseconds mediaServerMetadata {30'000};
         /// The site's list of the member's media servers.
         std::chrono::milliseconds mediaServerList {15'000};
     };

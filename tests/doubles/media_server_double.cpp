@@ -16,6 +16,12 @@ ScriptedResponse jsonAnswer(int status, const OrderedJsonObject &body)
     return ScriptedResponse::json(status, body);
 }
 
+QString bearerToken(const RecordedRequest &request)
+{
+    const QByteArray authorization = request.header("Authorization");
+    return authorization.startsWith("Bearer ") ? QString::fromUtf8(authorization.mid(7)) : QString();
+}
+
 } // namespace
 
 MediaServerDouble::MediaServerDouble(const QString &id, const QString &name, QObject *parent)
@@ -111,10 +117,8 @@ ScriptedResponse MediaServerDouble::answer(Address address, const RecordedReques
     return normal();
 }
 
-std::optional<ScriptedResponse> MediaServerDouble::refusal(const RecordedRequest &request) const
+std::optional<ScriptedResponse> MediaServerDouble::refusal(const QString &token) const
 {
-    const QByteArray authorization = request.header("Authorization");
-    const QString token = authorization.startsWith("Bearer ") ? QString::fromUtf8(authorization.mid(7)) : QString();
     if (_revoked.contains(token))
         return jsonAnswer(401, {{u"success"_s, false}, {u"code"_s, u"NAS_TOKEN_REVOKED"_s}});
     if (!_accepted.contains(token))
@@ -122,15 +126,20 @@ std::optional<ScriptedResponse> MediaServerDouble::refusal(const RecordedRequest
     return std::nullopt;
 }
 
-ScriptedResponse MediaServerDouble::lookup(Address address, const RecordedRequest &request, bool byEntry) const
+ScriptedResponse MediaServerDouble::lookup(Address address, const RecordedRequest &request, bool byEntry)
 {
-    if (const std::optional<ScriptedResponse> refused = refusal(request))
+    const QString token = bearerToken(request);
+    if (const std::optional<ScriptedResponse> refused = refusal(token))
         return *refused;
+    if (_refuseNextLookup) {
+        _refuseNextLookup = false;
+        revokeToken(token);
+        return jsonAnswer(401, {{u"success"_s, false}, {u"code"_s, u"UNAUTHORIZED"_s}});
+    }
     const QJsonObject body = QJsonDocument::fromJson(request.body).object();
     QStringList titles;
     for (const QJsonValue &title : body.value(u"titles").toArray())
         titles.append(title.toString().toLower());
-    const QString token = QString::fromUtf8(request.header("Authorization").mid(7));
     QVariantList matches;
     for (const File &file : files) {
         const bool wanted = byEntry ? file.entryId == qint64(body.value(u"entry_id").toDouble())
@@ -148,6 +157,42 @@ ScriptedResponse MediaServerDouble::lookup(Address address, const RecordedReques
     return jsonAnswer(200, {{u"success"_s, true}, {u"matches"_s, matches}});
 }
 
+QJsonObject MediaServerDouble::metadataOf(const File &file)
+{
+    const qsizetype dot = file.path.lastIndexOf(u'.');
+    const QString extension = dot < 0 ? QString() : file.path.mid(dot + 1).toLower();
+    const int bitrateKbps = file.durationSec > 0 ? int(file.sizeBytes * 8 / 1000 / file.durationSec) : 0;
+    const QJsonObject video {{u"width"_s, 1920},
+                             {u"height"_s, 1080},
+                             {u"quality"_s, u"1080p"_s},
+                             {u"codec"_s, u"h264"_s},
+                             {u"aspectRatio"_s, u"16:9"_s},
+                             {u"fps"_s, 23.976},
+                             {u"bitrateKbps"_s, bitrateKbps - 192}};
+    return QJsonObject {
+        {u"mtimeMs"_s, qint64(1'700'000'000'000)},
+        {u"ext"_s, extension},
+        {u"sizeBytes"_s, file.sizeBytes},
+        {u"durationSec"_s, file.durationSec},
+        {u"video"_s, video},
+        {u"bitrateKbps"_s, bitrateKbps},
+        {u"audioTracks"_s, QJsonArray {QJsonObject {{u"codec"_s, u"aac"_s}, {u"displayName"_s, u"English"_s}}}},
+        {u"subtitleTracks"_s, QJsonArray {QJsonObject {{u"displayName"_s, u"English"_s}}}},
+    };
+}
+
+ScriptedResponse MediaServerDouble::metadata(const RecordedRequest &request) const
+{
+    if (const std::optional<ScriptedResponse> refused = refusal(request.queryValue(u"token"_s)))
+        return *refused;
+    const QString path = request.queryValue(u"path"_s);
+    for (const File &file : files) {
+        if (file.path == path)
+            return jsonAnswer(200, {{u"success"_s, true}, {u"metadata"_s, metadataOf(file)}});
+    }
+    return jsonAnswer(404, {{u"success"_s, false}, {u"error"_s, u"not_found"_s}});
+}
+
 void MediaServerDouble::install(Address address)
 {
     SiteDouble &http = *_listeners.at(int(address)).http;
@@ -161,7 +206,7 @@ void MediaServerDouble::install(Address address)
     });
     http.route("GET", u"/api/v1/auth/session"_s, [this, address](const RecordedRequest &request) {
         return answer(address, request, [this, &request] {
-            return refusal(request).value_or(jsonAnswer(200, {{u"success"_s, true}}));
+            return refusal(bearerToken(request)).value_or(jsonAnswer(200, {{u"success"_s, true}}));
         });
     });
     http.route("POST", u"/api/v1/search"_s, [this, address](const RecordedRequest &request) {
@@ -169,5 +214,8 @@ void MediaServerDouble::install(Address address)
     });
     http.route("POST", u"/api/v1/media-by-entry"_s, [this, address](const RecordedRequest &request) {
         return answer(address, request, [this, address, &request] { return lookup(address, request, true); });
+    });
+    http.route("GET", u"/api/v1/media/metadata"_s, [this, address](const RecordedRequest &request) {
+        return answer(address, request, [this, &request] { return metadata(request); });
     });
 }

@@ -3,6 +3,7 @@
 #include "doubles/site_double.h"
 
 #include <QHash>
+#include <QJsonObject>
 #include <QList>
 #include <QObject>
 #include <QSet>
@@ -16,9 +17,10 @@
 /// A personal media server double on the site double's HTTP layer: one 127.0.0.1 listener per address of
 /// the server (LAN, domain, public), each switchable between answering, refusing every request with 401 and
 /// a code, answering {"success":false}, staying silent, and refusing connections. It serves "/api/v1/health"
-/// (with "displayName" and "serverId"), "/api/v1/auth/session", "/api/v1/search" and
-/// "/api/v1/media-by-entry", accepts the tokens it was given and answers a revoked one with 401
-/// "NAS_TOKEN_REVOKED". Every address keeps its own request log.
+/// (with "displayName" and "serverId"), "/api/v1/auth/session", "/api/v1/search", "/api/v1/media-by-entry"
+/// (bearer token) and "/api/v1/media/metadata" (path and token in the query, with or without a user agent),
+/// accepts the tokens it was given and answers a revoked one with 401 "NAS_TOKEN_REVOKED". Every address
+/// keeps its own request log.
 class MediaServerDouble : public QObject
 {
     Q_OBJECT
@@ -44,6 +46,8 @@ public:
         QString title;
         QString path;
         QString groupName;
+        qint64 sizeBytes = 734'003'200;
+        double durationSec = 5'400;
     };
 
     MediaServerDouble(const QString &serverId, const QString &displayName, QObject *parent = nullptr);
@@ -60,6 +64,11 @@ public:
     /// The token is answered with 401 "NAS_TOKEN_REVOKED" from now on.
     void revokeToken(const QString &token);
     bool accepts(const QString &token) const { return _accepted.contains(token); }
+    /// The next lookup (search or media-by-entry) revokes the token it carries and answers 401 "UNAUTHORIZED",
+    /// as when a token is withdrawn between its check and its use.
+    void refuseNextLookup() { _refuseNextLookup = true; }
+    /// The metadata the server reports for a file.
+    static QJsonObject metadataOf(const File &file);
 
     /// The HTTP layer of an address, for one-off scripted answers (routeOnce) and its requestReceived signal.
     SiteDouble &http(Address address) { return *_listeners.at(int(address)).http; }
@@ -89,10 +98,12 @@ private:
     void install(Address address);
     ScriptedResponse answer(Address address, const RecordedRequest &request,
                             const std::function<ScriptedResponse()> &normal) const;
-    ScriptedResponse lookup(Address address, const RecordedRequest &request, bool byEntry) const;
-    std::optional<ScriptedResponse> refusal(const RecordedRequest &request) const;
+    ScriptedResponse lookup(Address address, const RecordedRequest &request, bool byEntry);
+    ScriptedResponse metadata(const RecordedRequest &request) const;
+    std::optional<ScriptedResponse> refusal(const QString &token) const;
 
     std::array<Listener, 3> _listeners;
     QSet<QString> _accepted;
     QSet<QString> _revoked;
+    bool _refuseNextLookup = false;
 };

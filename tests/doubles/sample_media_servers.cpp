@@ -21,8 +21,10 @@ SampleMediaServers::SampleMediaServers(SampleSite &sample)
     : _sample(sample)
 {
     for (const SampleSite::Entry &entry : std::as_const(sample.entries)) {
-        const QString folder = entry.contentType == u"serie" ? u"/media/Series/"_s : u"/media/Films/"_s;
-        home.files.append({entry.id, entry.title, folder + entry.title + u" (%1).mkv"_s.arg(entry.year), QString()});
+        const bool series = entry.contentType == u"serie";
+        const QString folder = series ? u"/media/Series/"_s : u"/media/Films/"_s;
+        home.files.append({entry.id, entry.title, folder + entry.title + u" (%1).mkv"_s.arg(entry.year), QString(),
+                           700'000'000 + qint64(entry.id) * 1'000'000, series ? 2'700.0 : 5'400.0});
     }
 }
 

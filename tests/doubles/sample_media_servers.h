@@ -11,7 +11,7 @@ class SiteDouble;
 /// The sample members' media servers: every member owns "srv-home", whose LAN address answers (its domain and
 /// public addresses refuse connections), and is a guest of "srv-friend", none of whose addresses answers.
 /// The site routes "/media-servers/mine" and "/media-servers/nas-token" list them and issue tokens that the
-/// server accepts; the home server's lookups find the sample entries.
+/// server accepts; the home server's lookups find the sample entries, and its metadata describes their files.
 class SampleMediaServers
 {
 public:

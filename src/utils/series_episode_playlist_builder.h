@@ -1,0 +1,48 @@
+#pragma once
+
+#include "utils/series_episode_playlist.h"
+
+#include <QList>
+#include <QString>
+#include <QVariantMap>
+
+#include <optional>
+
+/// Builds the episode playlist of a series contribution from its file maps ("file_name", "label",
+/// "group_name", "already_online"): the files of the played file's group (by group name, parent folder or
+/// season), in file-name order, each with its episode reference (SeriesEpisodeRefs). Stateless.
+class SeriesEpisodePlaylistBuilder
+{
+public:
+    /// What the entry page knows when a file is played online.
+    struct Source
+    {
+        /// The contribution's file maps.
+        QList<QVariantMap> items;
+        /// The entry's content type; only episodic types get a playlist.
+        QString contentType;
+        /// The reference of the played file; none to work it out from its place in its group.
+        std::optional<QString> currentEpisodeRef;
+        QString currentFileName;
+        /// The played file's map, one of items.
+        QVariantMap currentItem;
+        int entryId = 0;
+        std::optional<QString> displayLabel;
+        std::optional<QString> thumbnailUrl;
+        std::optional<QString> priceLabel;
+    };
+
+    /// None for a type without episodes, fewer than two files in the played file's group, or a played file
+    /// found neither by its reference nor by its name.
+    static std::optional<SeriesEpisodePlaylist> fromAporteMediaItems(const Source &source);
+
+    /// "g:" + the group name, else "f:" + the parent folder, else "s:" + the season the name carries (all in
+    /// lower case), else empty (no grouping).
+    static QString groupKey(const QVariantMap &item);
+    /// A copy ordered by the lower-cased file name, comparing code units (so "10" sorts before "2").
+    static QList<QVariantMap> sortedByFileName(const QList<QVariantMap> &items);
+    /// The index of the file with this reference, else of the first whose name is, or ends with, the given
+    /// name (its last path part); -1 when neither finds one.
+    static int indexOfCurrentItem(const std::optional<QString> &reference, const QString &fileName,
+                                  const QList<QVariantMap> &ordered);
+};
