@@ -132,7 +132,6 @@ Rectangle {
 
             Loader {
                 objectName: "libraryEntryArtisticPane"
-                implicitHeight: item ? item.implicitHeight : 0
                 sourceComponent: root.artisticPane
             }
             DeferredTabPane {
