@@ -7,7 +7,7 @@ import Reelmonde.Widgets
 /// The entry sheet's tab card: artistic credits, images, videos and, for series, episodes. The artistic
 /// pane is built with the card; the others the first time their tab is chosen. Panes that are not shown
 /// keep their state but take no room; the card's height follows the shown pane.
-Rectangle {
+Item {
     id: root
 
     /// 3, or 4 with the episodes tab.
@@ -27,24 +27,22 @@ Rectangle {
 
     objectName: "libraryEntryDetailTabs"
     implicitHeight: column.implicitHeight
-    color: Theme.cardColor
-    radius: Theme.panelRadius
-    border.width: 1
-    border.color: Theme.cardBorderColor
+    clip: true
 
-    // Square top corners over the rounded ones.
+    // Rounded below, square on top: the top corners lie above the card and are cut off.
+    Rectangle {
+        y: -radius
+        width: parent.width
+        height: parent.height + radius
+        radius: Theme.panelRadius
+        color: Theme.cardColor
+        border.width: 1
+        border.color: Theme.cardBorderColor
+    }
     Rectangle {
         width: parent.width
-        height: parent.radius
-        color: parent.color
-        border.width: 0
-
-        Rectangle {
-            anchors.left: parent.left
-            anchors.right: parent.right
-            height: 1
-            color: Theme.cardBorderColor
-        }
+        height: 1
+        color: Theme.cardBorderColor
     }
 
     ColumnLayout {

@@ -145,6 +145,7 @@ Item {
 
             LibraryEntryNetworkNotice {
                 Layout.preferredWidth: column.sectionWidth
+                Layout.maximumWidth: column.sectionWidth
                 Layout.alignment: Qt.AlignHCenter
                 Layout.topMargin: 16
                 visible: sheetModel.validEntry && !sheetModel.detailFailed && sheetModel.networkNotice
@@ -156,6 +157,7 @@ Item {
 
                 delegate: LibraryEntryDetailTabs {
                     Layout.preferredWidth: column.sectionWidth
+                Layout.maximumWidth: column.sectionWidth
                     Layout.alignment: Qt.AlignHCenter
                     Layout.topMargin: 16
                     tabCount: sheetModel.tabCount
@@ -189,6 +191,7 @@ Item {
             ColumnLayout {
                 objectName: "libraryEntryLowerColumn"
                 Layout.preferredWidth: column.sectionWidth
+                Layout.maximumWidth: column.sectionWidth
                 Layout.alignment: Qt.AlignHCenter
                 visible: sheetModel.validEntry && !sheetModel.detailFailed
                 spacing: 0
