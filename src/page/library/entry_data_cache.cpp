@@ -190,31 +190,33 @@ void EntryDataCache::loadEntryAporte(int entryId, Done done)
     _aporteErrorByEntry.remove(entryId);
     _aporteForbidden.remove(entryId);
     Q_EMIT entryChanged(entryId);
-    QCoro::connect(ReelmondeApi::getLibraryEntryAporte(entryId), this, [this, entryId, done](const QVariantMap &result) {
-        _aporteLoading.remove(entryId);
-        const QString id = QString::number(entryId);
-        if (result.value(u"success"_s).toBool()) {
-            qCDebug(lcLibrary).noquote() << u"[library][aporte] success entryId="_s + id;
-            const QVariant aporte = result.value(u"entryAporte"_s);
-            _aporteByEntry.insert(entryId, aporte.typeId() == QMetaType::QVariantMap ? aporte.toMap() : QVariantMap());
-        } else {
-            const QString code = result.value(u"code"_s).toString();
-            const QString message = result.value(u"errorMessage"_s).toString();
-            qCDebug(lcLibrary).noquote() << u"[library][aporte] error entryId="_s + id + u" code="_s + code
-                    + u" message="_s + redactedLogText(message);
-            if (code == forbiddenAporteCode) {
-                _aporteForbidden.insert(entryId);
-                _aporteErrorByEntry.remove(entryId);
+    QCoro::connect(
+        ReelmondeApi::getLibraryEntryAporte(entryId), this, [this, entryId, done](const QVariantMap &result) {
+            _aporteLoading.remove(entryId);
+            const QString id = QString::number(entryId);
+            if (result.value(u"success"_s).toBool()) {
+                qCDebug(lcLibrary).noquote() << u"[library][aporte] success entryId="_s + id;
+                const QVariant aporte = result.value(u"entryAporte"_s);
+                _aporteByEntry.insert(entryId,
+                                      aporte.typeId() == QMetaType::QVariantMap ? aporte.toMap() : QVariantMap());
             } else {
-                _aporteErrorByEntry.insert(entryId,
-                                           userFacingAporteMessage(message.trimmed())
-                                               .value_or(S::current()->libraryEntryAporteContentLoadError()));
+                const QString code = result.value(u"code"_s).toString();
+                const QString message = result.value(u"errorMessage"_s).toString();
+                qCDebug(lcLibrary).noquote() << u"[library][aporte] error entryId="_s + id + u" code="_s + code
+                        + u" message="_s + redactedLogText(message);
+                if (code == forbiddenAporteCode) {
+                    _aporteForbidden.insert(entryId);
+                    _aporteErrorByEntry.remove(entryId);
+                } else {
+                    _aporteErrorByEntry.insert(entryId,
+                                               userFacingAporteMessage(message.trimmed())
+                                                   .value_or(S::current()->libraryEntryAporteContentLoadError()));
+                }
             }
-        }
-        Q_EMIT entryChanged(entryId);
-        if (done)
-            done();
-    });
+            Q_EMIT entryChanged(entryId);
+            if (done)
+                done();
+        });
 }
 
 void EntryDataCache::clearForRefresh(int entryId)

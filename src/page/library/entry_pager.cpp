@@ -190,8 +190,7 @@ void EntryPager::settleListPage(int index)
 
 void EntryPager::carouselPageChanged(int slot)
 {
-    if (_mode != Mode::Block || slot == _slot || slot < 0 || slot >= slotCount() || _carouselChangeBusy
-        || _loadingPage)
+    if (_mode != Mode::Block || slot == _slot || slot < 0 || slot >= slotCount() || _carouselChangeBusy || _loadingPage)
         return;
     _carouselChangeBusy = true;
     const int former = _slot;

@@ -39,8 +39,8 @@ class LibraryEntryNavigatorController : public QObject, public QQmlParserStatus
     Q_PROPERTY(QVariant siblingEntries READ siblingEntries WRITE setSiblingEntries NOTIFY openingChanged FINAL)
     Q_PROPERTY(QVariant siblingIndex READ siblingIndex WRITE setSiblingIndex NOTIFY openingChanged FINAL)
     /// A review of the opening entry to bring into view, or null.
-    Q_PROPERTY(QVariant scrollToReviewId READ scrollToReviewIdValue WRITE setScrollToReviewId NOTIFY
-                   reviewScrollChanged FINAL)
+    Q_PROPERTY(
+        QVariant scrollToReviewId READ scrollToReviewIdValue WRITE setScrollToReviewId NOTIFY reviewScrollChanged FINAL)
     /// The window whose frames the secondary loads wait for.
     Q_PROPERTY(QQuickWindow *window READ window WRITE setWindow NOTIFY windowChanged FINAL)
 

@@ -15,8 +15,8 @@ class LibraryEntrySheetModel : public QObject
     Q_OBJECT
     QML_ELEMENT
     /// The page's state.
-    Q_PROPERTY(LibraryEntryNavigatorController *controller READ controller WRITE setController NOTIFY
-                   controllerChanged FINAL)
+    Q_PROPERTY(
+        LibraryEntryNavigatorController *controller READ controller WRITE setController NOTIFY controllerChanged FINAL)
     /// The sheet's entry card (a LibraryEntry), or null.
     Q_PROPERTY(QVariant entry READ entry WRITE setEntry NOTIFY entryChanged FINAL)
 

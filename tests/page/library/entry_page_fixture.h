@@ -24,9 +24,8 @@ struct EntryPageFixture
     std::unique_ptr<LibraryEntryNavigatorController> controller;
     QList<std::function<void()>> frames;
     /// The standing answers of the detail and of the contribution; tests replace them.
-    SiteDouble::Handler detail = [](const RecordedRequest &request) {
-        return detailAnswer(detailOf(request.path.section(u'/', -1).toInt()));
-    };
+    SiteDouble::Handler detail
+        = [](const RecordedRequest &request) { return detailAnswer(detailOf(request.path.section(u'/', -1).toInt())); };
     SiteDouble::Handler aporte = [](const RecordedRequest &) {
         return ScriptedResponse::json(200, R"({"success":true,"entry_aporte":{"aporte":{"calidad":"HD"}}})");
     };
@@ -74,15 +73,16 @@ struct EntryPageFixture
 
     static QJsonObject detailOf(int id)
     {
-        return {{QStringLiteral("title"), QStringLiteral("Detail %1").arg(id)},
-                {QStringLiteral("content_type"), QStringLiteral("pelicula")},
-                {QStringLiteral("technical"), QJsonObject {{QStringLiteral("year"), QStringLiteral("1973")}}},
-                {QStringLiteral("list_stats"),
-                 QJsonObject {{QStringLiteral("likes"), 3}, {QStringLiteral("reviews"), 2}}}};
+        return {
+            {QStringLiteral("title"), QStringLiteral("Detail %1").arg(id)},
+            {QStringLiteral("content_type"), QStringLiteral("pelicula")},
+            {QStringLiteral("technical"), QJsonObject {{QStringLiteral("year"), QStringLiteral("1973")}}},
+            {QStringLiteral("list_stats"), QJsonObject {{QStringLiteral("likes"), 3}, {QStringLiteral("reviews"), 2}}}};
     }
     static ScriptedResponse detailAnswer(const QJsonObject &entry)
     {
-        return ScriptedResponse::json(200, QJsonObject {{QStringLiteral("success"), true}, {QStringLiteral("entry"), entry}});
+        return ScriptedResponse::json(
+            200, QJsonObject {{QStringLiteral("success"), true}, {QStringLiteral("entry"), entry}});
     }
 
     // Every entry answers its detail, relations, watches and contribution; the member's lists answer too.
@@ -91,15 +91,17 @@ struct EntryPageFixture
         site.routePattern("GET", SiteDouble::apiPath(u"/library/{}"),
                           [this](const RecordedRequest &request) { return detail(request); });
         site.routePattern("GET", SiteDouble::apiPath(u"/library/{}/relations"), [](const RecordedRequest &) {
-            return ScriptedResponse::json(200, R"({"success":true,"relations":{"related_groups":[],"similar_content":{}}})");
+            return ScriptedResponse::json(200,
+                                          R"({"success":true,"relations":{"related_groups":[],"similar_content":{}}})");
         });
         site.routePattern("GET", SiteDouble::apiPath(u"/library/{}/watches"), [](const RecordedRequest &request) {
             const QJsonObject watch {{QStringLiteral("id"), 5},
                                      {QStringLiteral("entry_id"), request.path.section(u'/', -2, -2).toInt()},
                                      {QStringLiteral("watched_at"), QStringLiteral("2026-01-02 20:00:00")}};
-            return ScriptedResponse::json(200, QJsonObject {{QStringLiteral("success"), true},
-                                                            {QStringLiteral("entries"), QJsonArray {watch}},
-                                                            {QStringLiteral("total"), 1}});
+            return ScriptedResponse::json(200,
+                                          QJsonObject {{QStringLiteral("success"), true},
+                                                       {QStringLiteral("entries"), QJsonArray {watch}},
+                                                       {QStringLiteral("total"), 1}});
         });
         site.routePattern("GET", SiteDouble::apiPath(u"/library/{}/aporte"),
                           [this](const RecordedRequest &request) { return aporte(request); });

@@ -75,8 +75,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("canNext");
         QTest::addColumn<int>("currentId");
 
-        QTest::newRow("library list at 130 of 150") << listOf(1, 150, 130) << u"list"_s << u"131 / 150"_s << true
-                                                    << true << 131;
+        QTest::newRow("library list at 130 of 150")
+            << listOf(1, 150, 130) << u"list"_s << u"131 / 150"_s << true << true << 131;
         QTest::newRow("last list entry") << listOf(1, 150, 149) << u"list"_s << u"150 / 150"_s << true << false << 150;
         QTest::newRow("list index beyond the list is clamped")
             << listOf(1, 3, 9) << u"list"_s << u"3 / 3"_s << true << false << 3;
@@ -84,8 +84,8 @@ private Q_SLOTS:
         QTest::newRow("list wins over a block") << Configure([](LibraryEntryNavigatorController &c) {
             blockOf(2, 500, 64, 3)(c);
             listOf(1, 5, 2)(c);
-        }) << u"list"_s << u"3 / 5"_s << true
-                                                << true << 3;
+        }) << u"list"_s << u"3 / 5"_s << true << true
+                                                << 3;
     }
     void modesCountersAndMoves()
     {
@@ -271,10 +271,11 @@ private Q_SLOTS:
             const QString entry = u"/library/"_s + QString::number(id);
             QStringList kinds = f.sentFor(id);
             std::sort(kinds.begin(), kinds.end());
-            QCOMPARE(kinds, QStringList({u"GET "_s + entry, u"GET "_s + entry + u"/aporte"_s,
-                                         u"GET "_s + entry + u"/relations"_s,
-                                         u"GET "_s + entry + u"/watches?page=1&per_page=50"_s,
-                                         u"GET /lists?entry_id="_s + QString::number(id)}));
+            QCOMPARE(
+                kinds,
+                QStringList({u"GET "_s + entry, u"GET "_s + entry + u"/aporte"_s, u"GET "_s + entry + u"/relations"_s,
+                             u"GET "_s + entry + u"/watches?page=1&per_page=50"_s,
+                             u"GET /lists?entry_id="_s + QString::number(id)}));
         }
         QCOMPARE(c->cache()->detail(11).value(u"title"_s), u"Detail 11"_s);
         QCOMPARE(c->cache()->watches(12).size(), 1);
@@ -487,9 +488,9 @@ private Q_SLOTS:
     void aporteLinesGoToTheDebugOutputRedacted()
     {
         EntryPageFixture f;
-        f.site.routeOnce("GET", SiteDouble::apiPath(u"/library/11/aporte"),
-                         ScriptedResponse::error(400, "rest_error",
-                                                 "see http://nas.local/x?token=entry-token&f=1 for entry-token"));
+        f.site.routeOnce(
+            "GET", SiteDouble::apiPath(u"/library/11/aporte"),
+            ScriptedResponse::error(400, "rest_error", "see http://nas.local/x?token=entry-token&f=1 for entry-token"));
         QLoggingCategory::setFilterRules(u"reelmonde.library.debug=true"_s);
         capturedLines.clear();
         const QtMessageHandler previous = qInstallMessageHandler(captureLines);
@@ -616,6 +617,20 @@ private Q_SLOTS:
         QCOMPARE(c->pendingReviewScrollFor(12), std::optional<int>(77));
         c->reviewScrollDone(12);
         QCOMPARE(c->pendingReviewScrollFor(12), std::nullopt);
+    }
+
+    // An applied rating reloads the detail, then raises the version so the keyed components start afresh.
+    void anAppliedRatingReloadsTheDetail()
+    {
+        EntryPageFixture f;
+        LibraryEntryNavigatorController *c = f.open(idOnly(11));
+        QTRY_VERIFY(c->cache()->hasDetail(11));
+        c->ratingApplied(11);
+        QCOMPARE(c->detailRefreshVersion(), 0);
+        QVERIFY(c->currentDetailLoading());
+        QTRY_COMPARE(c->detailRefreshVersion(), 1);
+        QCOMPARE(f.count(u"/library/11"_s), 2);
+        QVERIFY(c->cache()->hasDetail(11));
     }
 
     void theSameEpisodesErrorTwiceChangesNothing()

@@ -170,7 +170,8 @@ ApplicationWindow {
             if (auto *share = qobject_cast<ShareLinkSheetRequest *>(request))
                 _shares.append(share);
         });
-        _window = _engine->rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(_engine->rootObjects().first());
+        _window
+            = _engine->rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(_engine->rootObjects().first());
         if (!_window || !QTest::qWaitForWindowExposed(_window))
             return false;
         // Shortcuts (arrow keys, F5) reach only the active window.
@@ -212,7 +213,8 @@ ApplicationWindow {
             found.append(item);
         QList<QQuickItem *> children = item->childItems();
         std::stable_sort(children.begin(), children.end(), [](QQuickItem *a, QQuickItem *b) {
-            return a->mapToScene({}).x() + a->mapToScene({}).y() * 10000 < b->mapToScene({}).x() + b->mapToScene({}).y() * 10000;
+            return a->mapToScene({}).x() + a->mapToScene({}).y() * 10000
+                < b->mapToScene({}).x() + b->mapToScene({}).y() * 10000;
         });
         for (QQuickItem *child : children)
             collect(child, name, found);
@@ -282,7 +284,8 @@ private Q_SLOTS:
         _site.routePattern("GET", SiteDouble::apiPath(u"/library/{}/watches"), [](const RecordedRequest &) {
             return ScriptedResponse::json(200, R"({"success":true,"entries":[],"total":0})");
         });
-        _site.route("GET", SiteDouble::apiPath(u"/lists"), ScriptedResponse::json(200, R"({"success":true,"lists":[]})"));
+        _site.route("GET", SiteDouble::apiPath(u"/lists"),
+                    ScriptedResponse::json(200, R"({"success":true,"lists":[]})"));
         _site.route("GET", SiteDouble::apiPath(u"/library"), [](const RecordedRequest &request) {
             const int page = request.queryValue(u"page"_s).toInt();
             QJsonArray posts;
@@ -329,8 +332,8 @@ private Q_SLOTS:
         QVERIFY(open(properties));
         QVERIFY(settled());
         QStringList shown;
-        for (const QString &name : {u"libraryEntryTabArtistic"_s, u"libraryEntryTabImages"_s, u"libraryEntryTabVideos"_s,
-                                    u"libraryEntryTabEpisodes"_s}) {
+        for (const QString &name : {u"libraryEntryTabArtistic"_s, u"libraryEntryTabImages"_s,
+                                    u"libraryEntryTabVideos"_s, u"libraryEntryTabEpisodes"_s}) {
             if (QQuickItem *tab = item(name))
                 shown.append(tab->property("text").toString());
         }
@@ -389,6 +392,25 @@ private Q_SLOTS:
         QCOMPARE(detailRequests(), 2);
     }
 
+    void scrollingToTheReviewsBringsTheThreadIntoView()
+    {
+        QVERIFY(open(u"entryId: 11"_s, 1200));
+        _window->resize(1200, 480);
+        QVERIFY(settled());
+        QTRY_VERIFY(item(u"librev_11_0_in"_s));
+        QQuickItem *sheet = item(u"libraryEntrySheet"_s);
+        auto *flickable = sheet->property("flickable").value<QQuickItem *>();
+        QCOMPARE(flickable->property("contentY").toReal(), 0.0);
+        const QQuickItem *thread = item(u"librev_11_0_in"_s);
+        auto *content = flickable->property("contentItem").value<QQuickItem *>();
+        // 6 % below the top, unless the sheet ends first.
+        const qreal expected = qMin(thread->mapToItem(content, QPointF()).y() - 0.06 * flickable->height(),
+                                    flickable->property("contentHeight").toReal() - flickable->height());
+        QVERIFY(expected > 100);
+        QMetaObject::invokeMethod(sheet, "scrollToEntryReviews");
+        QTRY_VERIFY(qAbs(flickable->property("contentY").toReal() - expected) < 2);
+    }
+
     void anInvalidIdShowsNoData()
     {
         QVERIFY(open(u"entryId: 0"_s));
@@ -421,7 +443,8 @@ private Q_SLOTS:
         QVERIFY(open(u"entryId: 11"_s));
         QVERIFY(settled());
         QTRY_VERIFY(item(u"libraryEntryDetailTabs"_s));
-        for (const QString &tab : {u"libraryEntryTabImages"_s, u"libraryEntryTabVideos"_s, u"libraryEntryTabArtistic"_s})
+        for (const QString &tab :
+             {u"libraryEntryTabImages"_s, u"libraryEntryTabVideos"_s, u"libraryEntryTabArtistic"_s})
             click(tab);
         QTest::qWait(300);
         QCOMPARE(controller()->title(), u"#11"_s);
@@ -508,8 +531,7 @@ private Q_SLOTS:
         QFETCH(int, width);
         QFETCH(bool, dark);
         _details.insert(103, seriesDetail());
-        _detailOverrides.insert(
-            404, ScriptedResponse::error(404, "rest_not_found", "Entry not found"));
+        _detailOverrides.insert(404, ScriptedResponse::error(404, "rest_not_found", "Entry not found"));
         const int id = kind == u"film" ? 101 : kind == u"series" ? 103 : kind == u"detail_failed" ? 404 : 0;
         QVERIFY(open(u"entryId: "_s + QString::number(id), width, dark));
         QVERIFY(settled());
