@@ -29,7 +29,7 @@ Item {
         content.sourceComponent = root.builder;
     }
 
-    implicitHeight: content.item ? content.item.implicitHeight : 0
+    implicitHeight: content.implicitHeight
     onActiveChanged: update()
     onCacheKeyChanged: update()
     Component.onCompleted: update()

@@ -44,8 +44,8 @@ Page {
                                                  : pager.mode === "block" && pager.slotCount > 1)
     readonly property bool chevronsShown: !narrow || !swipeMode
     // A text field with the focus keeps its arrow keys.
-    readonly property bool typing: Window.activeFocusItem !== null && Window.activeFocusItem !== undefined
-                                   && Window.activeFocusItem.cursorPosition !== undefined
+    readonly property bool typing: Window.activeFocusItem instanceof TextInput
+                                   || Window.activeFocusItem instanceof TextEdit
 
     /// The member tapped the rate button of an entry's review thread.
     signal rateRequested(int entryId, var myRating)
@@ -250,16 +250,24 @@ Page {
                 interactive: listMode || root.pager.slotCount > 1
                 clip: true
                 model: visible ? (listMode ? root.pager.count : root.pager.slotCount) : 0
-                onTargetChanged: Qt.callLater(sync)
-                onVisibleChanged: Qt.callLater(sync)
-                onCountChanged: Qt.callLater(sync)
+                onTargetChanged: syncLater.restart()
+                onVisibleChanged: syncLater.restart()
+                onCountChanged: syncLater.restart()
                 onMovementEnded: {
                     const settled = indexAt(contentX + width / 2, 0);
                     if (listMode)
                         root.pager.settleListPage(settled);
                     else
                         root.pager.carouselPageChanged(settled);
-                    Qt.callLater(sync);
+                    syncLater.restart();
+                }
+
+                // After the layout of the change that moved the current entry.
+                Timer {
+                    id: syncLater
+
+                    interval: 0
+                    onTriggered: swipe.sync()
                 }
 
                 delegate: Item {
