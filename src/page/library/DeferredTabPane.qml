@@ -15,6 +15,8 @@ Item {
     readonly property bool built: content.item !== null
     /// The built content, or null.
     readonly property alias item: content.item
+    /// Values given to the content's properties of these names when it is built.
+    property var itemProperties: ({})
 
     property var _builtKey
 
@@ -31,12 +33,26 @@ Item {
 
     implicitHeight: content.implicitHeight
     onActiveChanged: update()
-    onCacheKeyChanged: update()
+    // After the change settles, so that the content is built with the values that came with the new key.
+    onCacheKeyChanged: keyChange.restart()
     Component.onCompleted: update()
+
+    Timer {
+        id: keyChange
+
+        interval: 0
+        onTriggered: root.update()
+    }
 
     Loader {
         id: content
 
         width: root.width
+        onLoaded: {
+            for (const key in root.itemProperties) {
+                if (key in item)
+                    item[key] = root.itemProperties[key];
+            }
+        }
     }
 }

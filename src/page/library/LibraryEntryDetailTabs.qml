@@ -22,8 +22,13 @@ Item {
     property Component episodesPane
     /// Key of the episodes pane: a new key builds it again when its tab is chosen.
     property string episodesKey
+    /// The entry whose episodes the episodes pane shows.
+    property int libraryEntryId
     /// The chosen tab.
     readonly property alias currentIndex: bar.currentIndex
+
+    /// The episodes pane finished a load: its error text, or null.
+    signal episodesLoadResult(var errorText)
 
     objectName: "libraryEntryDetailTabs"
     implicitHeight: column.implicitHeight
@@ -143,11 +148,26 @@ Item {
                 builder: root.videosPane
             }
             DeferredTabPane {
+                id: episodes
+
                 objectName: "libraryEntryEpisodesPane"
                 active: panes.currentIndex === 3 && root.tabCount > 3
                 builder: root.tabCount > 3 ? root.episodesPane : null
                 cacheKey: root.episodesKey
+                itemProperties: ({
+                        "libraryEntryId": root.libraryEntryId,
+                        "objectName": root.episodesKey
+                    })
             }
         }
+    }
+
+    Connections {
+        function onLoadResult(errorText) {
+            root.episodesLoadResult(errorText);
+        }
+
+        target: episodes.item
+        ignoreUnknownSignals: true
     }
 }

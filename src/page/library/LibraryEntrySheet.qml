@@ -162,11 +162,13 @@ Item {
                     Layout.topMargin: 16
                     tabCount: sheetModel.tabCount
                     episodesKey: sheetModel.episodesKey
+                    libraryEntryId: sheetModel.entryId
                     artisticPane: root.hasPeople(sheetModel.detail) && root.artisticContent ? root.artisticContent
                                                                                             : noPeople
                     imagesPane: root.imagesPane
                     videosPane: root.videosPane
                     episodesPane: root.episodesPane
+                    onEpisodesLoadResult: errorText => root.controller.episodesLoaded(sheetModel.entryId, errorText)
                 }
             }
 

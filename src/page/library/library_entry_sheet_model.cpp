@@ -28,8 +28,10 @@ void LibraryEntrySheetModel::setController(LibraryEntryNavigatorController *cont
     _controller = controller;
     if (_controller) {
         connect(_controller, &LibraryEntryNavigatorController::entryDataChanged, this, [this](int entryId) {
-            if (entryId == this->entryId())
-                Q_EMIT changed();
+            if (entryId != this->entryId())
+                return;
+            rememberDetailType();
+            Q_EMIT changed();
         });
         connect(_controller, &LibraryEntryNavigatorController::sheetStateChanged, this,
                 &LibraryEntrySheetModel::changed);
@@ -41,6 +43,7 @@ void LibraryEntrySheetModel::setController(LibraryEntryNavigatorController *cont
                 Q_EMIT changed();
         });
     }
+    rememberDetailType();
     Q_EMIT controllerChanged();
     Q_EMIT changed();
 }
@@ -52,8 +55,10 @@ void LibraryEntrySheetModel::setEntry(const QVariant &entry)
         value = value.value<QJSValue>().toVariant();
     _entry = entry;
     _card.reset();
+    _detailType.clear();
     if (value.metaType() == QMetaType::fromType<LibraryEntry>())
         _card = value.value<LibraryEntry>();
+    rememberDetailType();
     Q_EMIT entryChanged();
     Q_EMIT changed();
 }
@@ -103,16 +108,18 @@ bool LibraryEntrySheetModel::networkNotice() const
         && messageLooksLikeNetworkFailure(_controller->episodesErrorText());
 }
 
+void LibraryEntrySheetModel::rememberDetailType()
+{
+    const QVariant type = detail().value(u"content_type"_s);
+    if (type.typeId() == QMetaType::QString && !type.toString().trimmed().isEmpty())
+        _detailType = type.toString().trimmed();
+}
+
 bool LibraryEntrySheetModel::series() const
 {
-    QString type = _card ? _card->contentType.trimmed() : QString();
+    const QString type = _card ? _card->contentType.trimmed() : QString();
     // A card built from the route's id alone knows no type; the detail then tells it.
-    if (type.isEmpty()) {
-        const QVariant detailType = detail().value(u"content_type"_s);
-        if (detailType.typeId() == QMetaType::QString)
-            type = detailType.toString().trimmed();
-    }
-    return showEpisodeRefForLibraryContentType(type);
+    return showEpisodeRefForLibraryContentType(type.isEmpty() ? _detailType : type);
 }
 
 QString LibraryEntrySheetModel::tabsKey() const

@@ -84,7 +84,11 @@ Q_SIGNALS:
     void changed();
 
 private:
+    /// Keeps the detail's content type once one arrived, so a reload does not change the tabs meanwhile.
+    void rememberDetailType();
+
     QPointer<LibraryEntryNavigatorController> _controller;
+    QString _detailType;
     QVariant _entry;
     std::optional<LibraryEntry> _card;
 };

@@ -116,6 +116,7 @@ class TestEntryPage : public QObject
         _engine->rootContext()->setContextProperty(u"windowWidth"_s, width);
         _engine->rootContext()->setContextProperty(u"reviewErrors"_s, _reviewErrors);
         _engine->rootContext()->setContextProperty(u"testList"_s, _listEntries);
+        _engine->rootContext()->setContextProperty(u"episodesError"_s, _episodesError);
         const QString qml = uR"(
 import QtQuick
 import QtQuick.Controls
@@ -156,11 +157,21 @@ ApplicationWindow {
         })
     }
 
+    component TestEpisodes: Rectangle {
+        id: episodes
+        property int libraryEntryId
+        signal loadResult(var errorText)
+        implicitHeight: 200
+        color: Theme.cardColor
+        Component.onCompleted: Qt.callLater(() => episodes.loadResult(episodesError === "" ? null : episodesError))
+    }
+
     LibraryEntryNavigatorPage {
         objectName: "page"
         anchors.fill: parent
         reviewsSection: Component { TestReviewThread {} }
         imagesPane: Component { Rectangle { objectName: "testImagesContent"; implicitHeight: 320; color: Theme.cardColor } }
+        episodesPane: Component { TestEpisodes {} }
         %1
     }
 }
@@ -256,6 +267,7 @@ ApplicationWindow {
     }
 
     QVariantMap _reviewErrors;
+    QString _episodesError;
 
 private Q_SLOTS:
     void initTestCase()
@@ -306,6 +318,7 @@ private Q_SLOTS:
         _details.clear();
         _detailOverrides.clear();
         _reviewErrors.clear();
+        _episodesError.clear();
         _shares.clear();
         _listEntries.clear();
         _site.clearRequests();
@@ -409,6 +422,40 @@ private Q_SLOTS:
         QVERIFY(expected > 100);
         QMetaObject::invokeMethod(sheet, "scrollToEntryReviews");
         QTRY_VERIFY(qAbs(flickable->property("contentY").toReal() - expected) < 2);
+    }
+
+    // The episodes pane is built when chosen, reports to the page, and is built again after a refresh.
+    void theEpisodesPaneReportsAndFollowsItsKey()
+    {
+        _details.insert(103, seriesDetail());
+        _episodesError = userFacingNetworkError();
+        QVERIFY(open(u"entryId: 103"_s));
+        QVERIFY(settled());
+        QVERIFY(!item(u"libraryEntryNetworkNotice"_s));
+        click(u"libraryEntryTabEpisodes"_s);
+        QTRY_VERIFY(item(u"libeps_103_0"_s));
+        QCOMPARE(item(u"libeps_103_0"_s)->property("libraryEntryId").toInt(), 103);
+        QTRY_VERIFY(item(u"libraryEntryNetworkNotice"_s));
+        QTest::keyClick(_window, Qt::Key_F5);
+        QVERIFY(settled());
+        QTRY_VERIFY(item(u"libeps_103_1"_s));
+    }
+
+    void aSignedOutVisitorGetsTheThreadWithoutRating()
+    {
+        _state->setAuthToken(QString());
+        QVERIFY(open(u"entryId: 11"_s));
+        QTest::qWait(200);
+        // The detail needs a member; its refusal leaves the banner alone.
+        QVERIFY(item(u"heroLoadError"_s));
+        _state->setAuthToken(u"entry-token"_s);
+        click(u"heroRetry"_s);
+        QVERIFY(settled());
+        QTRY_VERIFY(item(u"librev_11_1_in"_s));
+        QVERIFY(item(u"librev_11_1_in"_s)->property("rateEnabled").toBool());
+        _state->setAuthToken(QString());
+        QTRY_VERIFY(item(u"librev_11_1_out"_s));
+        QVERIFY(!item(u"librev_11_1_out"_s)->property("rateEnabled").toBool());
     }
 
     void anInvalidIdShowsNoData()
