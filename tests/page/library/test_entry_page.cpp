@@ -549,6 +549,39 @@ private Q_SLOTS:
         QCOMPARE(item(u"libraryEntrySwipe"_s) != nullptr, width < 650);
     }
 
+    // In a narrow window a swipe moves: through the list, or through the carousel's slots.
+    void aSwipeMovesInANarrowWindow_data()
+    {
+        QTest::addColumn<bool>("block");
+        QTest::newRow("list") << false;
+        QTest::newRow("carousel") << true;
+    }
+    void aSwipeMovesInANarrowWindow()
+    {
+        QFETCH(bool, block);
+        const QVariantList entries {QVariant::fromValue(card(11, u"A"_s, u"pelicula"_s)),
+                                    QVariant::fromValue(card(12, u"B"_s, u"pelicula"_s)),
+                                    QVariant::fromValue(card(13, u"C"_s, u"pelicula"_s))};
+        QVERIFY(block ? openBlock(1, 0, 500) : openList(entries, 0, 500));
+        QVERIFY(settled());
+        const int first = controller()->currentEntryId();
+        QQuickItem *swipe = item(u"libraryEntrySwipe"_s);
+        QVERIFY(swipe);
+        QCOMPARE(controller()->pager()->slotCount(), block ? 2 : 3);
+        QMetaObject::invokeMethod(swipe, "flick", Q_ARG(qreal, -2500), Q_ARG(qreal, 0));
+        QTRY_COMPARE(controller()->currentEntryId(), first + 1);
+        QVERIFY(settled());
+        if (block) {
+            QCOMPARE(controller()->pager()->slotCount(), 3);
+            QCOMPARE(controller()->pager()->slot(), 1);
+        }
+        QTRY_COMPARE(swipe->property("currentIndex").toInt(), 1);
+        QTRY_VERIFY(!swipe->property("moving").toBool());
+        QVERIFY(item(u"libraryEntrySheet"_s));
+        QMetaObject::invokeMethod(swipe, "flick", Q_ARG(qreal, 2500), Q_ARG(qreal, 0));
+        QTRY_COMPARE(controller()->currentEntryId(), first);
+    }
+
     void shareOpensTheSheetWithTheWebAppLink()
     {
         QVERIFY(open(u"entryId: 11"_s));
