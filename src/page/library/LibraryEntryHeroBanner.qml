@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import Reelmonde.I18n
 import Reelmonde.Widgets
+import Reelmonde.Pages.Library
 
 /// The top of an entry sheet: the entry's title, year and synopsis, or the detail's load-error view with a
 /// retry button.
@@ -20,8 +21,7 @@ Rectangle {
     readonly property var technical: mapOf(mapOf(detail).technical)
     readonly property string titleText: textOf(mapOf(detail).title)
     readonly property string yearText: textOf(technical.year)
-    readonly property string synopsis: textOf(mapOf(detail).content_localized).replace(/<[^>]*>/g, " ")
-                                                                              .replace(/\s+/g, " ").trim()
+    readonly property string synopsis: LibraryEntryTexts.stripHtml(textOf(mapOf(detail).content_localized))
     readonly property string tagline: textOf(mapOf(detail).tagline_localized)
 
     /// The member asked to load the detail again.

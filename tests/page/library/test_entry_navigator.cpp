@@ -2,6 +2,7 @@
 
 #include "core/api_error_messages.h"
 #include "doubles/fail_on_warnings.h"
+#include "page/library/library_entry_texts.h"
 #include "page/library/library_logging.h"
 #include "widget/share_link_sheet_request.h"
 #include "widget/ui_kit.h"
@@ -529,6 +530,22 @@ private Q_SLOTS:
         QFETCH(QString, text);
         EntryPageFixture f;
         QTEST(redactedLogText(text), "logged");
+    }
+
+    void synopsisAsPlainText_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QString>("plain");
+        QTest::newRow("two paragraphs") << u"<p>Uno.</p>\n<p>Dos.</p>"_s << u"Uno. Dos."_s;
+        QTest::newRow("inline tags and runs of blanks")
+            << u"  Ana   <em>ve</em>\t<br/>el pozo "_s << u"Ana ve el pozo"_s;
+        QTest::newRow("no tags") << u"Plain"_s << u"Plain"_s;
+        QTest::newRow("only tags") << u"<p></p>"_s << QString();
+    }
+    void synopsisAsPlainText()
+    {
+        QFETCH(QString, html);
+        QTEST(LibraryEntryTexts::stripHtml(html), "plain");
     }
 
     void userFacingAporteMessages_data()

@@ -15,6 +15,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QQmlApplicationEngine>
+#include <QQmlComponent>
 #include <QQmlContext>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -456,6 +457,24 @@ private Q_SLOTS:
         _state->setAuthToken(QString());
         QTRY_VERIFY(item(u"librev_11_1_out"_s));
         QVERIFY(!item(u"librev_11_1_out"_s)->property("rateEnabled").toBool());
+    }
+
+    void aDetailRowOfABlankValueIsLeftOut()
+    {
+        QVERIFY(open(u"entryId: 0"_s));
+        QQmlComponent rows(_engine.get());
+        rows.setData(
+            QByteArrayLiteral("import QtQuick\nimport Reelmonde.Pages.Library\nColumn {\n"
+                              "LibraryEntryDetailRow { objectName: \"blank\"; label: \"Tagline\"; value: \"  \" }\n"
+                              "LibraryEntryDetailRow { objectName: \"filled\"; label: \"A<b>\"; value: \"x & y\" }\n}"),
+            QUrl());
+        std::unique_ptr<QObject> column(rows.create());
+        QVERIFY2(column, qPrintable(rows.errorString()));
+        auto *blank = column->findChild<QQuickItem *>(u"blank"_s);
+        auto *filled = column->findChild<QQuickItem *>(u"filled"_s);
+        QVERIFY(!blank->isVisible());
+        QCOMPARE(blank->property("text").toString(), QString());
+        QVERIFY(filled->property("text").toString().contains(u"A&lt;b&gt;: </b></font>x &amp; y"_s));
     }
 
     void anInvalidIdShowsNoData()
