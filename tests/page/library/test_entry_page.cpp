@@ -394,6 +394,20 @@ private Q_SLOTS:
                  u"2 / 2"_s);
     }
 
+    void aNewEntryStartsOnTheFirstTab()
+    {
+        const QVariantList entries {QVariant::fromValue(card(11, u"A"_s, u"pelicula"_s)),
+                                    QVariant::fromValue(card(12, u"B"_s, u"pelicula"_s))};
+        QVERIFY(openList(entries, 0));
+        QVERIFY(settled());
+        click(u"libraryEntryTabVideos"_s);
+        QTRY_COMPARE(item(u"libraryEntryDetailTabs"_s)->property("currentIndex").toInt(), 2);
+        QTest::keyClick(_window, Qt::Key_Right);
+        QTRY_COMPARE(controller()->currentEntryId(), 12);
+        QVERIFY(settled());
+        QTRY_COMPARE(item(u"libraryEntryDetailTabs"_s)->property("currentIndex").toInt(), 0);
+    }
+
     void theReviewThreadIsMadeAnewByRefresh()
     {
         QVERIFY(open(u"entryId: 11"_s));
