@@ -14,6 +14,8 @@ Popup {
     /// The entries (DesktopMenuEntry and DesktopMenuDivider items).
     default property alias entries: column.data
 
+    // Under the trigger, aligned with its start: its left edge, or its right one in a right-to-left layout.
+    x: mirrored && parent ? parent.width - implicitWidth : 0
     y: parent ? parent.height + 4 : 0
     modal: false
     dim: false

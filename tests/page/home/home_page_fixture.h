@@ -45,11 +45,18 @@ struct HomePageFixture
         return page ? page->property("shell").value<HomeShell *>() : nullptr;
     }
 
-    // The visible items named `name` in the window, popups included, in paint order.
+    // The visible items named `name` in the window in paint order (the items inside popups included),
+    // then the shown popups of that name. A popup is no item itself: its panel stands for it.
     QList<QQuickItem *> items(const QString &name) const
     {
         QList<QQuickItem *> found;
         collect(shell.window()->contentItem(), name, found);
+        for (QObject *popup : shell.window()->findChildren<QObject *>(name)) {
+            if (!popup->inherits("QQuickPopup") || !popup->property("visible").toBool())
+                continue;
+            if (auto *content = popup->property("contentItem").value<QQuickItem *>(); content && content->parentItem())
+                found.append(content->parentItem());
+        }
         return found;
     }
     QQuickItem *item(const QString &name) const { return items(name).value(0); }
@@ -69,6 +76,12 @@ struct HomePageFixture
     {
         QVERIFY(target);
         QTest::mouseMove(shell.window(), centre(target));
+    }
+    // The whole of `target` lies inside the window (a pager's neighbouring page does not).
+    bool inWindow(QQuickItem *target) const
+    {
+        const QRectF shown(QPointF(0, 0), shell.window()->size());
+        return shown.contains(target->mapRectToScene(QRectF(0, 0, target->width(), target->height())));
     }
     QPoint centre(QQuickItem *target) const
     {

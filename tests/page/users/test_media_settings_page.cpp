@@ -108,7 +108,6 @@ private Q_SLOTS:
 
     void serversSettleOneAfterAnother()
     {
-        QSKIP("Not passing yet: the slow first health answer is given up on, so the home server reads as not found.");
         Page page;
         QVERIFY(page.start());
         // The home server's first probe is slow, so the checks are seen running.
