@@ -78,7 +78,7 @@ struct HomePageFixture
         QTest::mouseMove(shell.window(), centre(target));
     }
     // The whole of `target` lies inside the window (a pager's neighbouring page does not).
-    bool inWindow(QQuickItem *target) const
+    bool inWindow(const QQuickItem *target) const
     {
         const QRectF shown(QPointF(0, 0), shell.window()->size());
         return shown.contains(target->mapRectToScene(QRectF(0, 0, target->width(), target->height())));

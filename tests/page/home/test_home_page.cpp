@@ -385,19 +385,24 @@ private Q_SLOTS:
             page.saveScreenshot(u"home-rtl-500-shortcuts"_s);
             return;
         }
-        // The brand stands at the right, the triggers run leftwards from it; the Tickets menu opens under
-        // its trigger, aligned with the trigger's right edge.
+        // The brand stands at the right, the triggers run leftwards from it. A menu opens under its trigger,
+        // aligned with the trigger's right edge, unless that would cross the window's left edge.
         QTRY_VERIFY(page.centre(page.item(u"homeDesktopBrand"_s)).x() > width / 2);
         QTRY_VERIFY(page.centre(page.item(u"desktopTicketsTrigger"_s)).x()
                     < page.centre(page.item(u"desktopLibraryTrigger"_s)).x());
         QTest::qWait(50);
+        const auto right = [](const QQuickItem *item) { return qRound(item->mapToScene({item->width(), 0}).x()); };
+        page.hover(page.item(u"desktopLibraryTrigger"_s));
+        QTRY_VERIFY(page.item(u"desktopLibraryMenu"_s));
+        QTRY_COMPARE(right(page.item(u"desktopLibraryMenu"_s)), right(page.item(u"desktopLibraryTrigger"_s)));
         page.hover(page.item(u"desktopTicketsTrigger"_s));
         QTRY_VERIFY(page.item(u"desktopTicketsMenu"_s));
+        QTRY_VERIFY(!page.item(u"desktopLibraryMenu"_s));
         QTRY_VERIFY(page.item(u"desktopTicketsEntry_9"_s));
         const QQuickItem *trigger = page.item(u"desktopTicketsTrigger"_s);
         const QQuickItem *menu = page.item(u"desktopTicketsMenu"_s);
-        QTRY_COMPARE(qRound(menu->mapToScene(QPointF(menu->width(), 0)).x()),
-                     qRound(trigger->mapToScene(QPointF(trigger->width(), 0)).x()));
+        QVERIFY(page.inWindow(menu));
+        QVERIFY(menu->mapToScene({}).x() < trigger->mapToScene({trigger->width(), 0}).x());
         QCOMPARE(page.homeShell()->menus()->openMenu(), Menu::Tickets);
         page.saveScreenshot(u"home-rtl-1200"_s, false);
         QCOMPARE(page.homeShell()->menus()->openMenu(), Menu::Tickets);
