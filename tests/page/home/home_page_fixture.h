@@ -3,8 +3,10 @@
 #include "page/home/home_shell.h"
 #include "root/shell_fixture.h"
 
+#include <QCursor>
 #include <QDir>
 #include <QQuickItem>
+#include <QScreen>
 #include <QtTest>
 
 // The window over fakes with a signed-in member on "/home", at a chosen size and theme. Closing the
@@ -24,6 +26,10 @@ struct HomePageFixture
         if (!shell.load())
             return false;
         shell.window()->resize(width, height);
+        // The display's own pointer goes out of every window's way: the windows of tests running beside
+        // this one open and close under it, and each time the display would report it hovering here,
+        // moving the pointer the test drives.
+        QCursor::setPos(shell.window()->screen()->geometry().bottomRight());
         QCoro::waitFor(shell.router->goTo(u"/home"_qs));
         return settled() && QTest::qWaitForWindowExposed(shell.window());
     }
@@ -60,6 +66,12 @@ struct HomePageFixture
         return found;
     }
     QQuickItem *item(const QString &name) const { return items(name).value(0); }
+    // The popup named `name` has finished opening: its entries stand where they stay.
+    bool popupOpened(const QString &name) const
+    {
+        QObject *popup = shell.window()->findChild<QObject *>(name);
+        return popup && popup->property("opened").toBool();
+    }
 
     void resize(int width) const
     {

@@ -138,7 +138,7 @@ private Q_SLOTS:
         page.homeShell()->menus()->setCloseDelay(60ms);
         page.hover(page.item(u"desktopSocialTrigger"_s));
         QTRY_VERIFY(page.item(u"desktopSocialMenu"_s));
-        QTRY_VERIFY(page.item(u"desktopSocialEntry_8"_s));
+        QTRY_VERIFY(page.popupOpened(u"desktopSocialMenu"_s));
         page.hover(page.item(u"desktopSocialEntry_8"_s));
         QTest::qWait(150);
         QCOMPARE(page.homeShell()->menus()->openMenu(), Menu::Social);
@@ -167,7 +167,7 @@ private Q_SLOTS:
         HomePageFixture page;
         QVERIFY(page.start(1200));
         page.hover(page.item(u"desktopLibraryTrigger"_s));
-        QTRY_VERIFY(page.item(u"desktopLibraryEntry_8"_s));
+        QTRY_VERIFY(page.popupOpened(u"desktopLibraryMenu"_s));
         QCOMPARE(page.item(u"desktopLibraryEntry_8"_s)->property("label").toString(), u"Anime"_s);
         page.click(page.item(u"desktopLibraryEntry_8"_s));
         QTRY_COMPARE(page.homeShell()->libraryKey(), u"categoria=serie&estilos=anime#1"_s);
@@ -337,12 +337,12 @@ private Q_SLOTS:
         } else if (view == u"social-menu") {
             page.homeShell()->goDesktopMain(5);
             page.hover(page.item(u"desktopSocialTrigger"_s));
-            QTRY_VERIFY(page.item(u"desktopSocialEntry_6"_s));
+            QTRY_VERIFY(page.popupOpened(u"desktopSocialMenu"_s));
             page.hover(page.item(u"desktopSocialEntry_6"_s));
             moveAway = false;
         } else if (view == u"library-menu") {
             page.hover(page.item(u"desktopLibraryTrigger"_s));
-            QTRY_VERIFY(page.item(u"desktopLibraryEntry_11"_s));
+            QTRY_VERIFY(page.popupOpened(u"desktopLibraryMenu"_s));
             page.hover(page.item(u"desktopLibraryEntry_3"_s));
             moveAway = false;
         } else if (view == u"section") {
