@@ -583,10 +583,9 @@ private Q_SLOTS:
         QTest::newRow("leave it, not yet") << u"enter social; leave social"_s << Menu::Social;
         QTest::newRow("into the menu in time") << u"enter social; leave social; entry a; wait"_s << Menu::Social;
         QTest::newRow("into the menu in one move") << u"enter social; entry a; leave social; wait"_s << Menu::Social;
-        QTest::newRow("out of the menu")
-            << u"enter social; leave social; entry a; leave a; wait"_s << Menu::None;
-        QTest::newRow("entry to entry")
-            << u"enter tickets; leave tickets; entry a; leave a; entry b; wait"_s << Menu::Tickets;
+        QTest::newRow("out of the menu") << u"enter social; leave social; entry a; leave a; wait"_s << Menu::None;
+        QTest::newRow("entry to entry") << u"enter tickets; leave tickets; entry a; leave a; entry b; wait"_s
+                                        << Menu::Tickets;
         QTest::newRow("entry to entry in one move")
             << u"enter tickets; entry a; entry b; leave a; wait"_s << Menu::Tickets;
         QTest::newRow("out after a move between entries")
@@ -596,8 +595,7 @@ private Q_SLOTS:
             << u"enter library; leave library; enter tickets; wait"_s << Menu::Tickets;
         QTest::newRow("trigger to trigger in one move")
             << u"enter library; enter tickets; leave library; wait"_s << Menu::Tickets;
-        QTest::newRow("back to the trigger")
-            << u"enter library; leave library; enter library; wait"_s << Menu::Library;
+        QTest::newRow("back to the trigger") << u"enter library; leave library; enter library; wait"_s << Menu::Library;
         QTest::newRow("closed by the view") << u"enter social; closed social"_s << Menu::None;
         QTest::newRow("another menu's close is ignored") << u"enter social; closed library"_s << Menu::Social;
         QTest::newRow("trigger click") << u"enter social; click social"_s << Menu::None;

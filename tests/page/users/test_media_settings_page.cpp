@@ -203,26 +203,23 @@ private Q_SLOTS:
                                        {u"public_url"_s, server.url(Address::Public)},
                                        {u"index_total"_s, titles}});
         };
-        page.site.route("GET", SiteDouble::apiPath(u"/media-servers/mine"),
-                        SampleSite::ok({{u"servers"_s,
-                                         QVariantList {row(page.servers.home, u"Living room"_s, u"owner"_s, 4),
-                                                       row(office, u"Office"_s, u"owner"_s, 0),
-                                                       row(club, u"Film club"_s, u"guest"_s, 128),
-                                                       row(page.servers.friendServer, u"Ana's films"_s,
-                                                           u"guest"_s, 1)}}}));
+        const QVariantList servers {row(page.servers.home, u"Living room"_s, u"owner"_s, 4),
+                                    row(office, u"Office"_s, u"owner"_s, 0), row(club, u"Film club"_s, u"guest"_s, 128),
+                                    row(page.servers.friendServer, u"Ana's films"_s, u"guest"_s, 1)};
+        page.site.route("GET", SiteDouble::apiPath(u"/media-servers/mine"), SampleSite::ok({{u"servers"_s, servers}}));
         // Tokens for the home server and the club, issued as the site does.
         const QHash<QString, MediaServerDouble *> byId {{page.servers.home.serverId, &page.servers.home},
                                                         {club.serverId, &club}};
-        page.site.route("POST", SiteDouble::apiPath(u"/media-servers/nas-token"),
-                        [&byId](const RecordedRequest &request) {
-                            const QString id = QJsonDocument::fromJson(request.body).object().value(u"server_id").toString();
-                            MediaServerDouble *server = byId.value(id);
-                            if (!server)
-                                return ScriptedResponse::error(404, "server_not_found", "Media server not found");
-                            const QString token = u"nas-"_s + id;
-                            server->acceptToken(token);
-                            return SampleSite::ok({{u"nas_access_token"_s, token}, {u"server_id"_s, id}});
-                        });
+        page.site.route(
+            "POST", SiteDouble::apiPath(u"/media-servers/nas-token"), [&byId](const RecordedRequest &request) {
+                const QString id = QJsonDocument::fromJson(request.body).object().value(u"server_id").toString();
+                MediaServerDouble *server = byId.value(id);
+                if (!server)
+                    return ScriptedResponse::error(404, "server_not_found", "Media server not found");
+                const QString token = u"nas-"_s + id;
+                server->acceptToken(token);
+                return SampleSite::ok({{u"nas_access_token"_s, token}, {u"server_id"_s, id}});
+            });
         awaitTask(ReelmondeServerRegistry::loadIntoGlobal());
         QCOMPARE(ReelmondeServerRegistry::servers().size(), 4);
         QVERIFY(awaitTask(ReelmondeServerRegistry::tokenFor(ReelmondeServerRegistry::servers().at(0))));
@@ -240,8 +237,9 @@ private Q_SLOTS:
         const QQuickItem *section = page.window.item(u"mediaNasSettingsSection"_s);
         QCOMPARE(section->width(), qreal(qMin(width - 16, 900)));
         const S *s = S::current();
-        QCOMPARE(page.titles(),
-                 (QStringList {u"Reelmonde NAS (living room)"_s, u"Office PC"_s, u"Film club NAS"_s, u"Ana's films"_s}));
+        QCOMPARE(
+            page.titles(),
+            (QStringList {u"Reelmonde NAS (living room)"_s, u"Office PC"_s, u"Film club NAS"_s, u"Ana's films"_s}));
         QCOMPARE(page.statuses(),
                  (QStringList {s->mediaSettingsNasStatusReady(), s->mediaSettingsNasStatusAvailable(),
                                s->mediaSettingsServerErrorCredentials(), s->mediaSettingsServerErrorUnreachable()}));
