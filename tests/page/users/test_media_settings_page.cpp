@@ -22,6 +22,18 @@ namespace {
 using Address = MediaServerDouble::Address;
 using Mode = MediaServerDouble::Mode;
 
+// The first kit icon inside `item`.
+const QQuickItem *iconIn(const QQuickItem *item)
+{
+    if (!item || item->property("directional").isValid())
+        return item;
+    for (const QQuickItem *child : item->childItems()) {
+        if (const QQuickItem *icon = iconIn(child))
+            return icon;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 // "My content" in a real window against the sample site and its media servers.
@@ -243,6 +255,10 @@ private Q_SLOTS:
         QCOMPARE(page.statuses(),
                  (QStringList {s->mediaSettingsNasStatusReady(), s->mediaSettingsNasStatusAvailable(),
                                s->mediaSettingsServerErrorCredentials(), s->mediaSettingsServerErrorUnreachable()}));
+        // The back arrow points where the pages came from: to the right in a right-to-left window.
+        const QQuickItem *arrow = iconIn(page.window.item(u"appBarBack"_s));
+        QVERIFY(arrow);
+        QCOMPARE(arrow->property("mirror").toBool(), language == u"ar");
         page.window.saveScreenshot(u"media-settings-statuses-"_s + QString::fromLatin1(QTest::currentDataTag()));
     }
 
