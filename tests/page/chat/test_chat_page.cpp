@@ -188,8 +188,6 @@ private Q_SLOTS:
 
     void menuEditsAndTheEmojiPanelInserts()
     {
-        QSKIP("Not passing yet: the emoji grid resets its model while its cells are still being made (DelegateModel "
-              "warns of an index out of range).");
         QFETCH(int, width);
         QFETCH(bool, dark);
         QFETCH(int, columns);
