@@ -7,6 +7,8 @@
 #include <QQuickItem>
 #include <QQuickStyle>
 
+#include <cmath>
+
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 
@@ -104,6 +106,27 @@ private:
     }
 };
 
+// WCAG's contrast ratio of two opaque colours.
+double contrast(const QColor &a, const QColor &b)
+{
+    const auto luminance = [](const QColor &c) {
+        const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// `over` drawn on the opaque `ground` with its alpha and `opacity`.
+QColor composed(const QColor &over, double opacity, const QColor &ground)
+{
+    const double alpha = over.alphaF() * opacity;
+    const auto mix = [alpha](double top, double bottom) { return top * alpha + bottom * (1 - alpha); };
+    return QColor::fromRgbF(float(mix(over.redF(), ground.redF())), float(mix(over.greenF(), ground.greenF())),
+                            float(mix(over.blueF(), ground.blueF())));
+}
+
 QString today(const QString &time)
 {
     return QDate::currentDate().toString(u"yyyy-MM-dd "_s) + time;
@@ -172,6 +195,20 @@ private Q_SLOTS:
         QCOMPARE(f.items(u"messageUnreadMark"_s).size(), 1);
         QVERIFY(f.bubble(S::current()->messagesDeleted()));
         QVERIFY(!f.item(u"editStrip"_s));
+        // Short messages, a lone emoji among them, keep to one line, and no text is cut at its bubble's edge.
+        for (QQuickItem *text : f.items(u"messageText"_s)) {
+            const QString shown = text->property("text").toString();
+            if (shown.size() <= 20)
+                QVERIFY2(text->property("lineCount").toInt() == 1, qPrintable(u"wrapped: "_s + shown));
+            QVERIFY2(text->property("contentWidth").toReal() <= text->width() + 0.5, qPrintable(u"cut: "_s + shown));
+        }
+        // The read and unread marks stand out on the own bubble.
+        const QColor ownBubble = own->property("color").value<QColor>();
+        for (const char *mark : {"messageReadMark", "messageUnreadMark"}) {
+            QQuickItem *icon = f.item(QString::fromLatin1(mark));
+            const QColor shown = composed(icon->property("color").value<QColor>(), icon->opacity(), ownBubble);
+            QVERIFY2(contrast(shown, ownBubble) >= 4.5, mark);
+        }
         f.saveScreenshot(u"chat-%1-%2"_s.arg(dark ? u"dark"_s : u"light"_s).arg(width));
     }
 
@@ -216,6 +253,10 @@ private Q_SLOTS:
         QCOMPARE(f.item(u"emojiPanel"_s)->height(), 280.0);
         QTRY_COMPARE(qRound(grid->width() / grid->property("cellWidth").toReal()), columns);
         QVERIFY(!field->hasActiveFocus());
+        // The newest message stays in sight above the edit strip and the panel.
+        QQuickItem *list = f.item(u"messageList"_s);
+        QQuickItem *newest = f.bubble(u"¡Perfecto! Nos vemos allí 🎬"_s);
+        QTRY_VERIFY(newest->mapToItem(list, QPointF(0, newest->height())).y() <= list->height() + 0.5);
         f.saveScreenshot(u"chat-edit-emoji-%1-%2"_s.arg(dark ? u"dark"_s : u"light"_s).arg(width));
 
         // The first emoji goes in at the caret, and the recently used tab then holds it.
