@@ -72,6 +72,7 @@ Item {
 
                 objectName: "messageText"
                 Layout.fillWidth: true
+                followsWindowDirection: root.deleted
                 text: root.deleted ? S.messagesDeleted : root.text
                 wrapMode: Text.Wrap
                 font.pixelSize: 15
