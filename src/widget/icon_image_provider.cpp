@@ -91,8 +91,8 @@ QImage IconImageProvider::roundedImage(const QString &file, qreal radius, qreal 
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     QBrush brush(cover);
-    brush.setTransform(QTransform::fromTranslate(-(cover.width() - target.width()) / 2.0,
-                                                 -(cover.height() - target.height()) / 2.0));
+    brush.setTransform(
+        QTransform::fromTranslate(-(cover.width() - target.width()) / 2.0, -(cover.height() - target.height()) / 2.0));
     painter.setBrush(brush);
     painter.setPen(Qt::NoPen);
     // The radius is given in the item's pixels; the requested size may hold more (a high-density screen).

@@ -1,8 +1,10 @@
 #include "widget/paragraph_direction.h"
 
-#include <QMetaMethod>
+#include <QQmlProperty>
 #include <QQuickItem>
 #include <QStringView>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -59,13 +61,9 @@ void ParagraphDirection::setTarget(QQuickItem *target)
         disconnect(_target, nullptr, this, nullptr);
     _target = target;
     _marked.clear();
-    if (_target) {
-        const QMetaObject *meta = _target->metaObject();
-        const int changed = meta->indexOfSignal("textChanged(QString)");
-        const int slot = metaObject()->indexOfMethod("apply()");
-        if (changed >= 0 && slot >= 0)
-            connect(_target, meta->method(changed), this, metaObject()->method(slot));
-    }
+    // Text items are private types of Qt Quick: their text is reached through the meta-object.
+    if (_target)
+        QQmlProperty(_target, u"text"_s).connectNotifySignal(this, metaObject()->indexOfSlot("apply()"));
     apply();
     Q_EMIT targetChanged();
 }

@@ -45,7 +45,6 @@ private Q_SLOTS:
     void apply();
 
 private:
-
     QPointer<QQuickItem> _target;
     bool _rightToLeft = false;
     // The text this object last gave the target, with its mark: only that one loses the mark again.

@@ -43,8 +43,7 @@ QVariantList EmojiPanelModel::tabs() const
         while (row < emojiTableRowCount && emojiTableRows[row].group < group)
             ++row;
         const QString first = row < emojiTableRowCount ? QString::fromUtf16(emojiTableRows[row].emoji) : QString();
-        tabs.append(
-            QVariantMap {{u"name"_s, QString::fromUtf16(emojiGroupNames[group])}, {u"emoji"_s, first}});
+        tabs.append(QVariantMap {{u"name"_s, QString::fromUtf16(emojiGroupNames[group])}, {u"emoji"_s, first}});
     }
     return tabs;
 }
