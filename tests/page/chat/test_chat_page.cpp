@@ -132,7 +132,8 @@ QString today(const QString &time)
     return QDate::currentDate().toString(u"yyyy-MM-dd "_s) + time;
 }
 
-// A conversation with every kind of bubble, in UTC times of today so that the bubbles show hours.
+// A conversation with every kind of bubble, a lone emoji the newest, in UTC times of today so that the
+// bubbles show hours.
 QList<SiteMessage> conversation()
 {
     const auto at = [](int minute) {
@@ -143,6 +144,7 @@ QList<SiteMessage> conversation()
     };
     const int me = ChatFixture::me;
     return {
+        {10, 2, me, u"🍿"_s, at(10)},
         {9, me, 2, u"¡Perfecto! Nos vemos allí 🎬"_s, at(9)},
         {8, 2, me, u"El viernes a las ocho en la Filmoteca, ¿te va bien?"_s, at(8)},
         {7, me, 2, {}, at(6), {}, at(7)},
@@ -182,7 +184,7 @@ private Q_SLOTS:
         QFETCH(bool, dark);
         ChatPageFixture f;
         QVERIFY(f.open(width, dark, conversation()));
-        QTRY_COMPARE(f.items(u"messageBubble"_s).size(), 6);
+        QTRY_COMPARE(f.items(u"messageBubble"_s).size(), 7);
         QCOMPARE(f.item(u"chatTitle"_s)->property("text").toString(), u"moviegoer"_s);
         QQuickItem *own = f.bubble(u"Sí, la vi anoche. La fotografía es increíble."_s);
         QQuickItem *theirs = f.bubble(u"Hola 👋"_s);
@@ -230,7 +232,7 @@ private Q_SLOTS:
         QFETCH(int, columns);
         ChatPageFixture f;
         QVERIFY(f.open(width, dark, conversation()));
-        QTRY_COMPARE(f.items(u"messageBubble"_s).size(), 6);
+        QTRY_COMPARE(f.items(u"messageBubble"_s).size(), 7);
         // Their messages and deleted ones offer no menu.
         f.click(f.bubble(u"Hola 👋"_s), Qt::RightButton);
         QTest::qWait(100);
@@ -255,7 +257,7 @@ private Q_SLOTS:
         QVERIFY(!field->hasActiveFocus());
         // The newest message stays in sight above the edit strip and the panel.
         QQuickItem *list = f.item(u"messageList"_s);
-        QQuickItem *newest = f.bubble(u"¡Perfecto! Nos vemos allí 🎬"_s);
+        QQuickItem *newest = f.bubble(u"🍿"_s);
         QTRY_VERIFY(newest->mapToItem(list, QPointF(0, newest->height())).y() <= list->height() + 0.5);
         f.saveScreenshot(u"chat-edit-emoji-%1-%2"_s.arg(dark ? u"dark"_s : u"light"_s).arg(width));
 
@@ -282,7 +284,7 @@ private Q_SLOTS:
     {
         ChatPageFixture f;
         f.site.route("POST", SiteDouble::apiPath(u"/messages/send"),
-                     ChatFixture::stored({10, ChatFixture::me, 2, u"uno\ndos"_s, today(u"13:00:00"_s)}));
+                     ChatFixture::stored({11, ChatFixture::me, 2, u"uno\ndos"_s, today(u"13:00:00"_s)}));
         QVERIFY(f.open(800, false, conversation()));
         QQuickItem *field = f.item(u"messageField"_s);
         field->forceActiveFocus();
@@ -299,7 +301,7 @@ private Q_SLOTS:
         QCOMPARE(f.site.requestsTo(SiteDouble::apiPath(u"/messages/send"_s)).constFirst().body,
                  R"({"recipient_id":2,"message":"uno\ndos"})");
         QTRY_COMPARE(field->property("text").toString(), QString());
-        QTRY_COMPARE(f.items(u"messageBubble"_s).size(), 7);
+        QTRY_COMPARE(f.items(u"messageBubble"_s).size(), 8);
     }
 
     void blockedShowsNoInput_data()
@@ -331,7 +333,7 @@ private Q_SLOTS:
         }
         ChatPageFixture rtl;
         QVERIFY(rtl.open(900, false, conversation(), false, u"ar"_s));
-        QTRY_COMPARE(rtl.items(u"messageBubble"_s).size(), 6);
+        QTRY_COMPARE(rtl.items(u"messageBubble"_s).size(), 7);
         // Mirrored: own messages on the left.
         QQuickItem *own = rtl.bubble(u"Sí, la vi anoche. La fotografía es increíble."_s);
         QVERIFY(own->mapToScene({}).x() < 20);
