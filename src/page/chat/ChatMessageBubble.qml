@@ -18,6 +18,8 @@ Item {
     required property bool read
     required property string timeText
     required property bool menuEnabled
+    /// One to three emoji and nothing else: shown large, as a reaction.
+    required property bool emojiOnly
     /// Widest a bubble may be (72 % of the window).
     property real maxBubbleWidth: 300
     readonly property color bubbleColor: deleted ? Theme.chatDeletedBubbleColor : own ? Theme.chatOwnBubbleColor : Theme.chatBubbleColor
@@ -75,7 +77,7 @@ Item {
                 followsWindowDirection: root.deleted
                 text: root.deleted ? S.messagesDeleted : root.text
                 wrapMode: Text.Wrap
-                font.pixelSize: 15
+                font.pixelSize: root.emojiOnly ? 34 : 15
                 font.italic: root.deleted
                 color: root.textColor
                 opacity: root.deleted ? 0.55 : 1

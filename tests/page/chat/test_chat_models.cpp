@@ -164,6 +164,30 @@ private Q_SLOTS:
         QCOMPARE(model.index(0).data(ChatMessageListModel::DeletedRole), QVariant(true));
     }
 
+    void emojiOnlyMessagesShowLarge_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("large");
+        QTest::newRow("one emoji") << u"🍿"_s << true;
+        QTest::newRow("three with blanks") << u" 🎬 🍿❤️ "_s << true;
+        QTest::newRow("skin tone") << u"👍🏽"_s << true;
+        QTest::newRow("joined family") << u"👨‍👩‍👧"_s << true;
+        QTest::newRow("flag") << u"🇪🇸"_s << true;
+        QTest::newRow("four") << u"🎬🍿🎬🍿"_s << false;
+        QTest::newRow("with a word") << u"Hola 👋"_s << false;
+        QTest::newRow("a digit") << u"1"_s << false;
+        QTest::newRow("a symbol that is no emoji") << u"→"_s << false;
+        QTest::newRow("blank") << u"  "_s << false;
+        QTest::newRow("empty") << QString() << false;
+    }
+
+    void emojiOnlyMessagesShowLarge()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, large);
+        QCOMPARE(ChatMessageListModel::isEmojiOnly(text), large);
+    }
+
     void emojiTableHoldsGroupsAndNames()
     {
         QCOMPARE(emojiGroupCount, 9);
