@@ -8,6 +8,8 @@
 #include <QSvgRenderer>
 #include <QUrlQuery>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 IconImageProvider::IconImageProvider()
@@ -63,6 +65,46 @@ QImage IconImageProvider::circleImage(const QString &file, QSize *size, const QS
     return out;
 }
 
+QImage IconImageProvider::roundedImage(const QString &file, qreal radius, qreal width, QSize *size,
+                                       const QSize &requestedSize)
+{
+    if (!ReelmondeImageCache::ownsFile(file) || requestedSize.width() <= 0 || requestedSize.height() <= 0)
+        return {};
+    const QSize target = requestedSize.boundedTo(QSize(4096, 4096));
+    QImageReader reader(file);
+    reader.setAutoTransform(true);
+    const QSize original = reader.size();
+    if (original.isValid() && !original.isEmpty()) {
+        // Decode only as large as the box needs, covering it without distortion.
+        const qreal scale = std::min<qreal>(
+            1.0, std::max(qreal(target.width()) / original.width(), qreal(target.height()) / original.height()));
+        if (scale < 1.0)
+            reader.setScaledSize((QSizeF(original) * scale).toSize().expandedTo(QSize(1, 1)));
+    }
+    const QImage picture = reader.read();
+    if (picture.isNull())
+        return {};
+    const QImage cover = picture.scaled(target, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+    QImage out(target, QImage::Format_ARGB32_Premultiplied);
+    out.fill(Qt::transparent);
+    QPainter painter(&out);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    QBrush brush(cover);
+    brush.setTransform(
+        QTransform::fromTranslate(-(cover.width() - target.width()) / 2.0, -(cover.height() - target.height()) / 2.0));
+    painter.setBrush(brush);
+    painter.setPen(Qt::NoPen);
+    // The radius is given in the item's pixels; the requested size may hold more (a high-density screen).
+    const qreal scale = width > 0 ? target.width() / width : 1.0;
+    const qreal corner = std::clamp(radius * scale, 0.0, std::min(target.width(), target.height()) / 2.0);
+    painter.drawRoundedRect(QRectF(QPointF(0, 0), QSizeF(target)), corner, corner);
+    painter.end();
+    if (size)
+        *size = out.size();
+    return out;
+}
+
 QImage IconImageProvider::requestImage(const QString &id, QSize *size, const QSize &requestedSize)
 {
     const qsizetype q = id.indexOf(u'?');
@@ -70,6 +112,11 @@ QImage IconImageProvider::requestImage(const QString &id, QSize *size, const QSi
     const QUrlQuery query(q < 0 ? QString() : id.mid(q + 1));
     if (name == u"circle"_s)
         return circleImage(query.queryItemValue(u"file"_s, QUrl::FullyDecoded), size, requestedSize);
+    if (name == u"rounded"_s) {
+        return roundedImage(query.queryItemValue(u"file"_s, QUrl::FullyDecoded),
+                            query.queryItemValue(u"radius"_s).toDouble(), query.queryItemValue(u"width"_s).toDouble(),
+                            size, requestedSize);
+    }
     // Names are plain words: nothing outside the icon folder can be named.
     static const QRegularExpression valid(u"^[a-z0-9_]+$"_s);
     QSvgRenderer renderer;

@@ -95,6 +95,13 @@ class ReelmondeTheme : public QObject
     Q_PROPERTY(QColor raisedSurface READ raisedSurface NOTIFY darkChanged FINAL)
     /// A chat bubble of the other member: the surface with the text colour over it at 6 % (8 % dark).
     Q_PROPERTY(QColor chatBubbleColor READ chatBubbleColor NOTIFY darkChanged FINAL)
+    /// An own chat message's bubble: the primary colour, in both themes.
+    Q_PROPERTY(QColor chatOwnBubbleColor READ primary CONSTANT FINAL)
+    /// The read mark on an own bubble: the secondary colour lightened so that it stands out on the bubble
+    /// (a contrast above 4.5 : 1; the bubble is the same in both themes).
+    Q_PROPERTY(QColor chatReadMarkColor READ chatReadMarkColor CONSTANT FINAL)
+    /// The time, edited and unread marks on an own bubble: its text colour at 70 %.
+    Q_PROPERTY(QColor chatOwnMetaColor READ chatOwnMetaColor CONSTANT FINAL)
     /// A deleted message's bubble: the surface with the text colour over it at 3 % (6 % dark).
     Q_PROPERTY(QColor chatDeletedBubbleColor READ chatDeletedBubbleColor NOTIFY darkChanged FINAL)
     /// Text and marks drawn on a fixed dark or coloured ground (snack bars, badges, the splash): white.
@@ -174,6 +181,8 @@ public:
     QColor raisedSurface() const;
     QColor chatBubbleColor() const;
     QColor chatDeletedBubbleColor() const;
+    QColor chatReadMarkColor() const;
+    QColor chatOwnMetaColor() const;
     static QColor onDarkColor() { return Qt::white; }
     static QColor shadowColor() { return Qt::black; }
     static QColor greyedBadgeTextColor() { return QColor(0xF2, 0xF2, 0xF2); }
