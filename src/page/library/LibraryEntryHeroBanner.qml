@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import Reelmonde.I18n
 import Reelmonde.Widgets
+import Reelmonde.Pages.Library
 
 /// The top band of an entry sheet: over the darkened backdrop, the poster column (rating panel, poster with
 /// the age badge) and the info panel (ids, other titles, metadata, synopsis and tagline, or the detail's
@@ -52,9 +53,9 @@ Item {
     /// The width of the centred content.
     readonly property real contentWidth: Math.max(0, Math.min(width - 2 * padding, 1200))
     /// The poster column's width: a third of the row on wide pages (flex 2 to 4), the whole width on
-    /// narrow ones up to 420 px.
-    readonly property real posterColumnWidth: bannerModel.posterColumnWidth(
-                                                  wide ? (contentWidth - gap) * 2 / 6 : contentWidth, wide)
+    /// narrow ones up to 420 px; whole pixels.
+    readonly property real posterColumnWidth: Math.floor(bannerModel.posterColumnWidth(
+                                                             wide ? (contentWidth - gap) * 2 / 6 : contentWidth, wide))
 
     /// Retry was pressed on the load-error view.
     signal retryRequested
@@ -94,6 +95,7 @@ Item {
             id: posterColumn
 
             objectName: "heroPosterColumn"
+            Layout.minimumWidth: root.posterColumnWidth
             Layout.preferredWidth: root.posterColumnWidth
             Layout.maximumWidth: root.posterColumnWidth
             Layout.alignment: Qt.AlignTop | Qt.AlignHCenter
@@ -118,7 +120,10 @@ Item {
 
         LibraryEntryHeroInfoPanel {
             objectName: "heroInfoPanel"
+            // Its texts' one-line widths must not take room from the poster: it gets what the poster leaves.
             Layout.fillWidth: true
+            Layout.minimumWidth: 0
+            Layout.preferredWidth: root.wide ? root.contentWidth - root.posterColumnWidth - root.gap : root.contentWidth
             Layout.alignment: Qt.AlignTop | Qt.AlignLeft
             statsRow: root.wide ? root.statsRow : null
             externalIdsRow: root.externalIdsRow

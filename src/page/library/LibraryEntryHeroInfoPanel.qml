@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import Reelmonde.I18n
 import Reelmonde.Widgets
+import Reelmonde.Pages.Library
 
 /// The hero banner's info panel: on wide pages the stats row in a box of its own, then a box with the
 /// external ids row, the other titles, the metadata block and the synopsis and tagline, or the detail's

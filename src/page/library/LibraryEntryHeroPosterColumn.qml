@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Layouts
 import QtQuick.Window
 import Reelmonde.Widgets
+import Reelmonde.Pages.Library
 
 /// The hero banner's poster column: the rating panel (the rating strip, and on narrow pages the stats row
 /// under a divider) above the poster, which carries the age badge and opens the gallery when one can open.

@@ -48,7 +48,7 @@ void LibraryEntryHeroBannerModel::setDetail(const QVariant &detail)
     _detail = detail;
     _object = detailObject(detail);
     Q_EMIT inputsChanged();
-    recompute();
+    scheduleRecompute();
 }
 
 void LibraryEntryHeroBannerModel::setLibraryEntryId(int id)
@@ -57,7 +57,7 @@ void LibraryEntryHeroBannerModel::setLibraryEntryId(int id)
         return;
     _libraryEntryId = id;
     Q_EMIT inputsChanged();
-    recompute();
+    scheduleRecompute();
 }
 
 void LibraryEntryHeroBannerModel::setCardThumbnailUrl(const QString &url)
@@ -66,7 +66,7 @@ void LibraryEntryHeroBannerModel::setCardThumbnailUrl(const QString &url)
         return;
     _cardThumbnailUrl = url;
     Q_EMIT inputsChanged();
-    recompute();
+    scheduleRecompute();
 }
 
 void LibraryEntryHeroBannerModel::setCardAverage(double average)
@@ -75,7 +75,7 @@ void LibraryEntryHeroBannerModel::setCardAverage(double average)
         return;
     _cardAverage = average;
     Q_EMIT inputsChanged();
-    recompute();
+    scheduleRecompute();
 }
 
 void LibraryEntryHeroBannerModel::setUnclassifiedText(const QString &text)
@@ -84,7 +84,7 @@ void LibraryEntryHeroBannerModel::setUnclassifiedText(const QString &text)
         return;
     _unclassifiedText = text;
     Q_EMIT inputsChanged();
-    recompute();
+    scheduleRecompute();
 }
 
 void LibraryEntryHeroBannerModel::setPosterUrls(LibraryEntryPosterUrlStore *store)
@@ -93,7 +93,7 @@ void LibraryEntryHeroBannerModel::setPosterUrls(LibraryEntryPosterUrlStore *stor
         return;
     _posterUrls = store;
     Q_EMIT inputsChanged();
-    recompute();
+    scheduleRecompute();
 }
 
 bool LibraryEntryHeroBannerModel::signedIn() const
@@ -139,6 +139,22 @@ QString LibraryEntryHeroBannerModel::synopsisText(const QString &html)
     text = decodeWpHtmlEntities(text);
     text.replace(blanks, u" "_s);
     return text.trimmed();
+}
+
+void LibraryEntryHeroBannerModel::scheduleRecompute()
+{
+    // The inputs of one entry change together (a page sets the id and the detail in one pass); reading them
+    // once they all arrived keeps one entry's poster from being stored under another's id.
+    if (_recomputeQueued)
+        return;
+    _recomputeQueued = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            _recomputeQueued = false;
+            recompute();
+        },
+        Qt::QueuedConnection);
 }
 
 void LibraryEntryHeroBannerModel::recompute()

@@ -13,7 +13,7 @@
 
 /// What the hero banner of an entry shows, read tolerantly from the entry's detail map as the site sent it:
 /// any key may be absent or hold a value of the wrong kind, and then counts as absent. The banner binds only
-/// to these typed values.
+/// to these typed values, which follow the inputs on the next turn of the event loop.
 class LibraryEntryHeroBannerModel : public QObject
 {
     Q_OBJECT
@@ -112,6 +112,7 @@ Q_SIGNALS:
     void signedInChanged();
 
 private:
+    void scheduleRecompute();
     void recompute();
 
     QVariant _detail;
@@ -121,6 +122,7 @@ private:
     double _cardAverage = std::numeric_limits<double>::quiet_NaN();
     QString _unclassifiedText;
     QPointer<LibraryEntryPosterUrlStore> _posterUrls;
+    bool _recomputeQueued = false;
     LibraryEntryPosterUrlStore *_ownPosterUrls;
 
     QString _backdropUrl;
