@@ -1,9 +1,11 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Shapes
 import Reelmonde.Widgets
 
 /// The recommended-age badge in a poster's top-right corner: the badge text in white on the age class's
-/// colour, only its bottom-left corner rounded, with the age rating as its tooltip.
+/// colour, with the age rating as its tooltip. Its bottom-left corner is rounded; its top-right corner
+/// follows the poster's own rounding, so the badge never pokes out of the picture.
 Item {
     id: root
 
@@ -11,25 +13,64 @@ Item {
     property string text
     property color badgeColor
     property string tooltip
+    /// The rounding of the poster's corner the badge sits in.
+    property real posterCornerRadius: 0
 
     readonly property real cornerRadius: 10
 
     implicitWidth: Math.max(46, label.implicitWidth + 22)
     implicitHeight: label.implicitHeight + 12
-    clip: true
 
-    // Rounded on every corner but drawn past the top and right edges, so only the bottom-left one shows.
-    Rectangle {
+    Shape {
         objectName: "ageBadgeBox"
-        y: -root.cornerRadius
-        width: root.width + root.cornerRadius
-        height: root.height + root.cornerRadius
-        radius: root.cornerRadius
-        color: root.badgeColor
+        anchors.fill: parent
+        layer.enabled: true
+        layer.samples: 4
 
-        Behavior on color {
-            ColorAnimation {
-                duration: 200
+        ShapePath {
+            id: outline
+
+            readonly property real top: Math.min(root.posterCornerRadius, root.height, root.width / 2)
+            readonly property real bottom: Math.min(root.cornerRadius, root.height / 2)
+
+            strokeWidth: -1
+            fillColor: root.badgeColor
+            startX: 0
+            startY: 0
+
+            Behavior on fillColor {
+                ColorAnimation {
+                    duration: 200
+                }
+            }
+
+            PathLine {
+                x: root.width - outline.top
+                y: 0
+            }
+            PathArc {
+                x: root.width
+                y: outline.top
+                radiusX: outline.top
+                radiusY: outline.top
+            }
+            PathLine {
+                x: root.width
+                y: root.height
+            }
+            PathLine {
+                x: outline.bottom
+                y: root.height
+            }
+            PathArc {
+                x: 0
+                y: root.height - outline.bottom
+                radiusX: outline.bottom
+                radiusY: outline.bottom
+            }
+            PathLine {
+                x: 0
+                y: 0
             }
         }
     }

@@ -51,6 +51,8 @@ ColumnLayout {
             accentColor: Theme.heroBannerText
             textColor: Theme.heroBannerText
             secondaryTextColor: Theme.heroBannerSecondaryText
+            barSurfaceColor: Theme.withAlpha(Theme.heroBannerText, 0.08)
+            emptyStarColor: Theme.withAlpha(Theme.heroBannerText, 0.55)
             onEditRequested: root.editRequested()
             onViewVotesRequested: root.viewVotesRequested()
         }
@@ -80,7 +82,9 @@ ColumnLayout {
         Layout.preferredHeight: width * 1.5
         source: root.posterUrl
         fillMode: Image.PreserveAspectCrop
-        radius: Theme.radius
+        radius: Theme.panelRadius
+        roundPicture: true
+        border.width: 0
         memCacheWidth: Math.min(1000, Math.round(width * Screen.devicePixelRatio))
         memCacheHeight: Math.min(1500, Math.round(height * Screen.devicePixelRatio))
 
@@ -92,6 +96,7 @@ ColumnLayout {
             text: root.ageBadgeText
             badgeColor: root.ageBadgeColor
             tooltip: root.ageTooltip
+            posterCornerRadius: poster.radius
         }
 
         // The whole poster takes the tap, its transparent parts included.

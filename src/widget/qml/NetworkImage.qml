@@ -14,6 +14,9 @@ Item {
     property size decodeSize: Qt.size(width, height)
     /// Cut the picture to a circle.
     property bool circular: false
+    /// Round the picture's corners by this many pixels (it then covers the whole box, decoded at
+    /// `decodeSize`, which needs both sides).
+    property real cornerRadius: 0
     /// Vertical alignment inside the box.
     property int verticalAlignment: Image.AlignVCenter
     /// Height over width of the decoded picture (1 until it is there).
@@ -25,6 +28,8 @@ Item {
     /// The picture is on its way.
     readonly property bool loading: fetcher.status === CachedImageSource.Loading
                                     || (fetcher.status === CachedImageSource.Ready && image.status === Image.Loading)
+    readonly property bool rounded: !circular && cornerRadius > 0 && decodeSize.width >= 1 && decodeSize.height >= 1
+    readonly property string cachedPath: encodeURIComponent(decodeURIComponent(String(fetcher.localSource).replace(/^file:\/\//, "")))
 
     CachedImageSource {
         id: fetcher
@@ -42,10 +47,14 @@ Item {
         smooth: true
         mipmap: !root.circular
         visible: status === Image.Ready
-        sourceSize.width: root.circular ? Math.max(1, Math.round(root.decodeSize.width)) : root.decodeSize.width
-        sourceSize.height: root.circular ? Math.max(1, Math.round(root.decodeSize.width)) : root.decodeSize.height
+        sourceSize.width: root.circular ? Math.max(1, Math.round(root.decodeSize.width))
+                          : root.rounded ? Math.round(root.decodeSize.width) : root.decodeSize.width
+        sourceSize.height: root.circular ? Math.max(1, Math.round(root.decodeSize.width))
+                           : root.rounded ? Math.round(root.decodeSize.height) : root.decodeSize.height
         source: fetcher.status !== CachedImageSource.Ready ? ""
-                : root.circular ? "image://reelmonde/circle?file=" + encodeURIComponent(decodeURIComponent(String(fetcher.localSource).replace(/^file:\/\//, "")))
+                : root.circular ? "image://reelmonde/circle?file=" + root.cachedPath
+                : root.rounded ? "image://reelmonde/rounded?file=" + root.cachedPath + "&radius="
+                                 + root.cornerRadius * root.decodeSize.width / Math.max(1, root.width)
                 : fetcher.localSource
     }
 }

@@ -31,6 +31,9 @@ ColumnLayout {
     /// Colours of the average and of the vote count's text.
     property color textColor: Theme.onSurface
     property color secondaryTextColor: Theme.onSurfaceVariant
+    /// The star bar's surface and the outline of empty stars.
+    property color barSurfaceColor: Theme.surface
+    property color emptyStarColor: Theme.withAlpha(Theme.onSurface, 0.5)
     /// At least one vote.
     readonly property bool hasVotes: voteCount >= 1
     /// The average drawn.
@@ -56,6 +59,8 @@ ColumnLayout {
             slotStarScale: 0.94
             starSizeMinClamp: 8
             starSizeMaxClamp: 38
+            surfaceColor: root.barSurfaceColor
+            emptyStarColor: root.emptyStarColor
         }
 
         AppLabel {
