@@ -80,7 +80,8 @@ QImage IconImageProvider::circleImage(const QString &file, QSize *size, const QS
     const QImage square = coveringPicture(file, QSize(side, side));
     if (square.isNull())
         return {};
-    const QImage out = clipped(square, QSize(side, side), [](QPainter &painter, QRectF box) { painter.drawEllipse(box); });
+    const QImage out
+        = clipped(square, QSize(side, side), [](QPainter &painter, QRectF box) { painter.drawEllipse(box); });
     if (size)
         *size = out.size();
     return out;
@@ -95,9 +96,8 @@ QImage IconImageProvider::roundedImage(const QString &file, QSize *size, const Q
     if (picture.isNull())
         return {};
     const qreal corner = std::clamp<qreal>(radius, 0, std::min(target.width(), target.height()) / 2.0);
-    const QImage out = clipped(picture, target, [corner](QPainter &painter, QRectF box) {
-        painter.drawRoundedRect(box, corner, corner);
-    });
+    const QImage out = clipped(
+        picture, target, [corner](QPainter &painter, QRectF box) { painter.drawRoundedRect(box, corner, corner); });
     if (size)
         *size = out.size();
     return out;

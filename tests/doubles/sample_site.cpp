@@ -140,8 +140,8 @@ void SampleSite::install(SiteDouble &site)
             if (entry.id != id)
                 continue;
             const EntryActivity activity = entryActivity ? entryActivity(id, member->id) : EntryActivity();
-            return ok({{u"entry"_s,
-                        QVariant::fromValue(SampleSiteEntryDetail::detailJson(entry, activity, site.origin()))}});
+            return ok(
+                {{u"entry"_s, QVariant::fromValue(SampleSiteEntryDetail::detailJson(entry, activity, site.origin()))}});
         }
         return ScriptedResponse::error(404, "rest_not_found", "Entry not found");
     });

@@ -5,8 +5,8 @@
 #include "doubles/site_double.h"
 
 #include <QJsonDocument>
-#include <QSet>
 #include <QJsonObject>
+#include <QSet>
 #include <QTimeZone>
 #include <QUrl>
 

@@ -48,35 +48,100 @@ struct FixedDetail
 const QList<FixedDetail> &fixedDetails()
 {
     static const QList<FixedDetail> details {
-        {101, u"El espíritu de la colmena"_s, {u"The Spirit of the Beehive"_s, u"L'Esprit de la ruche"_s}, 97, 7,
+        {101,
+         u"El espíritu de la colmena"_s,
+         {u"The Spirit of the Beehive"_s, u"L'Esprit de la ruche"_s},
+         97,
+         7,
          u"<p>In 1940, in a remote Castilian village, eight-year-old Ana sees <em>Frankenstein</em> at a "
          "travelling cinema and becomes convinced that the creature's spirit lives on.</p>\n<p>Her sister "
          "Isabel tells her it hides in an abandoned sheepfold, and Ana sets out to find it while her parents "
          "drift through a silent house still marked by the war.</p>"_s,
-         u"A child's search for a gentle monster"_s, {u"Película"_s}, {u"Clásico"_s}, {u"Drama"_s},
-         {u"Drama rural"_s}, {u"Elías Querejeta P.C."_s}, {u"ES"_s}, u"4495"_s, u"tt0070040"_s, 3101, 12,
-         u"30"_s, {u"Víctor Erice"_s}, {u"Ana Torrent"_s, u"Isabel Tellería"_s, u"Fernando Fernán Gómez"_s},
-         u"colmena-poster.png"_s, u"/colmena-backdrop.png"_s},
-        {102, u"Cléo de 5 à 7"_s, {u"Cleo from 5 to 7"_s}, 90, u"nr"_s,
+         u"A child's search for a gentle monster"_s,
+         {u"Película"_s},
+         {u"Clásico"_s},
+         {u"Drama"_s},
+         {u"Drama rural"_s},
+         {u"Elías Querejeta P.C."_s},
+         {u"ES"_s},
+         u"4495"_s,
+         u"tt0070040"_s,
+         3101,
+         12,
+         u"30"_s,
+         {u"Víctor Erice"_s},
+         {u"Ana Torrent"_s, u"Isabel Tellería"_s, u"Fernando Fernán Gómez"_s},
+         u"colmena-poster.png"_s,
+         u"/colmena-backdrop.png"_s},
+        {102,
+         u"Cléo de 5 à 7"_s,
+         {u"Cleo from 5 to 7"_s},
+         90,
+         u"nr"_s,
          u"<p>Paris, 21 June 1961: a young singer waits two hours for the results of a medical test &amp; "
          "wanders the city&#8217;s streets, cafés and parks.</p>"_s,
-         u"Two hours in the life of a woman"_s, {u"Película"_s}, {u"Nouvelle vague"_s}, {u"Drama"_s}, {},
-         {u"Ciné Tamaris"_s, u"Rome Paris Films"_s}, {u"FR"_s, u"IT"_s}, u"499"_s, u"tt0055852"_s, 0, 0, 0,
-         {u"Agnès Varda"_s}, {u"Corinne Marchand"_s, u"Antoine Bourseiller"_s}, u"cleo-poster.png"_s,
+         u"Two hours in the life of a woman"_s,
+         {u"Película"_s},
+         {u"Nouvelle vague"_s},
+         {u"Drama"_s},
+         {},
+         {u"Ciné Tamaris"_s, u"Rome Paris Films"_s},
+         {u"FR"_s, u"IT"_s},
+         u"499"_s,
+         u"tt0055852"_s,
+         0,
+         0,
+         0,
+         {u"Agnès Varda"_s},
+         {u"Corinne Marchand"_s, u"Antoine Bourseiller"_s},
+         u"cleo-poster.png"_s,
          u"/cleo-backdrop.png"_s},
-        {103, u"Twin Peaks"_s, {}, 47, u"16"_s,
+        {103,
+         u"Twin Peaks"_s,
+         {},
+         47,
+         u"16"_s,
          u"<p>The body of Laura Palmer, wrapped in plastic, washes up on a riverbank in a small logging town. "
          "FBI Special Agent Dale Cooper arrives to investigate and finds that everyone has a secret.</p>"_s,
-         u"She's dead. Wrapped in plastic."_s, {u"Serie"_s}, {u"Culto"_s}, {u"Misterio"_s, u"Drama"_s},
-         {u"Thriller psicológico"_s}, {u"Lynch/Frost Productions"_s}, {u"US"_s}, u"tv/1920"_s, u"tt0098936"_s,
-         3103, 4, 9, {u"David Lynch"_s, u"Mark Frost"_s}, {u"Kyle MacLachlan"_s, u"Sheryl Lee"_s},
-         u"twinpeaks-poster.png"_s, u"twinpeaks-backdrop.png"_s},
-        {104, u"La jetée"_s, {u"The Jetty"_s}, 28, 0,
+         u"She's dead. Wrapped in plastic."_s,
+         {u"Serie"_s},
+         {u"Culto"_s},
+         {u"Misterio"_s, u"Drama"_s},
+         {u"Thriller psicológico"_s},
+         {u"Lynch/Frost Productions"_s},
+         {u"US"_s},
+         u"tv/1920"_s,
+         u"tt0098936"_s,
+         3103,
+         4,
+         9,
+         {u"David Lynch"_s, u"Mark Frost"_s},
+         {u"Kyle MacLachlan"_s, u"Sheryl Lee"_s},
+         u"twinpeaks-poster.png"_s,
+         u"twinpeaks-backdrop.png"_s},
+        {104,
+         u"La jetée"_s,
+         {u"The Jetty"_s},
+         28,
+         0,
          u"<p>In the aftermath of a Third World War, a prisoner is sent through time, guided by the memory of "
          "a woman's face seen on the jetty at Orly.</p>"_s,
-         QString(), {u"Cortometraje"_s}, {u"Ciencia ficción"_s}, {u"Ciencia ficción"_s}, {},
-         {u"Argos Films"_s}, {u"FR"_s}, u"662"_s, u"tt0056119"_s, 0, 0, 0, {u"Chris Marker"_s},
-         {u"Hélène Chatelain"_s}, u"jetee-poster.png"_s, SampleSiteEntryDetail::failingPicture.toString()},
+         QString(),
+         {u"Cortometraje"_s},
+         {u"Ciencia ficción"_s},
+         {u"Ciencia ficción"_s},
+         {},
+         {u"Argos Films"_s},
+         {u"FR"_s},
+         u"662"_s,
+         u"tt0056119"_s,
+         0,
+         0,
+         0,
+         {u"Chris Marker"_s},
+         {u"Hélène Chatelain"_s},
+         u"jetee-poster.png"_s,
+         SampleSiteEntryDetail::failingPicture.toString()},
     };
     return details;
 }
@@ -190,37 +255,39 @@ OrderedJsonObject SampleSiteEntryDetail::detailJson(const SampleSite::Entry &ent
     json.insert(u"content_redeem_counts"_s,
                 SampleSite::object({{u"download_users"_s, fixed ? fixed->downloadUsers : QVariant(0)},
                                     {u"online_users"_s, fixed ? fixed->onlineUsers : QVariant(0)}}));
-    json.insert(u"list_stats"_s, SampleSite::object({{u"likes"_s, activity.likes},
-                                                     {u"favorites"_s, activity.favorites},
-                                                     {u"watchlist"_s, activity.watchlist},
-                                                     {u"watched"_s, activity.watched},
-                                                     {u"reviews"_s, activity.reviews},
-                                                     {u"viewer_has_review"_s, activity.viewerHasReview}}));
+    json.insert(u"list_stats"_s,
+                SampleSite::object({{u"likes"_s, activity.likes},
+                                    {u"favorites"_s, activity.favorites},
+                                    {u"watchlist"_s, activity.watchlist},
+                                    {u"watched"_s, activity.watched},
+                                    {u"reviews"_s, activity.reviews},
+                                    {u"viewer_has_review"_s, activity.viewerHasReview}}));
 
     const QVariantList directing = people(fixed ? fixed->directors : QStringList {entry.director}, u"Director"_s);
     const QVariantList cast = people(fixed ? fixed->cast : QStringList(), u"Actor"_s);
-    json.insert(u"people"_s, SampleSite::object({{u"groups"_s, SampleSite::object({{u"directing"_s, directing},
-                                                                                   {u"cast"_s, cast},
-                                                                                   {u"writing"_s, QVariantList()},
-                                                                                   {u"music"_s, QVariantList()},
-                                                                                   {u"photography"_s, QVariantList()}})},
-                                                 {u"all"_s, directing + cast}}));
+    json.insert(u"people"_s,
+                SampleSite::object({{u"groups"_s,
+                                     SampleSite::object({{u"directing"_s, directing},
+                                                         {u"cast"_s, cast},
+                                                         {u"writing"_s, QVariantList()},
+                                                         {u"music"_s, QVariantList()},
+                                                         {u"photography"_s, QVariantList()}})},
+                                    {u"all"_s, directing + cast}}));
 
     QVariantList posters;
     QVariantList backdrops;
     if (fixed) {
-        posters.append(SampleSite::object({{u"tmdb_file_path"_s, QString(u"/"_s + fixed->poster)},
-                                           {u"iso_639_1"_s, u"es"_s},
-                                           {u"sort_order"_s, 0}}));
+        posters.append(SampleSite::object(
+            {{u"tmdb_file_path"_s, QString(u"/"_s + fixed->poster)}, {u"iso_639_1"_s, u"es"_s}, {u"sort_order"_s, 0}}));
         if (!fixed->backdrop.isEmpty())
             backdrops.append(SampleSite::object({{u"tmdb_file_path"_s, fixed->backdrop}}));
     }
-    json.insert(u"media"_s, SampleSite::object({{u"posters"_s, posters},
-                                                {u"backdrops"_s, backdrops},
-                                                {u"logos"_s, QVariantList()}}));
-    json.insert(u"videos"_s, SampleSite::object({{u"items"_s, QVariantList()},
-                                                 {u"all"_s, QVariantList()},
-                                                 {u"trailers"_s, QVariantList()}}));
+    json.insert(
+        u"media"_s,
+        SampleSite::object({{u"posters"_s, posters}, {u"backdrops"_s, backdrops}, {u"logos"_s, QVariantList()}}));
+    json.insert(u"videos"_s,
+                SampleSite::object(
+                    {{u"items"_s, QVariantList()}, {u"all"_s, QVariantList()}, {u"trailers"_s, QVariantList()}}));
     return json;
 }
 

@@ -55,30 +55,26 @@ private Q_SLOTS:
         QTest::newRow("six") << QByteArray("6") << u"6"_s << u"+6"_s << QRgb(0xFF1B5E20) << u"Age rating: +6"_s;
         QTest::newRow("one") << QByteArray("1") << u"1"_s << u"+1"_s << QRgb(0xFF1B5E20) << u"Age rating: +1"_s;
         QTest::newRow("seven") << QByteArray("7") << u"7"_s << u"+7"_s << QRgb(0xFFF57C00) << u"Age rating: +7"_s;
-        QTest::newRow("twelve") << QByteArray("12") << u"12"_s << u"+12"_s << QRgb(0xFFF57C00)
-                                << u"Age rating: +12"_s;
-        QTest::newRow("twelve as a text") << QByteArray("\" 12 \"") << u"12"_s << u"+12"_s << QRgb(0xFFF57C00)
-                                          << u"Age rating: +12"_s;
+        QTest::newRow("twelve") << QByteArray("12") << u"12"_s << u"+12"_s << QRgb(0xFFF57C00) << u"Age rating: +12"_s;
+        QTest::newRow("twelve as a text")
+            << QByteArray("\" 12 \"") << u"12"_s << u"+12"_s << QRgb(0xFFF57C00) << u"Age rating: +12"_s;
         QTest::newRow("twelve with a leading zero")
             << QByteArray("\"012\"") << u"12"_s << u"+12"_s << QRgb(0xFFF57C00) << u"Age rating: +12"_s;
         QTest::newRow("thirteen") << QByteArray("13") << u"13"_s << u"+13"_s << QRgb(0xFFE65100)
                                   << u"Age rating: +13"_s;
-        QTest::newRow("fifteen") << QByteArray("15") << u"15"_s << u"+15"_s << QRgb(0xFFE65100)
-                                 << u"Age rating: +15"_s;
-        QTest::newRow("sixteen") << QByteArray("16") << u"16"_s << u"+16"_s << QRgb(0xFFE53935)
-                                 << u"Age rating: +16"_s;
+        QTest::newRow("fifteen") << QByteArray("15") << u"15"_s << u"+15"_s << QRgb(0xFFE65100) << u"Age rating: +15"_s;
+        QTest::newRow("sixteen") << QByteArray("16") << u"16"_s << u"+16"_s << QRgb(0xFFE53935) << u"Age rating: +16"_s;
         QTest::newRow("16.5 rounds up") << QByteArray("16.5") << u"17"_s << u"+17"_s << QRgb(0xFFE53935)
                                         << u"Age rating: +17"_s;
-        QTest::newRow("12.4 rounds down") << QByteArray("12.4") << u"12"_s << u"+12"_s << QRgb(0xFFF57C00)
-                                          << u"Age rating: +12"_s;
+        QTest::newRow("12.4 rounds down")
+            << QByteArray("12.4") << u"12"_s << u"+12"_s << QRgb(0xFFF57C00) << u"Age rating: +12"_s;
         QTest::newRow("eighteen") << QByteArray("18") << u"18"_s << u"+18"_s << QRgb(0xFFB71C1C)
                                   << u"Age rating: +18"_s;
-        QTest::newRow("far above") << QByteArray("1e30") << u"9223372036854775807"_s
-                                   << u"+9223372036854775807"_s << QRgb(0xFFB71C1C)
-                                   << u"Age rating: +9223372036854775807"_s;
+        QTest::newRow("far above") << QByteArray("1e30") << u"9223372036854775807"_s << u"+9223372036854775807"_s
+                                   << QRgb(0xFFB71C1C) << u"Age rating: +9223372036854775807"_s;
         QTest::newRow("NR") << QByteArray("\"NR\"") << u"N/R"_s << u"N/R"_s << noAge << u"Age rating: Unclassified"_s;
-        QTest::newRow("nr in lower case") << QByteArray("\" nr\"") << u"N/R"_s << u"N/R"_s << noAge
-                                          << u"Age rating: Unclassified"_s;
+        QTest::newRow("nr in lower case")
+            << QByteArray("\" nr\"") << u"N/R"_s << u"N/R"_s << noAge << u"Age rating: Unclassified"_s;
         // Only the number 0 means all audiences; the text TP is no age the site knows.
         QTest::newRow("TP as a text") << QByteArray("\"TP\"") << u""_s << u""_s << noAge << u""_s;
         QTest::newRow("other text") << QByteArray("\"PG-13\"") << u""_s << u""_s << noAge << u""_s;
@@ -158,8 +154,8 @@ private Q_SLOTS:
             << u"https://image.tmdb.org/t/p/w500/p.jpg"_s;
         QTest::newRow("file path") << QByteArray("{'tmdb_file_path':'/abc.jpg'}")
                                    << u"https://images.example.org/t/p/w780/abc.jpg"_s;
-        QTest::newRow("file path without slash") << QByteArray("{'tmdb_file_path':' abc.jpg '}")
-                                                 << u"https://images.example.org/t/p/w780/abc.jpg"_s;
+        QTest::newRow("file path without slash")
+            << QByteArray("{'tmdb_file_path':' abc.jpg '}") << u"https://images.example.org/t/p/w780/abc.jpg"_s;
         QTest::newRow("null fields") << QByteArray("{'local_url':null,'image_url':null,'tmdb_file_path':null}")
                                      << QString();
         QTest::newRow("no url at all") << QByteArray("{'iso_639_1':'es'}") << QString();

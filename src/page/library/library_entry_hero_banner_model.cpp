@@ -125,8 +125,8 @@ QString LibraryEntryHeroBannerModel::ageTooltip(const QString &source, const QSt
                                                 const QString &allAudiencesLabel, const QString &unclassifiedLabel,
                                                 const QString &unclassifiedBadge)
 {
-    return recommendedAgeBadgeTooltipMessage(
-        source, {ageRatingLabel, allAudiencesLabel, unclassifiedLabel, unclassifiedBadge});
+    return recommendedAgeBadgeTooltipMessage(source,
+                                             {ageRatingLabel, allAudiencesLabel, unclassifiedLabel, unclassifiedBadge});
 }
 
 QString LibraryEntryHeroBannerModel::synopsisText(const QString &html)

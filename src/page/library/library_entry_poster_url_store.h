@@ -16,8 +16,7 @@ public:
     using QObject::QObject;
 
     /// The entry's stable poster URL (see LibraryEntryStablePosterUrls::resolve).
-    Q_INVOKABLE QString stablePosterUrl(int entryId, const QString &detailThumbnailUrl,
-                                        const QString &cardThumbnailUrl)
+    Q_INVOKABLE QString stablePosterUrl(int entryId, const QString &detailThumbnailUrl, const QString &cardThumbnailUrl)
     {
         return _urls.resolve(entryId, detailThumbnailUrl, cardThumbnailUrl);
     }

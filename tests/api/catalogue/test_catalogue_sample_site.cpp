@@ -887,7 +887,6 @@ void TestCatalogueSampleSite::sampleActivityShowsThroughTheClient()
     QCOMPARE(Fixture::run(Api::getConversations(0)).size(), 2);
 }
 
-
 // The detail answers what the members did: ratings, list memberships and reviews, for the viewer.
 void TestCatalogueSampleSite::entryDetailFollowsTheCatalogue()
 {
@@ -897,9 +896,11 @@ void TestCatalogueSampleSite::entryDetailFollowsTheCatalogue()
     QVERIFY(!before.value(u"my_rating"_s).isValid() || before.value(u"my_rating"_s).isNull());
     QCOMPARE(before.value(u"rating_total"_s).toInt(), 0);
     QCOMPARE(before.value(u"technical"_s).toMap().value(u"recommended_age"_s), QVariant(7));
-    QCOMPARE(before.value(u"thumbnail_url"_s).toString(), _f->site.origin().toString() + u"/t/p/w342/colmena-poster.png"_s);
-    QCOMPARE(before.value(u"media"_s).toMap().value(u"backdrops"_s).toList().value(0).toMap().value(u"tmdb_file_path"_s),
-             QVariant(u"/colmena-backdrop.png"_s));
+    QCOMPARE(before.value(u"thumbnail_url"_s).toString(),
+             _f->site.origin().toString() + u"/t/p/w342/colmena-poster.png"_s);
+    QCOMPARE(
+        before.value(u"media"_s).toMap().value(u"backdrops"_s).toList().value(0).toMap().value(u"tmdb_file_path"_s),
+        QVariant(u"/colmena-backdrop.png"_s));
     QCOMPARE(before.value(u"content_redeem_counts"_s).toMap().value(u"online_users"_s), QVariant(u"30"_s));
     // Movie Goer's review is there from the start.
     QCOMPARE(before.value(u"list_stats"_s).toMap().value(u"reviews"_s), QVariant(1));

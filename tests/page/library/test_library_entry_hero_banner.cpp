@@ -243,8 +243,7 @@ private Q_SLOTS:
         _window->setProperty("loadError", u"Could not connect to the server."_s);
         show({}, 101);
         QVERIFY(shows(u"heroDetailError"_s));
-        QCOMPARE(inside(u"heroDetailError"_s, u"emptyTitle"_s)->property("text").toString(),
-                 u"Could not load entry"_s);
+        QCOMPARE(inside(u"heroDetailError"_s, u"emptyTitle"_s)->property("text").toString(), u"Could not load entry"_s);
         QCOMPARE(inside(u"heroDetailError"_s, u"emptySubtitle"_s)->property("text").toString(),
                  u"Could not connect to the server."_s);
         QVERIFY(!shows(u"heroSynopsis"_s));
@@ -307,6 +306,22 @@ private Q_SLOTS:
         QVERIFY(!shows(u"heroAgeBadge"_s));
     }
 
+    // Pictures come only through the image cache, which fetches http and https alone: a detail naming local
+    // files shows the plain fill and the poster's placeholder, and no file is read.
+    void picturesOfOtherSchemesAreNeverRead()
+    {
+        open(false);
+        const QVariantMap detail {
+            {u"thumbnail_url"_s, u"file:///etc/hostname"_s},
+            {u"media"_s,
+             QVariantMap {{u"backdrops"_s, QVariantList {QVariantMap {{u"local_url"_s, u"qrc:/qt/qml/x.png"_s}}}}}}};
+        show(detail, 5);
+        QCOMPARE(model()->property("backdropUrl").toString(), u"qrc:/qt/qml/x.png"_s);
+        QTRY_VERIFY(find(u"heroBackdropPicture"_s)->property("failed").toBool());
+        QVERIFY(inside(u"heroPoster"_s, u"posterError"_s)->isVisible());
+        QVERIFY(shows(u"heroBackdropScrim"_s));
+    }
+
     void posterColumnFollowsTheWidth_data()
     {
         QTest::addColumn<int>("windowWidth");
@@ -367,8 +382,7 @@ private Q_SLOTS:
         QTest::mouseClick(_window, Qt::LeftButton, {}, centreOf(find(u"viewVotesButton"_s)));
         QTRY_COMPARE(_window->property("voterViews").toInt(), 1);
         QTest::mouseClick(_window, Qt::LeftButton, {}, centreOf(find(u"heroPoster"_s)));
-        QTRY_COMPARE(_window->property("galleryUrls").toStringList(),
-                     QStringList {posterUrl(u"colmena-poster.png"_s)});
+        QTRY_COMPARE(_window->property("galleryUrls").toStringList(), QStringList {posterUrl(u"colmena-poster.png"_s)});
 
         // Signed out: no rating edit; without votes: no voters link.
         const QVariantMap unrated = detailOf(103);
