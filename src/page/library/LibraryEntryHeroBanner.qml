@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
 import Reelmonde.I18n
-import Reelmonde.Widgets
 import Reelmonde.Pages.Library
 
 /// The top band of an entry sheet: over the darkened backdrop, the poster column (rating panel, poster with
@@ -60,6 +59,12 @@ Item {
     /// Retry was pressed on the load-error view.
     signal retryRequested
 
+    /// Calls a handler slot when it holds a function.
+    function runHandler(handler, argument) {
+        if (typeof handler === "function")
+            handler(argument)
+    }
+
     implicitHeight: layout.implicitHeight + 2 * padding
 
     LibraryEntryHeroBannerModel {
@@ -113,9 +118,9 @@ Item {
                                                S.libraryEntryAgeBadgeUnclassified)
             statsRow: root.wide ? null : root.statsRow
             galleryEnabled: typeof root.galleryHandler === "function"
-            onEditRequested: root.editRatingHandler()
-            onViewVotesRequested: root.viewVotesHandler()
-            onPosterTapped: url => root.galleryHandler(url)
+            onEditRequested: root.runHandler(root.editRatingHandler)
+            onViewVotesRequested: root.runHandler(root.viewVotesHandler)
+            onPosterTapped: url => root.runHandler(root.galleryHandler, url)
         }
 
         LibraryEntryHeroInfoPanel {
