@@ -9,9 +9,11 @@
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
+#include <QPainterPath>
 #include <QRadialGradient>
 
 #include <array>
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 
@@ -322,13 +324,27 @@ QByteArray SampleSiteEntryDetail::picture(const QString &file, const QString &si
     gradient.setColorAt(0, QColor::fromRgb(style->top));
     gradient.setColorAt(1, QColor::fromRgb(style->bottom));
     painter.fillRect(image.rect(), gradient);
-    QRadialGradient glow(width * 0.62, height * 0.38, std::max(width, height) * 0.45);
-    glow.setColorAt(0, QColor(255, 255, 255, 90));
+    // A low sun over two ranges of hills, in the picture's own colours.
+    const QPointF sun(width * 0.66, height * (style->backdrop ? 0.42 : 0.36));
+    QRadialGradient glow(sun, std::max(width, height) * 0.5);
+    glow.setColorAt(0, QColor(255, 255, 255, 110));
     glow.setColorAt(1, QColor(255, 255, 255, 0));
     painter.fillRect(image.rect(), glow);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(0, 0, 0, 70));
-    painter.drawEllipse(QPointF(width * 0.3, height * 0.78), width * 0.42, height * 0.12);
+    painter.setBrush(QColor(255, 250, 235, 200));
+    painter.drawEllipse(sun, width * 0.09, width * 0.09);
+    const QColor far = QColor::fromRgb(style->bottom).lighter(135);
+    const QColor near = QColor::fromRgb(style->bottom).darker(140);
+    for (const auto &[shade, base, rise] : {std::tuple {far, 0.70, 0.12}, std::tuple {near, 0.82, 0.10}}) {
+        QPainterPath hills(QPointF(0, height));
+        hills.lineTo(0, height * base);
+        hills.cubicTo(width * 0.3, height * (base - rise), width * 0.55, height * (base + rise * 0.6), width,
+                      height * (base - rise * 0.4));
+        hills.lineTo(width, height);
+        hills.closeSubpath();
+        painter.setBrush(shade);
+        painter.drawPath(hills);
+    }
     painter.end();
 
     QByteArray bytes;
