@@ -6,6 +6,7 @@
 
 #include <QBuffer>
 #include <QColor>
+#include <QHash>
 #include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
@@ -177,6 +178,21 @@ QVariantList terms(const QStringList &names)
     return list;
 }
 
+// Countries as the site lists them: the name in the site's language, the slug and the two-letter key.
+QVariantList countryTerms(const QStringList &codes)
+{
+    static const QHash<QString, QString> names {
+        {u"ES"_s, u"España"_s}, {u"FR"_s, u"Francia"_s}, {u"IT"_s, u"Italia"_s}, {u"US"_s, u"Estados Unidos"_s}};
+    QVariantList list;
+    for (const QString &code : codes) {
+        if (code.isEmpty())
+            continue;
+        list.append(
+            SampleSite::object({{u"name"_s, names.value(code, code)}, {u"slug"_s, code.toLower()}, {u"key"_s, code}}));
+    }
+    return list;
+}
+
 QVariantList people(const QStringList &names, const QString &job)
 {
     QVariantList list;
@@ -237,13 +253,14 @@ OrderedJsonObject SampleSiteEntryDetail::detailJson(const SampleSite::Entry &ent
         technical.insert(u"recommended_age"_s, fixed->recommendedAge);
     json.insert(u"technical"_s, SampleSite::object(technical));
 
-    json.insert(u"taxonomies"_s,
-                SampleSite::object({{u"category"_s, terms(fixed ? fixed->categories : QStringList {entry.contentType})},
-                                    {u"post_tag"_s, terms(fixed ? fixed->tags : entry.styles)},
-                                    {u"genero"_s, terms(fixed ? fixed->genres : entry.genres)},
-                                    {u"subgenero"_s, terms(fixed ? fixed->subgenres : entry.subgenres)},
-                                    {u"productoras"_s, terms(fixed ? fixed->producers : QStringList())},
-                                    {u"paises"_s, terms(fixed ? fixed->countries : QStringList {entry.country})}}));
+    json.insert(
+        u"taxonomies"_s,
+        SampleSite::object({{u"category"_s, terms(fixed ? fixed->categories : QStringList {entry.contentType})},
+                            {u"post_tag"_s, terms(fixed ? fixed->tags : entry.styles)},
+                            {u"genero"_s, terms(fixed ? fixed->genres : entry.genres)},
+                            {u"subgenero"_s, terms(fixed ? fixed->subgenres : entry.subgenres)},
+                            {u"productoras"_s, terms(fixed ? fixed->producers : QStringList())},
+                            {u"paises"_s, countryTerms(fixed ? fixed->countries : QStringList {entry.country})}}));
     json.insert(u"content_localized"_s, fixed ? fixed->synopsisHtml : QString());
     json.insert(u"tagline_localized"_s, fixed ? fixed->tagline : QString());
 
