@@ -322,6 +322,23 @@ private Q_SLOTS:
         QVERIFY(shows(u"heroBackdropScrim"_s));
     }
 
+    // A detail made in QML, as a JavaScript object, reads as a map does.
+    void javaScriptObjectsAreDetailsToo()
+    {
+        open(false);
+        const QJSValue detail
+            = _engine->evaluate(u"({technical: {recommended_age: ' 12 '}, media: {backdrops: [null, {tmdb_file_path: "
+                                u"'cleo-backdrop.png'}]},"
+                                " rating_total: 3, rating_average: 6.5, tagline_localized: '  Two hours  '})"_s);
+        QVERIFY(detail.isObject());
+        _window->setProperty("detail", QVariant::fromValue(detail));
+        QCoreApplication::processEvents();
+        QCOMPARE(model()->property("ageBadgeText").toString(), u"+12"_s);
+        QCOMPARE(model()->property("backdropUrl").toString(), origin() + u"/t/p/w780/cleo-backdrop.png"_s);
+        QCOMPARE(model()->property("voteCount").toInt(), 3);
+        QCOMPARE(model()->property("tagline").toString(), u"Two hours"_s);
+    }
+
     void posterColumnFollowsTheWidth_data()
     {
         QTest::addColumn<int>("windowWidth");
