@@ -141,8 +141,17 @@ QString LibraryEntryHeroBannerModel::synopsisText(const QString &html)
     return text.trimmed();
 }
 
+void LibraryEntryHeroBannerModel::componentComplete()
+{
+    _beingBuilt = false;
+    recompute();
+}
+
 void LibraryEntryHeroBannerModel::scheduleRecompute()
 {
+    // Built from QML, the inputs are read once they are all set (componentComplete).
+    if (_beingBuilt)
+        return;
     // The inputs of one entry change together (a page sets the id and the detail in one pass); reading them
     // once they all arrived keeps one entry's poster from being stored under another's id.
     if (_recomputeQueued)

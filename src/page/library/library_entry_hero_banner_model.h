@@ -6,6 +6,7 @@
 #include <QJsonObject>
 #include <QObject>
 #include <QPointer>
+#include <QQmlParserStatus>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
@@ -13,10 +14,11 @@
 
 /// What the hero banner of an entry shows, read tolerantly from the entry's detail map as the site sent it:
 /// any key may be absent or hold a value of the wrong kind, and then counts as absent. The banner binds only
-/// to these typed values, which follow the inputs on the next turn of the event loop.
-class LibraryEntryHeroBannerModel : public QObject
+/// to these typed values, which follow later changes of the inputs on the next turn of the event loop.
+class LibraryEntryHeroBannerModel : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
 
     /// The detail map of the entry (a map or a JavaScript object); anything else counts as empty.
@@ -94,6 +96,10 @@ public:
     int onlineRedeemCount() const { return _onlineRedeemCount; }
     bool signedIn() const;
 
+    void classBegin() override { _beingBuilt = true; }
+    /// The first reading happens at once, so a banner created with its detail never draws empty first.
+    void componentComplete() override;
+
     /// The detail as a JSON object: a map, a JavaScript object or a JSON object; anything else is empty.
     static QJsonObject detailObject(const QVariant &detail);
     /// The poster column's width for the width offered to it: 420 when that is not finite or not positive;
@@ -123,6 +129,8 @@ private:
     QString _unclassifiedText;
     QPointer<LibraryEntryPosterUrlStore> _posterUrls;
     bool _recomputeQueued = false;
+    /// Built by QML and its bindings not all set yet.
+    bool _beingBuilt = false;
     LibraryEntryPosterUrlStore *_ownPosterUrls;
 
     QString _backdropUrl;

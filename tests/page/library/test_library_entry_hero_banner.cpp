@@ -322,6 +322,22 @@ private Q_SLOTS:
         QVERIFY(shows(u"heroBackdropScrim"_s));
     }
 
+    // A banner created with its detail reads it before its first frame, so it never draws empty first.
+    void aBannerBuiltWithItsDetailReadsItAtOnce()
+    {
+        const QVariantMap detail = detailOf(101);
+        _engine = std::make_unique<QQmlApplicationEngine>();
+        installWidgetKit(*_engine);
+        _shell.attachTo(_engine.get());
+        _engine->setInitialProperties({{u"detail"_s, detail}, {u"entryId"_s, 101}});
+        _engine->load(QUrl::fromLocalFile(QStringLiteral(HARNESS_QML)));
+        QVERIFY(!_engine->rootObjects().isEmpty());
+        _window = qobject_cast<QQuickWindow *>(_engine->rootObjects().constFirst());
+        QCOMPARE(model()->property("ageBadgeText").toString(), u"+7"_s);
+        QVERIFY(!model()->property("synopsis").toString().isEmpty());
+        QCOMPARE(model()->property("posterUrl").toString(), posterUrl(u"colmena-poster.png"_s));
+    }
+
     // A detail made in QML, as a JavaScript object, reads as a map does.
     void javaScriptObjectsAreDetailsToo()
     {
