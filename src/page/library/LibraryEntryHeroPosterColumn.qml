@@ -84,7 +84,8 @@ ColumnLayout {
         fillMode: Image.PreserveAspectCrop
         radius: Theme.panelRadius
         roundPicture: true
-        border.width: 0
+        // The border outlines only the empty box; a picture has rounded corners of its own.
+        border.width: showsError ? 1 : 0
         memCacheWidth: Math.min(1000, Math.round(width * Screen.devicePixelRatio))
         memCacheHeight: Math.min(1500, Math.round(height * Screen.devicePixelRatio))
 
