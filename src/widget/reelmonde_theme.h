@@ -120,6 +120,14 @@ class ReelmondeTheme : public QObject
     Q_PROPERTY(QColor splashAccentColor READ splashAccentColor CONSTANT FINAL)
     Q_PROPERTY(QColor splashAccentLightColor READ splashAccentLightColor CONSTANT FINAL)
 
+    /// The hero banner of an entry: light texts over its darkened backdrop, the same in both themes. Main
+    /// text (#F5F5F5), secondary text (#B8B8B8), the panels' boxes (black at 72 %) and the layer that darkens
+    /// the backdrop picture (black at 50 %).
+    Q_PROPERTY(QColor heroBannerText READ heroBannerText CONSTANT FINAL)
+    Q_PROPERTY(QColor heroBannerSecondaryText READ heroBannerSecondaryText CONSTANT FINAL)
+    Q_PROPERTY(QColor heroBannerPanelColor READ heroBannerPanelColor CONSTANT FINAL)
+    Q_PROPERTY(QColor heroBannerScrimColor READ heroBannerScrimColor CONSTANT FINAL)
+
     /// Error snack bar background (red 900).
     Q_PROPERTY(QColor errorSnackBarColor READ errorSnackBarColor CONSTANT FINAL)
     /// Success snack bar background (green 700).
@@ -192,6 +200,10 @@ public:
     static QColor splashParticleColor() { return QColor(0x51, 0x2D, 0xA8); }
     static QColor splashAccentColor() { return QColor(0xE4, 0x00, 0x98); }
     static QColor splashAccentLightColor() { return QColor(0xFF, 0x40, 0x81); }
+    static QColor heroBannerText() { return QColor(0xF5, 0xF5, 0xF5); }
+    static QColor heroBannerSecondaryText() { return QColor(0xB8, 0xB8, 0xB8); }
+    static QColor heroBannerPanelColor() { return QColor::fromRgba(0xB8000000); }
+    static QColor heroBannerScrimColor() { return QColor::fromRgba(0x80000000); }
     QColor errorSnackBarColor() const;
     QColor successSnackBarColor() const;
 

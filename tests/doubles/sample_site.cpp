@@ -2,6 +2,7 @@
 
 #include "doubles/sample_site_account.h"
 #include "doubles/sample_site_auth.h"
+#include "doubles/sample_site_entry_detail.h"
 #include "doubles/sample_site_library.h"
 #include "doubles/site_double.h"
 
@@ -130,16 +131,21 @@ void SampleSite::install(SiteDouble &site)
         return SampleSiteLibrary::browse(request, *this, member->id);
     });
 
-    site.routePattern("GET", SiteDouble::apiPath(u"/library/{}"), [this](const RecordedRequest &request) {
-        if (!memberFor(request))
+    site.routePattern("GET", SiteDouble::apiPath(u"/library/{}"), [this, &site](const RecordedRequest &request) {
+        const Member *member = memberFor(request);
+        if (!member)
             return notSignedIn();
         const int id = request.path.section(u'/', -1).toInt();
-        for (const Entry &entry : entries) {
-            if (entry.id == id)
-                return ok({{u"entry"_s, QVariant::fromValue(entryJson(entry))}});
+        for (const Entry &entry : std::as_const(entries)) {
+            if (entry.id != id)
+                continue;
+            const EntryActivity activity = entryActivity ? entryActivity(id, member->id) : EntryActivity();
+            return ok(
+                {{u"entry"_s, QVariant::fromValue(SampleSiteEntryDetail::detailJson(entry, activity, site.origin()))}});
         }
         return ScriptedResponse::error(404, "rest_not_found", "Entry not found");
     });
+    SampleSiteEntryDetail::installPictures(site);
 
     // The entry page's secondary loads: relations (similar entries of the same kind) and the related site's
     // contribution, which the sample site refuses to every member.

@@ -4,9 +4,11 @@
 #include "../utils/profile_image_fixtures.h"
 
 #include "api/reelmonde_api.h"
+#include "core/reelmonde_secure_storage.h"
 #include "doubles/sample_site.h"
 #include "doubles/sample_site_account.h"
 #include "doubles/sample_site_auth.h"
+#include "doubles/task_wait.h"
 #include "generated/s.h"
 
 #include <QtTest>

@@ -81,8 +81,14 @@ Page {
         onActivated: root.pager.goNext()
     }
 
+    // One stable poster per entry for every sheet of the page, so a re-created sheet keeps its first picture.
+    LibraryEntryPosterUrlStore {
+        id: posterUrlStore
+    }
+
     component EntrySheet: LibraryEntrySheet {
         controller: root.controller
+        posterUrls: posterUrlStore
         reviewsSection: root.reviewsSection
         artisticContent: root.artisticContent
         imagesPane: root.imagesPane ? root.imagesPane : defaultPane

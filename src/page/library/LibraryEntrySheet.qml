@@ -18,6 +18,8 @@ Item {
     required property var entry
     /// The review thread (the interface of LibraryReviewsSection); none leaves its place empty.
     property Component reviewsSection
+    /// The page's stable poster URLs, shared by its sheets.
+    property LibraryEntryPosterUrlStore posterUrls: null
     /// The artistic credits pane's content when the entry has people; none shows "No data".
     property Component artisticContent
     /// The images pane, the videos pane and the episodes pane.
@@ -135,7 +137,11 @@ Item {
             spacing: 0
 
             LibraryEntryHeroBanner {
+                objectName: "libraryEntryHeroBanner"
                 Layout.fillWidth: true
+                cardThumbnailUrl: root.entry && root.entry.thumbnailUrl ? root.entry.thumbnailUrl : ""
+                cardAverage: root.entry && typeof root.entry.ratingAverage === "number" ? root.entry.ratingAverage : NaN
+                posterUrls: root.posterUrls
                 detail: sheetModel.detail
                 loading: sheetModel.detailLoading
                 loadError: sheetModel.detailFailed ? sheetModel.detailError : ""

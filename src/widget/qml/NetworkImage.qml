@@ -57,7 +57,9 @@ Item {
             const file = encodeURIComponent(decodeURIComponent(String(fetcher.localSource).replace(/^file:\/\//, "")));
             if (root.circular)
                 return "image://reelmonde/circle?file=" + file;
-            return "image://reelmonde/rounded?file=" + file + "&radius=" + root.radius + "&width=" + root.width;
+            // The radius is in the item's pixels; the picture is decoded at `decodeSize`.
+            return "image://reelmonde/rounded?file=" + file + "&radius="
+                    + root.radius * root.decodeSize.width / Math.max(1, root.width);
         }
     }
 }

@@ -2,7 +2,7 @@
 
 #include "core/api_error_messages.h"
 #include "doubles/fail_on_warnings.h"
-#include "page/library/library_entry_texts.h"
+#include "page/library/library_entry_hero_banner_model.h"
 #include "page/library/library_logging.h"
 #include "widget/share_link_sheet_request.h"
 #include "widget/ui_kit.h"
@@ -541,11 +541,12 @@ private Q_SLOTS:
             << u"  Ana   <em>ve</em>\t<br/>el pozo "_s << u"Ana ve el pozo"_s;
         QTest::newRow("no tags") << u"Plain"_s << u"Plain"_s;
         QTest::newRow("only tags") << u"<p></p>"_s << QString();
+        QTest::newRow("entities after the tags") << u"<p>Tom &amp; Jerry &lt;b&gt;</p>"_s << u"Tom & Jerry <b>"_s;
     }
     void synopsisAsPlainText()
     {
         QFETCH(QString, html);
-        QTEST(LibraryEntryTexts::stripHtml(html), "plain");
+        QTEST(LibraryEntryHeroBannerModel::synopsisText(html), "plain");
     }
 
     void userFacingAporteMessages_data()

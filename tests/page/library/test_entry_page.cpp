@@ -462,9 +462,9 @@ private Q_SLOTS:
         QVERIFY(open(u"entryId: 11"_s));
         QTest::qWait(200);
         // The detail needs a member; its refusal leaves the banner alone.
-        QVERIFY(item(u"heroLoadError"_s));
+        QVERIFY(item(u"heroDetailError"_s));
         _state->setAuthToken(u"entry-token"_s);
-        click(u"heroRetry"_s);
+        click(u"heroRetryButton"_s);
         QVERIFY(settled());
         QTRY_VERIFY(item(u"librev_11_1_in"_s));
         QVERIFY(item(u"librev_11_1_in"_s)->property("rateEnabled").toBool());
@@ -488,7 +488,7 @@ private Q_SLOTS:
         auto *filled = column->findChild<QQuickItem *>(u"filled"_s);
         QVERIFY(!blank->isVisible());
         QCOMPARE(blank->property("text").toString(), QString());
-        QVERIFY(filled->property("text").toString().contains(u"A&lt;b&gt;: </b></font>x &amp; y"_s));
+        QVERIFY(filled->property("text").toString().contains(u"A&lt;b&gt;: </span>x &amp; y"_s));
     }
 
     void anInvalidIdShowsNoData()
@@ -508,13 +508,13 @@ private Q_SLOTS:
         _detailOverrides.insert(11, ScriptedResponse::error(404, "rest_not_found", "Entry not found"));
         QVERIFY(open(u"entryId: 11"_s));
         QVERIFY(settled());
-        QTRY_VERIFY(item(u"heroLoadError"_s));
+        QTRY_VERIFY(item(u"heroDetailError"_s));
         QVERIFY(!item(u"libraryEntryDetailTabs"_s));
         QVERIFY(!item(u"libraryEntryReviews"_s));
         _detailOverrides.clear();
-        click(u"heroRetry"_s);
+        click(u"heroRetryButton"_s);
         QTRY_VERIFY(item(u"libraryEntryDetailTabs"_s));
-        QVERIFY(!item(u"heroLoadError"_s));
+        QVERIFY(!item(u"heroDetailError"_s));
     }
 
     void aWronglyTypedDetailDrawsWithoutWarnings()
