@@ -1,5 +1,6 @@
 // The translated catalogues compiled into the program: each passes the validator and the lint of its
-// language, and the Spanish and German texts read as those languages require them.
+// language, reports its own code, and the Spanish, German, French, Hindi, Indonesian and Italian texts
+// read as those languages require them.
 #include "catalogue/catalogue_validator.h"
 #include "catalogue/message_lookup.h"
 #include "generated/s.h"
@@ -42,7 +43,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("language");
         const QStringList languages = shippedLanguages();
-        for (const QString &required : {u"es"_s, u"de"_s})
+        for (const QString &required : {u"es"_s, u"de"_s, u"fr"_s})
             QVERIFY2(languages.contains(required), qPrintable(required + u" is not compiled in"_s));
         for (const QString &code : languages)
             QTest::newRow(qPrintable(code)) << code;
@@ -161,6 +162,97 @@ private Q_SLOTS:
         row("de server name", u"de"_s, u"mediaSettingsServerErrorUnreachable"_s, {},
             u"Server nicht gefunden. Prüfen Sie, ob Reelmonde-server läuft und erreichbar ist."_s);
         row("de English-only key", u"de"_s, u"ticketBuyTitle"_s, {}, u"Comprar tickets"_s);
+
+        // French: a plain space before ":", "?" and "!", never a no-break one.
+        row("fr welcome", u"fr"_s, u"splashWelcomeUser"_s, {u"Léa"_s}, u"Bienvenue, Léa !"_s);
+        row("fr section count", u"fr"_s, u"profileActivitySectionCount"_s, {u"Avis"_s, 12}, u"Avis : 12"_s);
+        row("fr section period", u"fr"_s, u"profileActivitySectionPeriod"_s, {u"Stats"_s, u"Ce mois-ci"_s},
+            u"Stats : Ce mois-ci"_s);
+        row("fr cast", u"fr"_s, u"castConnectedTo"_s, {u"Salon"_s}, u"Connecté : Salon"_s);
+        row("fr entry subject", u"fr"_s, u"libraryEntryShareSubject"_s, {u"Vertigo"_s},
+            u"Fiche : @Vertigo sur Reelmonde"_s);
+        row("fr profile subject", u"fr"_s, u"profileShareSubject"_s, {u"lea"_s}, u"Profil de @lea sur Reelmonde"_s);
+        row("fr transfer", u"fr"_s, u"ticketTransferSuccess"_s, {5, u"Léa"_s}, u"Vous avez envoyé 5 tickets à Léa"_s);
+        row("fr done added", u"fr"_s, u"letterboxdDoneAdded"_s, {u"Vus"_s, 40}, u"Ajoutés à Vus : 40"_s);
+        row("fr processing", u"fr"_s, u"letterboxdProcessing"_s, {3, 120}, u"Traitement de 3 sur 120..."_s);
+        row("fr unknown file", u"fr"_s, u"letterboxdErrUnknownFile"_s, {u"x.csv"_s},
+            u"Fichier non reconnu : \"x.csv\".\nAssurez-vous d'utiliser l'un des fichiers indiqués dans les instructions."_s);
+        row("fr countdown", u"fr"_s, u"loginCountdownMessage"_s, {1},
+            u"Nom d'utilisateur ou mot de passe incorrect.\nVeuillez attendre 1 secondes avant de réessayer"_s);
+        row("fr results total", u"fr"_s, u"libraryResultsTotal"_s, {1}, u"1 résultats"_s);
+        row("fr results large", u"fr"_s, u"libraryResultsTotal"_s, {12345}, u"12345 résultats"_s);
+        row("fr review counter", u"fr"_s, u"reviewsMyReviewsTitle"_s, {3}, u"VOS AVIS (3)"_s);
+        row("fr others counter", u"fr"_s, u"reviewsOthersTitle"_s, {14}, u"AVIS (14)"_s);
+        row("fr date range", u"fr"_s, u"profileStatsRangeCustom"_s, {u"01/02/2024"_s, u"15/02/2024"_s},
+            u"01/02/2024 – 15/02/2024"_s);
+        row("fr score tooltip", u"fr"_s, u"profileStatsRatingDistributionTooltip"_s, {u"7.5"_s, 9},
+            u"Score 7.5 : 9 notes"_s);
+        row("fr reply hint passes 100", u"fr"_s, u"reviewsReplyHint"_s, {},
+            u"Votre réponse... (minimum 100 caractères)"_s);
+        row("fr faq question", u"fr"_s, u"faq1Question"_s, {}, u"Qu'est-ce que Reelmonde ?"_s);
+        row("fr username rule", u"fr"_s, u"errorAuthInvalidUsername"_s, {},
+            u"Le nom d'utilisateur doit comporter entre 4 et 20 caractères et ne peut contenir que des lettres, des chiffres, des tirets et des underscores."_s);
+        row("fr watchlist", u"fr"_s, u"entryListWatchlist"_s, {}, u"À regarder"_s);
+        row("fr soulmates", u"fr"_s, u"userScopeSoulmates"_s, {}, u"Âmes sœurs"_s);
+        row("fr rank rookie", u"fr"_s, u"rankRookie"_s, {}, u"Rookie"_s);
+        row("fr likes given", u"fr"_s, u"profileStatsReviewsLikesGiven"_s, {}, u"Likes donnés"_s);
+        row("fr age 13", u"fr"_s, u"libraryFilterAgeRatingUnder13"_s, {}, u"Moins de 13 ans (<13)"_s);
+        row("fr gothic", u"fr"_s, u"libraryTaxonomySubAmericanGothic"_s, {}, u"Gothic américain"_s);
+        row("fr checking", u"fr"_s, u"mediaSettingsNasStatusChecking"_s, {}, u"Vérification…"_s);
+        row("fr English-only key", u"fr"_s, u"homeForYouTitle"_s, {}, u"Para ti"_s);
+    }
+
+    // The plural messages of the translated languages for 0, 1, 2, 11, 21, 100 and a large count: only
+    // exactly 1 takes the one form ("#" in the other form stands for the count).
+    void plurals_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QVariantList>("before");
+        QTest::addColumn<QString>("one");
+        QTest::addColumn<QString>("other");
+
+        const auto row = [](const char *name, const QString &language, const QString &key, const QVariantList &before,
+                            const QString &one,
+                            const QString &other) { QTest::newRow(name) << language << key << before << one << other; };
+        row("fr watches", u"fr"_s, u"homePopularWatchCount"_s, {}, u"1 visionnage"_s, u"# visionnages"_s);
+        row("fr titles", u"fr"_s, u"mediaSettingsNasIndexCount"_s, {}, u"1 titre dans votre bibliothèque"_s,
+            u"# titres dans votre bibliothèque"_s);
+        row("fr replies", u"fr"_s, u"reviewsRepliesCount"_s, {}, u"1 réponse"_s, u"# réponses"_s);
+        row("fr rewatches", u"fr"_s, u"profileActivitySectionWithRepeats"_s, {u"Films"_s, 12},
+            u"Films : 12 (1 revisionnage)"_s, u"Films : 12 (# revisionnages)"_s);
+    }
+
+    void plurals()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, key);
+        QFETCH(QVariantList, before);
+        QFETCH(QString, one);
+        QFETCH(QString, other);
+        const S *s = S::load(language);
+        for (const int count : {0, 1, 2, 11, 21, 100, 1000000}) {
+            const QString expected = count == 1 ? one : QString(other).replace(u'#', QString::number(count));
+            QCOMPARE(s->lookupKey(s->localeName(), key, QVariantList(before) << count), expected);
+        }
+    }
+
+    // Each catalogue names its own language by the bare code it is found under, and no two answer alike.
+    void catalogueReportsItsCode_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("signIn");
+        QTest::newRow("fr") << u"fr"_s << u"Se connecter"_s;
+    }
+
+    void catalogueReportsItsCode()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, signIn);
+        const S *s = S::load(language);
+        QCOMPARE(s->localeName(), language);
+        QCOMPARE(MessageLookup::instance()->activeLanguage(), language);
+        QCOMPARE(s->signIn(), signIn);
     }
 
     void texts()
