@@ -43,7 +43,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("language");
         const QStringList languages = shippedLanguages();
-        for (const QString &required : {u"es"_s, u"de"_s, u"fr"_s})
+        for (const QString &required : {u"es"_s, u"de"_s, u"fr"_s, u"it"_s})
             QVERIFY2(languages.contains(required), qPrintable(required + u" is not compiled in"_s));
         for (const QString &code : languages)
             QTest::newRow(qPrintable(code)) << code;
@@ -200,6 +200,38 @@ private Q_SLOTS:
         row("fr gothic", u"fr"_s, u"libraryTaxonomySubAmericanGothic"_s, {}, u"Gothic américain"_s);
         row("fr checking", u"fr"_s, u"mediaSettingsNasStatusChecking"_s, {}, u"Vérification…"_s);
         row("fr English-only key", u"fr"_s, u"homeForYouTitle"_s, {}, u"Para ti"_s);
+
+        // Italian: "ticket" stays the same for every number; no space before ":" or "!".
+        row("it transfer 1", u"it"_s, u"ticketTransferSuccess"_s, {1, u"Marco"_s}, u"Hai inviato 1 ticket a Marco"_s);
+        row("it transfer 5", u"it"_s, u"ticketTransferSuccess"_s, {5, u"Giulia"_s}, u"Hai inviato 5 ticket a Giulia"_s);
+        row("it welcome", u"it"_s, u"splashWelcomeUser"_s, {u"Giulia"_s}, u"Benvenuto/a, Giulia!"_s);
+        row("it section count", u"it"_s, u"profileActivitySectionCount"_s, {u"Recensioni"_s, 12}, u"Recensioni: 12"_s);
+        row("it cast", u"it"_s, u"castPlayingOn"_s, {u"Salotto"_s}, u"In riproduzione su Salotto"_s);
+        row("it entry subject", u"it"_s, u"libraryEntryShareSubject"_s, {u"Vertigo"_s},
+            u"Scheda: @Vertigo su Reelmonde"_s);
+        row("it original title", u"it"_s, u"libraryEntryTitleOriginalLine"_s, {u"Vertigo"_s}, u"Vertigo (Originale)"_s);
+        row("it rank with user", u"it"_s, u"libraryAporteRequiredRankWithUser"_s, {u"Maestro"_s, u"Fan"_s},
+            u"Maestro (sei Fan)"_s);
+        row("it countdown", u"it"_s, u"loginCountdownMessage"_s, {5},
+            u"Nome utente o password errati.\nAttendi 5 secondi prima di riprovare"_s);
+        row("it unknown file", u"it"_s, u"letterboxdErrUnknownFile"_s, {u"x.csv"_s},
+            u"File non riconosciuto: \"x.csv\".\nAssicurati di usare uno dei file indicati nelle istruzioni."_s);
+        row("it review counter", u"it"_s, u"reviewsMyReviewsTitle"_s, {3}, u"LE TUE RECENSIONI (3)"_s);
+        row("it others counter", u"it"_s, u"reviewsOthersTitle"_s, {0}, u"RECENSIONI (0)"_s);
+        row("it score tooltip", u"it"_s, u"profileStatsRatingDistributionTooltip"_s, {u"8"_s, 3},
+            u"Punteggio 8: 3 voti"_s);
+        row("it results total", u"it"_s, u"libraryResultsTotal"_s, {1}, u"1 risultati"_s);
+        row("it reply hint passes 100", u"it"_s, u"reviewsReplyHint"_s, {},
+            u"La tua risposta... (minimo 100 caratteri)"_s);
+        row("it ordinal", u"it"_s, u"profileStatsRangeYear"_s, {}, u"Dal 1° gennaio a oggi"_s);
+        row("it welcome fixed", u"it"_s, u"welcome"_s, {}, u"Benvenuto/a!"_s);
+        row("it watchlist", u"it"_s, u"entryListWatchlist"_s, {}, u"Lista da vedere"_s);
+        row("it rank label", u"it"_s, u"profileRankLabel"_s, {}, u"Grado"_s);
+        row("it subtitles off", u"it"_s, u"playerSubtitlesOff"_s, {}, u"Off"_s);
+        row("it replies received", u"it"_s, u"profileStatsReviewsReceived"_s, {}, u"Risposte ricevute"_s);
+        row("it dislikes given", u"it"_s, u"profileStatsReviewsDislikesGiven"_s, {}, u"Dislike dati"_s);
+        row("it age 7", u"it"_s, u"libraryFilterAgeRatingUnder7"_s, {}, u"Sotto i 7 anni (<7)"_s);
+        row("it English-only key", u"it"_s, u"homeForYouTitle"_s, {}, u"Para ti"_s);
     }
 
     // The plural messages of the translated languages for 0, 1, 2, 11, 21, 100 and a large count: only
@@ -221,6 +253,12 @@ private Q_SLOTS:
         row("fr replies", u"fr"_s, u"reviewsRepliesCount"_s, {}, u"1 réponse"_s, u"# réponses"_s);
         row("fr rewatches", u"fr"_s, u"profileActivitySectionWithRepeats"_s, {u"Films"_s, 12},
             u"Films : 12 (1 revisionnage)"_s, u"Films : 12 (# revisionnages)"_s);
+        row("it watches", u"it"_s, u"homePopularWatchCount"_s, {}, u"1 visione"_s, u"# visioni"_s);
+        row("it titles", u"it"_s, u"mediaSettingsNasIndexCount"_s, {}, u"1 titolo nella tua libreria"_s,
+            u"# titoli nella tua libreria"_s);
+        row("it replies", u"it"_s, u"reviewsRepliesCount"_s, {}, u"1 risposta"_s, u"# risposte"_s);
+        row("it rewatches", u"it"_s, u"profileActivitySectionWithRepeats"_s, {u"Film"_s, 12},
+            u"Film: 12 (1 revisione)"_s, u"Film: 12 (# revisioni)"_s);
     }
 
     void plurals()
@@ -243,6 +281,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("signIn");
         QTest::newRow("fr") << u"fr"_s << u"Se connecter"_s;
+        QTest::newRow("it") << u"it"_s << u"Accedi"_s;
     }
 
     void catalogueReportsItsCode()
