@@ -43,7 +43,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("language");
         const QStringList languages = shippedLanguages();
-        for (const QString &required : {u"es"_s, u"de"_s, u"fr"_s, u"it"_s})
+        for (const QString &required : {u"es"_s, u"de"_s, u"fr"_s, u"id"_s, u"it"_s})
             QVERIFY2(languages.contains(required), qPrintable(required + u" is not compiled in"_s));
         for (const QString &code : languages)
             QTest::newRow(qPrintable(code)) << code;
@@ -232,6 +232,35 @@ private Q_SLOTS:
         row("it dislikes given", u"it"_s, u"profileStatsReviewsDislikesGiven"_s, {}, u"Dislike dati"_s);
         row("it age 7", u"it"_s, u"libraryFilterAgeRatingUnder7"_s, {}, u"Sotto i 7 anni (<7)"_s);
         row("it English-only key", u"it"_s, u"homeForYouTitle"_s, {}, u"Para ti"_s);
+
+        // Indonesian: the formal Anda, the arguments in the English order.
+        row("id reviews page", u"id"_s, u"reviewsPageOf"_s, {2, 5}, u"Halaman 2 dari 5"_s);
+        row("id history page", u"id"_s, u"ticketHistoryPageOf"_s, {1, 3}, u"Halaman 1 dari 3"_s);
+        row("id transfer", u"id"_s, u"ticketTransferSuccess"_s, {5, u"Budi"_s}, u"Anda mengirim 5 tiket ke Budi"_s);
+        row("id welcome", u"id"_s, u"splashWelcomeUser"_s, {u"Sari"_s}, u"Selamat datang, Sari!"_s);
+        row("id voters", u"id"_s, u"entryRatingVotersSummary"_s, {12, u"7.5"_s}, u"12 Penilaian\nRata-rata 7.5"_s);
+        row("id rank with user", u"id"_s, u"libraryAporteRequiredRankWithUser"_s, {u"Master"_s, u"Fan"_s},
+            u"Master (Anda adalah Fan)"_s);
+        row("id reply edit", u"id"_s, u"reviewsReplyUpdateHintPrefix"_s, {100},
+            u"Perbarui jawaban Anda (minimum 100 karakter)"_s);
+        row("id reply hint passes 100", u"id"_s, u"reviewsReplyHint"_s, {},
+            u"Balasan Anda... (minimal 100 karakter)"_s);
+        row("id unknown file", u"id"_s, u"letterboxdErrUnknownFile"_s, {u"x.csv"_s},
+            u"File tidak dikenali: \"x.csv\".\nPastikan Anda menggunakan salah satu file yang ditunjukkan dalam instruksi."_s);
+        row("id countdown", u"id"_s, u"loginCountdownMessage"_s, {3},
+            u"Nama pengguna atau kata sandi salah.\nHarap tunggu 3 detik sebelum mencoba lagi"_s);
+        row("id review counter", u"id"_s, u"reviewsMyReviewsTitle"_s, {2}, u"ULASAN ANDA (2)"_s);
+        row("id original title", u"id"_s, u"libraryEntryTitleOriginalLine"_s, {u"Vertigo"_s}, u"Vertigo (Asli)"_s);
+        row("id results total", u"id"_s, u"libraryResultsTotal"_s, {250}, u"250 hasil"_s);
+        row("id username rule", u"id"_s, u"errorAuthInvalidUsername"_s, {},
+            u"Nama pengguna harus 4–20 karakter dan hanya mengandung huruf, angka, tanda hubung, dan garis bawah."_s);
+        row("id soulmates", u"id"_s, u"userScopeSoulmates"_s, {}, u"Soulmates"_s);
+        row("id rank legend", u"id"_s, u"rankLegend"_s, {}, u"Legend"_s);
+        row("id Chinese", u"id"_s, u"languageChinese"_s, {}, u"Mandarin"_s);
+        row("id quiz", u"id"_s, u"gamesQuizTitle"_s, {}, u"Reelmonde Quiz"_s);
+        row("id quinqui", u"id"_s, u"libraryTaxonomyGenreCineQuinqui"_s, {}, u"Quinqui cinema"_s);
+        row("id age 16", u"id"_s, u"libraryFilterAgeRatingUnder16"_s, {}, u"Di bawah 16 tahun (<16)"_s);
+        row("id English-only key", u"id"_s, u"homeForYouTitle"_s, {}, u"Para ti"_s);
     }
 
     // The plural messages of the translated languages for 0, 1, 2, 11, 21, 100 and a large count: only
@@ -253,6 +282,12 @@ private Q_SLOTS:
         row("fr replies", u"fr"_s, u"reviewsRepliesCount"_s, {}, u"1 réponse"_s, u"# réponses"_s);
         row("fr rewatches", u"fr"_s, u"profileActivitySectionWithRepeats"_s, {u"Films"_s, 12},
             u"Films : 12 (1 revisionnage)"_s, u"Films : 12 (# revisionnages)"_s);
+        row("id watches", u"id"_s, u"homePopularWatchCount"_s, {}, u"1 tontonan"_s, u"# tontonan"_s);
+        row("id titles", u"id"_s, u"mediaSettingsNasIndexCount"_s, {}, u"1 judul di perpustakaan Anda"_s,
+            u"# judul di perpustakaan Anda"_s);
+        row("id replies", u"id"_s, u"reviewsRepliesCount"_s, {}, u"1 balasan"_s, u"# balasan"_s);
+        row("id rewatches", u"id"_s, u"profileActivitySectionWithRepeats"_s, {u"Film"_s, 12},
+            u"Film: 12 (1 tontonan ulang)"_s, u"Film: 12 (# tontonan ulang)"_s);
         row("it watches", u"it"_s, u"homePopularWatchCount"_s, {}, u"1 visione"_s, u"# visioni"_s);
         row("it titles", u"it"_s, u"mediaSettingsNasIndexCount"_s, {}, u"1 titolo nella tua libreria"_s,
             u"# titoli nella tua libreria"_s);
@@ -281,7 +316,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("signIn");
         QTest::newRow("fr") << u"fr"_s << u"Se connecter"_s;
+        QTest::newRow("id") << u"id"_s << u"Masuk"_s;
         QTest::newRow("it") << u"it"_s << u"Accedi"_s;
+    }
+
+    // The older code "in" finds the Indonesian catalogue, which still reports "id".
+    void olderIndonesianCodeFindsIndonesian()
+    {
+        const S *s = S::load(u"in"_s);
+        QCOMPARE(MessageLookup::instance()->activeLanguage(), u"id"_s);
+        QCOMPARE(s->signIn(), u"Masuk"_s);
     }
 
     void catalogueReportsItsCode()
