@@ -43,7 +43,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("language");
         const QStringList languages = shippedLanguages();
-        for (const QString &required : {u"es"_s, u"de"_s, u"fr"_s, u"id"_s, u"it"_s})
+        for (const QString &required : {u"es"_s, u"de"_s, u"fr"_s, u"hi"_s, u"id"_s, u"it"_s})
             QVERIFY2(languages.contains(required), qPrintable(required + u" is not compiled in"_s));
         for (const QString &code : languages)
             QTest::newRow(qPrintable(code)) << code;
@@ -261,6 +261,35 @@ private Q_SLOTS:
         row("id quinqui", u"id"_s, u"libraryTaxonomyGenreCineQuinqui"_s, {}, u"Quinqui cinema"_s);
         row("id age 16", u"id"_s, u"libraryFilterAgeRatingUnder16"_s, {}, u"Di bawah 16 tahun (<16)"_s);
         row("id English-only key", u"id"_s, u"homeForYouTitle"_s, {}, u"Para ti"_s);
+
+        // Hindi: ASCII digits; the argument before its postposition, two templates in another order.
+        row("hi transfer", u"hi"_s, u"ticketTransferSuccess"_s, {5, u"R"_s}, u"आपने R को 5 टिकट भेजे"_s);
+        row("hi transfer digits", u"hi"_s, u"ticketTransferSuccess"_s, {12, u"Ravi"_s}, u"आपने Ravi को 12 टिकट भेजे"_s);
+        row("hi processing", u"hi"_s, u"letterboxdProcessing"_s, {3, 10}, u"10 में से 3 प्रोसेस हो रहे हैं..."_s);
+        row("hi added", u"hi"_s, u"entryListToggleAdded"_s, {u"पसंदीदा"_s}, u"पसंदीदा में जोड़ा गया"_s);
+        row("hi done added", u"hi"_s, u"letterboxdDoneAdded"_s, {u"देखा"_s, 40}, u"देखा में जोड़े गए: 40"_s);
+        row("hi from", u"hi"_s, u"ticketHistoryTransferFrom"_s, {u"Asha"_s}, u"Asha से"_s);
+        row("hi to", u"hi"_s, u"ticketHistoryTransferTo"_s, {u"Asha"_s}, u"Asha को"_s);
+        row("hi owner lists", u"hi"_s, u"listFilterOwnerLabel"_s, {u"Asha"_s}, u"Asha की सूचियाँ"_s);
+        row("hi reviews page", u"hi"_s, u"reviewsPageOf"_s, {2, 9}, u"पृष्ठ 2 / 9"_s);
+        row("hi entry subject", u"hi"_s, u"libraryEntryShareSubject"_s, {u"Sholay"_s}, u"Reelmonde पर एंट्री: @Sholay"_s);
+        row("hi profile subject", u"hi"_s, u"profileShareSubject"_s, {u"asha"_s}, u"Reelmonde पर @asha की प्रोफ़ाइल"_s);
+        row("hi unknown file", u"hi"_s, u"letterboxdErrUnknownFile"_s, {u"x.csv"_s},
+            u"फ़ाइल पहचानी नहीं गई: \"x.csv\"।\nनिर्देशों में बताई गई फ़ाइलों में से एक का उपयोग करें।"_s);
+        row("hi countdown", u"hi"_s, u"loginCountdownMessage"_s, {30},
+            u"उपयोगकर्ता नाम या पासवर्ड गलत है।\nकृपया पुनः प्रयास करने से पहले 30 सेकंड प्रतीक्षा करें"_s);
+        row("hi voters", u"hi"_s, u"entryRatingVotersSummary"_s, {120, u"7.5"_s}, u"120 रेटिंग\nऔसत 7.5"_s);
+        row("hi results large", u"hi"_s, u"libraryResultsTotal"_s, {12345}, u"12345 परिणाम"_s);
+        row("hi review counter", u"hi"_s, u"reviewsMyReviewsTitle"_s, {3}, u"आपकी समीक्षाएँ (3)"_s);
+        row("hi reply hint passes 100", u"hi"_s, u"reviewsReplyHint"_s, {}, u"आपका उत्तर... (न्यूनतम 100 वर्ण)"_s);
+        row("hi follows you", u"hi"_s, u"followsYouLabel"_s, {}, u"आपको फ़ॉलो करता/करती है"_s);
+        row("hi username rule", u"hi"_s, u"errorAuthInvalidUsername"_s, {},
+            u"उपयोगकर्ता नाम 4–20 अक्षरों का होना चाहिए और केवल अक्षर, अंक, हाइफ़न और अंडरस्कोर हो सकते हैं।"_s);
+        row("hi rank titan", u"hi"_s, u"rankTitan"_s, {}, u"Titan"_s);
+        row("hi ninja", u"hi"_s, u"libraryTaxonomySubNinjas"_s, {}, u"Ninja"_s);
+        row("hi watchlist", u"hi"_s, u"entryListWatchlist"_s, {}, u"वॉचलिस्ट"_s);
+        row("hi age 18", u"hi"_s, u"libraryFilterAgeRatingOver18"_s, {}, u"केवल वयस्क (+18)"_s);
+        row("hi English-only key", u"hi"_s, u"homeForYouTitle"_s, {}, u"Para ti"_s);
     }
 
     // The plural messages of the translated languages for 0, 1, 2, 11, 21, 100 and a large count: only
@@ -282,6 +311,12 @@ private Q_SLOTS:
         row("fr replies", u"fr"_s, u"reviewsRepliesCount"_s, {}, u"1 réponse"_s, u"# réponses"_s);
         row("fr rewatches", u"fr"_s, u"profileActivitySectionWithRepeats"_s, {u"Films"_s, 12},
             u"Films : 12 (1 revisionnage)"_s, u"Films : 12 (# revisionnages)"_s);
+        row("hi watches", u"hi"_s, u"homePopularWatchCount"_s, {}, u"1 व्यू"_s, u"# व्यूज़"_s);
+        row("hi titles", u"hi"_s, u"mediaSettingsNasIndexCount"_s, {}, u"आपकी लाइब्रेरी में 1 शीर्षक"_s,
+            u"आपकी लाइब्रेरी में # शीर्षक"_s);
+        row("hi replies", u"hi"_s, u"reviewsRepliesCount"_s, {}, u"1 उत्तर"_s, u"# उत्तर"_s);
+        row("hi rewatches", u"hi"_s, u"profileActivitySectionWithRepeats"_s, {u"फ़िल्में"_s, 12}, u"फ़िल्में: 12 (1 पुनर्दर्शन)"_s,
+            u"फ़िल्में: 12 (# पुनर्दर्शन)"_s);
         row("id watches", u"id"_s, u"homePopularWatchCount"_s, {}, u"1 tontonan"_s, u"# tontonan"_s);
         row("id titles", u"id"_s, u"mediaSettingsNasIndexCount"_s, {}, u"1 judul di perpustakaan Anda"_s,
             u"# judul di perpustakaan Anda"_s);
@@ -316,6 +351,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("signIn");
         QTest::newRow("fr") << u"fr"_s << u"Se connecter"_s;
+        QTest::newRow("hi") << u"hi"_s << u"साइन इन करें"_s;
         QTest::newRow("id") << u"id"_s << u"Masuk"_s;
         QTest::newRow("it") << u"it"_s << u"Accedi"_s;
     }
