@@ -292,6 +292,21 @@ private Q_SLOTS:
         row("hi English-only key", u"hi"_s, u"homeForYouTitle"_s, {}, u"Para ti"_s);
     }
 
+    // No catalogue holds the pack price, so every language shows the English default, a euro amount.
+    void packPriceShowsTheEuroSign_data()
+    {
+        QTest::addColumn<QString>("language");
+        for (const char *code : {"fr", "hi", "id", "it"})
+            QTest::newRow(code) << QString::fromLatin1(code);
+    }
+
+    void packPriceShowsTheEuroSign()
+    {
+        QFETCH(QString, language);
+        const S *s = S::load(language);
+        QCOMPARE(s->ticketBuyPackPriceEur(u"5.00"_s), u"5.00 \u20ac"_s);
+    }
+
     // The plural messages of the translated languages for 0, 1, 2, 11, 21, 100 and a large count: only
     // exactly 1 takes the one form ("#" in the other form stands for the count).
     void plurals_data()
