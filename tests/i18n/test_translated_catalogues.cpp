@@ -422,6 +422,13 @@ private Q_SLOTS:
         QCOMPARE(reads.value(u"es"_s), 1);
         QCOMPARE(reads.value(u"de"_s), 1);
         QCOMPARE(lookup.activeLanguage(), u"es"_s);
+        // French, then Italian, then French again: French is read once and answers again.
+        for (const QString &code : {u"fr"_s, u"it"_s, u"fr"_s})
+            lookup.load(code);
+        QCOMPARE(reads.value(u"fr"_s), 1);
+        QCOMPARE(reads.value(u"it"_s), 1);
+        QCOMPARE(lookup.activeLanguage(), u"fr"_s);
+        QCOMPARE(lookup.message(u"signIn"_s), u"Se connecter"_s);
     }
 };
 
