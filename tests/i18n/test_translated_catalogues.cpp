@@ -165,6 +165,8 @@ private Q_SLOTS:
 
         // French: a plain space before ":", "?" and "!", never a no-break one.
         row("fr welcome", u"fr"_s, u"splashWelcomeUser"_s, {u"Léa"_s}, u"Bienvenue, Léa !"_s);
+        row("fr rewatches 3", u"fr"_s, u"profileActivitySectionWithRepeats"_s, {u"T"_s, 12, 3},
+            u"T : 12 (3 revisionnages)"_s);
         row("fr section count", u"fr"_s, u"profileActivitySectionCount"_s, {u"Avis"_s, 12}, u"Avis : 12"_s);
         row("fr section period", u"fr"_s, u"profileActivitySectionPeriod"_s, {u"Stats"_s, u"Ce mois-ci"_s},
             u"Stats : Ce mois-ci"_s);
