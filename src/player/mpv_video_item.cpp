@@ -103,8 +103,6 @@ private:
 MpvVideoItem::MpvVideoItem(QQuickItem *parent)
     : QQuickFramebufferObject(parent)
 {
-    // libmpv draws with OpenGL's bottom-up rows.
-    setMirrorVertically(true);
 }
 
 MpvVideoItem::~MpvVideoItem() = default;

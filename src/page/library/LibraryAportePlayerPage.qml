@@ -9,7 +9,7 @@ import Reelmonde.Widgets
 
 /// The full-window video player: the picture in a box of its own shape on black, the subtitle line drawn
 /// over it, the "Loading..." scrim while the page moves to the member's resume point, and the back action.
-/// Every parameter is read once, when the page starts.
+/// Every parameter is read once, when the page starts; the page's own `title` is the title line of the media.
 Page {
     id: root
 
@@ -19,8 +19,6 @@ Page {
     property string metadataSourceUrl
     /// Episode reference such as "1x03"; empty for none.
     property string episodeRef
-    /// The title line of the media.
-    property string mediaTitle
     /// The catalogue entry; 0 for none (no resume points).
     property int entryId: 0
     /// Poster of the entry.
@@ -39,7 +37,6 @@ Page {
     readonly property LibraryAportePlayerController controller: controller
 
     objectName: "libraryAportePlayerPage"
-    title: root.mediaTitle
     focus: true
     background: Rectangle {
         color: Theme.shadowColor
@@ -184,7 +181,7 @@ Page {
             Text {
                 objectName: "playerTitle"
                 Layout.fillWidth: true
-                text: root.mediaTitle
+                text: root.title
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 maximumLineCount: 1

@@ -133,6 +133,13 @@ void LibraryAportePlayerController::setWindow(QQuickWindow *window)
 {
     if (window == _window)
         return;
+    // A page taken out of its window (popped, replaced) leaves that window's full screen first.
+    if (_fullscreen) {
+        if (_window)
+            _window->setVisibility(_visibilityBeforeFullscreen);
+        _fullscreen = false;
+        Q_EMIT fullscreenChanged();
+    }
     _window = window;
     Q_EMIT windowChanged();
 }
