@@ -25,6 +25,8 @@ Q_SIGNALS:
     void frameReady();
     /// A frame carrying a picture was drawn (emitted on the render thread).
     void frameDrawn();
+    /// The render context exists: libmpv's video output can start (emitted on the render thread).
+    void renderContextReady();
 
 private:
     mpv_handle *_handle;

@@ -111,6 +111,7 @@ struct CommandNode
 
 MpvPlayer::MpvPlayer(Output output, QObject *parent)
     : QObject(parent)
+    , _output(output)
 {
     // libmpv refuses to start under a locale whose numbers are not written the C way; Qt sets the
     // system's locale when the application object is made.
@@ -162,6 +163,14 @@ MpvPlayer::MpvPlayer(Output output, QObject *parent)
     mpv_observe_property(handle, ObservedSubText, "sub-text", MPV_FORMAT_STRING);
     _core = std::move(core);
     mpv_set_wakeup_callback(handle, &MpvPlayer::wakeUp, this);
+    connect(
+        _core.get(), &MpvCore::renderContextReady, this,
+        [this] {
+            _renderReady = true;
+            if (const std::optional<std::pair<QString, bool>> pending = std::exchange(_pendingOpen, std::nullopt))
+                open(pending->first, pending->second);
+        },
+        Qt::QueuedConnection);
 }
 
 MpvPlayer::~MpvPlayer()
@@ -184,6 +193,10 @@ void MpvPlayer::open(const QString &location, bool paused)
 {
     if (!_core)
         return;
+    if (_output == Output::Picture && !_renderReady) {
+        _pendingOpen = std::pair(location, paused);
+        return;
+    }
     int flag = paused ? 1 : 0;
     mpv_set_property(_core->handle(), "pause", MPV_FORMAT_FLAG, &flag);
     command({u"loadfile"_s, location});
@@ -191,11 +204,15 @@ void MpvPlayer::open(const QString &location, bool paused)
 
 void MpvPlayer::play()
 {
+    if (_pendingOpen)
+        _pendingOpen->second = false;
     setMpvProperty(u"pause"_s, u"no"_s);
 }
 
 void MpvPlayer::pause()
 {
+    if (_pendingOpen)
+        _pendingOpen->second = true;
     setMpvProperty(u"pause"_s, u"yes"_s);
 }
 

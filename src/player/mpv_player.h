@@ -12,6 +12,8 @@
 #include <QStringList>
 
 #include <memory>
+#include <optional>
+#include <utility>
 
 Q_DECLARE_LOGGING_CATEGORY(lcPlayer)
 
@@ -23,8 +25,9 @@ Q_DECLARE_LOGGING_CATEGORY(lcPlayer)
 /// Settings fixed at creation: "keep-open" "yes" (position, duration and "eof-reached" stay readable at the
 /// end), "ytdl" "no" (no outside downloader started with a tokened URL), "load-scripts" "no", no user
 /// configuration, no terminal, no key bindings, "sub-visibility" "no" (the page draws "sub-text" itself).
-/// Pause is a property, set before the media is opened. The audio output is the environment variable
-/// "REELMONDE_AUDIO_OUTPUT" when it names one (tests run with "null"). libmpv's log goes to
+/// Pause is a property, set before the media is opened. With the picture output, opening waits until an
+/// MpvVideoItem has made the render context (libmpv's "libmpv" video output fails without one). The audio output is the
+/// environment variable "REELMONDE_AUDIO_OUTPUT" when it names one (tests run with "null"). libmpv's log goes to
 /// "reelmonde.player", with tokens redacted.
 ///
 /// Lives on the interface thread; libmpv decodes on threads of its own.
@@ -134,6 +137,9 @@ private:
     static void wakeUp(void *context);
 
     std::shared_ptr<MpvCore> _core;
+    Output _output;
+    bool _renderReady = false;
+    std::optional<std::pair<QString, bool>> _pendingOpen;
     bool _loaded = false;
     bool _paused = false;
     bool _completed = false;

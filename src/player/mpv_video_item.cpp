@@ -82,6 +82,7 @@ private:
             return false;
         }
         mpv_render_context_set_update_callback(_context, &onRenderUpdate, _core.get());
+        Q_EMIT _core->renderContextReady();
         return true;
     }
 

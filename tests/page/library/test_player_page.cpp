@@ -150,6 +150,8 @@ private Q_SLOTS:
         page.open({{u"mediaUrl"_s, page.backend.films.url(u"/stream")}});
         LibraryAportePlayerController *controller = page.controller();
         QTRY_VERIFY_WITH_TIMEOUT(controller->player() && controller->player()->playing(), 10000);
+        // Opened at once, before the first frame of the page: the picture still waits for its renderer.
+        QTRY_VERIFY_WITH_TIMEOUT(page.video()->framesDrawn() >= 1, 10000);
         QQuickWindow *window = page.window.shell.window();
         controller->setFullscreen(true);
         QTRY_COMPARE(window->visibility(), QWindow::FullScreen);
