@@ -35,6 +35,8 @@ Page {
     property real knownDurationMs: 0
     /// The page's state.
     readonly property LibraryAportePlayerController controller: controller
+    /// The media plays (read by the end-to-end walks).
+    readonly property bool playing: controller.player ? controller.player.playing : false
 
     objectName: "libraryAportePlayerPage"
     focus: true
