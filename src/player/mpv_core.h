@@ -27,6 +27,8 @@ Q_SIGNALS:
     void frameDrawn();
     /// The render context exists: libmpv's video output can start (emitted on the render thread).
     void renderContextReady();
+    /// No render context can be made (no OpenGL scene graph, or libmpv refused it).
+    void renderContextUnavailable();
 
 private:
     mpv_handle *_handle;

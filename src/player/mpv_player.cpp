@@ -167,10 +167,19 @@ MpvPlayer::MpvPlayer(Output output, QObject *parent)
         _core.get(), &MpvCore::renderContextReady, this,
         [this] {
             _renderReady = true;
+            _pictureWait.stop();
             if (const std::optional<std::pair<QString, bool>> pending = std::exchange(_pendingOpen, std::nullopt))
                 open(pending->first, pending->second);
         },
         Qt::QueuedConnection);
+    connect(_core.get(), &MpvCore::renderContextUnavailable, this, &MpvPlayer::playWithoutPicture,
+            Qt::QueuedConnection);
+    _pictureWait.setSingleShot(true);
+    _pictureWait.setInterval(std::chrono::seconds(3));
+    connect(&_pictureWait, &QTimer::timeout, this, [this] {
+        qCWarning(lcPlayer) << "No picture renderer came up: the video plays without a picture";
+        playWithoutPicture();
+    });
 }
 
 MpvPlayer::~MpvPlayer()
@@ -195,11 +204,24 @@ void MpvPlayer::open(const QString &location, bool paused)
         return;
     if (_output == Output::Picture && !_renderReady) {
         _pendingOpen = std::pair(location, paused);
+        _pictureWait.start();
         return;
     }
     int flag = paused ? 1 : 0;
     mpv_set_property(_core->handle(), "pause", MPV_FORMAT_FLAG, &flag);
     command({u"loadfile"_s, location});
+}
+
+void MpvPlayer::playWithoutPicture()
+{
+    // Without a picture the media still plays: its sound, subtitles and positions.
+    if (_renderReady)
+        return;
+    _pictureWait.stop();
+    setMpvProperty(u"vo"_s, u"null"_s);
+    _renderReady = true;
+    if (const std::optional<std::pair<QString, bool>> pending = std::exchange(_pendingOpen, std::nullopt))
+        open(pending->first, pending->second);
 }
 
 void MpvPlayer::play()

@@ -10,6 +10,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <QStringList>
+#include <QTimer>
 
 #include <memory>
 #include <optional>
@@ -26,7 +27,8 @@ Q_DECLARE_LOGGING_CATEGORY(lcPlayer)
 /// end), "ytdl" "no" (no outside downloader started with a tokened URL), "load-scripts" "no", no user
 /// configuration, no terminal, no key bindings, "sub-visibility" "no" (the page draws "sub-text" itself).
 /// Pause is a property, set before the media is opened. With the picture output, opening waits until an
-/// MpvVideoItem has made the render context (libmpv's "libmpv" video output fails without one). The audio output is the
+/// MpvVideoItem has made the render context (libmpv's "libmpv" video output fails without one); where
+/// none can be made, or none comes within 3 s, it plays without a picture. The audio output is the
 /// environment variable "REELMONDE_AUDIO_OUTPUT" when it names one (tests run with "null"). libmpv's log goes to
 /// "reelmonde.player", with tokens redacted.
 ///
@@ -135,11 +137,14 @@ private:
     void setOption(const char *name, const char *value);
     void command(const QStringList &arguments);
     static void wakeUp(void *context);
+    void playWithoutPicture();
 
     std::shared_ptr<MpvCore> _core;
     Output _output;
     bool _renderReady = false;
     std::optional<std::pair<QString, bool>> _pendingOpen;
+    /// How long an open waits for the picture's renderer before it plays without a picture.
+    QTimer _pictureWait;
     bool _loaded = false;
     bool _paused = false;
     bool _completed = false;

@@ -78,6 +78,7 @@ private:
         if (const int error = mpv_render_context_create(&_context, _core->handle(), params); error < 0) {
             qCWarning(lcPlayer) << "libmpv's OpenGL renderer could not be made:" << mpv_error_string(error);
             _context = nullptr;
+            Q_EMIT _core->renderContextUnavailable();
             _core.reset();
             return false;
         }
@@ -108,6 +109,28 @@ MpvVideoItem::MpvVideoItem(QQuickItem *parent)
 
 MpvVideoItem::~MpvVideoItem() = default;
 
+void MpvVideoItem::itemChange(ItemChange change, const ItemChangeData &data)
+{
+    QQuickFramebufferObject::itemChange(change, data);
+    if (change != ItemSceneChange || !data.window)
+        return;
+    QQuickWindow *shown = data.window;
+    connect(shown, &QQuickWindow::sceneGraphInitialized, this, &MpvVideoItem::checkGraphicsApi, Qt::UniqueConnection);
+    if (shown->isSceneGraphInitialized())
+        checkGraphicsApi();
+}
+
+void MpvVideoItem::checkGraphicsApi()
+{
+    // The render API draws with OpenGL only; any other scene graph never makes the renderer.
+    QQuickWindow *shown = window();
+    if (!shown || !_core || !shown->rendererInterface()
+        || shown->rendererInterface()->graphicsApi() == QSGRendererInterface::OpenGL)
+        return;
+    qCWarning(lcPlayer) << "The window does not draw with OpenGL: the video plays without a picture";
+    Q_EMIT _core->renderContextUnavailable();
+}
+
 void MpvVideoItem::setPlayer(MpvPlayer *player)
 {
     // A destroyed player reads as none here, and its handle must still be let go.
@@ -122,6 +145,7 @@ void MpvVideoItem::setPlayer(MpvPlayer *player)
     if (_player)
         connect(_player, &QObject::destroyed, this, [this] { setPlayer(nullptr); });
     if (_core) {
+        checkGraphicsApi();
         connect(_core.get(), &MpvCore::frameReady, this, &QQuickItem::update, Qt::QueuedConnection);
         connect(_core.get(), &MpvCore::frameDrawn, this, &MpvVideoItem::onFrameDrawn, Qt::QueuedConnection);
     }

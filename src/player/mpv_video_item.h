@@ -39,8 +39,12 @@ Q_SIGNALS:
     /// The first frame with a picture of the current player was drawn.
     void firstFrameDrawn();
 
+protected:
+    void itemChange(ItemChange change, const ItemChangeData &data) override;
+
 private:
     void onFrameDrawn();
+    void checkGraphicsApi();
 
     QPointer<MpvPlayer> _player;
     std::shared_ptr<MpvCore> _core;

@@ -59,8 +59,9 @@ Page {
             if (root.StackView.status !== StackView.Active && root.StackView.status !== StackView.Activating)
                 return;
             AppNavigation.popOrGoHome();
-            if (typeof root.onExit === "function")
-                root.onExit();
+            const exitAction = root.onExit;
+            if (typeof exitAction === "function")
+                exitAction();
         }
     }
 

@@ -112,20 +112,23 @@ void LibraryAportePlayerController::setEntryId(int entryId)
     Q_EMIT parametersChanged();
 }
 
-void LibraryAportePlayerController::setInitialPositionMs(qint64 ms)
+void LibraryAportePlayerController::setInitialPositionMs(double ms)
 {
-    if (_started || ms == _initialPositionMs)
+    // QML numbers are reals: whole milliseconds, the fraction cut off.
+    const qint64 whole = qint64(ms);
+    if (_started || whole == _initialPositionMs)
         return;
-    _initialPositionMs = ms;
+    _initialPositionMs = whole;
     Q_EMIT parametersChanged();
 }
 
-void LibraryAportePlayerController::setKnownDurationMs(qint64 ms)
+void LibraryAportePlayerController::setKnownDurationMs(double ms)
 {
-    if (_started || ms == _knownDurationParameter)
+    const qint64 whole = qint64(ms);
+    if (_started || whole == _knownDurationParameter)
         return;
-    _knownDurationParameter = ms;
-    _knownDurationMs = ms >= 1 ? ms : 0;
+    _knownDurationParameter = whole;
+    _knownDurationMs = whole >= 1 ? whole : 0;
     Q_EMIT knownDurationMsChanged();
 }
 

@@ -47,9 +47,9 @@ class LibraryAportePlayerController : public QObject, public QQmlParserStatus
     Q_PROPERTY(int entryId READ entryId WRITE setEntryId NOTIFY parametersChanged FINAL)
     /// A saved position the opener already knows (ms); below 1 for none.
     Q_PROPERTY(
-        qint64 initialPositionMs READ initialPositionMs WRITE setInitialPositionMs NOTIFY parametersChanged FINAL)
+        double initialPositionMs READ initialPositionMs WRITE setInitialPositionMs NOTIFY parametersChanged FINAL)
     /// A duration the opener already knows (ms); below 1 for none.
-    Q_PROPERTY(qint64 knownDurationMs READ knownDurationMs WRITE setKnownDurationMs NOTIFY knownDurationMsChanged FINAL)
+    Q_PROPERTY(double knownDurationMs READ knownDurationMs WRITE setKnownDurationMs NOTIFY knownDurationMsChanged FINAL)
     /// The window that full screen applies to.
     Q_PROPERTY(QQuickWindow *window READ window WRITE setWindow NOTIFY windowChanged FINAL)
     /// The player, once the page has started.
@@ -83,10 +83,10 @@ public:
     void setEpisodeRef(const QString &episodeRef);
     int entryId() const { return _entryId; }
     void setEntryId(int entryId);
-    qint64 initialPositionMs() const { return _initialPositionMs; }
-    void setInitialPositionMs(qint64 ms);
-    qint64 knownDurationMs() const { return _knownDurationMs; }
-    void setKnownDurationMs(qint64 ms);
+    double initialPositionMs() const { return double(_initialPositionMs); }
+    void setInitialPositionMs(double ms);
+    double knownDurationMs() const { return double(_knownDurationMs); }
+    void setKnownDurationMs(double ms);
     QQuickWindow *window() const { return _window; }
     void setWindow(QQuickWindow *window);
     MpvPlayer *player() const { return _player.get(); }
