@@ -135,6 +135,8 @@ MpvPlayer::MpvPlayer(Output output, QObject *parent)
     set("keep-open", "yes");
     set("idle", "yes");
     set("hwdec", "no");
+    // Decoding is done in software, so the renderer need not probe the graphics drivers' decoders.
+    set("gpu-hwdec-interop", "no");
     set("sub-visibility", "no");
     set("vo", output == Output::Headless ? "null" : "libmpv");
     if (output == Output::Headless) {
