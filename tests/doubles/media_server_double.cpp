@@ -37,12 +37,12 @@ ScriptedResponse fileAnswer(const QString &path, const QByteArray &range, const 
         ScriptedResponse whole = ScriptedResponse::raw(200, file.readAll(), type);
         return whole.withHeader("Accept-Ranges", "bytes");
     }
-    const QByteArray spec = range.mid(6).trimmed();
-    const qsizetype dash = spec.indexOf('-');
+    const QByteArray bounds = range.mid(6).trimmed();
+    const qsizetype dash = bounds.indexOf('-');
     bool firstOk = false;
     bool lastOk = false;
-    qint64 first = spec.left(dash).toLongLong(&firstOk);
-    qint64 last = dash >= 0 ? spec.mid(dash + 1).toLongLong(&lastOk) : -1;
+    qint64 first = bounds.left(dash).toLongLong(&firstOk);
+    qint64 last = dash >= 0 ? bounds.mid(dash + 1).toLongLong(&lastOk) : -1;
     if (dash < 0 || (!firstOk && !lastOk)) {
         ScriptedResponse whole = ScriptedResponse::raw(200, file.readAll(), type);
         return whole.withHeader("Accept-Ranges", "bytes");
