@@ -3,9 +3,14 @@
 #include "core/json_writer.h"
 #include "core/url_encoding.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
 
 using namespace Qt::StringLiterals;
 
@@ -20,6 +25,48 @@ QString bearerToken(const RecordedRequest &request)
 {
     const QByteArray authorization = request.header("Authorization");
     return authorization.startsWith("Bearer ") ? QString::fromUtf8(authorization.mid(7)) : QString();
+}
+
+ScriptedResponse notFound()
+{
+    return jsonAnswer(404, {{u"success"_s, false}, {u"error"_s, u"not_found"_s}});
+}
+
+// The whole file, or the single range "bytes=a-b", "bytes=a-" or "bytes=-n" of it.
+ScriptedResponse fileAnswer(const QString &path, const QByteArray &range, const QByteArray &type)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return notFound();
+    const qint64 size = file.size();
+    if (!range.startsWith("bytes=") || range.contains(',')) {
+        ScriptedResponse whole = ScriptedResponse::raw(200, file.readAll(), type);
+        return whole.withHeader("Accept-Ranges", "bytes");
+    }
+    const QByteArray bounds = range.mid(6).trimmed();
+    const qsizetype dash = bounds.indexOf('-');
+    bool firstOk = false;
+    bool lastOk = false;
+    qint64 first = bounds.left(dash).toLongLong(&firstOk);
+    qint64 last = dash >= 0 ? bounds.mid(dash + 1).toLongLong(&lastOk) : -1;
+    if (dash < 0 || (!firstOk && !lastOk)) {
+        ScriptedResponse whole = ScriptedResponse::raw(200, file.readAll(), type);
+        return whole.withHeader("Accept-Ranges", "bytes");
+    }
+    if (!firstOk) {
+        first = qMax<qint64>(0, size - last);
+        last = size - 1;
+    } else if (!lastOk || last >= size) {
+        last = size - 1;
+    }
+    if (first >= size || first > last)
+        return ScriptedResponse::raw(416, {}).withHeader("Content-Range", "bytes */" + QByteArray::number(size));
+    file.seek(first);
+    ScriptedResponse part = ScriptedResponse::raw(206, file.read(last - first + 1), type);
+    return part.withHeader("Accept-Ranges", "bytes")
+        .withHeader("Content-Range",
+                    "bytes " + QByteArray::number(first) + '-' + QByteArray::number(last) + '/'
+                        + QByteArray::number(size));
 }
 
 } // namespace
@@ -212,10 +259,99 @@ void MediaServerDouble::install(Address address)
     http.route("POST", u"/api/v1/search"_s, [this, address](const RecordedRequest &request) {
         return answer(address, request, [this, address, &request] { return lookup(address, request, false); });
     });
+    const auto serveMedia
+        = [this, address](ScriptedResponse (MediaServerDouble::*serve)(const RecordedRequest &) const) {
+              return [this, address, serve](const RecordedRequest &request) {
+                  return answer(address, request, [this, serve, &request] { return (this->*serve)(request); });
+              };
+          };
+    http.route("GET", u"/api/v1/stream"_s, serveMedia(&MediaServerDouble::stream));
+    http.route("GET", u"/api/v1/hls/index.m3u8"_s, serveMedia(&MediaServerDouble::hlsPlaylist));
+    http.routePattern("GET", u"/api/v1/hls/{}"_s, serveMedia(&MediaServerDouble::hlsSegment));
+    http.route("GET", u"/api/v1/web-stream"_s, serveMedia(&MediaServerDouble::webStream));
+    http.route("GET", u"/api/v1/media/subtitle"_s, serveMedia(&MediaServerDouble::subtitle));
     http.route("POST", u"/api/v1/media-by-entry"_s, [this, address](const RecordedRequest &request) {
         return answer(address, request, [this, address, &request] { return lookup(address, request, true); });
     });
     http.route("GET", u"/api/v1/media/metadata"_s, [this, address](const RecordedRequest &request) {
         return answer(address, request, [this, &request] { return metadata(request); });
     });
+}
+
+std::variant<MediaServerDouble::Media, ScriptedResponse>
+MediaServerDouble::mediaFor(const RecordedRequest &request) const
+{
+    if (std::optional<ScriptedResponse> refused = refusal(request.queryValue(u"token"_s)))
+        return *refused;
+    const auto found = media.constFind(request.queryValue(u"path"_s));
+    if (found == media.constEnd())
+        return notFound();
+    return *found;
+}
+
+ScriptedResponse MediaServerDouble::stream(const RecordedRequest &request) const
+{
+    const std::variant<Media, ScriptedResponse> found = mediaFor(request);
+    if (const auto *refused = std::get_if<ScriptedResponse>(&found))
+        return *refused;
+    return fileAnswer(std::get<Media>(found).file, request.header("Range"), "video/x-matroska");
+}
+
+ScriptedResponse MediaServerDouble::hlsPlaylist(const RecordedRequest &request) const
+{
+    const std::variant<Media, ScriptedResponse> found = mediaFor(request);
+    if (const auto *refused = std::get_if<ScriptedResponse>(&found))
+        return *refused;
+    QFile playlist(QDir(std::get<Media>(found).hlsDirectory).filePath(u"index.m3u8"_s));
+    if (!playlist.open(QIODevice::ReadOnly))
+        return notFound();
+    // Segments are named relative to the playlist and asked for with its query, as the server does.
+    QByteArray rewritten;
+    for (const QByteArray &line : playlist.readAll().split('\n')) {
+        const QByteArray trimmed = line.trimmed();
+        rewritten += trimmed.isEmpty() || trimmed.startsWith('#') ? trimmed : trimmed + '?' + request.rawQuery;
+        rewritten += '\n';
+    }
+    return ScriptedResponse::raw(200, rewritten, "application/vnd.apple.mpegurl");
+}
+
+ScriptedResponse MediaServerDouble::hlsSegment(const RecordedRequest &request) const
+{
+    const std::variant<Media, ScriptedResponse> found = mediaFor(request);
+    if (const auto *refused = std::get_if<ScriptedResponse>(&found))
+        return *refused;
+    const QString name = request.path.section(u'/', -1);
+    // Only the muxer's own segment names: a path cannot reach outside the folder.
+    static const QRegularExpression segmentName(u"^seg[0-9]+\\.ts$"_s);
+    if (!segmentName.match(name).hasMatch())
+        return notFound();
+    return fileAnswer(QDir(std::get<Media>(found).hlsDirectory).filePath(name), request.header("Range"), "video/mp2t");
+}
+
+ScriptedResponse MediaServerDouble::webStream(const RecordedRequest &request) const
+{
+    const std::variant<Media, ScriptedResponse> found = mediaFor(request);
+    if (const auto *refused = std::get_if<ScriptedResponse>(&found))
+        return *refused;
+    bool numeric = false;
+    const double start = request.queryValue(u"start"_s).toDouble(&numeric);
+    QProcess ffmpeg;
+    ffmpeg.start(u"ffmpeg"_s,
+                 {u"-v"_s, u"error"_s, u"-nostdin"_s, u"-ss"_s,
+                  QString::number(numeric && start > 0 ? start : 0.0, 'f', 3), u"-i"_s, std::get<Media>(found).file,
+                  u"-map"_s, u"0"_s, u"-c"_s, u"copy"_s, u"-f"_s, u"matroska"_s, u"pipe:1"_s});
+    if (!ffmpeg.waitForFinished(20000) || ffmpeg.exitCode() != 0)
+        return jsonAnswer(500, {{u"success"_s, false}, {u"error"_s, u"transcode_failed"_s}});
+    return ScriptedResponse::raw(200, ffmpeg.readAllStandardOutput(), "video/x-matroska");
+}
+
+ScriptedResponse MediaServerDouble::subtitle(const RecordedRequest &request) const
+{
+    const std::variant<Media, ScriptedResponse> found = mediaFor(request);
+    if (const auto *refused = std::get_if<ScriptedResponse>(&found))
+        return *refused;
+    const QString subtitleFile = std::get<Media>(found).subtitle;
+    if (request.queryValue(u"index"_s) != u"0" || subtitleFile.isEmpty())
+        return notFound();
+    return fileAnswer(subtitleFile, {}, "application/x-subrip; charset=UTF-8");
 }

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <variant>
 
 /// A personal media server double on the site double's HTTP layer: one 127.0.0.1 listener per address of
 /// the server (LAN, domain, public), each switchable between answering, refusing every request with 401 and
@@ -21,6 +22,11 @@
 /// (bearer token) and "/api/v1/media/metadata" (path and token in the query, with or without a user agent),
 /// accepts the tokens it was given and answers a revoked one with 401 "NAS_TOKEN_REVOKED". Every address
 /// keeps its own request log.
+///
+/// It serves media too, to a "token" query value it accepts: "/api/v1/stream" (a file, with single byte
+/// ranges), "/api/v1/hls/index.m3u8" and its segments (made by ffmpeg's HLS muxer; the playlist's lines
+/// carry the request's query, so the segments are asked for with the token), "/api/v1/web-stream" (the
+/// file remuxed by ffmpeg from its "start" in seconds) and "/api/v1/media/subtitle" (index 0: SubRip).
 class MediaServerDouble : public QObject
 {
     Q_OBJECT
@@ -48,6 +54,16 @@ public:
         QString groupName;
         qint64 sizeBytes = 734'003'200;
         double durationSec = 5'400;
+    };
+
+    /// The media a "path" query value names.
+    struct Media
+    {
+        QString file;
+        /// A folder holding "index.m3u8" and its segments; empty when the file has no HLS form.
+        QString hlsDirectory;
+        /// A SubRip file served as subtitle index 0; empty when none.
+        QString subtitle;
     };
 
     MediaServerDouble(const QString &serverId, const QString &displayName, QObject *parent = nullptr);
@@ -85,6 +101,8 @@ public:
     /// False leaves "serverId" out of the health answer.
     bool reportsServerId = true;
     QList<File> files;
+    /// The media served, by "path".
+    QHash<QString, Media> media;
 
 private:
     struct Listener
@@ -101,6 +119,13 @@ private:
     ScriptedResponse lookup(Address address, const RecordedRequest &request, bool byEntry);
     ScriptedResponse metadata(const RecordedRequest &request) const;
     std::optional<ScriptedResponse> refusal(const QString &token) const;
+    /// The media of the request's "path" when its "token" is accepted; else the refusal to send.
+    std::variant<Media, ScriptedResponse> mediaFor(const RecordedRequest &request) const;
+    ScriptedResponse stream(const RecordedRequest &request) const;
+    ScriptedResponse hlsPlaylist(const RecordedRequest &request) const;
+    ScriptedResponse hlsSegment(const RecordedRequest &request) const;
+    ScriptedResponse webStream(const RecordedRequest &request) const;
+    ScriptedResponse subtitle(const RecordedRequest &request) const;
 
     std::array<Listener, 3> _listeners;
     QSet<QString> _accepted;

@@ -1,5 +1,6 @@
 #include "doubles/sample_media_servers.h"
 
+#include "doubles/cast/media_fixtures.h"
 #include "doubles/sample_site.h"
 #include "doubles/site_double.h"
 
@@ -35,6 +36,16 @@ bool SampleMediaServers::listen()
     home.setMode(MediaServerDouble::Address::Domain, MediaServerDouble::Mode::Closed);
     home.setMode(MediaServerDouble::Address::Public, MediaServerDouble::Mode::Closed);
     friendServer.setAllModes(MediaServerDouble::Mode::Closed);
+    return true;
+}
+
+bool SampleMediaServers::serveSampleFilm(const QString &cacheDirectory, QString *error)
+{
+    const std::optional<MediaFixtures::SampleFilm> film = MediaFixtures::sampleFilm(cacheDirectory, error);
+    if (!film)
+        return false;
+    for (const MediaServerDouble::File &file : std::as_const(home.files))
+        home.media.insert(file.path, {film->film, film->hlsDirectory, film->subtitle});
     return true;
 }
 

@@ -22,6 +22,12 @@ public:
     /// Installs the two site routes; replaces the sample site's answers to them.
     void install(SiteDouble &site);
 
+    /// Every file of the home server plays the sample film (made below `cacheDirectory` when needed), as plain
+    /// stream, HLS, web stream and subtitle; false, with the reason in `error`, when ffmpeg fails.
+    bool serveSampleFilm(const QString &cacheDirectory, QString *error);
+    /// The build folder's cache of the sample film.
+    static QString defaultFilmCache() { return QStringLiteral(REELMONDE_MEDIA_FIXTURE_DIR); }
+
     /// The token the site issued last for a member and server; empty when none.
     QString lastIssued(int memberId, const QString &serverId) const;
 

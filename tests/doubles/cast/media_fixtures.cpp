@@ -1,8 +1,10 @@
 #include "doubles/cast/media_fixtures.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QStringList>
 
 using namespace Qt::StringLiterals;
 
@@ -94,4 +96,110 @@ bool MediaFixtures::make(const QString &directory, QString *error)
     QByteArray mapped = vtt.readAll();
     mapped.replace("WEBVTT\n", "WEBVTT\nX-TIMESTAMP-MAP=MPEGTS:900000,LOCAL:00:00:00.000\n");
     return writeFile(subs + u"/mapped.vtt"_s, mapped, error);
+}
+
+QStringList MediaFixtures::sampleFilmSubtitleLines()
+{
+    return {u"The sample film of the Reelmonde double"_s, u"Its second subtitle line"_s};
+}
+
+std::optional<MediaFixtures::SampleFilm> MediaFixtures::sampleFilm(const QString &cacheDirectory, QString *error)
+{
+    // The folder's name carries the recipe's version: a changed recipe makes a new film.
+    const QString ready = QDir(cacheDirectory).filePath(u"sample-film-2"_s);
+    const auto paths = [&ready] {
+        const QDir dir(ready);
+        return SampleFilm {dir.filePath(u"film.mkv"_s), dir.filePath(u"film-truncated.mkv"_s),
+                           dir.filePath(u"film.srt"_s), dir.filePath(u"hls"_s)};
+    };
+    if (QFile::exists(QDir(ready).filePath(u"complete"_s)))
+        return paths();
+
+    const QString work = ready + u".part-"_s + QString::number(QCoreApplication::applicationPid());
+    QDir(work).removeRecursively();
+    if (!QDir().mkpath(work + u"/hls"_s)) {
+        *error = u"cannot make "_s + work;
+        return std::nullopt;
+    }
+    const QStringList lines = sampleFilmSubtitleLines();
+    const QByteArray srt = "1\n00:00:00,000 --> 00:00:10,000\n" + lines.at(0).toUtf8()
+        + "\n\n2\n00:00:10,000 --> 00:00:20,000\n" + lines.at(1).toUtf8() + "\n";
+    if (!writeFile(work + u"/film.srt"_s, srt, error))
+        return std::nullopt;
+    const QStringList film = {u"-f"_s,
+                              u"lavfi"_s,
+                              u"-i"_s,
+                              u"testsrc2=s=640x360:r=25:d=20"_s,
+                              u"-f"_s,
+                              u"lavfi"_s,
+                              u"-i"_s,
+                              u"sine=f=440:sample_rate=48000:d=20"_s,
+                              u"-f"_s,
+                              u"lavfi"_s,
+                              u"-i"_s,
+                              u"sine=f=660:sample_rate=48000:d=20"_s,
+                              u"-i"_s,
+                              u"film.srt"_s,
+                              u"-map"_s,
+                              u"0:v"_s,
+                              u"-map"_s,
+                              u"1:a"_s,
+                              u"-map"_s,
+                              u"2:a"_s,
+                              u"-map"_s,
+                              u"3:s"_s,
+                              u"-c:v"_s,
+                              u"libx264"_s,
+                              u"-preset"_s,
+                              u"ultrafast"_s,
+                              u"-crf"_s,
+                              u"30"_s,
+                              u"-g"_s,
+                              u"25"_s,
+                              u"-pix_fmt"_s,
+                              u"yuv420p"_s,
+                              u"-c:a"_s,
+                              u"aac"_s,
+                              u"-b:a"_s,
+                              u"64k"_s,
+                              u"-c:s"_s,
+                              u"srt"_s,
+                              u"-metadata:s:a:0"_s,
+                              u"language=eng"_s,
+                              u"-metadata:s:a:0"_s,
+                              u"title=English"_s,
+                              u"-metadata:s:a:1"_s,
+                              u"language=spa"_s,
+                              u"-metadata:s:a:1"_s,
+                              u"title=Español"_s,
+                              u"-metadata:s:s:0"_s,
+                              u"language=eng"_s,
+                              u"-disposition:s:0"_s,
+                              u"default"_s,
+                              u"-t"_s,
+                              u"20"_s,
+                              u"film.mkv"_s};
+    if (!runFfmpeg(work, film, error))
+        return std::nullopt;
+    QFile whole(work + u"/film.mkv"_s);
+    if (!whole.open(QIODevice::ReadOnly) || !writeFile(work + u"/film-truncated.mkv"_s, whole.read(300), error)) {
+        *error = u"cannot cut the film"_s;
+        return std::nullopt;
+    }
+    if (!runFfmpeg(work + u"/hls"_s,
+                   {u"-i"_s, u"../film.mkv"_s, u"-map"_s, u"0:v"_s, u"-map"_s, u"0:a:0"_s, u"-c"_s, u"copy"_s, u"-f"_s,
+                    u"hls"_s, u"-hls_time"_s, u"4"_s, u"-hls_playlist_type"_s, u"vod"_s, u"-hls_segment_filename"_s,
+                    u"seg%d.ts"_s, u"index.m3u8"_s},
+                   error))
+        return std::nullopt;
+    if (!writeFile(work + u"/complete"_s, "sample film\n", error))
+        return std::nullopt;
+    // Another process may have finished first; its film is as good as this one.
+    if (!QDir().rename(work, ready))
+        QDir(work).removeRecursively();
+    if (!QFile::exists(QDir(ready).filePath(u"complete"_s))) {
+        *error = u"cannot move the film to "_s + ready;
+        return std::nullopt;
+    }
+    return paths();
 }

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 /// Media made at test time by ffmpeg, for the media double to serve:
 /// - "hls/master.m3u8": two video-only variants ("v0", "v1") and a separate audio rendition ("v2") in
 ///   one audio group, three segments of 2 s each;
@@ -12,6 +14,29 @@
 class MediaFixtures
 {
 public:
+    /// The sample film a media-server double serves, below one folder made once and reused.
+    struct SampleFilm
+    {
+        /// About 20 s of Matroska: the test picture (640x360, H.264), two tones as audio tracks tagged "eng"
+        /// ("English", 440 Hz) and "spa" ("Español", 660 Hz), and a SubRip track tagged "eng" and marked as
+        /// the default, whose two lines cover the whole film.
+        QString film;
+        /// The first 300 bytes of the film: a file no player can open.
+        QString truncated;
+        /// The subtitle track as SubRip.
+        QString subtitle;
+        /// The film's picture and first audio track through ffmpeg's HLS muxer: "index.m3u8" and its
+        /// segments "seg<N>.ts".
+        QString hlsDirectory;
+    };
+
+    /// The sample film below `cacheDirectory`, made by ffmpeg when that folder does not hold it yet (made
+    /// aside and moved in, so parallel tests never see half a film); none, with the reason in `error`,
+    /// when ffmpeg fails.
+    static std::optional<SampleFilm> sampleFilm(const QString &cacheDirectory, QString *error);
+    /// The two subtitle lines of the sample film, in order.
+    static QStringList sampleFilmSubtitleLines();
+
     /// Makes every fixture below `directory`; false, with the reason in `error`, when ffmpeg fails.
     static bool make(const QString &directory, QString *error);
 };

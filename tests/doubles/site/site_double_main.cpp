@@ -32,7 +32,9 @@ int main(int argc, char *argv[])
         "whose LAN address answers (its domain and public addresses refuse connections), and is a guest of\n"
         "\"srv-friend\", none of whose addresses answers. /media-servers/mine lists both, /media-servers/nas-token\n"
         "issues tokens the servers accept, and the home server's /search and /media-by-entry find the sample\n"
-        "entries. The servers' ports are free ones, printed at start and listed by /media-servers/mine.\n\n"
+        "entries; every file it lists plays a 20 s sample film (made by ffmpeg into the build folder) as stream,\n"
+        "HLS, web stream and subtitle. The servers' ports are free ones, printed at start and listed by "
+        "/media-servers/mine.\n\n"
         "Point the client at it with --site-origin http://127.0.0.1:PORT or REELMONDE_SITE_ORIGIN."_s.arg(
             SampleSite::samplePassword, members));
     parser.addHelpOption();
@@ -45,7 +47,10 @@ int main(int argc, char *argv[])
     const QCommandLineOption catalogueOption(u"catalogue-size"_s,
                                              u"Generated catalogue entries after the fixed ones (default 300)."_s,
                                              u"COUNT"_s, u"300"_s);
-    parser.addOptions({portOption, portFileOption, versionOption, maintenanceOption, catalogueOption});
+    const QCommandLineOption filmOption(
+        u"film-cache"_s, u"Folder of the sample film the home server plays (made by ffmpeg when missing)."_s, u"DIR"_s,
+        SampleMediaServers::defaultFilmCache());
+    parser.addOptions({portOption, portFileOption, versionOption, maintenanceOption, catalogueOption, filmOption});
     parser.process(app);
 
     bool validPort = false;
@@ -74,6 +79,9 @@ int main(int argc, char *argv[])
         QTextStream(stderr) << "reelmonde-site-double: cannot listen for the media servers\n";
         return 1;
     }
+    QString filmError;
+    if (!world.mediaServers.serveSampleFilm(parser.value(filmOption), &filmError))
+        QTextStream(stderr) << "reelmonde-site-double: the home server plays nothing: " << filmError << '\n';
     world.catalogue.addSampleActivity();
 
     if (parser.isSet(portFileOption)) {

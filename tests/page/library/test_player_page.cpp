@@ -1,0 +1,214 @@
+#include "../users/users_page_fixture.h"
+#include "doubles/cast/media_fixtures.h"
+#include "doubles/fail_on_warnings.h"
+#include "page/library/library_aporte_player_controller.h"
+#include "player/mpv_video_item.h"
+#include "player_page_fixture.h"
+
+#include <QJsonDocument>
+#include <QQuickStyle>
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+// The player page in a real window on the real libmpv, drawn through the render API on OpenGL (Xvfb):
+// the sample film from the media-server double, the scrim, the subtitle line, the back action, full screen
+// and media that does not open.
+class TestPlayerPage : public QObject
+{
+    Q_OBJECT
+
+    struct Page
+    {
+        PlayerPageFixture backend;
+        UsersPageFixture window;
+        int lookups = 0;
+        /// The resume seek's look-up waits this long, so the scrim is seen over the paused picture.
+        std::chrono::milliseconds seekLookupDelay {0};
+
+        bool start(int width, bool dark)
+        {
+            if (!backend.start())
+                return false;
+            // The window's own state object takes over: the same site, a member's token.
+            AppConfig config = window.shell.state.config();
+            config.siteOrigin = backend.site.origin();
+            window.shell.state.setConfig(config);
+            window.shell.state.setAuthToken(u"token-1"_s);
+            backend.site.route("GET", PlayerPageFixture::progressPath(), [this](const RecordedRequest &) {
+                ScriptedResponse answer
+                    = ScriptedResponse::json(200, QJsonObject {{u"success"_s, true}, {u"data"_s, backend.points}});
+                return ++lookups == 2 ? answer.after(seekLookupDelay) : answer;
+            });
+            return window.start(width, 800, dark);
+        }
+        void open(const QVariantMap &properties)
+        {
+            QVariantMap all {{u"title"_s, u"Sample (2024)"_s}};
+            all.insert(properties);
+            window.shell.router->pushPage(pageSource(u"Pages/Library/LibraryAportePlayerPage.qml"_s), all);
+            QVERIFY(window.settled());
+            QCOMPARE(window.topPage()->objectName(), u"libraryAportePlayerPage"_s);
+        }
+        LibraryAportePlayerController *controller() const
+        {
+            return window.topPage()->property("controller").value<LibraryAportePlayerController *>();
+        }
+        MpvVideoItem *video() const { return qobject_cast<MpvVideoItem *>(window.item(u"playerVideo"_s)); }
+        bool scrimShown() const { return window.item(u"playerLoadingScrim"_s) != nullptr; }
+        QString subtitle() const
+        {
+            QQuickItem *line = window.item(u"playerSubtitleText"_s);
+            return line ? line->property("text").toString() : QString();
+        }
+        QString snack() const
+        {
+            auto *text = window.shell.find<QQuickItem>("snackBarText");
+            return text && text->isVisible() ? text->property("text").toString() : QString();
+        }
+    };
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+        QQuickStyle::setStyle(u"Material"_s);
+    }
+    void init() { failOnUnexpectedWarnings(); }
+
+    void theSampleFilmPlaysInTheWindow_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light 1200") << 1200 << false;
+        QTest::newRow("dark 1200") << 1200 << true;
+        QTest::newRow("light 500") << 500 << false;
+        QTest::newRow("dark 500") << 500 << true;
+    }
+    void theSampleFilmPlaysInTheWindow()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, dark);
+        const QString look = (dark ? u"dark-"_s : u"light-"_s) + QString::number(width);
+        Page page;
+        page.seekLookupDelay = 1500ms;
+        QVERIFY(page.start(width, dark));
+        page.backend.addPoint(42, 4000, 20000);
+        page.open({{u"mediaUrl"_s, page.backend.films.url(u"/stream")}, {u"entryId"_s, 42}});
+        LibraryAportePlayerController *controller = page.controller();
+        QVERIFY(controller);
+
+        // Under the scrim the film waits paused on its first picture.
+        QTRY_VERIFY_WITH_TIMEOUT(page.video()->framesDrawn() >= 1, 10000);
+        QVERIFY(controller->waitingForResume());
+        QVERIFY(page.scrimShown());
+        QCOMPARE(page.window.item(u"playerLoadingText"_s)->property("text").toString(), u"Loading..."_s);
+        QVERIFY(controller->player()->paused());
+        page.window.saveScreenshot(u"player-scrim-"_s + look);
+
+        QTRY_VERIFY_WITH_TIMEOUT(!controller->waitingForResume(), 10000);
+        QVERIFY(!page.scrimShown());
+        QTRY_VERIFY_WITH_TIMEOUT(controller->player()->playing(), 10000);
+        QTRY_VERIFY(controller->player()->position() > 4.5);
+        QCOMPARE(page.subtitle(), MediaFixtures::sampleFilmSubtitleLines().at(0));
+        const QQuickItem *line = page.window.item(u"playerSubtitleText"_s);
+        QCOMPARE(line->property("font").value<QFont>().pixelSize(), 32);
+        QCOMPARE(line->property("lineHeight").toDouble(), 1.4);
+        // The picture box keeps the film's shape inside the window.
+        const QQuickItem *box = page.window.item(u"playerPictureBox"_s);
+        QVERIFY(qAbs(box->width() / box->height() - 16.0 / 9.0) < 0.01);
+        QVERIFY(box->width() <= width);
+
+        // The test picture is drawn: the centre of the box is not black.
+        const QImage shot = page.window.shell.window()->grabWindow();
+        const QPointF centre = box->mapToScene(QPointF(box->width() / 2, box->height() / 3));
+        QVERIFY(qGray(shot.pixel(centre.toPoint())) > 20 || shot.pixelColor(centre.toPoint()).saturation() > 40);
+        page.window.saveScreenshot(u"player-playing-"_s + look);
+
+        // libmpv reads back what the page and the decisions set.
+        MpvPlayer *player = controller->player();
+        QCOMPARE(player->mpvProperty(u"sub-ass-override"_s), QVariant(u"strip"_s));
+        QCOMPARE(player->mpvProperty(u"sub-margin-y"_s), QVariant(qint64(72)));
+        QCOMPARE(player->mpvProperty(u"sub-visibility"_s), QVariant(false));
+        QCOMPARE(player->mpvProperty(u"keep-open"_s), QVariant(true));
+        QCOMPARE(player->mpvProperty(u"ytdl"_s), QVariant(false));
+        QCOMPARE(player->mpvProperty(u"load-scripts"_s), QVariant(false));
+        QCOMPARE(player->mpvProperty(u"current-vo"_s), QVariant(u"libmpv"_s));
+
+        // Back saves once and leaves the page.
+        page.window.click(page.window.item(u"playerBack"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(page.window.topPage()->objectName() != u"libraryAportePlayerPage", 5000);
+        QVERIFY(page.window.settled());
+        QTest::qWait(200);
+        QCOMPARE(page.backend.saveCount(), 1);
+    }
+
+    void backInFullScreenOnlyLeavesFullScreen()
+    {
+        Page page;
+        QVERIFY(page.start(1200, true));
+        page.open({{u"mediaUrl"_s, page.backend.films.url(u"/stream")}});
+        LibraryAportePlayerController *controller = page.controller();
+        QTRY_VERIFY_WITH_TIMEOUT(controller->player() && controller->player()->playing(), 10000);
+        // Opened at once, before the first frame of the page: the picture still waits for its renderer.
+        QTRY_VERIFY_WITH_TIMEOUT(page.video()->framesDrawn() >= 1, 10000);
+        QQuickWindow *window = page.window.shell.window();
+        controller->setFullscreen(true);
+        QTRY_COMPARE(window->visibility(), QWindow::FullScreen);
+        QTest::keyClick(window, Qt::Key_Escape);
+        QTRY_VERIFY(window->visibility() != QWindow::FullScreen);
+        QCOMPARE(page.window.topPage()->objectName(), u"libraryAportePlayerPage"_s);
+        QTest::keyClick(window, Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(page.window.topPage()->objectName() != u"libraryAportePlayerPage", 5000);
+        // Without an entry nothing was saved.
+        QCOMPARE(page.backend.saveCount(), 0);
+    }
+
+    void leavingTheWindowInFullScreenRestoresIt()
+    {
+        Page page;
+        QVERIFY(page.start(1200, false));
+        page.open({{u"mediaUrl"_s, page.backend.films.url(u"/stream")}});
+        QQuickWindow *window = page.window.shell.window();
+        QPointer<LibraryAportePlayerController> controller = page.controller();
+        controller->setFullscreen(true);
+        QTRY_COMPARE(window->visibility(), QWindow::FullScreen);
+        page.window.shell.router->pop();
+        QVERIFY(page.window.settled());
+        QTRY_VERIFY(!controller);
+        QTRY_VERIFY(window->visibility() != QWindow::FullScreen);
+    }
+
+    void mediaThatDoesNotOpenEndsOnTheErrorSnackBar_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("truncated file") << 0;
+        QTest::newRow("refused URL") << 1;
+        QTest::newRow("unreachable server") << 2;
+    }
+    void mediaThatDoesNotOpenEndsOnTheErrorSnackBar()
+    {
+        QFETCH(int, kind);
+        const QuietPlayerWarnings quiet;
+        Page page;
+        QVERIFY(page.start(1200, true));
+        QString url = page.backend.films.url(u"/stream", FilmServer::brokenPath);
+        if (kind == 1)
+            url = u"ftp://127.0.0.1/film.mkv"_s;
+        if (kind == 2) {
+            url = page.backend.films.url(u"/stream");
+            page.backend.films.server.setMode(MediaServerDouble::Address::Lan, MediaServerDouble::Mode::Closed);
+        }
+        page.open({{u"mediaUrl"_s, url}, {u"entryId"_s, 42}});
+        QTRY_COMPARE_WITH_TIMEOUT(page.snack(), u"Could not open video"_s, 10000);
+        QVERIFY(!page.scrimShown());
+        if (kind == 0)
+            page.window.saveScreenshot(u"player-open-error"_s);
+        page.window.click(page.window.item(u"playerBack"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(page.window.topPage()->objectName() != u"libraryAportePlayerPage", 5000);
+        QCOMPARE(page.backend.saveCount(), 0);
+    }
+};
+
+QTEST_MAIN(TestPlayerPage)
+#include "test_player_page.moc"
