@@ -292,6 +292,79 @@ private Q_SLOTS:
         row("hi watchlist", u"hi"_s, u"entryListWatchlist"_s, {}, u"वॉचलिस्ट"_s);
         row("hi age 18", u"hi"_s, u"libraryFilterAgeRatingOver18"_s, {}, u"केवल वयस्क (+18)"_s);
         row("hi English-only key", u"hi"_s, u"homeForYouTitle"_s, {}, u"Para ti"_s);
+
+        // Portuguese (Brazilian, with the European forms the catalogue keeps): the templates as written,
+        // one text shared only where two keys say the same.
+        row("pt cast", u"pt"_s, u"castConnectedTo"_s, {u"Sala"_s}, u"Conectado: Sala"_s);
+        row("pt cast empty name", u"pt"_s, u"castConnectedTo"_s, {u""_s}, u"Conectado: "_s);
+        row("pt transfer", u"pt"_s, u"ticketTransferSuccess"_s, {5, u"Ana"_s}, u"Enviou 5 tickets para Ana"_s);
+        row("pt argument text kept", u"pt"_s, u"ticketTransferSuccess"_s, {2, u"@a \"b\"\nc"_s},
+            u"Enviou 2 tickets para @a \"b\"\nc"_s);
+        row("pt welcome", u"pt"_s, u"splashWelcomeUser"_s, {u"Ana"_s}, u"Bem-vindo(a), Ana!"_s);
+        row("pt import heading", u"pt"_s, u"importHeading"_s, {u"Letterboxd"_s},
+            u"Importar seu histórico do Letterboxd"_s);
+        row("pt profile subject", u"pt"_s, u"profileShareSubject"_s, {u"ana"_s}, u"Perfil de @ana no Reelmonde"_s);
+        row("pt entry subject", u"pt"_s, u"libraryEntryShareSubject"_s, {u"Vertigo"_s},
+            u"Ficha: @Vertigo no Reelmonde"_s);
+        row("pt omit conflicts", u"pt"_s, u"letterboxdOmitAllConflicts"_s, {4}, u"Omitir os 4 conflitos"_s);
+        row("pt review counter", u"pt"_s, u"reviewsMyReviewsTitle"_s, {3}, u"MINHAS RESENHAS (3)"_s);
+        row("pt reviews page", u"pt"_s, u"reviewsPageOf"_s, {2, 7}, u"Página 2 de 7"_s);
+        row("pt history page", u"pt"_s, u"ticketHistoryPageOf"_s, {2, 7}, u"Página 2 de 7"_s);
+        row("pt detail page", u"pt"_s, u"libraryDetailPageShort"_s, {2, 7}, u"Pág. 2 / 7"_s);
+        row("pt section count", u"pt"_s, u"profileActivitySectionCount"_s, {u"Filmes"_s, 12}, u"Filmes: 12"_s);
+        row("pt section period", u"pt"_s, u"profileActivitySectionPeriod"_s, {u"Filmes"_s, u"12"_s}, u"Filmes: 12"_s);
+        row("pt name limit, unread", u"pt"_s, u"userListsNameMaxLength"_s, {50}, u"Máximo de 50 caracteres"_s);
+        row("pt description limit, unread", u"pt"_s, u"userListsDescriptionMaxLength"_s, {50},
+            u"Máximo de 50 caracteres"_s);
+        row("pt all-time hint, unread", u"pt"_s, u"profileStatsAllTimeHint"_s, {12, 30},
+            u"Total: 12 títulos · 30 entradas"_s);
+        row("pt download started", u"pt"_s, u"libraryDownloadStarted"_s, {u"3"_s},
+            u"Download iniciado. Tickets descontados: 3"_s);
+        row("pt voters", u"pt"_s, u"entryRatingVotersSummary"_s, {12, u"7.5"_s}, u"12 Avaliações\nMédia 7.5"_s);
+        row("pt date range", u"pt"_s, u"profileStatsRangeCustom"_s, {u"01/02/2024"_s, u"15/02/2024"_s},
+            u"01/02/2024 – 15/02/2024"_s);
+        row("pt original title", u"pt"_s, u"libraryEntryTitleOriginalLine"_s, {u"Vertigo"_s}, u"Vertigo (Original)"_s);
+        row("pt results total", u"pt"_s, u"libraryResultsTotal"_s, {1}, u"1 resultados"_s);
+        row("pt reply hint passes 100", u"pt"_s, u"reviewsReplyHint"_s, {},
+            u"Sua resposta... (mínimo 100 caracteres)"_s);
+        row("pt unknown file", u"pt"_s, u"letterboxdErrUnknownFile"_s, {u"x.csv"_s},
+            u"Arquivo não reconhecido: \"x.csv\".\nCertifique-se de usar um dos arquivos indicados nas instruções."_s);
+        row("pt countdown", u"pt"_s, u"loginCountdownMessage"_s, {30},
+            u"Nome de usuário ou senha incorretos.\nAguarde 30 segundos para tentar novamente"_s);
+        row("pt original suffix, unread", u"pt"_s, u"libraryEntryOriginalSuffix"_s, {}, u" (Original)"_s);
+        row("pt conflict hint", u"pt"_s, u"letterboxdConflictHint"_s, {},
+            u"Linhas marcadas com \u26a0\ufe0f têm múltiplos resultados — escolha o correto ou remova-as."_s);
+        row("pt session", u"pt"_s, u"errorApiSession"_s, {}, u"Sessão inválida. Entre novamente."_s);
+        row("pt unauthorized", u"pt"_s, u"errorApiUnauthorized"_s, {}, u"Sessão inválida. Entre novamente."_s);
+        row("pt transfer short", u"pt"_s, u"errorTicketTransferInsufficient"_s, {}, u"Não tem tickets suficientes"_s);
+        row("pt amount too high", u"pt"_s, u"ticketTransferAmountTooHigh"_s, {}, u"Não tem tickets suficientes"_s);
+        row("pt content short", u"pt"_s, u"errorLibraryAporteNotEnoughTickets"_s, {},
+            u"Você não tem tickets suficientes"_s);
+        row("pt all", u"pt"_s, u"allLabel"_s, {}, u"Todos"_s);
+        row("pt all content", u"pt"_s, u"libraryFilterNasContentAll"_s, {}, u"Tudo"_s);
+        row("pt following button", u"pt"_s, u"followingButtonLabel"_s, {}, u"Seguindo"_s);
+        row("pt following page", u"pt"_s, u"followingPageTitle"_s, {}, u"Seguidos"_s);
+        row("pt comment minimum", u"pt"_s, u"reviewsCommentMin150"_s, {},
+            u"O comentário deve ter pelo menos 200 caracteres"_s);
+        row("pt critique minimum", u"pt"_s, u"reviewsCritiqueMin150"_s, {},
+            u"A resenha deve ter pelo menos 200 caracteres."_s);
+        row("pt reply minimum", u"pt"_s, u"reviewsReplyMin100"_s, {},
+            u"A resposta deve ter pelo menos 100 caracteres"_s);
+        row("pt captcha", u"pt"_s, u"recaptchaError"_s, {}, u"Não foi possível validar o captcha. Tente novamente."_s);
+        row("pt loading", u"pt"_s, u"loading"_s, {}, u"Carregando..."_s);
+        row("pt next episode", u"pt"_s, u"playerLoadingNextEpisode"_s, {}, u"Carregando o próximo episódio…"_s);
+        row("pt checking", u"pt"_s, u"mediaSettingsNasStatusChecking"_s, {}, u"A verificar…"_s);
+        row("pt app name", u"pt"_s, u"appName"_s, {}, u"Reelmonde"_s);
+        row("pt related site", u"pt"_s, u"libraryVintoriumSectionTitle"_s, {}, u"Vintorium"_s);
+        row("pt external id", u"pt"_s, u"libraryEntryExternalIdLabel"_s, {}, u"Reelmonde ID"_s);
+        row("pt id copied", u"pt"_s, u"libraryEntryVintoriumIdCopied"_s, {},
+            u"ID copiado para a área de transferência"_s);
+        row("pt access blocked", u"pt"_s, u"accessBlockedTitle"_s, {}, u"Acesso bloqueado"_s);
+        row("pt faq question", u"pt"_s, u"faq1Question"_s, {}, u"O que é o Reelmonde?"_s);
+        row("pt year range", u"pt"_s, u"profileStatsRangeYear"_s, {}, u"De 1º de janeiro até hoje"_s);
+        row("pt watchlist", u"pt"_s, u"entryListWatchlist"_s, {}, u"Assistir depois"_s);
+        row("pt English-only key", u"pt"_s, u"adsFreeActiveTitle"_s, {}, u"Publicidad desactivada"_s);
+        row("pt pack price in euros", u"pt"_s, u"ticketBuyPackPriceEur"_s, {u"5.00"_s}, u"5.00 \u20ac"_s);
     }
 
     // No catalogue holds the pack price, so every language shows the English default, a euro amount.
@@ -360,6 +433,74 @@ private Q_SLOTS:
             const QString expected = count == 1 ? one : QString(other).replace(u'#', QString::number(count));
             QCOMPARE(s->lookupKey(s->localeName(), key, QVariantList(before) << count), expected);
         }
+    }
+
+    // Plural messages whose one form shows the count, and the languages with few and many forms: the
+    // expected text for each count as the language's plural rules give it.
+    void pluralsByCount_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QVariantList>("arguments");
+        QTest::addColumn<QString>("text");
+        const auto rows = [](const QString &language, const QString &key, const QVariantList &before,
+                             const QList<std::pair<int, QString>> &cases) {
+            for (const auto &[count, text] : cases) {
+                const QString name = language + u' ' + key + u' ' + QString::number(count);
+                QTest::newRow(qPrintable(name)) << language << key << (QVariantList(before) << count) << text;
+            }
+        };
+        // Portuguese: 0 and 1 take the one form and show their count; whole millions fall back to other.
+        rows(u"pt"_s, u"homePopularWatchCount"_s, {},
+             {{0, u"0 visualização"_s},
+              {1, u"1 visualização"_s},
+              {2, u"2 visualizações"_s},
+              {11, u"11 visualizações"_s},
+              {21, u"21 visualizações"_s},
+              {100, u"100 visualizações"_s},
+              {1000000, u"1000000 visualizações"_s}});
+        rows(u"pt"_s, u"reviewsRepliesCount"_s, {},
+             {{0, u"0 resposta"_s}, {1, u"1 resposta"_s}, {2, u"2 respostas"_s}, {1000000, u"1000000 respostas"_s}});
+        rows(u"pt"_s, u"mediaSettingsNasIndexCount"_s, {},
+             {{0, u"0 título na sua biblioteca"_s},
+              {1, u"1 título na sua biblioteca"_s},
+              {2, u"2 títulos na sua biblioteca"_s},
+              {21, u"21 títulos na sua biblioteca"_s}});
+        rows(u"pt"_s, u"profileActivitySectionWithRepeats"_s, {u"Filmes"_s, 12},
+             {{1, u"Filmes: 12 (1 reassistência)"_s},
+              {3, u"Filmes: 12 (3 reassistências)"_s},
+              {100, u"Filmes: 12 (100 reassistências)"_s}});
+    }
+
+    void pluralsByCount()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, key);
+        QFETCH(QVariantList, arguments);
+        QFETCH(QString, text);
+        const S *s = S::load(language);
+        QCOMPARE(s->lookupKey(s->localeName(), key, arguments), text);
+    }
+
+    // A regional code finds the catalogue of its language, which reports the bare code.
+    void regionalCodeFindsItsLanguage_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("signIn");
+        QTest::newRow("pt") << u"pt"_s << u"pt"_s << u"Entrar"_s;
+        QTest::newRow("pt_BR") << u"pt_BR"_s << u"pt"_s << u"Entrar"_s;
+        QTest::newRow("pt_PT") << u"pt_PT"_s << u"pt"_s << u"Entrar"_s;
+    }
+
+    void regionalCodeFindsItsLanguage()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, language);
+        QFETCH(QString, signIn);
+        const S *s = S::load(code);
+        QCOMPARE(MessageLookup::instance()->activeLanguage(), language);
+        QCOMPARE(s->signIn(), signIn);
     }
 
     // Each catalogue names its own language by the bare code it is found under, and no two answer alike.
