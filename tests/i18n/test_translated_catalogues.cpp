@@ -365,6 +365,59 @@ private Q_SLOTS:
         row("pt watchlist", u"pt"_s, u"entryListWatchlist"_s, {}, u"Assistir depois"_s);
         row("pt English-only key", u"pt"_s, u"adsFreeActiveTitle"_s, {}, u"Publicidad desactivada"_s);
         row("pt pack price in euros", u"pt"_s, u"ticketBuyPackPriceEur"_s, {u"5.00"_s}, u"5.00 \u20ac"_s);
+
+        // Romanian: the familiar "tu", comma-below ș and ț, no "de" after a count a template inserts.
+        row("ro cast", u"ro"_s, u"castPlayingOn"_s, {u"Sufragerie"_s}, u"Se redă pe Sufragerie"_s);
+        row("ro transfer", u"ro"_s, u"ticketTransferSuccess"_s, {25, u"Ana"_s}, u"Ai trimis 25 tichete către Ana"_s);
+        row("ro welcome", u"ro"_s, u"splashWelcomeUser"_s, {u"Ana"_s}, u"Bun venit, Ana!"_s);
+        row("ro import heading", u"ro"_s, u"importHeading"_s, {u"Letterboxd"_s}, u"Importă istoricul Letterboxd"_s);
+        row("ro profile subject", u"ro"_s, u"profileShareSubject"_s, {u"ana"_s}, u"Profilul lui @ana pe Reelmonde"_s);
+        row("ro entry subject", u"ro"_s, u"libraryEntryShareSubject"_s, {u"Vertigo"_s},
+            u"Fișă: @Vertigo pe Reelmonde"_s);
+        row("ro omit conflicts", u"ro"_s, u"letterboxdOmitAllConflicts"_s, {4}, u"Omite cele 4 conflicte"_s);
+        row("ro review counter", u"ro"_s, u"reviewsMyReviewsTitle"_s, {3}, u"RECENZIILE TALE (3)"_s);
+        row("ro reviews page", u"ro"_s, u"reviewsPageOf"_s, {2, 7}, u"Pagina 2 din 7"_s);
+        row("ro history page", u"ro"_s, u"ticketHistoryPageOf"_s, {2, 7}, u"Pagina 2 din 7"_s);
+        row("ro rank with user", u"ro"_s, u"libraryAporteRequiredRankWithUser"_s, {u"Master"_s, u"Fan"_s},
+            u"Master (ești Fan)"_s);
+        row("ro name limit, unread", u"ro"_s, u"userListsNameMaxLength"_s, {50}, u"Maximum 50 caractere"_s);
+        row("ro description limit, unread", u"ro"_s, u"userListsDescriptionMaxLength"_s, {50},
+            u"Maximum 50 caractere"_s);
+        row("ro reply hint passes 100", u"ro"_s, u"reviewsReplyHint"_s, {},
+            u"Răspunsul tău... (minimum 100 caractere)"_s);
+        row("ro unknown file", u"ro"_s, u"letterboxdErrUnknownFile"_s, {u"x.csv"_s},
+            u"Fișier nerecunoscut: \"x.csv\".\nAsigură-te că folosești unul din fișierele indicate în instrucțiuni."_s);
+        row("ro countdown", u"ro"_s, u"loginCountdownMessage"_s, {30},
+            u"Nume de utilizator sau parolă incorectă.\nAșteaptă 30 secunde înainte de a încerca din nou"_s);
+        row("ro original title", u"ro"_s, u"libraryEntryTitleOriginalLine"_s, {u"Vertigo"_s}, u"Vertigo (Original)"_s);
+        row("ro related site", u"ro"_s, u"libraryVintoriumSectionTitle"_s, {}, u"Vintoriumă"_s);
+        row("ro app name", u"ro"_s, u"appName"_s, {}, u"Reelmonde"_s);
+        row("ro original suffix, unread", u"ro"_s, u"libraryEntryOriginalSuffix"_s, {}, u" (Original)"_s);
+        row("ro and", u"ro"_s, u"andLabel"_s, {}, u"\u0219i"_s);
+        row("ro conflict hint", u"ro"_s, u"letterboxdConflictHint"_s, {},
+            u"Rândurile marcate \u26a0\ufe0f au mai multe rezultate — alege pe cel corect sau elimină-le."_s);
+        row("ro version note", u"ro"_s, u"appVersion10Description"_s, {}, u"\u00b7Versiunea inițială Reelmonde."_s);
+        row("ro captcha", u"ro"_s, u"recaptchaError"_s, {}, u"Captcha nu a putut fi validat. Încearcă din nou."_s);
+        row("ro children", u"ro"_s, u"libraryTaxonomySubInfantil"_s, {}, u"Copii"_s);
+        row("ro kids", u"ro"_s, u"libraryTaxonomySubNinos"_s, {}, u"Copii"_s);
+        row("ro content short", u"ro"_s, u"errorLibraryAporteNotEnoughTickets"_s, {}, u"Nu ai destule tichete"_s);
+        row("ro amount too high", u"ro"_s, u"ticketTransferAmountTooHigh"_s, {}, u"Nu ai suficiente tichete"_s);
+        row("ro all people", u"ro"_s, u"allLabel"_s, {}, u"Toți"_s);
+        row("ro all things", u"ro"_s, u"ticketRefGroupAll"_s, {}, u"Toate"_s);
+        row("ro all content", u"ro"_s, u"libraryFilterNasContentAll"_s, {}, u"Tot"_s);
+        row("ro delete", u"ro"_s, u"buttonDelete"_s, {}, u"Șterge"_s);
+        row("ro country", u"ro"_s, u"libraryDetailCountry"_s, {}, u"Țară"_s);
+        row("ro servers polite", u"ro"_s, u"mediaSettingsNasEmpty"_s, {}, u"Nu aveți niciun server atribuit."_s);
+        row("ro comment minimum", u"ro"_s, u"reviewsCommentMin150"_s, {},
+            u"Comentariul trebuie să aibă cel puțin 200 de caractere"_s);
+        row("ro password minimum", u"ro"_s, u"passwordMinLength"_s, {}, u"Minimum 6 caractere"_s);
+        row("ro loading", u"ro"_s, u"loading"_s, {}, u"Se încarcă..."_s);
+        row("ro checking", u"ro"_s, u"mediaSettingsNasStatusChecking"_s, {}, u"Se verifică…"_s);
+        row("ro year range", u"ro"_s, u"profileStatsRangeYear"_s, {}, u"De la 1 ianuarie până astăzi"_s);
+        row("ro language name", u"ro"_s, u"languageRomanian"_s, {}, u"Română"_s);
+        row("ro id copied", u"ro"_s, u"libraryEntryVintoriumIdCopied"_s, {}, u"ID copiat în clipboard"_s);
+        row("ro English-only key", u"ro"_s, u"adsFreeActiveTitle"_s, {}, u"Publicidad desactivada"_s);
+        row("ro pack price in euros", u"ro"_s, u"ticketBuyPackPriceEur"_s, {u"5.00"_s}, u"5.00 \u20ac"_s);
     }
 
     // No catalogue holds the pack price, so every language shows the English default, a euro amount.
@@ -470,6 +523,28 @@ private Q_SLOTS:
              {{1, u"Filmes: 12 (1 reassistência)"_s},
               {3, u"Filmes: 12 (3 reassistências)"_s},
               {100, u"Filmes: 12 (100 reassistências)"_s}});
+        // Romanian: the one form is the literal "1 …"; every other count, 0, 2-19, 101 included, takes other.
+        rows(u"ro"_s, u"homePopularWatchCount"_s, {},
+             {{0, u"0 vizionări"_s},
+              {1, u"1 vizionare"_s},
+              {2, u"2 vizionări"_s},
+              {19, u"19 vizionări"_s},
+              {20, u"20 vizionări"_s},
+              {100, u"100 vizionări"_s},
+              {101, u"101 vizionări"_s}});
+        rows(u"ro"_s, u"reviewsRepliesCount"_s, {},
+             {{0, u"0 răspunsuri"_s},
+              {1, u"1 răspuns"_s},
+              {2, u"2 răspunsuri"_s},
+              {21, u"21 răspunsuri"_s},
+              {101, u"101 răspunsuri"_s}});
+        rows(u"ro"_s, u"mediaSettingsNasIndexCount"_s, {},
+             {{0, u"0 titluri în biblioteca dvs."_s},
+              {1, u"1 titlu în biblioteca dvs."_s},
+              {20, u"20 titluri în biblioteca dvs."_s},
+              {101, u"101 titluri în biblioteca dvs."_s}});
+        rows(u"ro"_s, u"profileActivitySectionWithRepeats"_s, {u"Filme"_s, 12},
+             {{1, u"Filme: 12 (1 revizionare)"_s}, {3, u"Filme: 12 (3 revizionări)"_s}});
     }
 
     void pluralsByCount()
@@ -491,6 +566,8 @@ private Q_SLOTS:
         QTest::newRow("pt") << u"pt"_s << u"pt"_s << u"Entrar"_s;
         QTest::newRow("pt_BR") << u"pt_BR"_s << u"pt"_s << u"Entrar"_s;
         QTest::newRow("pt_PT") << u"pt_PT"_s << u"pt"_s << u"Entrar"_s;
+        QTest::newRow("ro") << u"ro"_s << u"ro"_s << u"Conectare"_s;
+        QTest::newRow("ro_MD") << u"ro_MD"_s << u"ro"_s << u"Conectare"_s;
     }
 
     void regionalCodeFindsItsLanguage()
