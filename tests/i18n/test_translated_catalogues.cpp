@@ -418,6 +418,62 @@ private Q_SLOTS:
         row("ro id copied", u"ro"_s, u"libraryEntryVintoriumIdCopied"_s, {}, u"ID copiat în clipboard"_s);
         row("ro English-only key", u"ro"_s, u"adsFreeActiveTitle"_s, {}, u"Publicidad desactivada"_s);
         row("ro pack price in euros", u"ro"_s, u"ticketBuyPackPriceEur"_s, {u"5.00"_s}, u"5.00 \u20ac"_s);
+
+        // Russian: the polite "вы", ё kept, fixed count words in the genitive plural, the product in Latin
+        // letters and the related site in Cyrillic.
+        row("ru cast", u"ru"_s, u"castConnectedTo"_s, {u"Гостиная"_s}, u"Подключено: Гостиная"_s);
+        row("ru transfer", u"ru"_s, u"ticketTransferSuccess"_s, {5, u"Иван"_s},
+            u"Вы отправили 5 билетов пользователю Иван"_s);
+        row("ru transfer 1", u"ru"_s, u"ticketTransferSuccess"_s, {1, u"Иван"_s},
+            u"Вы отправили 1 билетов пользователю Иван"_s);
+        row("ru welcome", u"ru"_s, u"splashWelcomeUser"_s, {u"Анна"_s}, u"Добро пожаловать, Анна!"_s);
+        row("ru import heading", u"ru"_s, u"importHeading"_s, {u"Letterboxd"_s}, u"Импортировать историю Letterboxd"_s);
+        row("ru profile subject", u"ru"_s, u"profileShareSubject"_s, {u"anna"_s}, u"Профиль @anna в Reelmonde"_s);
+        row("ru entry subject", u"ru"_s, u"libraryEntryShareSubject"_s, {u"Солярис"_s},
+            u"Карточка фильма: @Солярис в Reelmonde"_s);
+        row("ru omit conflicts", u"ru"_s, u"letterboxdOmitAllConflicts"_s, {4}, u"Пропустить все конфликты (4)"_s);
+        row("ru review counter", u"ru"_s, u"reviewsMyReviewsTitle"_s, {3}, u"МОИ РЕЦЕНЗИИ (3)"_s);
+        row("ru qr, unread", u"ru"_s, u"qrTitle"_s, {u"anna"_s}, u"QR @anna"_s);
+        row("ru reviews page", u"ru"_s, u"reviewsPageOf"_s, {2, 7}, u"Страница 2 из 7"_s);
+        row("ru history page", u"ru"_s, u"ticketHistoryPageOf"_s, {2, 7}, u"Страница 2 из 7"_s);
+        row("ru detail page", u"ru"_s, u"libraryDetailPageShort"_s, {2, 7}, u"Стр. 2 / 7"_s);
+        row("ru results total", u"ru"_s, u"libraryResultsTotal"_s, {21}, u"21 результатов"_s);
+        row("ru records", u"ru"_s, u"ticketHistoryRecordCount"_s, {2}, u"2 записей"_s);
+        row("ru name limit, unread", u"ru"_s, u"userListsNameMaxLength"_s, {50}, u"Максимум 50 символов"_s);
+        row("ru description limit, unread", u"ru"_s, u"userListsDescriptionMaxLength"_s, {50},
+            u"Максимум 50 символов"_s);
+        row("ru reply hint passes 100", u"ru"_s, u"reviewsReplyHint"_s, {}, u"Ваш ответ... (минимум 100 символов)"_s);
+        row("ru unknown file", u"ru"_s, u"letterboxdErrUnknownFile"_s, {u"x.csv"_s},
+            u"Файл не распознан: \"x.csv\".\nУбедитесь, что вы используете один из файлов, указанных в инструкции."_s);
+        row("ru countdown", u"ru"_s, u"loginCountdownMessage"_s, {30},
+            u"Неверное имя пользователя или пароль.\nПодождите 30 секунд перед повторной попыткой"_s);
+        row("ru original title", u"ru"_s, u"libraryEntryTitleOriginalLine"_s, {u"Солярис"_s}, u"Солярис (Оригинал)"_s);
+        row("ru original suffix, unread", u"ru"_s, u"libraryEntryOriginalSuffix"_s, {}, u" (Оригинал)"_s);
+        row("ru app name", u"ru"_s, u"appName"_s, {}, u"Reelmonde"_s);
+        row("ru related site", u"ru"_s, u"libraryVintoriumSectionTitle"_s, {}, u"Винториум"_s);
+        row("ru reviews label", u"ru"_s, u"reviewsLabel"_s, {}, u"Отзывы"_s);
+        row("ru entry reviews", u"ru"_s, u"entryListReviews"_s, {}, u"Рецензии"_s);
+        row("ru social menu", u"ru"_s, u"menuActivity"_s, {}, u"Сообщество"_s);
+        row("ru community menu, unread", u"ru"_s, u"menuCommunity"_s, {}, u"Сообщество"_s);
+        row("ru again", u"ru"_s, u"rouletteRetrySegmentLabel"_s, {}, u"ЕЩЁ"_s);
+        row("ru language name", u"ru"_s, u"languageRussian"_s, {}, u"Русский"_s);
+        row("ru Hindi", u"ru"_s, u"languageHindi"_s, {}, u"Хинди"_s);
+        row("ru captcha", u"ru"_s, u"recaptchaError"_s, {}, u"Не удалось подтвердить капчу. Попробуйте снова."_s);
+        row("ru loading", u"ru"_s, u"loading"_s, {}, u"Загрузка..."_s);
+        row("ru checking", u"ru"_s, u"mediaSettingsNasStatusChecking"_s, {}, u"Проверка…"_s);
+        row("ru dropdown", u"ru"_s, u"letterboxdDropdownHint"_s, {}, u"Выберите правильный результат…"_s);
+        row("ru next episode", u"ru"_s, u"playerLoadingNextEpisode"_s, {}, u"Загрузка следующего эпизода…"_s);
+        row("ru years", u"ru"_s, u"userYears"_s, {}, u"лет"_s);
+        row("ru in common", u"ru"_s, u"memberSoulmateCommonSuffix"_s, {}, u"общих"_s);
+        row("ru month range", u"ru"_s, u"profileStatsRangeMonth"_s, {}, u"С 1-го по сегодня этого месяца"_s);
+        row("ru year range", u"ru"_s, u"profileStatsRangeYear"_s, {}, u"С 1 января по сегодня"_s);
+        row("ru all", u"ru"_s, u"allLabel"_s, {}, u"Все"_s);
+        row("ru all content", u"ru"_s, u"libraryFilterNasContentAll"_s, {}, u"Всё"_s);
+        row("ru following", u"ru"_s, u"followingButtonLabel"_s, {}, u"Подписан"_s);
+        row("ru exit question", u"ru"_s, u"dialogCloseAppContent"_s, {}, u"Действительно выйти из приложения?"_s);
+        row("ru id copied", u"ru"_s, u"libraryEntryVintoriumIdCopied"_s, {}, u"ID скопирован в буфер обмена"_s);
+        row("ru English-only key", u"ru"_s, u"adsFreeActiveTitle"_s, {}, u"Publicidad desactivada"_s);
+        row("ru pack price in euros", u"ru"_s, u"ticketBuyPackPriceEur"_s, {u"5.00"_s}, u"5.00 \u20ac"_s);
     }
 
     // No catalogue holds the pack price, so every language shows the English default, a euro amount.
@@ -545,6 +601,45 @@ private Q_SLOTS:
               {101, u"101 titluri în biblioteca dvs."_s}});
         rows(u"ro"_s, u"profileActivitySectionWithRepeats"_s, {u"Filme"_s, 12},
              {{1, u"Filme: 12 (1 revizionare)"_s}, {3, u"Filme: 12 (3 revizionări)"_s}});
+        // Russian: one holds 1, 21, 101 and shows the count; the one/other messages give every other count,
+        // 2 included, the genitive plural; the titles count has few and many forms of its own.
+        rows(u"ru"_s, u"reviewsRepliesCount"_s, {},
+             {{0, u"0 ответов"_s},
+              {1, u"1 ответ"_s},
+              {2, u"2 ответов"_s},
+              {3, u"3 ответов"_s},
+              {5, u"5 ответов"_s},
+              {11, u"11 ответов"_s},
+              {21, u"21 ответ"_s},
+              {22, u"22 ответов"_s},
+              {25, u"25 ответов"_s},
+              {31, u"31 ответ"_s},
+              {101, u"101 ответ"_s},
+              {111, u"111 ответов"_s},
+              {1000000, u"1000000 ответов"_s}});
+        rows(u"ru"_s, u"homePopularWatchCount"_s, {},
+             {{0, u"0 просмотров"_s}, {1, u"1 просмотр"_s}, {3, u"3 просмотров"_s}, {21, u"21 просмотр"_s}});
+        rows(u"ru"_s, u"mediaSettingsNasIndexCount"_s, {},
+             {{0, u"0 названий в вашей библиотеке"_s},
+              {1, u"1 название в вашей библиотеке"_s},
+              {2, u"2 названия в вашей библиотеке"_s},
+              {3, u"3 названия в вашей библиотеке"_s},
+              {4, u"4 названия в вашей библиотеке"_s},
+              {5, u"5 названий в вашей библиотеке"_s},
+              {11, u"11 названий в вашей библиотеке"_s},
+              {12, u"12 названий в вашей библиотеке"_s},
+              {14, u"14 названий в вашей библиотеке"_s},
+              {20, u"20 названий в вашей библиотеке"_s},
+              {21, u"21 название в вашей библиотеке"_s},
+              {22, u"22 названия в вашей библиотеке"_s},
+              {25, u"25 названий в вашей библиотеке"_s},
+              {101, u"101 название в вашей библиотеке"_s},
+              {104, u"104 названия в вашей библиотеке"_s},
+              {111, u"111 названий в вашей библиотеке"_s}});
+        rows(u"ru"_s, u"profileActivitySectionWithRepeats"_s, {u"Фильмы"_s, 12},
+             {{1, u"Фильмы: 12 (1 повторный просмотр)"_s},
+              {3, u"Фильмы: 12 (3 повторных просмотров)"_s},
+              {21, u"Фильмы: 12 (21 повторный просмотр)"_s}});
     }
 
     void pluralsByCount()
@@ -568,6 +663,8 @@ private Q_SLOTS:
         QTest::newRow("pt_PT") << u"pt_PT"_s << u"pt"_s << u"Entrar"_s;
         QTest::newRow("ro") << u"ro"_s << u"ro"_s << u"Conectare"_s;
         QTest::newRow("ro_MD") << u"ro_MD"_s << u"ro"_s << u"Conectare"_s;
+        QTest::newRow("ru") << u"ru"_s << u"ru"_s << u"Войти"_s;
+        QTest::newRow("ru_UA") << u"ru_UA"_s << u"ru"_s << u"Войти"_s;
     }
 
     void regionalCodeFindsItsLanguage()
