@@ -292,6 +292,188 @@ private Q_SLOTS:
         row("hi watchlist", u"hi"_s, u"entryListWatchlist"_s, {}, u"वॉचलिस्ट"_s);
         row("hi age 18", u"hi"_s, u"libraryFilterAgeRatingOver18"_s, {}, u"केवल वयस्क (+18)"_s);
         row("hi English-only key", u"hi"_s, u"homeForYouTitle"_s, {}, u"Para ti"_s);
+
+        // Portuguese (Brazilian, with the European forms the catalogue keeps): the templates as written,
+        // one text shared only where two keys say the same.
+        row("pt cast", u"pt"_s, u"castConnectedTo"_s, {u"Sala"_s}, u"Conectado: Sala"_s);
+        row("pt cast empty name", u"pt"_s, u"castConnectedTo"_s, {u""_s}, u"Conectado: "_s);
+        row("pt transfer", u"pt"_s, u"ticketTransferSuccess"_s, {5, u"Ana"_s}, u"Enviou 5 tickets para Ana"_s);
+        row("pt argument text kept", u"pt"_s, u"ticketTransferSuccess"_s, {2, u"@a \"b\"\nc"_s},
+            u"Enviou 2 tickets para @a \"b\"\nc"_s);
+        row("pt welcome", u"pt"_s, u"splashWelcomeUser"_s, {u"Ana"_s}, u"Bem-vindo(a), Ana!"_s);
+        row("pt import heading", u"pt"_s, u"importHeading"_s, {u"Letterboxd"_s},
+            u"Importar seu histórico do Letterboxd"_s);
+        row("pt profile subject", u"pt"_s, u"profileShareSubject"_s, {u"ana"_s}, u"Perfil de @ana no Reelmonde"_s);
+        row("pt entry subject", u"pt"_s, u"libraryEntryShareSubject"_s, {u"Vertigo"_s},
+            u"Ficha: @Vertigo no Reelmonde"_s);
+        row("pt omit conflicts", u"pt"_s, u"letterboxdOmitAllConflicts"_s, {4}, u"Omitir os 4 conflitos"_s);
+        row("pt review counter", u"pt"_s, u"reviewsMyReviewsTitle"_s, {3}, u"MINHAS RESENHAS (3)"_s);
+        row("pt reviews page", u"pt"_s, u"reviewsPageOf"_s, {2, 7}, u"Página 2 de 7"_s);
+        row("pt history page", u"pt"_s, u"ticketHistoryPageOf"_s, {2, 7}, u"Página 2 de 7"_s);
+        row("pt detail page", u"pt"_s, u"libraryDetailPageShort"_s, {2, 7}, u"Pág. 2 / 7"_s);
+        row("pt section count", u"pt"_s, u"profileActivitySectionCount"_s, {u"Filmes"_s, 12}, u"Filmes: 12"_s);
+        row("pt section period", u"pt"_s, u"profileActivitySectionPeriod"_s, {u"Filmes"_s, u"12"_s}, u"Filmes: 12"_s);
+        row("pt name limit, unread", u"pt"_s, u"userListsNameMaxLength"_s, {50}, u"Máximo de 50 caracteres"_s);
+        row("pt description limit, unread", u"pt"_s, u"userListsDescriptionMaxLength"_s, {50},
+            u"Máximo de 50 caracteres"_s);
+        row("pt all-time hint, unread", u"pt"_s, u"profileStatsAllTimeHint"_s, {12, 30},
+            u"Total: 12 títulos · 30 entradas"_s);
+        row("pt download started", u"pt"_s, u"libraryDownloadStarted"_s, {u"3"_s},
+            u"Download iniciado. Tickets descontados: 3"_s);
+        row("pt voters", u"pt"_s, u"entryRatingVotersSummary"_s, {12, u"7.5"_s}, u"12 Avaliações\nMédia 7.5"_s);
+        row("pt date range", u"pt"_s, u"profileStatsRangeCustom"_s, {u"01/02/2024"_s, u"15/02/2024"_s},
+            u"01/02/2024 – 15/02/2024"_s);
+        row("pt original title", u"pt"_s, u"libraryEntryTitleOriginalLine"_s, {u"Vertigo"_s}, u"Vertigo (Original)"_s);
+        row("pt results total", u"pt"_s, u"libraryResultsTotal"_s, {1}, u"1 resultados"_s);
+        row("pt reply hint passes 100", u"pt"_s, u"reviewsReplyHint"_s, {},
+            u"Sua resposta... (mínimo 100 caracteres)"_s);
+        row("pt unknown file", u"pt"_s, u"letterboxdErrUnknownFile"_s, {u"x.csv"_s},
+            u"Arquivo não reconhecido: \"x.csv\".\nCertifique-se de usar um dos arquivos indicados nas instruções."_s);
+        row("pt countdown", u"pt"_s, u"loginCountdownMessage"_s, {30},
+            u"Nome de usuário ou senha incorretos.\nAguarde 30 segundos para tentar novamente"_s);
+        row("pt original suffix, unread", u"pt"_s, u"libraryEntryOriginalSuffix"_s, {}, u" (Original)"_s);
+        row("pt conflict hint", u"pt"_s, u"letterboxdConflictHint"_s, {},
+            u"Linhas marcadas com \u26a0\ufe0f têm múltiplos resultados — escolha o correto ou remova-as."_s);
+        row("pt session", u"pt"_s, u"errorApiSession"_s, {}, u"Sessão inválida. Entre novamente."_s);
+        row("pt unauthorized", u"pt"_s, u"errorApiUnauthorized"_s, {}, u"Sessão inválida. Entre novamente."_s);
+        row("pt transfer short", u"pt"_s, u"errorTicketTransferInsufficient"_s, {}, u"Não tem tickets suficientes"_s);
+        row("pt amount too high", u"pt"_s, u"ticketTransferAmountTooHigh"_s, {}, u"Não tem tickets suficientes"_s);
+        row("pt content short", u"pt"_s, u"errorLibraryAporteNotEnoughTickets"_s, {},
+            u"Você não tem tickets suficientes"_s);
+        row("pt all", u"pt"_s, u"allLabel"_s, {}, u"Todos"_s);
+        row("pt all content", u"pt"_s, u"libraryFilterNasContentAll"_s, {}, u"Tudo"_s);
+        row("pt following button", u"pt"_s, u"followingButtonLabel"_s, {}, u"Seguindo"_s);
+        row("pt following page", u"pt"_s, u"followingPageTitle"_s, {}, u"Seguidos"_s);
+        row("pt comment minimum", u"pt"_s, u"reviewsCommentMin150"_s, {},
+            u"O comentário deve ter pelo menos 200 caracteres"_s);
+        row("pt critique minimum", u"pt"_s, u"reviewsCritiqueMin150"_s, {},
+            u"A resenha deve ter pelo menos 200 caracteres."_s);
+        row("pt reply minimum", u"pt"_s, u"reviewsReplyMin100"_s, {},
+            u"A resposta deve ter pelo menos 100 caracteres"_s);
+        row("pt captcha", u"pt"_s, u"recaptchaError"_s, {}, u"Não foi possível validar o captcha. Tente novamente."_s);
+        row("pt loading", u"pt"_s, u"loading"_s, {}, u"Carregando..."_s);
+        row("pt next episode", u"pt"_s, u"playerLoadingNextEpisode"_s, {}, u"Carregando o próximo episódio…"_s);
+        row("pt checking", u"pt"_s, u"mediaSettingsNasStatusChecking"_s, {}, u"A verificar…"_s);
+        row("pt app name", u"pt"_s, u"appName"_s, {}, u"Reelmonde"_s);
+        row("pt related site", u"pt"_s, u"libraryVintoriumSectionTitle"_s, {}, u"Vintorium"_s);
+        row("pt external id", u"pt"_s, u"libraryEntryExternalIdLabel"_s, {}, u"Reelmonde ID"_s);
+        row("pt id copied", u"pt"_s, u"libraryEntryVintoriumIdCopied"_s, {},
+            u"ID copiado para a área de transferência"_s);
+        row("pt access blocked", u"pt"_s, u"accessBlockedTitle"_s, {}, u"Acesso bloqueado"_s);
+        row("pt faq question", u"pt"_s, u"faq1Question"_s, {}, u"O que é o Reelmonde?"_s);
+        row("pt year range", u"pt"_s, u"profileStatsRangeYear"_s, {}, u"De 1º de janeiro até hoje"_s);
+        row("pt watchlist", u"pt"_s, u"entryListWatchlist"_s, {}, u"Assistir depois"_s);
+        row("pt English-only key", u"pt"_s, u"adsFreeActiveTitle"_s, {}, u"Publicidad desactivada"_s);
+        row("pt pack price in euros", u"pt"_s, u"ticketBuyPackPriceEur"_s, {u"5.00"_s}, u"5.00 \u20ac"_s);
+
+        // Romanian: the familiar "tu", comma-below ș and ț, no "de" after a count a template inserts.
+        row("ro cast", u"ro"_s, u"castPlayingOn"_s, {u"Sufragerie"_s}, u"Se redă pe Sufragerie"_s);
+        row("ro transfer", u"ro"_s, u"ticketTransferSuccess"_s, {25, u"Ana"_s}, u"Ai trimis 25 tichete către Ana"_s);
+        row("ro welcome", u"ro"_s, u"splashWelcomeUser"_s, {u"Ana"_s}, u"Bun venit, Ana!"_s);
+        row("ro import heading", u"ro"_s, u"importHeading"_s, {u"Letterboxd"_s}, u"Importă istoricul Letterboxd"_s);
+        row("ro profile subject", u"ro"_s, u"profileShareSubject"_s, {u"ana"_s}, u"Profilul lui @ana pe Reelmonde"_s);
+        row("ro entry subject", u"ro"_s, u"libraryEntryShareSubject"_s, {u"Vertigo"_s},
+            u"Fișă: @Vertigo pe Reelmonde"_s);
+        row("ro omit conflicts", u"ro"_s, u"letterboxdOmitAllConflicts"_s, {4}, u"Omite cele 4 conflicte"_s);
+        row("ro review counter", u"ro"_s, u"reviewsMyReviewsTitle"_s, {3}, u"RECENZIILE TALE (3)"_s);
+        row("ro reviews page", u"ro"_s, u"reviewsPageOf"_s, {2, 7}, u"Pagina 2 din 7"_s);
+        row("ro history page", u"ro"_s, u"ticketHistoryPageOf"_s, {2, 7}, u"Pagina 2 din 7"_s);
+        row("ro rank with user", u"ro"_s, u"libraryAporteRequiredRankWithUser"_s, {u"Master"_s, u"Fan"_s},
+            u"Master (ești Fan)"_s);
+        row("ro name limit, unread", u"ro"_s, u"userListsNameMaxLength"_s, {50}, u"Maximum 50 caractere"_s);
+        row("ro description limit, unread", u"ro"_s, u"userListsDescriptionMaxLength"_s, {50},
+            u"Maximum 50 caractere"_s);
+        row("ro reply hint passes 100", u"ro"_s, u"reviewsReplyHint"_s, {},
+            u"Răspunsul tău... (minimum 100 caractere)"_s);
+        row("ro unknown file", u"ro"_s, u"letterboxdErrUnknownFile"_s, {u"x.csv"_s},
+            u"Fișier nerecunoscut: \"x.csv\".\nAsigură-te că folosești unul din fișierele indicate în instrucțiuni."_s);
+        row("ro countdown", u"ro"_s, u"loginCountdownMessage"_s, {30},
+            u"Nume de utilizator sau parolă incorectă.\nAșteaptă 30 secunde înainte de a încerca din nou"_s);
+        row("ro original title", u"ro"_s, u"libraryEntryTitleOriginalLine"_s, {u"Vertigo"_s}, u"Vertigo (Original)"_s);
+        row("ro related site", u"ro"_s, u"libraryVintoriumSectionTitle"_s, {}, u"Vintoriumă"_s);
+        row("ro app name", u"ro"_s, u"appName"_s, {}, u"Reelmonde"_s);
+        row("ro original suffix, unread", u"ro"_s, u"libraryEntryOriginalSuffix"_s, {}, u" (Original)"_s);
+        row("ro and", u"ro"_s, u"andLabel"_s, {}, u"\u0219i"_s);
+        row("ro conflict hint", u"ro"_s, u"letterboxdConflictHint"_s, {},
+            u"Rândurile marcate \u26a0\ufe0f au mai multe rezultate — alege pe cel corect sau elimină-le."_s);
+        row("ro version note", u"ro"_s, u"appVersion10Description"_s, {}, u"\u00b7Versiunea inițială Reelmonde."_s);
+        row("ro captcha", u"ro"_s, u"recaptchaError"_s, {}, u"Captcha nu a putut fi validat. Încearcă din nou."_s);
+        row("ro children", u"ro"_s, u"libraryTaxonomySubInfantil"_s, {}, u"Copii"_s);
+        row("ro kids", u"ro"_s, u"libraryTaxonomySubNinos"_s, {}, u"Copii"_s);
+        row("ro content short", u"ro"_s, u"errorLibraryAporteNotEnoughTickets"_s, {}, u"Nu ai destule tichete"_s);
+        row("ro amount too high", u"ro"_s, u"ticketTransferAmountTooHigh"_s, {}, u"Nu ai suficiente tichete"_s);
+        row("ro all people", u"ro"_s, u"allLabel"_s, {}, u"Toți"_s);
+        row("ro all things", u"ro"_s, u"ticketRefGroupAll"_s, {}, u"Toate"_s);
+        row("ro all content", u"ro"_s, u"libraryFilterNasContentAll"_s, {}, u"Tot"_s);
+        row("ro delete", u"ro"_s, u"buttonDelete"_s, {}, u"Șterge"_s);
+        row("ro country", u"ro"_s, u"libraryDetailCountry"_s, {}, u"Țară"_s);
+        row("ro servers polite", u"ro"_s, u"mediaSettingsNasEmpty"_s, {}, u"Nu aveți niciun server atribuit."_s);
+        row("ro comment minimum", u"ro"_s, u"reviewsCommentMin150"_s, {},
+            u"Comentariul trebuie să aibă cel puțin 200 de caractere"_s);
+        row("ro password minimum", u"ro"_s, u"passwordMinLength"_s, {}, u"Minimum 6 caractere"_s);
+        row("ro loading", u"ro"_s, u"loading"_s, {}, u"Se încarcă..."_s);
+        row("ro checking", u"ro"_s, u"mediaSettingsNasStatusChecking"_s, {}, u"Se verifică…"_s);
+        row("ro year range", u"ro"_s, u"profileStatsRangeYear"_s, {}, u"De la 1 ianuarie până astăzi"_s);
+        row("ro language name", u"ro"_s, u"languageRomanian"_s, {}, u"Română"_s);
+        row("ro id copied", u"ro"_s, u"libraryEntryVintoriumIdCopied"_s, {}, u"ID copiat în clipboard"_s);
+        row("ro English-only key", u"ro"_s, u"adsFreeActiveTitle"_s, {}, u"Publicidad desactivada"_s);
+        row("ro pack price in euros", u"ro"_s, u"ticketBuyPackPriceEur"_s, {u"5.00"_s}, u"5.00 \u20ac"_s);
+
+        // Russian: the polite "вы", ё kept, fixed count words in the genitive plural, the product in Latin
+        // letters and the related site in Cyrillic.
+        row("ru cast", u"ru"_s, u"castConnectedTo"_s, {u"Гостиная"_s}, u"Подключено: Гостиная"_s);
+        row("ru transfer", u"ru"_s, u"ticketTransferSuccess"_s, {5, u"Иван"_s},
+            u"Вы отправили 5 билетов пользователю Иван"_s);
+        row("ru transfer 1", u"ru"_s, u"ticketTransferSuccess"_s, {1, u"Иван"_s},
+            u"Вы отправили 1 билетов пользователю Иван"_s);
+        row("ru welcome", u"ru"_s, u"splashWelcomeUser"_s, {u"Анна"_s}, u"Добро пожаловать, Анна!"_s);
+        row("ru import heading", u"ru"_s, u"importHeading"_s, {u"Letterboxd"_s}, u"Импортировать историю Letterboxd"_s);
+        row("ru profile subject", u"ru"_s, u"profileShareSubject"_s, {u"anna"_s}, u"Профиль @anna в Reelmonde"_s);
+        row("ru entry subject", u"ru"_s, u"libraryEntryShareSubject"_s, {u"Солярис"_s},
+            u"Карточка фильма: @Солярис в Reelmonde"_s);
+        row("ru omit conflicts", u"ru"_s, u"letterboxdOmitAllConflicts"_s, {4}, u"Пропустить все конфликты (4)"_s);
+        row("ru review counter", u"ru"_s, u"reviewsMyReviewsTitle"_s, {3}, u"МОИ РЕЦЕНЗИИ (3)"_s);
+        row("ru qr, unread", u"ru"_s, u"qrTitle"_s, {u"anna"_s}, u"QR @anna"_s);
+        row("ru reviews page", u"ru"_s, u"reviewsPageOf"_s, {2, 7}, u"Страница 2 из 7"_s);
+        row("ru history page", u"ru"_s, u"ticketHistoryPageOf"_s, {2, 7}, u"Страница 2 из 7"_s);
+        row("ru detail page", u"ru"_s, u"libraryDetailPageShort"_s, {2, 7}, u"Стр. 2 / 7"_s);
+        row("ru results total", u"ru"_s, u"libraryResultsTotal"_s, {21}, u"21 результатов"_s);
+        row("ru records", u"ru"_s, u"ticketHistoryRecordCount"_s, {2}, u"2 записей"_s);
+        row("ru name limit, unread", u"ru"_s, u"userListsNameMaxLength"_s, {50}, u"Максимум 50 символов"_s);
+        row("ru description limit, unread", u"ru"_s, u"userListsDescriptionMaxLength"_s, {50},
+            u"Максимум 50 символов"_s);
+        row("ru reply hint passes 100", u"ru"_s, u"reviewsReplyHint"_s, {}, u"Ваш ответ... (минимум 100 символов)"_s);
+        row("ru unknown file", u"ru"_s, u"letterboxdErrUnknownFile"_s, {u"x.csv"_s},
+            u"Файл не распознан: \"x.csv\".\nУбедитесь, что вы используете один из файлов, указанных в инструкции."_s);
+        row("ru countdown", u"ru"_s, u"loginCountdownMessage"_s, {30},
+            u"Неверное имя пользователя или пароль.\nПодождите 30 секунд перед повторной попыткой"_s);
+        row("ru original title", u"ru"_s, u"libraryEntryTitleOriginalLine"_s, {u"Солярис"_s}, u"Солярис (Оригинал)"_s);
+        row("ru original suffix, unread", u"ru"_s, u"libraryEntryOriginalSuffix"_s, {}, u" (Оригинал)"_s);
+        row("ru app name", u"ru"_s, u"appName"_s, {}, u"Reelmonde"_s);
+        row("ru related site", u"ru"_s, u"libraryVintoriumSectionTitle"_s, {}, u"Винториум"_s);
+        row("ru reviews label", u"ru"_s, u"reviewsLabel"_s, {}, u"Отзывы"_s);
+        row("ru entry reviews", u"ru"_s, u"entryListReviews"_s, {}, u"Рецензии"_s);
+        row("ru social menu", u"ru"_s, u"menuActivity"_s, {}, u"Сообщество"_s);
+        row("ru community menu, unread", u"ru"_s, u"menuCommunity"_s, {}, u"Сообщество"_s);
+        row("ru again", u"ru"_s, u"rouletteRetrySegmentLabel"_s, {}, u"ЕЩЁ"_s);
+        row("ru language name", u"ru"_s, u"languageRussian"_s, {}, u"Русский"_s);
+        row("ru Hindi", u"ru"_s, u"languageHindi"_s, {}, u"Хинди"_s);
+        row("ru captcha", u"ru"_s, u"recaptchaError"_s, {}, u"Не удалось подтвердить капчу. Попробуйте снова."_s);
+        row("ru loading", u"ru"_s, u"loading"_s, {}, u"Загрузка..."_s);
+        row("ru checking", u"ru"_s, u"mediaSettingsNasStatusChecking"_s, {}, u"Проверка…"_s);
+        row("ru dropdown", u"ru"_s, u"letterboxdDropdownHint"_s, {}, u"Выберите правильный результат…"_s);
+        row("ru next episode", u"ru"_s, u"playerLoadingNextEpisode"_s, {}, u"Загрузка следующего эпизода…"_s);
+        row("ru years", u"ru"_s, u"userYears"_s, {}, u"лет"_s);
+        row("ru in common", u"ru"_s, u"memberSoulmateCommonSuffix"_s, {}, u"общих"_s);
+        row("ru month range", u"ru"_s, u"profileStatsRangeMonth"_s, {}, u"С 1-го по сегодня этого месяца"_s);
+        row("ru year range", u"ru"_s, u"profileStatsRangeYear"_s, {}, u"С 1 января по сегодня"_s);
+        row("ru all", u"ru"_s, u"allLabel"_s, {}, u"Все"_s);
+        row("ru all content", u"ru"_s, u"libraryFilterNasContentAll"_s, {}, u"Всё"_s);
+        row("ru following", u"ru"_s, u"followingButtonLabel"_s, {}, u"Подписан"_s);
+        row("ru exit question", u"ru"_s, u"dialogCloseAppContent"_s, {}, u"Действительно выйти из приложения?"_s);
+        row("ru id copied", u"ru"_s, u"libraryEntryVintoriumIdCopied"_s, {}, u"ID скопирован в буфер обмена"_s);
+        row("ru English-only key", u"ru"_s, u"adsFreeActiveTitle"_s, {}, u"Publicidad desactivada"_s);
+        row("ru pack price in euros", u"ru"_s, u"ticketBuyPackPriceEur"_s, {u"5.00"_s}, u"5.00 \u20ac"_s);
     }
 
     // No catalogue holds the pack price, so every language shows the English default, a euro amount.
@@ -360,6 +542,139 @@ private Q_SLOTS:
             const QString expected = count == 1 ? one : QString(other).replace(u'#', QString::number(count));
             QCOMPARE(s->lookupKey(s->localeName(), key, QVariantList(before) << count), expected);
         }
+    }
+
+    // Plural messages whose one form shows the count, and the languages with few and many forms: the
+    // expected text for each count as the language's plural rules give it.
+    void pluralsByCount_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QVariantList>("arguments");
+        QTest::addColumn<QString>("text");
+        const auto rows = [](const QString &language, const QString &key, const QVariantList &before,
+                             const QList<std::pair<int, QString>> &cases) {
+            for (const auto &[count, text] : cases) {
+                const QString name = language + u' ' + key + u' ' + QString::number(count);
+                QTest::newRow(qPrintable(name)) << language << key << (QVariantList(before) << count) << text;
+            }
+        };
+        // Portuguese: 0 and 1 take the one form and show their count; whole millions fall back to other.
+        rows(u"pt"_s, u"homePopularWatchCount"_s, {},
+             {{0, u"0 visualização"_s},
+              {1, u"1 visualização"_s},
+              {2, u"2 visualizações"_s},
+              {11, u"11 visualizações"_s},
+              {21, u"21 visualizações"_s},
+              {100, u"100 visualizações"_s},
+              {1000000, u"1000000 visualizações"_s}});
+        rows(u"pt"_s, u"reviewsRepliesCount"_s, {},
+             {{0, u"0 resposta"_s}, {1, u"1 resposta"_s}, {2, u"2 respostas"_s}, {1000000, u"1000000 respostas"_s}});
+        rows(u"pt"_s, u"mediaSettingsNasIndexCount"_s, {},
+             {{0, u"0 título na sua biblioteca"_s},
+              {1, u"1 título na sua biblioteca"_s},
+              {2, u"2 títulos na sua biblioteca"_s},
+              {21, u"21 títulos na sua biblioteca"_s}});
+        rows(u"pt"_s, u"profileActivitySectionWithRepeats"_s, {u"Filmes"_s, 12},
+             {{1, u"Filmes: 12 (1 reassistência)"_s},
+              {3, u"Filmes: 12 (3 reassistências)"_s},
+              {100, u"Filmes: 12 (100 reassistências)"_s}});
+        // Romanian: the one form is the literal "1 …"; every other count, 0, 2-19, 101 included, takes other.
+        rows(u"ro"_s, u"homePopularWatchCount"_s, {},
+             {{0, u"0 vizionări"_s},
+              {1, u"1 vizionare"_s},
+              {2, u"2 vizionări"_s},
+              {19, u"19 vizionări"_s},
+              {20, u"20 vizionări"_s},
+              {100, u"100 vizionări"_s},
+              {101, u"101 vizionări"_s}});
+        rows(u"ro"_s, u"reviewsRepliesCount"_s, {},
+             {{0, u"0 răspunsuri"_s},
+              {1, u"1 răspuns"_s},
+              {2, u"2 răspunsuri"_s},
+              {21, u"21 răspunsuri"_s},
+              {101, u"101 răspunsuri"_s}});
+        rows(u"ro"_s, u"mediaSettingsNasIndexCount"_s, {},
+             {{0, u"0 titluri în biblioteca dvs."_s},
+              {1, u"1 titlu în biblioteca dvs."_s},
+              {20, u"20 titluri în biblioteca dvs."_s},
+              {101, u"101 titluri în biblioteca dvs."_s}});
+        rows(u"ro"_s, u"profileActivitySectionWithRepeats"_s, {u"Filme"_s, 12},
+             {{1, u"Filme: 12 (1 revizionare)"_s}, {3, u"Filme: 12 (3 revizionări)"_s}});
+        // Russian: one holds 1, 21, 101 and shows the count; the one/other messages give every other count,
+        // 2 included, the genitive plural; the titles count has few and many forms of its own.
+        rows(u"ru"_s, u"reviewsRepliesCount"_s, {},
+             {{0, u"0 ответов"_s},
+              {1, u"1 ответ"_s},
+              {2, u"2 ответов"_s},
+              {3, u"3 ответов"_s},
+              {5, u"5 ответов"_s},
+              {11, u"11 ответов"_s},
+              {21, u"21 ответ"_s},
+              {22, u"22 ответов"_s},
+              {25, u"25 ответов"_s},
+              {31, u"31 ответ"_s},
+              {101, u"101 ответ"_s},
+              {111, u"111 ответов"_s},
+              {1000000, u"1000000 ответов"_s}});
+        rows(u"ru"_s, u"homePopularWatchCount"_s, {},
+             {{0, u"0 просмотров"_s}, {1, u"1 просмотр"_s}, {3, u"3 просмотров"_s}, {21, u"21 просмотр"_s}});
+        rows(u"ru"_s, u"mediaSettingsNasIndexCount"_s, {},
+             {{0, u"0 названий в вашей библиотеке"_s},
+              {1, u"1 название в вашей библиотеке"_s},
+              {2, u"2 названия в вашей библиотеке"_s},
+              {3, u"3 названия в вашей библиотеке"_s},
+              {4, u"4 названия в вашей библиотеке"_s},
+              {5, u"5 названий в вашей библиотеке"_s},
+              {11, u"11 названий в вашей библиотеке"_s},
+              {12, u"12 названий в вашей библиотеке"_s},
+              {14, u"14 названий в вашей библиотеке"_s},
+              {20, u"20 названий в вашей библиотеке"_s},
+              {21, u"21 название в вашей библиотеке"_s},
+              {22, u"22 названия в вашей библиотеке"_s},
+              {25, u"25 названий в вашей библиотеке"_s},
+              {101, u"101 название в вашей библиотеке"_s},
+              {104, u"104 названия в вашей библиотеке"_s},
+              {111, u"111 названий в вашей библиотеке"_s}});
+        rows(u"ru"_s, u"profileActivitySectionWithRepeats"_s, {u"Фильмы"_s, 12},
+             {{1, u"Фильмы: 12 (1 повторный просмотр)"_s},
+              {3, u"Фильмы: 12 (3 повторных просмотров)"_s},
+              {21, u"Фильмы: 12 (21 повторный просмотр)"_s}});
+    }
+
+    void pluralsByCount()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, key);
+        QFETCH(QVariantList, arguments);
+        QFETCH(QString, text);
+        const S *s = S::load(language);
+        QCOMPARE(s->lookupKey(s->localeName(), key, arguments), text);
+    }
+
+    // A regional code finds the catalogue of its language, which reports the bare code.
+    void regionalCodeFindsItsLanguage_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("signIn");
+        QTest::newRow("pt") << u"pt"_s << u"pt"_s << u"Entrar"_s;
+        QTest::newRow("pt_BR") << u"pt_BR"_s << u"pt"_s << u"Entrar"_s;
+        QTest::newRow("pt_PT") << u"pt_PT"_s << u"pt"_s << u"Entrar"_s;
+        QTest::newRow("ro") << u"ro"_s << u"ro"_s << u"Conectare"_s;
+        QTest::newRow("ro_MD") << u"ro_MD"_s << u"ro"_s << u"Conectare"_s;
+        QTest::newRow("ru") << u"ru"_s << u"ru"_s << u"Войти"_s;
+        QTest::newRow("ru_UA") << u"ru_UA"_s << u"ru"_s << u"Войти"_s;
+    }
+
+    void regionalCodeFindsItsLanguage()
+    {
+        QFETCH(QString, code);
+        QFETCH(QString, language);
+        QFETCH(QString, signIn);
+        const S *s = S::load(code);
+        QCOMPARE(MessageLookup::instance()->activeLanguage(), language);
+        QCOMPARE(s->signIn(), signIn);
     }
 
     // Each catalogue names its own language by the bare code it is found under, and no two answer alike.
