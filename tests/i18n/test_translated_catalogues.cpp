@@ -292,6 +292,52 @@ private Q_SLOTS:
         row("hi watchlist", u"hi"_s, u"entryListWatchlist"_s, {}, u"वॉचलिस्ट"_s);
         row("hi age 18", u"hi"_s, u"libraryFilterAgeRatingOver18"_s, {}, u"केवल वयस्क (+18)"_s);
         row("hi English-only key", u"hi"_s, u"homeForYouTitle"_s, {}, u"Para ti"_s);
+
+        // Japanese: counters straight after the number, full-width marks, some arguments reordered.
+        row("ja watches 0", u"ja"_s, u"homePopularWatchCount"_s, {0}, u"0件の視聴"_s);
+        row("ja watches 1", u"ja"_s, u"homePopularWatchCount"_s, {1}, u"1件の視聴"_s);
+        row("ja watches 2", u"ja"_s, u"homePopularWatchCount"_s, {2}, u"2件の視聴"_s);
+        row("ja watches 5", u"ja"_s, u"homePopularWatchCount"_s, {5}, u"5件の視聴"_s);
+        row("ja processing", u"ja"_s, u"letterboxdProcessing"_s, {3, 10}, u"10件中3件を処理中..."_s);
+        row("ja voters", u"ja"_s, u"entryRatingVotersSummary"_s, {12, u"7.5"_s}, u"12件の評価\n平均 7.5"_s);
+        row("ja apply import", u"ja"_s, u"letterboxdApplyImport"_s, {4}, u"インポートを適用 (4)"_s);
+        row("ja rank with user", u"ja"_s, u"libraryAporteRequiredRankWithUser"_s, {u"マスター"_s, u"ファン"_s},
+            u"マスター（あなたはファン）"_s);
+        row("ja entry subject", u"ja"_s, u"libraryEntryShareSubject"_s, {u"七人の侍"_s},
+            u"Reelmonde の作品ページ：@七人の侍"_s);
+        row("ja code sent", u"ja"_s, u"codeSent"_s, {}, u"アカウントが存在する場合、メールにコードを送信しました"_s);
+        row("ja members load error", u"ja"_s, u"entryListMembersLoadError"_s, {},
+            u"ユーザーリストを読み込めませんでした。"_s);
+        row("ja transfer", u"ja"_s, u"ticketTransferSuccess"_s, {5, u"さくら"_s}, u"さくらに5チケットを送りました"_s);
+        row("ja titles 0", u"ja"_s, u"mediaSettingsNasIndexCount"_s, {0}, u"ライブラリに 0 タイトル"_s);
+        row("ja titles 1", u"ja"_s, u"mediaSettingsNasIndexCount"_s, {1}, u"ライブラリに 1 タイトル"_s);
+        row("ja titles 2", u"ja"_s, u"mediaSettingsNasIndexCount"_s, {2}, u"ライブラリに 2 タイトル"_s);
+        row("ja titles 1000", u"ja"_s, u"mediaSettingsNasIndexCount"_s, {1000}, u"ライブラリに 1000 タイトル"_s);
+        row("ja replies 1", u"ja"_s, u"reviewsRepliesCount"_s, {1}, u"1件の返信"_s);
+        row("ja replies 3", u"ja"_s, u"reviewsRepliesCount"_s, {3}, u"3件の返信"_s);
+        row("ja rewatches 1", u"ja"_s, u"profileActivitySectionWithRepeats"_s, {u"映画"_s, 12, 1},
+            u"映画：12（1件の再視聴）"_s);
+        row("ja rewatches 4", u"ja"_s, u"profileActivitySectionWithRepeats"_s, {u"映画"_s, 12, 4},
+            u"映画：12（4件の再視聴）"_s);
+        row("ja rewatches counted by the third", u"ja"_s, u"profileActivitySectionWithRepeats"_s, {u"映画"_s, 1, 5},
+            u"映画：1（5件の再視聴）"_s);
+        row("ja reply hint passes 100", u"ja"_s, u"reviewsReplyHint"_s, {}, u"返信を入力...（100文字以上）"_s);
+        row("ja countdown", u"ja"_s, u"loginCountdownMessage"_s, {30},
+            u"ユーザー名またはパスワードが正しくありません。\n30 秒待ってから再試行してください"_s);
+        row("ja reviews page", u"ja"_s, u"reviewsPageOf"_s, {2, 5}, u"2ページ / 5ページ"_s);
+        row("ja history page", u"ja"_s, u"ticketHistoryPageOf"_s, {2, 5}, u"2ページ / 5ページ"_s);
+        row("ja date range", u"ja"_s, u"profileStatsRangeCustom"_s, {u"2024/02/01"_s, u"2024/02/15"_s},
+            u"2024/02/01〜2024/02/15"_s);
+        row("ja terms accept", u"ja"_s, u"registerTermsAndConditionsAccept"_s, {}, u"以下を読み、同意します："_s);
+        row("ja welcome", u"ja"_s, u"splashWelcomeUser"_s, {u"さくら"_s}, u"さくらさん、ようこそ！"_s);
+        row("ja unknown file", u"ja"_s, u"letterboxdErrUnknownFile"_s, {u"x.csv"_s},
+            u"ファイルが認識されません：\"x.csv\"。\n手順に示されているファイルのいずれかを使用していることを確認してください。"_s);
+        row("ja results large", u"ja"_s, u"libraryResultsTotal"_s, {12345}, u"12345件の結果"_s);
+        row("ja results negative", u"ja"_s, u"libraryResultsTotal"_s, {-3}, u"-3件の結果"_s);
+        row("ja loading", u"ja"_s, u"loading"_s, {}, u"読み込み中…"_s);
+        row("ja search members", u"ja"_s, u"membersSearchHint"_s, {}, u"ユーザーを検索..."_s);
+        row("ja title order", u"ja"_s, u"libraryOrderTitle"_s, {}, u"タイトル（A〜Z）"_s);
+        row("ja rules title, English-only key", u"ja"_s, u"ticketsRulesSectionTitle"_s, {}, u"Normas"_s);
     }
 
     // No catalogue holds the pack price, so every language shows the English default, a euro amount.
@@ -346,6 +392,12 @@ private Q_SLOTS:
         row("it replies", u"it"_s, u"reviewsRepliesCount"_s, {}, u"1 risposta"_s, u"# risposte"_s);
         row("it rewatches", u"it"_s, u"profileActivitySectionWithRepeats"_s, {u"Film"_s, 12},
             u"Film: 12 (1 revisione)"_s, u"Film: 12 (# revisioni)"_s);
+        row("ja watches", u"ja"_s, u"homePopularWatchCount"_s, {}, u"1件の視聴"_s, u"#件の視聴"_s);
+        row("ja titles", u"ja"_s, u"mediaSettingsNasIndexCount"_s, {}, u"ライブラリに 1 タイトル"_s,
+            u"ライブラリに # タイトル"_s);
+        row("ja replies", u"ja"_s, u"reviewsRepliesCount"_s, {}, u"1件の返信"_s, u"#件の返信"_s);
+        row("ja rewatches", u"ja"_s, u"profileActivitySectionWithRepeats"_s, {u"映画"_s, 12}, u"映画：12（1件の再視聴）"_s,
+            u"映画：12（#件の再視聴）"_s);
     }
 
     void plurals()
