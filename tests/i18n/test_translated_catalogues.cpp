@@ -338,6 +338,41 @@ private Q_SLOTS:
         row("ja search members", u"ja"_s, u"membersSearchHint"_s, {}, u"ユーザーを検索..."_s);
         row("ja title order", u"ja"_s, u"libraryOrderTitle"_s, {}, u"タイトル（A〜Z）"_s);
         row("ja rules title, English-only key", u"ja"_s, u"ticketsRulesSectionTitle"_s, {}, u"Normas"_s);
+
+        // Korean: the formal polite style, counters straight after the number, ASCII marks.
+        row("ko watches 0", u"ko"_s, u"homePopularWatchCount"_s, {0}, u"0회 시청"_s);
+        row("ko watches 1", u"ko"_s, u"homePopularWatchCount"_s, {1}, u"1회 시청"_s);
+        row("ko watches 2", u"ko"_s, u"homePopularWatchCount"_s, {2}, u"2회 시청"_s);
+        row("ko watches 5", u"ko"_s, u"homePopularWatchCount"_s, {5}, u"5회 시청"_s);
+        row("ko processing", u"ko"_s, u"letterboxdProcessing"_s, {3, 10}, u"10 중 3 처리 중..."_s);
+        row("ko detail page", u"ko"_s, u"libraryDetailPageShort"_s, {2, 7}, u"2 / 7 페이지"_s);
+        row("ko voters", u"ko"_s, u"entryRatingVotersSummary"_s, {12, u"7.5"_s}, u"12개의 평점\n평균 7.5"_s);
+        row("ko unknown file", u"ko"_s, u"letterboxdErrUnknownFile"_s, {u"x.csv"_s},
+            u"파일을 인식할 수 없습니다: \"x.csv\".\n지침에 표시된 파일 중 하나를 사용하고 있는지 확인하세요."_s);
+        row("ko entry subject", u"ko"_s, u"libraryEntryShareSubject"_s, {u"기생충"_s}, u"항목: Reelmonde의 @기생충"_s);
+        row("ko found chip 1", u"ko"_s, u"letterboxdChipFound"_s, {1}, u"✅ 1개 발견"_s);
+        row("ko titles 0", u"ko"_s, u"mediaSettingsNasIndexCount"_s, {0}, u"라이브러리에 0개 제목"_s);
+        row("ko titles 1", u"ko"_s, u"mediaSettingsNasIndexCount"_s, {1}, u"라이브러리에 1개 제목"_s);
+        row("ko titles 5", u"ko"_s, u"mediaSettingsNasIndexCount"_s, {5}, u"라이브러리에 5개 제목"_s);
+        row("ko replies 1", u"ko"_s, u"reviewsRepliesCount"_s, {1}, u"1개의 답글"_s);
+        row("ko replies 2", u"ko"_s, u"reviewsRepliesCount"_s, {2}, u"2개의 답글"_s);
+        row("ko rewatches 1", u"ko"_s, u"profileActivitySectionWithRepeats"_s, {u"영화"_s, 12, 1},
+            u"영화: 12 (1회 재관람)"_s);
+        row("ko rewatches 3", u"ko"_s, u"profileActivitySectionWithRepeats"_s, {u"영화"_s, 1, 3},
+            u"영화: 1 (3회 재관람)"_s);
+        row("ko transfer", u"ko"_s, u"ticketTransferSuccess"_s, {5, u"민준"_s}, u"민준에게 티켓 5장을 보냈습니다"_s);
+        row("ko reply hint passes 100", u"ko"_s, u"reviewsReplyHint"_s, {}, u"답글을 입력하세요... (최소 100자)"_s);
+        row("ko countdown", u"ko"_s, u"loginCountdownMessage"_s, {30},
+            u"사용자명 또는 비밀번호가 잘못되었습니다.\n30초 후에 다시 시도해 주세요"_s);
+        row("ko reviews page", u"ko"_s, u"reviewsPageOf"_s, {2, 7}, u"2 / 7 페이지"_s);
+        row("ko history page", u"ko"_s, u"ticketHistoryPageOf"_s, {2, 7}, u"2 / 7 페이지"_s);
+        row("ko profile subject", u"ko"_s, u"profileShareSubject"_s, {u"minjun"_s}, u"Reelmonde의 @minjun 프로필"_s);
+        row("ko welcome", u"ko"_s, u"splashWelcomeUser"_s, {u"민준"_s}, u"민준님, 환영합니다!"_s);
+        row("ko vintorium", u"ko"_s, u"libraryVintoriumSectionTitle"_s, {}, u"빈토리움"_s);
+        row("ko title order", u"ko"_s, u"libraryOrderTitle"_s, {}, u"제목 (가-하)"_s);
+        row("ko shop title, English-only key", u"ko"_s, u"ticketBuyTitle"_s, {}, u"Comprar tickets"_s);
+        row("ko sign-in needed, English-only key", u"ko"_s, u"loginRequiredForThis"_s, {},
+            u"Debes iniciar sesión para esto"_s);
     }
 
     // No catalogue holds the pack price, so every language shows the English default, a euro amount.
@@ -398,6 +433,12 @@ private Q_SLOTS:
         row("ja replies", u"ja"_s, u"reviewsRepliesCount"_s, {}, u"1件の返信"_s, u"#件の返信"_s);
         row("ja rewatches", u"ja"_s, u"profileActivitySectionWithRepeats"_s, {u"映画"_s, 12}, u"映画：12（1件の再視聴）"_s,
             u"映画：12（#件の再視聴）"_s);
+        row("ko watches", u"ko"_s, u"homePopularWatchCount"_s, {}, u"1회 시청"_s, u"#회 시청"_s);
+        row("ko titles", u"ko"_s, u"mediaSettingsNasIndexCount"_s, {}, u"라이브러리에 1개 제목"_s,
+            u"라이브러리에 #개 제목"_s);
+        row("ko replies", u"ko"_s, u"reviewsRepliesCount"_s, {}, u"1개의 답글"_s, u"#개의 답글"_s);
+        row("ko rewatches", u"ko"_s, u"profileActivitySectionWithRepeats"_s, {u"영화"_s, 12}, u"영화: 12 (1회 재관람)"_s,
+            u"영화: 12 (#회 재관람)"_s);
     }
 
     void plurals()
