@@ -373,6 +373,45 @@ private Q_SLOTS:
         row("ko shop title, English-only key", u"ko"_s, u"ticketBuyTitle"_s, {}, u"Comprar tickets"_s);
         row("ko sign-in needed, English-only key", u"ko"_s, u"loginRequiredForThis"_s, {},
             u"Debes iniciar sesión para esto"_s);
+
+        // Dutch: the informal je, sentence case, the arguments in the English order.
+        row("nl watches 0", u"nl"_s, u"homePopularWatchCount"_s, {0}, u"0 weergaven"_s);
+        row("nl watches 1", u"nl"_s, u"homePopularWatchCount"_s, {1}, u"1 weergave"_s);
+        row("nl watches 2", u"nl"_s, u"homePopularWatchCount"_s, {2}, u"2 weergaven"_s);
+        row("nl results 1", u"nl"_s, u"libraryResultsTotal"_s, {1}, u"1 resultaten"_s);
+        row("nl processing", u"nl"_s, u"letterboxdProcessing"_s, {3, 10}, u"3 van 10 verwerken..."_s);
+        row("nl import heading", u"nl"_s, u"importHeading"_s, {u"Letterboxd"_s},
+            u"Je Letterboxd-geschiedenis importeren"_s);
+        row("nl unknown file", u"nl"_s, u"letterboxdErrUnknownFile"_s, {u"x.csv"_s},
+            u"Bestand niet herkend: \"x.csv\".\nZorg ervoor dat je een van de bestanden gebruikt die in de instructies worden vermeld."_s);
+        row("nl voters", u"nl"_s, u"entryRatingVotersSummary"_s, {12, u"7.5"_s}, u"12 Beoordelingen\nGemiddeld 7.5"_s);
+        row("nl entry subject", u"nl"_s, u"libraryEntryShareSubject"_s, {u"Turks fruit"_s},
+            u"Filmfiche: @Turks fruit op Reelmonde"_s);
+        row("nl conflicts chip", u"nl"_s, u"letterboxdChipConflicts"_s, {2}, u"\u26a0\ufe0f 2 conflicten"_s);
+        row("nl found chip", u"nl"_s, u"letterboxdChipFound"_s, {2}, u"\u2705 2 gevonden"_s);
+        row("nl titles 0", u"nl"_s, u"mediaSettingsNasIndexCount"_s, {0}, u"0 titels in je bibliotheek"_s);
+        row("nl titles 1", u"nl"_s, u"mediaSettingsNasIndexCount"_s, {1}, u"1 titel in je bibliotheek"_s);
+        row("nl titles 5", u"nl"_s, u"mediaSettingsNasIndexCount"_s, {5}, u"5 titels in je bibliotheek"_s);
+        row("nl replies 1", u"nl"_s, u"reviewsRepliesCount"_s, {1}, u"1 antwoord"_s);
+        row("nl replies 2", u"nl"_s, u"reviewsRepliesCount"_s, {2}, u"2 antwoorden"_s);
+        row("nl rewatches 1", u"nl"_s, u"profileActivitySectionWithRepeats"_s, {u"Films"_s, 12, 1},
+            u"Films: 12 (1 keer herbekeken)"_s);
+        row("nl rewatches counted by the third", u"nl"_s, u"profileActivitySectionWithRepeats"_s, {u"Films"_s, 1, 5},
+            u"Films: 1 (5 keer herbekeken)"_s);
+        row("nl busiest day 1", u"nl"_s, u"profileStatsBusiestDayDetail"_s, {1}, u"1 weergaven"_s);
+        row("nl ratings count 1", u"nl"_s, u"profileStatsRatingsCount"_s, {1}, u"1 Beoordelingen"_s);
+        row("nl reply hint passes 100", u"nl"_s, u"reviewsReplyHint"_s, {}, u"Jouw antwoord... (minimaal 100 tekens)"_s);
+        row("nl countdown", u"nl"_s, u"loginCountdownMessage"_s, {30},
+            u"Gebruikersnaam of wachtwoord onjuist.\nWacht 30 seconden voordat je het opnieuw probeert"_s);
+        row("nl transfer", u"nl"_s, u"ticketTransferSuccess"_s, {5, u"Sanne"_s}, u"Je hebt 5 tickets naar Sanne gestuurd"_s);
+        row("nl reviews page", u"nl"_s, u"reviewsPageOf"_s, {2, 7}, u"Pagina 2 van 7"_s);
+        row("nl history page", u"nl"_s, u"ticketHistoryPageOf"_s, {2, 7}, u"Pagina 2 van 7"_s);
+        row("nl profile subject", u"nl"_s, u"profileShareSubject"_s, {u"sanne"_s}, u"Profiel van @sanne op Reelmonde"_s);
+        row("nl date range", u"nl"_s, u"profileStatsRangeCustom"_s, {u"01-02-2024"_s, u"15-02-2024"_s},
+            u"01-02-2024 \u2013 15-02-2024"_s);
+        row("nl posters", u"nl"_s, u"libraryDetailPosters"_s, {}, u"Posters:"_s);
+        row("nl daily spin", u"nl"_s, u"rouletteDailyHint"_s, {}, u"Één gratis draai per dag"_s);
+        row("nl shop title, English-only key", u"nl"_s, u"ticketBuyTitle"_s, {}, u"Comprar tickets"_s);
     }
 
     // No catalogue holds the pack price, so every language shows the English default, a euro amount.
@@ -439,6 +478,12 @@ private Q_SLOTS:
         row("ko replies", u"ko"_s, u"reviewsRepliesCount"_s, {}, u"1개의 답글"_s, u"#개의 답글"_s);
         row("ko rewatches", u"ko"_s, u"profileActivitySectionWithRepeats"_s, {u"영화"_s, 12}, u"영화: 12 (1회 재관람)"_s,
             u"영화: 12 (#회 재관람)"_s);
+        row("nl watches", u"nl"_s, u"homePopularWatchCount"_s, {}, u"1 weergave"_s, u"# weergaven"_s);
+        row("nl titles", u"nl"_s, u"mediaSettingsNasIndexCount"_s, {}, u"1 titel in je bibliotheek"_s,
+            u"# titels in je bibliotheek"_s);
+        row("nl replies", u"nl"_s, u"reviewsRepliesCount"_s, {}, u"1 antwoord"_s, u"# antwoorden"_s);
+        row("nl rewatches", u"nl"_s, u"profileActivitySectionWithRepeats"_s, {u"Films"_s, 12},
+            u"Films: 12 (1 keer herbekeken)"_s, u"Films: 12 (# keer herbekeken)"_s);
     }
 
     void plurals()
