@@ -400,18 +400,79 @@ private Q_SLOTS:
             u"Films: 1 (5 keer herbekeken)"_s);
         row("nl busiest day 1", u"nl"_s, u"profileStatsBusiestDayDetail"_s, {1}, u"1 weergaven"_s);
         row("nl ratings count 1", u"nl"_s, u"profileStatsRatingsCount"_s, {1}, u"1 Beoordelingen"_s);
-        row("nl reply hint passes 100", u"nl"_s, u"reviewsReplyHint"_s, {}, u"Jouw antwoord... (minimaal 100 tekens)"_s);
+        row("nl reply hint passes 100", u"nl"_s, u"reviewsReplyHint"_s, {},
+            u"Jouw antwoord... (minimaal 100 tekens)"_s);
         row("nl countdown", u"nl"_s, u"loginCountdownMessage"_s, {30},
             u"Gebruikersnaam of wachtwoord onjuist.\nWacht 30 seconden voordat je het opnieuw probeert"_s);
-        row("nl transfer", u"nl"_s, u"ticketTransferSuccess"_s, {5, u"Sanne"_s}, u"Je hebt 5 tickets naar Sanne gestuurd"_s);
+        row("nl transfer", u"nl"_s, u"ticketTransferSuccess"_s, {5, u"Sanne"_s},
+            u"Je hebt 5 tickets naar Sanne gestuurd"_s);
         row("nl reviews page", u"nl"_s, u"reviewsPageOf"_s, {2, 7}, u"Pagina 2 van 7"_s);
         row("nl history page", u"nl"_s, u"ticketHistoryPageOf"_s, {2, 7}, u"Pagina 2 van 7"_s);
-        row("nl profile subject", u"nl"_s, u"profileShareSubject"_s, {u"sanne"_s}, u"Profiel van @sanne op Reelmonde"_s);
+        row("nl profile subject", u"nl"_s, u"profileShareSubject"_s, {u"sanne"_s},
+            u"Profiel van @sanne op Reelmonde"_s);
         row("nl date range", u"nl"_s, u"profileStatsRangeCustom"_s, {u"01-02-2024"_s, u"15-02-2024"_s},
             u"01-02-2024 \u2013 15-02-2024"_s);
         row("nl posters", u"nl"_s, u"libraryDetailPosters"_s, {}, u"Posters:"_s);
         row("nl daily spin", u"nl"_s, u"rouletteDailyHint"_s, {}, u"Één gratis draai per dag"_s);
         row("nl shop title, English-only key", u"nl"_s, u"ticketBuyTitle"_s, {}, u"Comprar tickets"_s);
+
+        // Polish: one, few and many only where the language asks for them; other counts keep the genitive plural.
+        row("pl watches 1", u"pl"_s, u"homePopularWatchCount"_s, {1}, u"1 obejrzenie"_s);
+        row("pl watches 2", u"pl"_s, u"homePopularWatchCount"_s, {2}, u"2 obejrzeń"_s);
+        row("pl watches 5", u"pl"_s, u"homePopularWatchCount"_s, {5}, u"5 obejrzeń"_s);
+        row("pl watches 12", u"pl"_s, u"homePopularWatchCount"_s, {12}, u"12 obejrzeń"_s);
+        row("pl watches 21", u"pl"_s, u"homePopularWatchCount"_s, {21}, u"21 obejrzeń"_s);
+        row("pl watches 22", u"pl"_s, u"homePopularWatchCount"_s, {22}, u"22 obejrzeń"_s);
+        row("pl watches 112", u"pl"_s, u"homePopularWatchCount"_s, {112}, u"112 obejrzeń"_s);
+        row("pl watches 0", u"pl"_s, u"homePopularWatchCount"_s, {0}, u"0 obejrzeń"_s);
+        row("pl watches 4", u"pl"_s, u"homePopularWatchCount"_s, {4}, u"4 obejrzeń"_s);
+        row("pl titles 1", u"pl"_s, u"mediaSettingsNasIndexCount"_s, {1}, u"1 tytuł w twojej bibliotece"_s);
+        row("pl titles 2", u"pl"_s, u"mediaSettingsNasIndexCount"_s, {2}, u"2 tytuły w twojej bibliotece"_s);
+        row("pl titles 3", u"pl"_s, u"mediaSettingsNasIndexCount"_s, {3}, u"3 tytuły w twojej bibliotece"_s);
+        row("pl titles 4", u"pl"_s, u"mediaSettingsNasIndexCount"_s, {4}, u"4 tytuły w twojej bibliotece"_s);
+        row("pl titles 22", u"pl"_s, u"mediaSettingsNasIndexCount"_s, {22}, u"22 tytuły w twojej bibliotece"_s);
+        row("pl titles 104", u"pl"_s, u"mediaSettingsNasIndexCount"_s, {104}, u"104 tytuły w twojej bibliotece"_s);
+        row("pl titles 0", u"pl"_s, u"mediaSettingsNasIndexCount"_s, {0}, u"0 tytułów w twojej bibliotece"_s);
+        row("pl titles 5", u"pl"_s, u"mediaSettingsNasIndexCount"_s, {5}, u"5 tytułów w twojej bibliotece"_s);
+        row("pl titles 11", u"pl"_s, u"mediaSettingsNasIndexCount"_s, {11}, u"11 tytułów w twojej bibliotece"_s);
+        row("pl titles 12", u"pl"_s, u"mediaSettingsNasIndexCount"_s, {12}, u"12 tytułów w twojej bibliotece"_s);
+        row("pl titles 13", u"pl"_s, u"mediaSettingsNasIndexCount"_s, {13}, u"13 tytułów w twojej bibliotece"_s);
+        row("pl titles 14", u"pl"_s, u"mediaSettingsNasIndexCount"_s, {14}, u"14 tytułów w twojej bibliotece"_s);
+        row("pl titles 21", u"pl"_s, u"mediaSettingsNasIndexCount"_s, {21}, u"21 tytułów w twojej bibliotece"_s);
+        row("pl titles 25", u"pl"_s, u"mediaSettingsNasIndexCount"_s, {25}, u"25 tytułów w twojej bibliotece"_s);
+        row("pl titles 112", u"pl"_s, u"mediaSettingsNasIndexCount"_s, {112}, u"112 tytułów w twojej bibliotece"_s);
+        row("pl replies 1", u"pl"_s, u"reviewsRepliesCount"_s, {1}, u"1 odpowiedź"_s);
+        row("pl replies 2", u"pl"_s, u"reviewsRepliesCount"_s, {2}, u"2 odpowiedzi"_s);
+        row("pl replies 5", u"pl"_s, u"reviewsRepliesCount"_s, {5}, u"5 odpowiedzi"_s);
+        row("pl replies 0", u"pl"_s, u"reviewsRepliesCount"_s, {0}, u"0 odpowiedzi"_s);
+        row("pl replies 22", u"pl"_s, u"reviewsRepliesCount"_s, {22}, u"22 odpowiedzi"_s);
+        row("pl rewatches 1", u"pl"_s, u"profileActivitySectionWithRepeats"_s, {u"Filmy"_s, 12, 1},
+            u"Filmy: 12 (1 ponowne obejrzenie)"_s);
+        row("pl rewatches 3", u"pl"_s, u"profileActivitySectionWithRepeats"_s, {u"Filmy"_s, 12, 3},
+            u"Filmy: 12 (3 ponownych obejrzeń)"_s);
+        row("pl rewatches counted by the third", u"pl"_s, u"profileActivitySectionWithRepeats"_s, {u"Filmy"_s, 1, 22},
+            u"Filmy: 1 (22 ponownych obejrzeń)"_s);
+        row("pl voters", u"pl"_s, u"entryRatingVotersSummary"_s, {1, u"7.5"_s}, u"1 Ocen\nŚrednia 7.5"_s);
+        row("pl conflicts chip 1", u"pl"_s, u"letterboxdChipConflicts"_s, {1}, u"\u26a0\ufe0f 1 konfliktów"_s);
+        row("pl found chip", u"pl"_s, u"letterboxdChipFound"_s, {3}, u"\u2705 3 znaleziono"_s);
+        row("pl unknown file", u"pl"_s, u"letterboxdErrUnknownFile"_s, {u"x.csv"_s},
+            u"Nierozpoznany plik: \"x.csv\".\nUpewnij się, że używasz jednego z plików wskazanych w instrukcjach."_s);
+        row("pl rank with user", u"pl"_s, u"libraryAporteRequiredRankWithUser"_s, {u"Mistrz"_s, u"Miłośnik"_s},
+            u"Mistrz (Twoja ranga: Miłośnik)"_s);
+        row("pl entry subject", u"pl"_s, u"libraryEntryShareSubject"_s, {u"Rejs"_s}, u"Karta: @Rejs w Reelmonde"_s);
+        row("pl wintorium", u"pl"_s, u"libraryVintoriumSectionTitle"_s, {}, u"Wintorium"_s);
+        row("pl countdown", u"pl"_s, u"loginCountdownMessage"_s, {5},
+            u"Nieprawidłowa nazwa użytkownika lub hasło.\nPoczekaj 5 sekund przed ponowną próbą"_s);
+        row("pl reply hint passes 100", u"pl"_s, u"reviewsReplyHint"_s, {},
+            u"Twoja odpowiedź... (minimum 100 znaków)"_s);
+        row("pl busiest day 1", u"pl"_s, u"profileStatsBusiestDayDetail"_s, {1}, u"1 obejrzeń"_s);
+        row("pl transfer", u"pl"_s, u"ticketTransferSuccess"_s, {3, u"Ola"_s}, u"Wysłałeś 3 biletów do Ola"_s);
+        row("pl review counter", u"pl"_s, u"reviewsMyReviewsTitle"_s, {3}, u"MOJE RECENZJE (3)"_s);
+        row("pl date range", u"pl"_s, u"profileStatsRangeCustom"_s, {u"01.02.2024"_s, u"15.02.2024"_s},
+            u"01.02.2024 \u2013 15.02.2024"_s);
+        row("pl live action", u"pl"_s, u"libraryTaxonomyStyleLiveaction"_s, {}, u"Live action"_s);
+        row("pl thriller", u"pl"_s, u"libraryTaxonomyGenreThriller"_s, {}, u"Thriller"_s);
+        row("pl rules title, English-only key", u"pl"_s, u"ticketsRulesSectionTitle"_s, {}, u"Normas"_s);
     }
 
     // No catalogue holds the pack price, so every language shows the English default, a euro amount.
@@ -419,6 +480,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("language");
         for (const char *code : {"fr", "hi", "id", "it"})
+            QTest::newRow(code) << QString::fromLatin1(code);
+        for (const char *code : {"ja", "ko", "nl", "pl"})
             QTest::newRow(code) << QString::fromLatin1(code);
     }
 
@@ -470,20 +533,24 @@ private Q_SLOTS:
         row("ja titles", u"ja"_s, u"mediaSettingsNasIndexCount"_s, {}, u"ライブラリに 1 タイトル"_s,
             u"ライブラリに # タイトル"_s);
         row("ja replies", u"ja"_s, u"reviewsRepliesCount"_s, {}, u"1件の返信"_s, u"#件の返信"_s);
-        row("ja rewatches", u"ja"_s, u"profileActivitySectionWithRepeats"_s, {u"映画"_s, 12}, u"映画：12（1件の再視聴）"_s,
-            u"映画：12（#件の再視聴）"_s);
+        row("ja rewatches", u"ja"_s, u"profileActivitySectionWithRepeats"_s, {u"映画"_s, 12},
+            u"映画：12（1件の再視聴）"_s, u"映画：12（#件の再視聴）"_s);
         row("ko watches", u"ko"_s, u"homePopularWatchCount"_s, {}, u"1회 시청"_s, u"#회 시청"_s);
         row("ko titles", u"ko"_s, u"mediaSettingsNasIndexCount"_s, {}, u"라이브러리에 1개 제목"_s,
             u"라이브러리에 #개 제목"_s);
         row("ko replies", u"ko"_s, u"reviewsRepliesCount"_s, {}, u"1개의 답글"_s, u"#개의 답글"_s);
-        row("ko rewatches", u"ko"_s, u"profileActivitySectionWithRepeats"_s, {u"영화"_s, 12}, u"영화: 12 (1회 재관람)"_s,
-            u"영화: 12 (#회 재관람)"_s);
+        row("ko rewatches", u"ko"_s, u"profileActivitySectionWithRepeats"_s, {u"영화"_s, 12},
+            u"영화: 12 (1회 재관람)"_s, u"영화: 12 (#회 재관람)"_s);
         row("nl watches", u"nl"_s, u"homePopularWatchCount"_s, {}, u"1 weergave"_s, u"# weergaven"_s);
         row("nl titles", u"nl"_s, u"mediaSettingsNasIndexCount"_s, {}, u"1 titel in je bibliotheek"_s,
             u"# titels in je bibliotheek"_s);
         row("nl replies", u"nl"_s, u"reviewsRepliesCount"_s, {}, u"1 antwoord"_s, u"# antwoorden"_s);
         row("nl rewatches", u"nl"_s, u"profileActivitySectionWithRepeats"_s, {u"Films"_s, 12},
             u"Films: 12 (1 keer herbekeken)"_s, u"Films: 12 (# keer herbekeken)"_s);
+        row("pl watches", u"pl"_s, u"homePopularWatchCount"_s, {}, u"1 obejrzenie"_s, u"# obejrzeń"_s);
+        row("pl replies", u"pl"_s, u"reviewsRepliesCount"_s, {}, u"1 odpowiedź"_s, u"# odpowiedzi"_s);
+        row("pl rewatches", u"pl"_s, u"profileActivitySectionWithRepeats"_s, {u"Filmy"_s, 12},
+            u"Filmy: 12 (1 ponowne obejrzenie)"_s, u"Filmy: 12 (# ponownych obejrzeń)"_s);
     }
 
     void plurals()
@@ -509,6 +576,10 @@ private Q_SLOTS:
         QTest::newRow("hi") << u"hi"_s << u"साइन इन करें"_s;
         QTest::newRow("id") << u"id"_s << u"Masuk"_s;
         QTest::newRow("it") << u"it"_s << u"Accedi"_s;
+        QTest::newRow("ja") << u"ja"_s << u"ログイン"_s;
+        QTest::newRow("ko") << u"ko"_s << u"로그인"_s;
+        QTest::newRow("nl") << u"nl"_s << u"Inloggen"_s;
+        QTest::newRow("pl") << u"pl"_s << u"Zaloguj się"_s;
     }
 
     // The older code "in" finds the Indonesian catalogue, which still reports "id".
