@@ -100,6 +100,10 @@ private Q_SLOTS:
         QTest::newRow("hi") << u"hi"_s << u"साइन इन करें"_s;
         QTest::newRow("id") << u"id"_s << u"Masuk"_s;
         QTest::newRow("it") << u"it"_s << u"Accedi"_s;
+        QTest::newRow("ja") << u"ja"_s << u"ログイン"_s;
+        QTest::newRow("ko") << u"ko"_s << u"로그인"_s;
+        QTest::newRow("nl") << u"nl"_s << u"Inloggen"_s;
+        QTest::newRow("pl") << u"pl"_s << u"Zaloguj się"_s;
         QTest::newRow("back to en") << u"en"_s << u"Sign in"_s;
     }
 
@@ -162,7 +166,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("pageName");
         QTest::addColumn<bool>("dark");
         QTest::addColumn<int>("width");
-        for (const QString &language : {u"es"_s, u"de"_s, u"ca"_s, u"ar"_s, u"fr"_s, u"hi"_s, u"id"_s, u"it"_s}) {
+        for (const QString &language : {u"es"_s, u"de"_s, u"ca"_s, u"ar"_s, u"fr"_s, u"hi"_s, u"id"_s, u"it"_s, u"ja"_s,
+                                        u"ko"_s, u"nl"_s, u"pl"_s}) {
             for (const QString &pageName : {u"login"_s, u"register"_s, u"contact"_s, u"faq"_s}) {
                 for (const bool dark : {false, true}) {
                     for (const int width : {500, 1200}) {
