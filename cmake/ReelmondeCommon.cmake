@@ -37,11 +37,11 @@ function(reelmonde_target_defaults target)
   cmake_language(EVAL CODE "cmake_language(DEFER CALL reelmonde_quiet_generated_sources [[${target}]])")
 endfunction()
 
-# reelmonde_add_test(NAME name SOURCES ... [LIBS ...] [LABELS unit|ui|e2e] [TIMEOUT seconds] [WINDOW])
-# One Qt Test executable registered with CTest. Tests run offscreen unless WINDOW asks for the
-# real display that scripts/test provides (Xvfb).
+# reelmonde_add_test(NAME name SOURCES ... [LIBS ...] [LABELS unit|ui|e2e] [TIMEOUT seconds] [WINDOW] [ARGS ...])
+# One Qt Test executable registered with CTest (run with ARGS, such as the test functions to run). Tests run
+# offscreen unless WINDOW asks for the real display that scripts/test provides (Xvfb).
 function(reelmonde_add_test)
-  cmake_parse_arguments(T "WINDOW" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(T "WINDOW" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS;ENVIRONMENT;ARGS" ${ARGN})
   if(NOT T_LABELS)
     set(T_LABELS unit)
   endif()
@@ -52,7 +52,7 @@ function(reelmonde_add_test)
   target_link_libraries(${T_NAME} PRIVATE Qt6::Test ${T_LIBS})
   target_compile_options(${T_NAME} PRIVATE ${REELMONDE_OWN_WARNINGS})
   target_include_directories(${T_NAME} PRIVATE "${PROJECT_SOURCE_DIR}/src" "${PROJECT_SOURCE_DIR}/tests")
-  add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+  add_test(NAME ${T_NAME} COMMAND ${T_NAME} ${T_ARGS})
   set(env "QT_QUICK_CONTROLS_STYLE=Material" ${T_ENVIRONMENT})
   if(NOT T_WINDOW)
     list(APPEND env "QT_QPA_PLATFORM=offscreen")

@@ -474,6 +474,186 @@ private Q_SLOTS:
         row("ru id copied", u"ru"_s, u"libraryEntryVintoriumIdCopied"_s, {}, u"ID скопирован в буфер обмена"_s);
         row("ru English-only key", u"ru"_s, u"adsFreeActiveTitle"_s, {}, u"Publicidad desactivada"_s);
         row("ru pack price in euros", u"ru"_s, u"ticketBuyPackPriceEur"_s, {u"5.00"_s}, u"5.00 \u20ac"_s);
+        // Japanese: counters straight after the number, full-width marks, some arguments reordered.
+        row("ja watches 0", u"ja"_s, u"homePopularWatchCount"_s, {0}, u"0件の視聴"_s);
+        row("ja watches 1", u"ja"_s, u"homePopularWatchCount"_s, {1}, u"1件の視聴"_s);
+        row("ja watches 2", u"ja"_s, u"homePopularWatchCount"_s, {2}, u"2件の視聴"_s);
+        row("ja watches 5", u"ja"_s, u"homePopularWatchCount"_s, {5}, u"5件の視聴"_s);
+        row("ja processing", u"ja"_s, u"letterboxdProcessing"_s, {3, 10}, u"10件中3件を処理中..."_s);
+        row("ja voters", u"ja"_s, u"entryRatingVotersSummary"_s, {12, u"7.5"_s}, u"12件の評価\n平均 7.5"_s);
+        row("ja apply import", u"ja"_s, u"letterboxdApplyImport"_s, {4}, u"インポートを適用 (4)"_s);
+        row("ja rank with user", u"ja"_s, u"libraryAporteRequiredRankWithUser"_s, {u"マスター"_s, u"ファン"_s},
+            u"マスター（あなたはファン）"_s);
+        row("ja entry subject", u"ja"_s, u"libraryEntryShareSubject"_s, {u"七人の侍"_s},
+            u"Reelmonde の作品ページ：@七人の侍"_s);
+        row("ja code sent", u"ja"_s, u"codeSent"_s, {}, u"アカウントが存在する場合、メールにコードを送信しました"_s);
+        row("ja members load error", u"ja"_s, u"entryListMembersLoadError"_s, {},
+            u"ユーザーリストを読み込めませんでした。"_s);
+        row("ja transfer", u"ja"_s, u"ticketTransferSuccess"_s, {5, u"さくら"_s}, u"さくらに5チケットを送りました"_s);
+        row("ja titles 0", u"ja"_s, u"mediaSettingsNasIndexCount"_s, {0}, u"ライブラリに 0 タイトル"_s);
+        row("ja titles 1", u"ja"_s, u"mediaSettingsNasIndexCount"_s, {1}, u"ライブラリに 1 タイトル"_s);
+        row("ja titles 2", u"ja"_s, u"mediaSettingsNasIndexCount"_s, {2}, u"ライブラリに 2 タイトル"_s);
+        row("ja titles 1000", u"ja"_s, u"mediaSettingsNasIndexCount"_s, {1000}, u"ライブラリに 1000 タイトル"_s);
+        row("ja replies 1", u"ja"_s, u"reviewsRepliesCount"_s, {1}, u"1件の返信"_s);
+        row("ja replies 3", u"ja"_s, u"reviewsRepliesCount"_s, {3}, u"3件の返信"_s);
+        row("ja rewatches 1", u"ja"_s, u"profileActivitySectionWithRepeats"_s, {u"映画"_s, 12, 1},
+            u"映画：12（1件の再視聴）"_s);
+        row("ja rewatches 4", u"ja"_s, u"profileActivitySectionWithRepeats"_s, {u"映画"_s, 12, 4},
+            u"映画：12（4件の再視聴）"_s);
+        row("ja rewatches counted by the third", u"ja"_s, u"profileActivitySectionWithRepeats"_s, {u"映画"_s, 1, 5},
+            u"映画：1（5件の再視聴）"_s);
+        row("ja reply hint passes 100", u"ja"_s, u"reviewsReplyHint"_s, {}, u"返信を入力...（100文字以上）"_s);
+        row("ja countdown", u"ja"_s, u"loginCountdownMessage"_s, {30},
+            u"ユーザー名またはパスワードが正しくありません。\n30 秒待ってから再試行してください"_s);
+        row("ja reviews page", u"ja"_s, u"reviewsPageOf"_s, {2, 5}, u"2ページ / 5ページ"_s);
+        row("ja history page", u"ja"_s, u"ticketHistoryPageOf"_s, {2, 5}, u"2ページ / 5ページ"_s);
+        row("ja date range", u"ja"_s, u"profileStatsRangeCustom"_s, {u"2024/02/01"_s, u"2024/02/15"_s},
+            u"2024/02/01〜2024/02/15"_s);
+        row("ja terms accept", u"ja"_s, u"registerTermsAndConditionsAccept"_s, {}, u"以下を読み、同意します："_s);
+        row("ja welcome", u"ja"_s, u"splashWelcomeUser"_s, {u"さくら"_s}, u"さくらさん、ようこそ！"_s);
+        row("ja unknown file", u"ja"_s, u"letterboxdErrUnknownFile"_s, {u"x.csv"_s},
+            u"ファイルが認識されません：\"x.csv\"。\n手順に示されているファイルのいずれかを使用していることを確認してください。"_s);
+        row("ja results large", u"ja"_s, u"libraryResultsTotal"_s, {12345}, u"12345件の結果"_s);
+        row("ja results negative", u"ja"_s, u"libraryResultsTotal"_s, {-3}, u"-3件の結果"_s);
+        row("ja loading", u"ja"_s, u"loading"_s, {}, u"読み込み中…"_s);
+        row("ja search members", u"ja"_s, u"membersSearchHint"_s, {}, u"ユーザーを検索..."_s);
+        row("ja title order", u"ja"_s, u"libraryOrderTitle"_s, {}, u"タイトル（A〜Z）"_s);
+        row("ja rules title, English-only key", u"ja"_s, u"ticketsRulesSectionTitle"_s, {}, u"Normas"_s);
+
+        // Korean: the formal polite style, counters straight after the number, ASCII marks.
+        row("ko watches 0", u"ko"_s, u"homePopularWatchCount"_s, {0}, u"0회 시청"_s);
+        row("ko watches 1", u"ko"_s, u"homePopularWatchCount"_s, {1}, u"1회 시청"_s);
+        row("ko watches 2", u"ko"_s, u"homePopularWatchCount"_s, {2}, u"2회 시청"_s);
+        row("ko watches 5", u"ko"_s, u"homePopularWatchCount"_s, {5}, u"5회 시청"_s);
+        row("ko processing", u"ko"_s, u"letterboxdProcessing"_s, {3, 10}, u"10 중 3 처리 중..."_s);
+        row("ko detail page", u"ko"_s, u"libraryDetailPageShort"_s, {2, 7}, u"2 / 7 페이지"_s);
+        row("ko voters", u"ko"_s, u"entryRatingVotersSummary"_s, {12, u"7.5"_s}, u"12개의 평점\n평균 7.5"_s);
+        row("ko unknown file", u"ko"_s, u"letterboxdErrUnknownFile"_s, {u"x.csv"_s},
+            u"파일을 인식할 수 없습니다: \"x.csv\".\n지침에 표시된 파일 중 하나를 사용하고 있는지 확인하세요."_s);
+        row("ko entry subject", u"ko"_s, u"libraryEntryShareSubject"_s, {u"기생충"_s}, u"항목: Reelmonde의 @기생충"_s);
+        row("ko found chip 1", u"ko"_s, u"letterboxdChipFound"_s, {1}, u"✅ 1개 발견"_s);
+        row("ko titles 0", u"ko"_s, u"mediaSettingsNasIndexCount"_s, {0}, u"라이브러리에 0개 제목"_s);
+        row("ko titles 1", u"ko"_s, u"mediaSettingsNasIndexCount"_s, {1}, u"라이브러리에 1개 제목"_s);
+        row("ko titles 5", u"ko"_s, u"mediaSettingsNasIndexCount"_s, {5}, u"라이브러리에 5개 제목"_s);
+        row("ko replies 1", u"ko"_s, u"reviewsRepliesCount"_s, {1}, u"1개의 답글"_s);
+        row("ko replies 2", u"ko"_s, u"reviewsRepliesCount"_s, {2}, u"2개의 답글"_s);
+        row("ko rewatches 1", u"ko"_s, u"profileActivitySectionWithRepeats"_s, {u"영화"_s, 12, 1},
+            u"영화: 12 (1회 재관람)"_s);
+        row("ko rewatches 3", u"ko"_s, u"profileActivitySectionWithRepeats"_s, {u"영화"_s, 1, 3},
+            u"영화: 1 (3회 재관람)"_s);
+        row("ko transfer", u"ko"_s, u"ticketTransferSuccess"_s, {5, u"민준"_s}, u"민준에게 티켓 5장을 보냈습니다"_s);
+        row("ko reply hint passes 100", u"ko"_s, u"reviewsReplyHint"_s, {}, u"답글을 입력하세요... (최소 100자)"_s);
+        row("ko countdown", u"ko"_s, u"loginCountdownMessage"_s, {30},
+            u"사용자명 또는 비밀번호가 잘못되었습니다.\n30초 후에 다시 시도해 주세요"_s);
+        row("ko reviews page", u"ko"_s, u"reviewsPageOf"_s, {2, 7}, u"2 / 7 페이지"_s);
+        row("ko history page", u"ko"_s, u"ticketHistoryPageOf"_s, {2, 7}, u"2 / 7 페이지"_s);
+        row("ko profile subject", u"ko"_s, u"profileShareSubject"_s, {u"minjun"_s}, u"Reelmonde의 @minjun 프로필"_s);
+        row("ko welcome", u"ko"_s, u"splashWelcomeUser"_s, {u"민준"_s}, u"민준님, 환영합니다!"_s);
+        row("ko vintorium", u"ko"_s, u"libraryVintoriumSectionTitle"_s, {}, u"빈토리움"_s);
+        row("ko title order", u"ko"_s, u"libraryOrderTitle"_s, {}, u"제목 (가-하)"_s);
+        row("ko shop title, English-only key", u"ko"_s, u"ticketBuyTitle"_s, {}, u"Comprar tickets"_s);
+        row("ko sign-in needed, English-only key", u"ko"_s, u"loginRequiredForThis"_s, {},
+            u"Debes iniciar sesión para esto"_s);
+
+        // Dutch: the informal je, sentence case, the arguments in the English order.
+        row("nl watches 0", u"nl"_s, u"homePopularWatchCount"_s, {0}, u"0 weergaven"_s);
+        row("nl watches 1", u"nl"_s, u"homePopularWatchCount"_s, {1}, u"1 weergave"_s);
+        row("nl watches 2", u"nl"_s, u"homePopularWatchCount"_s, {2}, u"2 weergaven"_s);
+        row("nl results 1", u"nl"_s, u"libraryResultsTotal"_s, {1}, u"1 resultaten"_s);
+        row("nl processing", u"nl"_s, u"letterboxdProcessing"_s, {3, 10}, u"3 van 10 verwerken..."_s);
+        row("nl import heading", u"nl"_s, u"importHeading"_s, {u"Letterboxd"_s},
+            u"Je Letterboxd-geschiedenis importeren"_s);
+        row("nl unknown file", u"nl"_s, u"letterboxdErrUnknownFile"_s, {u"x.csv"_s},
+            u"Bestand niet herkend: \"x.csv\".\nZorg ervoor dat je een van de bestanden gebruikt die in de instructies worden vermeld."_s);
+        row("nl voters", u"nl"_s, u"entryRatingVotersSummary"_s, {12, u"7.5"_s}, u"12 Beoordelingen\nGemiddeld 7.5"_s);
+        row("nl entry subject", u"nl"_s, u"libraryEntryShareSubject"_s, {u"Turks fruit"_s},
+            u"Filmfiche: @Turks fruit op Reelmonde"_s);
+        row("nl conflicts chip", u"nl"_s, u"letterboxdChipConflicts"_s, {2}, u"\u26a0\ufe0f 2 conflicten"_s);
+        row("nl found chip", u"nl"_s, u"letterboxdChipFound"_s, {2}, u"\u2705 2 gevonden"_s);
+        row("nl titles 0", u"nl"_s, u"mediaSettingsNasIndexCount"_s, {0}, u"0 titels in je bibliotheek"_s);
+        row("nl titles 1", u"nl"_s, u"mediaSettingsNasIndexCount"_s, {1}, u"1 titel in je bibliotheek"_s);
+        row("nl titles 5", u"nl"_s, u"mediaSettingsNasIndexCount"_s, {5}, u"5 titels in je bibliotheek"_s);
+        row("nl replies 1", u"nl"_s, u"reviewsRepliesCount"_s, {1}, u"1 antwoord"_s);
+        row("nl replies 2", u"nl"_s, u"reviewsRepliesCount"_s, {2}, u"2 antwoorden"_s);
+        row("nl rewatches 1", u"nl"_s, u"profileActivitySectionWithRepeats"_s, {u"Films"_s, 12, 1},
+            u"Films: 12 (1 keer herbekeken)"_s);
+        row("nl rewatches counted by the third", u"nl"_s, u"profileActivitySectionWithRepeats"_s, {u"Films"_s, 1, 5},
+            u"Films: 1 (5 keer herbekeken)"_s);
+        row("nl busiest day 1", u"nl"_s, u"profileStatsBusiestDayDetail"_s, {1}, u"1 weergaven"_s);
+        row("nl ratings count 1", u"nl"_s, u"profileStatsRatingsCount"_s, {1}, u"1 Beoordelingen"_s);
+        row("nl reply hint passes 100", u"nl"_s, u"reviewsReplyHint"_s, {},
+            u"Jouw antwoord... (minimaal 100 tekens)"_s);
+        row("nl countdown", u"nl"_s, u"loginCountdownMessage"_s, {30},
+            u"Gebruikersnaam of wachtwoord onjuist.\nWacht 30 seconden voordat je het opnieuw probeert"_s);
+        row("nl transfer", u"nl"_s, u"ticketTransferSuccess"_s, {5, u"Sanne"_s},
+            u"Je hebt 5 tickets naar Sanne gestuurd"_s);
+        row("nl reviews page", u"nl"_s, u"reviewsPageOf"_s, {2, 7}, u"Pagina 2 van 7"_s);
+        row("nl history page", u"nl"_s, u"ticketHistoryPageOf"_s, {2, 7}, u"Pagina 2 van 7"_s);
+        row("nl profile subject", u"nl"_s, u"profileShareSubject"_s, {u"sanne"_s},
+            u"Profiel van @sanne op Reelmonde"_s);
+        row("nl date range", u"nl"_s, u"profileStatsRangeCustom"_s, {u"01-02-2024"_s, u"15-02-2024"_s},
+            u"01-02-2024 \u2013 15-02-2024"_s);
+        row("nl posters", u"nl"_s, u"libraryDetailPosters"_s, {}, u"Posters:"_s);
+        row("nl daily spin", u"nl"_s, u"rouletteDailyHint"_s, {}, u"Één gratis draai per dag"_s);
+        row("nl shop title, English-only key", u"nl"_s, u"ticketBuyTitle"_s, {}, u"Comprar tickets"_s);
+
+        // Polish: one, few and many only where the language asks for them; other counts keep the genitive plural.
+        row("pl watches 1", u"pl"_s, u"homePopularWatchCount"_s, {1}, u"1 obejrzenie"_s);
+        row("pl watches 2", u"pl"_s, u"homePopularWatchCount"_s, {2}, u"2 obejrzeń"_s);
+        row("pl watches 5", u"pl"_s, u"homePopularWatchCount"_s, {5}, u"5 obejrzeń"_s);
+        row("pl watches 12", u"pl"_s, u"homePopularWatchCount"_s, {12}, u"12 obejrzeń"_s);
+        row("pl watches 21", u"pl"_s, u"homePopularWatchCount"_s, {21}, u"21 obejrzeń"_s);
+        row("pl watches 22", u"pl"_s, u"homePopularWatchCount"_s, {22}, u"22 obejrzeń"_s);
+        row("pl watches 112", u"pl"_s, u"homePopularWatchCount"_s, {112}, u"112 obejrzeń"_s);
+        row("pl watches 0", u"pl"_s, u"homePopularWatchCount"_s, {0}, u"0 obejrzeń"_s);
+        row("pl watches 4", u"pl"_s, u"homePopularWatchCount"_s, {4}, u"4 obejrzeń"_s);
+        row("pl titles 1", u"pl"_s, u"mediaSettingsNasIndexCount"_s, {1}, u"1 tytuł w twojej bibliotece"_s);
+        row("pl titles 2", u"pl"_s, u"mediaSettingsNasIndexCount"_s, {2}, u"2 tytuły w twojej bibliotece"_s);
+        row("pl titles 3", u"pl"_s, u"mediaSettingsNasIndexCount"_s, {3}, u"3 tytuły w twojej bibliotece"_s);
+        row("pl titles 4", u"pl"_s, u"mediaSettingsNasIndexCount"_s, {4}, u"4 tytuły w twojej bibliotece"_s);
+        row("pl titles 22", u"pl"_s, u"mediaSettingsNasIndexCount"_s, {22}, u"22 tytuły w twojej bibliotece"_s);
+        row("pl titles 104", u"pl"_s, u"mediaSettingsNasIndexCount"_s, {104}, u"104 tytuły w twojej bibliotece"_s);
+        row("pl titles 0", u"pl"_s, u"mediaSettingsNasIndexCount"_s, {0}, u"0 tytułów w twojej bibliotece"_s);
+        row("pl titles 5", u"pl"_s, u"mediaSettingsNasIndexCount"_s, {5}, u"5 tytułów w twojej bibliotece"_s);
+        row("pl titles 11", u"pl"_s, u"mediaSettingsNasIndexCount"_s, {11}, u"11 tytułów w twojej bibliotece"_s);
+        row("pl titles 12", u"pl"_s, u"mediaSettingsNasIndexCount"_s, {12}, u"12 tytułów w twojej bibliotece"_s);
+        row("pl titles 13", u"pl"_s, u"mediaSettingsNasIndexCount"_s, {13}, u"13 tytułów w twojej bibliotece"_s);
+        row("pl titles 14", u"pl"_s, u"mediaSettingsNasIndexCount"_s, {14}, u"14 tytułów w twojej bibliotece"_s);
+        row("pl titles 21", u"pl"_s, u"mediaSettingsNasIndexCount"_s, {21}, u"21 tytułów w twojej bibliotece"_s);
+        row("pl titles 25", u"pl"_s, u"mediaSettingsNasIndexCount"_s, {25}, u"25 tytułów w twojej bibliotece"_s);
+        row("pl titles 112", u"pl"_s, u"mediaSettingsNasIndexCount"_s, {112}, u"112 tytułów w twojej bibliotece"_s);
+        row("pl replies 1", u"pl"_s, u"reviewsRepliesCount"_s, {1}, u"1 odpowiedź"_s);
+        row("pl replies 2", u"pl"_s, u"reviewsRepliesCount"_s, {2}, u"2 odpowiedzi"_s);
+        row("pl replies 5", u"pl"_s, u"reviewsRepliesCount"_s, {5}, u"5 odpowiedzi"_s);
+        row("pl replies 0", u"pl"_s, u"reviewsRepliesCount"_s, {0}, u"0 odpowiedzi"_s);
+        row("pl replies 22", u"pl"_s, u"reviewsRepliesCount"_s, {22}, u"22 odpowiedzi"_s);
+        row("pl rewatches 1", u"pl"_s, u"profileActivitySectionWithRepeats"_s, {u"Filmy"_s, 12, 1},
+            u"Filmy: 12 (1 ponowne obejrzenie)"_s);
+        row("pl rewatches 3", u"pl"_s, u"profileActivitySectionWithRepeats"_s, {u"Filmy"_s, 12, 3},
+            u"Filmy: 12 (3 ponownych obejrzeń)"_s);
+        row("pl rewatches counted by the third", u"pl"_s, u"profileActivitySectionWithRepeats"_s, {u"Filmy"_s, 1, 22},
+            u"Filmy: 1 (22 ponownych obejrzeń)"_s);
+        row("pl voters", u"pl"_s, u"entryRatingVotersSummary"_s, {1, u"7.5"_s}, u"1 Ocen\nŚrednia 7.5"_s);
+        row("pl conflicts chip 1", u"pl"_s, u"letterboxdChipConflicts"_s, {1}, u"\u26a0\ufe0f 1 konfliktów"_s);
+        row("pl found chip", u"pl"_s, u"letterboxdChipFound"_s, {3}, u"\u2705 3 znaleziono"_s);
+        row("pl unknown file", u"pl"_s, u"letterboxdErrUnknownFile"_s, {u"x.csv"_s},
+            u"Nierozpoznany plik: \"x.csv\".\nUpewnij się, że używasz jednego z plików wskazanych w instrukcjach."_s);
+        row("pl rank with user", u"pl"_s, u"libraryAporteRequiredRankWithUser"_s, {u"Mistrz"_s, u"Miłośnik"_s},
+            u"Mistrz (Twoja ranga: Miłośnik)"_s);
+        row("pl entry subject", u"pl"_s, u"libraryEntryShareSubject"_s, {u"Rejs"_s}, u"Karta: @Rejs w Reelmonde"_s);
+        row("pl wintorium", u"pl"_s, u"libraryVintoriumSectionTitle"_s, {}, u"Wintorium"_s);
+        row("pl countdown", u"pl"_s, u"loginCountdownMessage"_s, {5},
+            u"Nieprawidłowa nazwa użytkownika lub hasło.\nPoczekaj 5 sekund przed ponowną próbą"_s);
+        row("pl reply hint passes 100", u"pl"_s, u"reviewsReplyHint"_s, {},
+            u"Twoja odpowiedź... (minimum 100 znaków)"_s);
+        row("pl busiest day 1", u"pl"_s, u"profileStatsBusiestDayDetail"_s, {1}, u"1 obejrzeń"_s);
+        row("pl transfer", u"pl"_s, u"ticketTransferSuccess"_s, {3, u"Ola"_s}, u"Wysłałeś 3 biletów do Ola"_s);
+        row("pl review counter", u"pl"_s, u"reviewsMyReviewsTitle"_s, {3}, u"MOJE RECENZJE (3)"_s);
+        row("pl date range", u"pl"_s, u"profileStatsRangeCustom"_s, {u"01.02.2024"_s, u"15.02.2024"_s},
+            u"01.02.2024 \u2013 15.02.2024"_s);
+        row("pl live action", u"pl"_s, u"libraryTaxonomyStyleLiveaction"_s, {}, u"Live action"_s);
+        row("pl thriller", u"pl"_s, u"libraryTaxonomyGenreThriller"_s, {}, u"Thriller"_s);
+        row("pl rules title, English-only key", u"pl"_s, u"ticketsRulesSectionTitle"_s, {}, u"Normas"_s);
     }
 
     // No catalogue holds the pack price, so every language shows the English default, a euro amount.
@@ -481,6 +661,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("language");
         for (const char *code : {"fr", "hi", "id", "it"})
+            QTest::newRow(code) << QString::fromLatin1(code);
+        for (const char *code : {"ja", "ko", "nl", "pl"})
             QTest::newRow(code) << QString::fromLatin1(code);
     }
 
@@ -528,6 +710,28 @@ private Q_SLOTS:
         row("it replies", u"it"_s, u"reviewsRepliesCount"_s, {}, u"1 risposta"_s, u"# risposte"_s);
         row("it rewatches", u"it"_s, u"profileActivitySectionWithRepeats"_s, {u"Film"_s, 12},
             u"Film: 12 (1 revisione)"_s, u"Film: 12 (# revisioni)"_s);
+        row("ja watches", u"ja"_s, u"homePopularWatchCount"_s, {}, u"1件の視聴"_s, u"#件の視聴"_s);
+        row("ja titles", u"ja"_s, u"mediaSettingsNasIndexCount"_s, {}, u"ライブラリに 1 タイトル"_s,
+            u"ライブラリに # タイトル"_s);
+        row("ja replies", u"ja"_s, u"reviewsRepliesCount"_s, {}, u"1件の返信"_s, u"#件の返信"_s);
+        row("ja rewatches", u"ja"_s, u"profileActivitySectionWithRepeats"_s, {u"映画"_s, 12},
+            u"映画：12（1件の再視聴）"_s, u"映画：12（#件の再視聴）"_s);
+        row("ko watches", u"ko"_s, u"homePopularWatchCount"_s, {}, u"1회 시청"_s, u"#회 시청"_s);
+        row("ko titles", u"ko"_s, u"mediaSettingsNasIndexCount"_s, {}, u"라이브러리에 1개 제목"_s,
+            u"라이브러리에 #개 제목"_s);
+        row("ko replies", u"ko"_s, u"reviewsRepliesCount"_s, {}, u"1개의 답글"_s, u"#개의 답글"_s);
+        row("ko rewatches", u"ko"_s, u"profileActivitySectionWithRepeats"_s, {u"영화"_s, 12},
+            u"영화: 12 (1회 재관람)"_s, u"영화: 12 (#회 재관람)"_s);
+        row("nl watches", u"nl"_s, u"homePopularWatchCount"_s, {}, u"1 weergave"_s, u"# weergaven"_s);
+        row("nl titles", u"nl"_s, u"mediaSettingsNasIndexCount"_s, {}, u"1 titel in je bibliotheek"_s,
+            u"# titels in je bibliotheek"_s);
+        row("nl replies", u"nl"_s, u"reviewsRepliesCount"_s, {}, u"1 antwoord"_s, u"# antwoorden"_s);
+        row("nl rewatches", u"nl"_s, u"profileActivitySectionWithRepeats"_s, {u"Films"_s, 12},
+            u"Films: 12 (1 keer herbekeken)"_s, u"Films: 12 (# keer herbekeken)"_s);
+        row("pl watches", u"pl"_s, u"homePopularWatchCount"_s, {}, u"1 obejrzenie"_s, u"# obejrzeń"_s);
+        row("pl replies", u"pl"_s, u"reviewsRepliesCount"_s, {}, u"1 odpowiedź"_s, u"# odpowiedzi"_s);
+        row("pl rewatches", u"pl"_s, u"profileActivitySectionWithRepeats"_s, {u"Filmy"_s, 12},
+            u"Filmy: 12 (1 ponowne obejrzenie)"_s, u"Filmy: 12 (# ponownych obejrzeń)"_s);
     }
 
     void plurals()
@@ -686,6 +890,10 @@ private Q_SLOTS:
         QTest::newRow("hi") << u"hi"_s << u"साइन इन करें"_s;
         QTest::newRow("id") << u"id"_s << u"Masuk"_s;
         QTest::newRow("it") << u"it"_s << u"Accedi"_s;
+        QTest::newRow("ja") << u"ja"_s << u"ログイン"_s;
+        QTest::newRow("ko") << u"ko"_s << u"로그인"_s;
+        QTest::newRow("nl") << u"nl"_s << u"Inloggen"_s;
+        QTest::newRow("pl") << u"pl"_s << u"Zaloguj się"_s;
     }
 
     // The older code "in" finds the Indonesian catalogue, which still reports "id".

@@ -103,6 +103,10 @@ private Q_SLOTS:
         QTest::newRow("pt") << u"pt"_s << u"Entrar"_s;
         QTest::newRow("ro") << u"ro"_s << u"Conectare"_s;
         QTest::newRow("ru") << u"ru"_s << u"Войти"_s;
+        QTest::newRow("ja") << u"ja"_s << u"ログイン"_s;
+        QTest::newRow("ko") << u"ko"_s << u"로그인"_s;
+        QTest::newRow("nl") << u"nl"_s << u"Inloggen"_s;
+        QTest::newRow("pl") << u"pl"_s << u"Zaloguj się"_s;
         QTest::newRow("back to en") << u"en"_s << u"Sign in"_s;
     }
 
@@ -165,8 +169,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("pageName");
         QTest::addColumn<bool>("dark");
         QTest::addColumn<int>("width");
-        for (const QString &language :
-             {u"es"_s, u"de"_s, u"ca"_s, u"ar"_s, u"fr"_s, u"hi"_s, u"id"_s, u"it"_s, u"pt"_s, u"ro"_s, u"ru"_s}) {
+        // One language when the test runs for it (one CTest test per language), else every translated one.
+        const QString only = qEnvironmentVariable("REELMONDE_SCREEN_LANGUAGE");
+        const QStringList languages = only.isEmpty()
+            ? QString::fromLatin1(TRANSLATED_LANGUAGES).split(u' ', Qt::SkipEmptyParts)
+            : QStringList {only};
+        for (const QString &language : languages) {
             for (const QString &pageName : {u"login"_s, u"register"_s, u"contact"_s, u"faq"_s}) {
                 for (const bool dark : {false, true}) {
                     for (const int width : {500, 1200}) {
