@@ -220,6 +220,7 @@ private Q_SLOTS:
         QTest::mouseClick(&view, Qt::LeftButton, {}, header->mapToScene(QPointF(20, 20)).toPoint());
         QTRY_VERIFY(
             itemsNamed(view.rootObject(), u"spoilerContent"_s).constFirst()->property("item").value<QObject *>());
+        QVERIFY(!site.waitForRequests(1, 1500));
 
         QQuickItem *linkParagraph = nullptr;
         for (QQuickItem *item : itemsNamed(view.rootObject(), u"reviewParagraph"_s)) {
@@ -234,7 +235,7 @@ private Q_SLOTS:
         QTest::mouseClick(&view, Qt::LeftButton, {},
                           linkParagraph->mapToScene(QPointF(20, linkParagraph->height() / 2)).toPoint());
 
-        QVERIFY(!site.waitForRequests(1, 1500));
+        QCoreApplication::processEvents();
         QVERIFY(site.requests().isEmpty());
         QVERIFY(opener.calls.isEmpty());
         QVERIFY(trap.opened.isEmpty());
