@@ -3,6 +3,7 @@
 #include "core/api_error_messages.h"
 #include "core/app_state.h"
 #include "core/date_helpers.h"
+#include "core/json_read.h"
 #include "generated/s.h"
 #include "utils/library_review_entry_actions.h"
 #include "widget/library_review_vote_host.h"
@@ -43,7 +44,17 @@ LibraryReviewEntryTileState::LibraryReviewEntryTileState(QObject *parent)
 void LibraryReviewEntryTileState::setEntry(const QVariant &entry)
 {
     // Every review the host hands over replaces the tile's copy, also one equal to the last.
-    _configEntry = entry.value<LibraryReviewEntry>();
+    if (entry.metaType() == QMetaType::fromType<LibraryReviewEntry>()) {
+        _configEntry = entry.value<LibraryReviewEntry>();
+    } else {
+        // A review as the site sends it (a JSON object), for hosts that hold the site's records.
+        try {
+            _configEntry = LibraryReviewEntry::fromJson(QJsonObject::fromVariantMap(entry.toMap()));
+        } catch (const JsonTypeError &error) {
+            qCWarning(lcReviewTile) << "unreadable review:" << error.what();
+            _configEntry = LibraryReviewEntry();
+        }
+    }
     replaceEntry(_configEntry);
 }
 

@@ -17,7 +17,8 @@ class LibraryReviewEntryTileState : public QObject
     Q_OBJECT
     QML_ELEMENT
 
-    /// The review as the host holds it (a `LibraryReviewEntry`); each new value replaces the tile's copy.
+    /// The review as the host holds it (a `LibraryReviewEntry`, or the site's JSON object of one); each new
+    /// value replaces the tile's copy.
     Q_PROPERTY(QVariant entry READ entry WRITE setEntry NOTIFY entryChanged FINAL)
     /// Drawn as a reply inside a thread.
     Q_PROPERTY(bool isReply READ isReply WRITE setIsReply NOTIFY configChanged FINAL)

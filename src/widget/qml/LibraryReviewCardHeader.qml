@@ -47,7 +47,8 @@ Item {
     Loader {
         id: leadingLoader
 
-        x: 8
+        anchors.left: parent.left
+        anchors.leftMargin: 8
         y: 8
         sourceComponent: root.leading
     }

@@ -69,13 +69,14 @@ Column {
                     id: paragraph
 
                     objectName: "reviewParagraph"
-                    text: block.modelData.html
+                    // Rich text ignores the item's link colour: the style sheet carries it.
+                    text: "<style>a { color: " + (root.styles.linkColor ?? Theme.secondary) + "; }</style>"
+                          + block.modelData.html
                     // Mark-up built by the renderer from its allow-list only; links have no action.
                     textFormat: Text.RichText
                     wrapMode: Text.Wrap
                     horizontalAlignment: root.styles.justified ? Text.AlignJustify : Text.AlignLeft
                     color: root.styles.textColor ?? Theme.onSurface
-                    linkColor: root.styles.linkColor ?? Theme.secondary
                     font.pixelSize: root.styles.fontSize ?? 14
                     ToolTip.visible: paragraph.hoveredLink !== "" && paragraph.hoveredLink !== "#"
                     ToolTip.text: paragraph.hoveredLink
