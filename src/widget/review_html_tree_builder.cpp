@@ -160,9 +160,11 @@ private:
         }
         Tag tag;
         tag.closing = closing;
-        qsizetype p = i + (closing ? 2 : 1);
+        const qsizetype nameStart = i + (closing ? 2 : 1);
+        qsizetype p = nameStart;
         while (p < _html.size() && isNameChar(_html.at(p)))
-            tag.name += _html.at(p++).toLower();
+            ++p;
+        tag.name = _html.mid(nameStart, p - nameStart).toLower();
         p = readAttributes(p, tag);
         if (p < 0) {
             // A tag that never ends is not markup.
@@ -191,10 +193,11 @@ private:
                 ++p;
                 continue;
             }
-            QString name;
+            const qsizetype nameStart = p;
             while (p < _html.size() && !_html.at(p).isSpace() && _html.at(p) != u'>' && _html.at(p) != u'='
                    && _html.at(p) != u'/')
-                name += _html.at(p++).toLower();
+                ++p;
+            const QStringView name = QStringView(_html).mid(nameStart, p - nameStart);
             if (name.isEmpty()) {
                 ++p;
                 continue;
@@ -206,20 +209,23 @@ private:
             ++p;
             while (p < _html.size() && _html.at(p).isSpace())
                 ++p;
-            QString value;
+            qsizetype valueStart = p;
+            qsizetype valueEnd = p;
             if (p < _html.size() && (_html.at(p) == u'"' || _html.at(p) == u'\'')) {
                 const QChar quote = _html.at(p);
                 const qsizetype end = _html.indexOf(quote, p + 1);
                 if (end < 0)
                     return -1;
-                value = _html.mid(p + 1, end - p - 1);
+                valueStart = p + 1;
+                valueEnd = end;
                 p = end + 1;
             } else {
                 while (p < _html.size() && !_html.at(p).isSpace() && _html.at(p) != u'>')
-                    value += _html.at(p++);
+                    ++p;
+                valueEnd = p;
             }
-            if (name == u"href")
-                tag.href = value;
+            if (name.compare(u"href", Qt::CaseInsensitive) == 0)
+                tag.href = _html.mid(valueStart, valueEnd - valueStart);
         }
         return -1;
     }
@@ -276,28 +282,32 @@ private:
     {
         static const QRegularExpression entity(u"^&(#[0-9]{1,7}|#[xX][0-9a-fA-F]{1,6}|[A-Za-z][A-Za-z0-9]{1,31});"_s);
         QString escaped;
-        escaped.reserve(text.size());
+        escaped.reserve(text.size() + 8);
         bool visible = false;
+        qsizetype runStart = 0;
+        // Plain runs are copied whole; only the three special characters are looked at one by one.
         for (qsizetype i = 0; i < text.size(); ++i) {
             const QChar c = text.at(i);
+            if (c != u'&' && c != u'<' && c != u'>') {
+                visible = visible || !c.isSpace();
+                continue;
+            }
+            escaped += text.mid(runStart, i - runStart);
+            visible = true;
             if (c == u'&') {
                 const QRegularExpressionMatch match = entity.match(text.mid(i));
                 if (match.hasMatch()) {
                     escaped += match.capturedView(0);
                     i += match.capturedLength(0) - 1;
-                    visible = true;
-                    continue;
+                } else {
+                    escaped += u"&amp;";
                 }
-                escaped += u"&amp;";
-            } else if (c == u'<') {
-                escaped += u"&lt;";
-            } else if (c == u'>') {
-                escaped += u"&gt;";
             } else {
-                escaped += c;
+                escaped += c == u'<' ? u"&lt;" : u"&gt;";
             }
-            visible = visible || !c.isSpace();
+            runStart = i + 1;
         }
+        escaped += text.mid(runStart);
         if (!_hasContent) {
             if (!visible)
                 return;
