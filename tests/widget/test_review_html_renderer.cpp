@@ -179,6 +179,35 @@ private Q_SLOTS:
         QCOMPARE(spoiled.value(u"fontSize"_s).toDouble(), 15.0);
     }
 
+    // Ten thousand nested spoilers from another member draw promptly: every block the bound leaves can be
+    // opened, down to the text that stays as written.
+    void deepBodyRendersPromptly()
+    {
+        KitShell shell;
+        QQuickView view;
+        installWidgetKit(*view.engine());
+        shell.attachTo(view.engine());
+        const QString html = QString(u"[spoiler]"_s).repeated(10'000) + u"deep"_s + QString(u"[/spoiler]"_s).repeated(10'000);
+        QElapsedTimer timer;
+        timer.start();
+        view.setInitialProperties({{u"html"_s, html}});
+        view.setSource(QUrl(u"qrc:/qt/qml/Reelmonde/Widgets/qml/LibraryReviewHtmlBody.qml"_s));
+        QCOMPARE(view.status(), QQuickView::Ready);
+        view.setResizeMode(QQuickView::SizeRootObjectToView);
+        view.resize(500, 900);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        for (int level = 1; level <= reviewSpoilerMaxDepth; ++level) {
+            const QList<QQuickItem *> headers = itemsNamed(view.rootObject(), u"spoilerHeader"_s);
+            QCOMPARE(headers.size(), level);
+            for (QQuickItem *header : headers)
+                header->parentItem()->setProperty("expanded", true);
+        }
+        QTRY_VERIFY(!itemsNamed(view.rootObject(), u"reviewParagraph"_s).isEmpty());
+        QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed())));
+        QCOMPARE(itemsNamed(view.rootObject(), u"spoilerHeader"_s).size(), reviewSpoilerMaxDepth);
+    }
+
     // A body with a tracking picture, a style that names a picture and a link: drawn in a real window it
     // asks the local server for nothing, and clicking the link opens nothing.
     void bodyLoadsNothingAndLinksAreInert()
