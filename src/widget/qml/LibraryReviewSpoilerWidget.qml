@@ -16,7 +16,7 @@ Rectangle {
     property bool expanded: false
 
     implicitWidth: 240
-    implicitHeight: header.height + (content.item ? content.item.implicitHeight + 2 * 2 + 6 : 0)
+    implicitHeight: header.height + (content.item ? content.implicitHeight + 2 * 2 + 6 : 0)
     radius: 10
     color: "transparent"
     border.width: 1
