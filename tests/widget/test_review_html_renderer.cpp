@@ -187,7 +187,8 @@ private Q_SLOTS:
         QQuickView view;
         installWidgetKit(*view.engine());
         shell.attachTo(view.engine());
-        const QString html = QString(u"[spoiler]"_s).repeated(10'000) + u"deep"_s + QString(u"[/spoiler]"_s).repeated(10'000);
+        const QString html
+            = QString(u"[spoiler]"_s).repeated(10'000) + u"deep"_s + QString(u"[/spoiler]"_s).repeated(10'000);
         QElapsedTimer timer;
         timer.start();
         view.setInitialProperties({{u"html"_s, html}});
