@@ -132,7 +132,9 @@ Item {
                             elide: Text.ElideRight
                         }
 
+                        // Anchored so that it starts at the right in a mirrored window.
                         Row {
+                            anchors.left: parent.left
                             spacing: 4
 
                             AppIcon {
@@ -220,7 +222,7 @@ Item {
                         text: S.reviewsRewatchChip
                         font.pixelSize: 11
                         font.weight: Font.Bold
-                        color: Theme.onDarkColor
+                        color: Theme.onSurface
                     }
                 }
 
