@@ -12,6 +12,7 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QQuickView>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 #include <qcoro/qcorosignal.h>
@@ -345,6 +346,72 @@ private Q_SLOTS:
         QCOMPARE(LibraryReviewCardHeaders::entryTitleMarkup(u"A<b>"_s, u" "_s, Qt::red), u"<b>A&lt;b&gt;</b>"_s);
         QCOMPARE(LibraryReviewCardHeaders::cardBorderColor(true, Qt::white, Qt::gray).alpha(), qRound(0.14 * 255));
         QCOMPARE(LibraryReviewCardHeaders::cardBorderColor(false, Qt::white, Qt::gray).rgb(), QColor(Qt::gray).rgb());
+    }
+
+    // In a window: the likes count asks for the likers also at 0, and a menu with only a delete action lists
+    // only "Delete" and raises the host's delete.
+    void likesAndMenuInAWindow()
+    {
+        KitShell shell;
+        QQuickView view;
+        installWidgetKit(*view.engine());
+        shell.attachTo(view.engine());
+        view.setResizeMode(QQuickView::SizeRootObjectToView);
+        QQmlComponent component(view.engine());
+        component.setData(R"(
+import QtQuick
+import Reelmonde.Widgets
+Item {
+    property var review
+    property int likesAsked: 0
+    property int deletes: 0
+    property int edits: 0
+    LibraryReviewEntryTile { objectName: "tile"; width: parent.width; libraryEntryId: 77; entry: parent.review
+        hasDeleteAction: true
+        onLikesRequested: (reviewId, entryId) => parent.likesAsked = reviewId * 1000 + entryId
+        onDeleteRequested: parent.deletes++
+        onEditRequested: parent.edits++ }
+})",
+                          QUrl());
+        LibraryReviewEntry entry = review(other);
+        entry.likes = 0;
+        entry.canDelete = true;
+        entry.canEdit = true;
+        auto *root = qobject_cast<QQuickItem *>(
+            component.createWithInitialProperties({{u"review"_s, QVariant::fromValue(entry)}}));
+        QVERIFY2(root, qPrintable(component.errorString()));
+        view.setContent(QUrl(), &component, root);
+        view.resize(500, 400);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+
+        QQuickItem *likes = itemNamed(root, u"likesCount"_s);
+        QVERIFY(likes);
+        QTest::mouseClick(&view, Qt::LeftButton, {}, likes->mapToScene(QPointF(likes->width() / 2, 4)).toPoint());
+        QTRY_COMPARE(root->property("likesAsked").toInt(), 41 * 1000 + 77);
+
+        const QList<QQuickItem *> buttons = itemsNamed(root, u"reviewOptionsButton"_s);
+        QQuickItem *button = nullptr;
+        for (QQuickItem *candidate : buttons) {
+            if (candidate->isVisible())
+                button = candidate;
+        }
+        QVERIFY(button);
+        QTest::mouseClick(&view, Qt::LeftButton, {}, button->mapToScene(QPointF(16, 16)).toPoint());
+        QQuickItem *deleteItem = nullptr;
+        QTRY_VERIFY((deleteItem = itemNamed(view.contentItem(), u"reviewDeleteItem"_s)) && deleteItem->isVisible());
+        QVERIFY(!itemNamed(view.contentItem(), u"reviewEditItem"_s)->isVisible());
+        QObject *menu = nullptr;
+        for (QObject *candidate : root->findChildren<QObject *>(u"reviewOptionsMenu"_s)) {
+            if (candidate->property("visible").toBool())
+                menu = candidate;
+        }
+        QVERIFY(menu);
+        QTRY_VERIFY(menu->property("opened").toBool());
+        QTest::mouseClick(&view, Qt::LeftButton, {},
+                          deleteItem->mapToScene(QPointF(deleteItem->width() / 2, deleteItem->height() / 2)).toPoint());
+        QTRY_COMPARE(root->property("deletes").toInt(), 1);
+        QCOMPARE(root->property("edits").toInt(), 0);
     }
 
     // The tile and the author header in QML: the vote buttons' tooltips and counts follow the host's review,
