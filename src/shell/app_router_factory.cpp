@@ -100,8 +100,11 @@ AppRouter *createAppRouter(SessionGate *gate, QObject *parent)
                    [](const RouteState &state) {
                        return QVariantMap {{u"initialQuery"_s, queryMap(state)}};
                    }),
-        plainRoute(u"/library/:id"_s,
-                   [](const RouteState &state) { return AppNavigation::libraryEntryPageFromRoute(state); }),
+        {RoutePattern(u"/library/:id"_s),
+         [](const RouteState &state) {
+             return RoutePage {pageSource(u"Pages/Library/LibraryEntryNavigatorPage.qml"_s),
+                               AppNavigation::libraryEntryPageFromRoute(state)};
+         }},
         {RoutePattern(u"/account-profile"_s),
          [](const RouteState &state) {
              return RoutePage {pageSource(u"Pages/Account/AccountProfilePage.qml"_s),

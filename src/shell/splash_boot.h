@@ -47,7 +47,3 @@ Q_SIGNALS:
     /// A stop dialog was asked for; `reason` is "connection", "version" or "maintenance".
     void stopShown(const QString &reason);
 };
-
-/// Compares dot-separated versions segment by segment (missing segments count as 0, non-digits in a
-/// segment are ignored): negative when `a` is older than `b`, 0 when equal, positive when newer.
-int compareVersions(const QString &a, const QString &b);

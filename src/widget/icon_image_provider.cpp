@@ -8,6 +8,9 @@
 #include <QSvgRenderer>
 #include <QUrlQuery>
 
+#include <algorithm>
+#include <functional>
+
 using namespace Qt::StringLiterals;
 
 IconImageProvider::IconImageProvider()
@@ -29,35 +32,73 @@ QImage IconImageProvider::toGrayscale(const QImage &image)
     return out;
 }
 
-QImage IconImageProvider::circleImage(const QString &file, QSize *size, const QSize &requestedSize)
+namespace {
+
+// A cached picture decoded no larger than needed and scaled to cover `target` without distortion, centred;
+// null when the file is not the cache's or does not decode.
+QImage coveringPicture(const QString &file, const QSize &target)
 {
     if (!ReelmondeImageCache::ownsFile(file))
         return {};
     QImageReader reader(file);
     reader.setAutoTransform(true);
     const QSize original = reader.size();
-    const int side = std::clamp(requestedSize.width() > 0 ? requestedSize.width() : 256, 1, 4096);
     if (original.isValid() && !original.isEmpty()) {
-        // Decode only as large as the circle needs, covering it without distortion.
-        const qreal scale = std::min<qreal>(1.0, qreal(side) / std::min(original.width(), original.height()));
+        const qreal scale = std::min<qreal>(
+            1.0, std::max(qreal(target.width()) / original.width(), qreal(target.height()) / original.height()));
         if (scale < 1.0)
             reader.setScaledSize((QSizeF(original) * scale).toSize().expandedTo(QSize(1, 1)));
     }
     const QImage picture = reader.read();
     if (picture.isNull())
         return {};
-    const QImage square = picture.scaled(side, side, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-    QImage out(side, side, QImage::Format_ARGB32_Premultiplied);
+    return picture.scaled(target, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+}
+
+// `picture` (covering `target`) painted through `shape`, outside of which the result is transparent.
+QImage clipped(const QImage &picture, const QSize &target, const std::function<void(QPainter &, QRectF)> &shape)
+{
+    QImage out(target, QImage::Format_ARGB32_Premultiplied);
     out.fill(Qt::transparent);
     QPainter painter(&out);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    QBrush brush(square);
-    brush.setTransform(QTransform::fromTranslate(-(square.width() - side) / 2.0, -(square.height() - side) / 2.0));
+    QBrush brush(picture);
+    brush.setTransform(QTransform::fromTranslate(-(picture.width() - target.width()) / 2.0,
+                                                 -(picture.height() - target.height()) / 2.0));
     painter.setBrush(brush);
     painter.setPen(Qt::NoPen);
-    painter.drawEllipse(QRectF(0, 0, side, side));
+    shape(painter, QRectF(QPointF(0, 0), QSizeF(target)));
     painter.end();
+    return out;
+}
+
+} // namespace
+
+QImage IconImageProvider::circleImage(const QString &file, QSize *size, const QSize &requestedSize)
+{
+    const int side = std::clamp(requestedSize.width() > 0 ? requestedSize.width() : 256, 1, 4096);
+    const QImage square = coveringPicture(file, QSize(side, side));
+    if (square.isNull())
+        return {};
+    const QImage out
+        = clipped(square, QSize(side, side), [](QPainter &painter, QRectF box) { painter.drawEllipse(box); });
+    if (size)
+        *size = out.size();
+    return out;
+}
+
+QImage IconImageProvider::roundedImage(const QString &file, QSize *size, const QSize &requestedSize, qreal radius)
+{
+    if (requestedSize.width() <= 0 || requestedSize.height() <= 0)
+        return {};
+    const QSize target = requestedSize.boundedTo(QSize(4096, 4096));
+    const QImage picture = coveringPicture(file, target);
+    if (picture.isNull())
+        return {};
+    const qreal corner = std::clamp<qreal>(radius, 0, std::min(target.width(), target.height()) / 2.0);
+    const QImage out = clipped(
+        picture, target, [corner](QPainter &painter, QRectF box) { painter.drawRoundedRect(box, corner, corner); });
     if (size)
         *size = out.size();
     return out;
@@ -70,6 +111,9 @@ QImage IconImageProvider::requestImage(const QString &id, QSize *size, const QSi
     const QUrlQuery query(q < 0 ? QString() : id.mid(q + 1));
     if (name == u"circle"_s)
         return circleImage(query.queryItemValue(u"file"_s, QUrl::FullyDecoded), size, requestedSize);
+    if (name == u"rounded"_s)
+        return roundedImage(query.queryItemValue(u"file"_s, QUrl::FullyDecoded), size, requestedSize,
+                            query.queryItemValue(u"radius"_s).toDouble());
     // Names are plain words: nothing outside the icon folder can be named.
     static const QRegularExpression valid(u"^[a-z0-9_]+$"_s);
     QSvgRenderer renderer;

@@ -192,6 +192,16 @@ QColor ReelmondeTheme::chatDeletedBubbleColor() const
     return tinted(surface(), onSurface(), _dark ? 0.06 : 0.03);
 }
 
+QColor ReelmondeTheme::chatReadMarkColor() const
+{
+    return tinted(secondary(), Qt::white, 0.55);
+}
+
+QColor ReelmondeTheme::chatOwnMetaColor() const
+{
+    return withAlpha(onPrimary(), 0.7);
+}
+
 QColor ReelmondeTheme::errorSnackBarColor() const
 {
     return QColor(0xB7, 0x1C, 0x1C);

@@ -97,6 +97,13 @@ class ReelmondeTheme : public QObject
     Q_PROPERTY(QColor raisedSurface READ raisedSurface NOTIFY darkChanged FINAL)
     /// A chat bubble of the other member: the surface with the text colour over it at 6 % (8 % dark).
     Q_PROPERTY(QColor chatBubbleColor READ chatBubbleColor NOTIFY darkChanged FINAL)
+    /// An own chat message's bubble: the primary colour, in both themes.
+    Q_PROPERTY(QColor chatOwnBubbleColor READ primary CONSTANT FINAL)
+    /// The read mark on an own bubble: the secondary colour lightened so that it stands out on the bubble
+    /// (a contrast above 4.5 : 1; the bubble is the same in both themes).
+    Q_PROPERTY(QColor chatReadMarkColor READ chatReadMarkColor CONSTANT FINAL)
+    /// The time, edited and unread marks on an own bubble: its text colour at 70 %.
+    Q_PROPERTY(QColor chatOwnMetaColor READ chatOwnMetaColor CONSTANT FINAL)
     /// A deleted message's bubble: the surface with the text colour over it at 3 % (6 % dark).
     Q_PROPERTY(QColor chatDeletedBubbleColor READ chatDeletedBubbleColor NOTIFY darkChanged FINAL)
     /// Text and marks drawn on a fixed dark or coloured ground (snack bars, badges, the splash): white.
@@ -114,6 +121,14 @@ class ReelmondeTheme : public QObject
     Q_PROPERTY(QColor splashParticleColor READ splashParticleColor CONSTANT FINAL)
     Q_PROPERTY(QColor splashAccentColor READ splashAccentColor CONSTANT FINAL)
     Q_PROPERTY(QColor splashAccentLightColor READ splashAccentLightColor CONSTANT FINAL)
+
+    /// The hero banner of an entry: light texts over its darkened backdrop, the same in both themes. Main
+    /// text (#F5F5F5), secondary text (#B8B8B8), the panels' boxes (black at 72 %) and the layer that darkens
+    /// the backdrop picture (black at 50 %).
+    Q_PROPERTY(QColor heroBannerText READ heroBannerText CONSTANT FINAL)
+    Q_PROPERTY(QColor heroBannerSecondaryText READ heroBannerSecondaryText CONSTANT FINAL)
+    Q_PROPERTY(QColor heroBannerPanelColor READ heroBannerPanelColor CONSTANT FINAL)
+    Q_PROPERTY(QColor heroBannerScrimColor READ heroBannerScrimColor CONSTANT FINAL)
 
     /// Error snack bar background (red 900).
     Q_PROPERTY(QColor errorSnackBarColor READ errorSnackBarColor CONSTANT FINAL)
@@ -177,6 +192,8 @@ public:
     QColor raisedSurface() const;
     QColor chatBubbleColor() const;
     QColor chatDeletedBubbleColor() const;
+    QColor chatReadMarkColor() const;
+    QColor chatOwnMetaColor() const;
     static QColor onDarkColor() { return Qt::white; }
     static QColor shadowColor() { return Qt::black; }
     static QColor greyedBadgeTextColor() { return QColor(0xF2, 0xF2, 0xF2); }
@@ -186,6 +203,10 @@ public:
     static QColor splashParticleColor() { return QColor(0x51, 0x2D, 0xA8); }
     static QColor splashAccentColor() { return QColor(0xE4, 0x00, 0x98); }
     static QColor splashAccentLightColor() { return QColor(0xFF, 0x40, 0x81); }
+    static QColor heroBannerText() { return QColor(0xF5, 0xF5, 0xF5); }
+    static QColor heroBannerSecondaryText() { return QColor(0xB8, 0xB8, 0xB8); }
+    static QColor heroBannerPanelColor() { return QColor::fromRgba(0xB8000000); }
+    static QColor heroBannerScrimColor() { return QColor::fromRgba(0x80000000); }
     QColor errorSnackBarColor() const;
     QColor successSnackBarColor() const;
 

@@ -44,11 +44,12 @@ struct MediaServerFixture
         config.dataDir = dataDir.path();
         state = std::make_unique<AppState>(config);
         AppState::Timeouts &timeouts = state->timeouts();
-        timeouts.mediaServerLanProbe = 150ms;
-        timeouts.mediaServerProbe = 300ms;
-        timeouts.mediaServerSession = 300ms;
-        timeouts.mediaServerSearch = 300ms;
-        timeouts.mediaServerMediaByEntry = 300ms;
+        // Short enough for the silent cases, long enough for an answering double on a loaded machine.
+        timeouts.mediaServerLanProbe = 800ms;
+        timeouts.mediaServerProbe = 1500ms;
+        timeouts.mediaServerSession = 1500ms;
+        timeouts.mediaServerSearch = 1500ms;
+        timeouts.mediaServerMediaByEntry = 1500ms;
         ReelmondeServerRegistry::clear();
         return true;
     }

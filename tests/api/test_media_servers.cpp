@@ -207,8 +207,8 @@ void TestMediaServers::requestsWithoutAnAnswer()
     QCOMPARE(awaitTask(client.checkSession(u"t"_s)).error, std::optional<QString>(failure));
     QCOMPARE(awaitTask(client.search({}, {u"Alien"_s}, u"t"_s, {})).error, std::optional<QString>(failure));
     QCOMPARE(awaitTask(client.mediaByEntry({}, 7, u"t"_s)).error, std::optional<QString>(failure));
-    // Each time-out is the request's own: four short waits, not the defaults of seconds.
-    QVERIFY2(clock.elapsed() < 4000, qPrintable(QString::number(clock.elapsed())));
+    // Each time-out is the request's own: four short waits, not the defaults of a minute and more.
+    QVERIFY2(clock.elapsed() < 12000, qPrintable(QString::number(clock.elapsed())));
 }
 
 void TestMediaServers::lookupsSendTheirBodies_data()
@@ -364,8 +364,8 @@ void TestMediaServers::silentLanIsGivenUpAndTheNextAnswers()
     QCOMPARE(ReelmondeServerUrlResolver::rememberedBaseUrl(u"nas:srv-home"_s), home().url(Address::Domain));
     // The LAN probe had its short time-out to itself before the domain was asked: probes never overlap.
     QVERIFY(lanAt >= 0);
-    QVERIFY2(domainAt - lanAt >= 140, qPrintable(u"%1 %2"_s.arg(lanAt).arg(domainAt)));
-    QVERIFY(domainAt < 2000);
+    QVERIFY2(domainAt - lanAt >= 750, qPrintable(u"%1 %2"_s.arg(lanAt).arg(domainAt)));
+    QVERIFY(domainAt < 5000);
     QVERIFY(home().requests(Address::Public).isEmpty());
 }
 

@@ -19,6 +19,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -49,8 +51,30 @@ void collectVisible(QQuickItem *item, const QString &name, QList<QQuickItem *> &
         collectVisible(child, name, found);
 }
 
+// Scrolls every flickable around `item` so that its centre is in view, as a member scrolls to a control
+// below the fold before pressing it.
+void scrollIntoView(QQuickItem *item)
+{
+    for (QQuickItem *flickable = item->parentItem(); flickable; flickable = flickable->parentItem()) {
+        if (!flickable->inherits("QQuickFlickable"))
+            continue;
+        auto *content = flickable->property("contentItem").value<QQuickItem *>();
+        if (!content)
+            continue;
+        const QPointF centre = item->mapToItem(content, QPointF(item->width() / 2, item->height() / 2));
+        const qreal top = flickable->property("contentY").toReal();
+        const qreal originY = flickable->property("originY").toReal();
+        const qreal room = flickable->property("contentHeight").toReal() - flickable->height();
+        if (centre.y() < top || centre.y() > top + flickable->height()) {
+            const qreal wanted = centre.y() - flickable->height() / 2;
+            flickable->setProperty("contentY", std::clamp(wanted, originY, originY + std::max<qreal>(0, room)));
+        }
+    }
+}
+
 void clickAt(QQuickItem *item)
 {
+    scrollIntoView(item);
     QQuickWindow *window = item->window();
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
     const QPointF global = window->mapToGlobal(centre);
@@ -159,9 +183,35 @@ QQuickItem *TestProtocol::find(const QString &name) const
     QQuickWindow *window = windowOf(_root);
     if (!window)
         return nullptr;
+    // The window's root item holds the overlay, so open popups and their items are found with the rest.
+    QQuickItem *scope = window->contentItem();
+    QString wanted = name;
+    if (const qsizetype slash = name.indexOf(u'/'); slash > 0) {
+        scope = scopeNamed(window, name.left(slash));
+        wanted = name.mid(slash + 1);
+    }
+    if (!scope)
+        return nullptr;
     QList<QQuickItem *> found;
-    collectVisible(window->contentItem(), name, found);
+    collectVisible(scope, wanted, found);
     return found.isEmpty() ? nullptr : found.constLast();
+}
+
+QQuickItem *TestProtocol::scopeNamed(QQuickWindow *window, const QString &name)
+{
+    QList<QQuickItem *> items;
+    collectVisible(window->contentItem(), name, items);
+    if (!items.isEmpty())
+        return items.constLast();
+    // A popup is no item: its content stands in the overlay, under the popup's own item.
+    const QList<QObject *> named = window->findChildren<QObject *>(name);
+    for (auto it = named.crbegin(); it != named.crend(); ++it) {
+        if (!(*it)->property("visible").toBool())
+            continue;
+        if (auto *content = (*it)->property("contentItem").value<QQuickItem *>())
+            return content->parentItem() ? content->parentItem() : content;
+    }
+    return nullptr;
 }
 
 void TestProtocol::closeStopDialog()

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 class QQuickItem;
+class QQuickWindow;
 class QSocketNotifier;
 class QTimer;
 class KitRequest;
@@ -19,8 +20,8 @@ class ReelmondeApp;
 /// input, one per line, and each answers with one line ("value …", or "hook-error …" when it cannot run):
 /// - "go <location>": navigates as a deep link would;
 /// - "type <name> <text>": replaces the text of the field, as a paste would;
-/// - "click <name>": presses and releases the left button over the control's centre; the answer tells
-///   whether the control was enabled;
+/// - "click <name>": scrolls the control into view (as a member scrolls to a button below the fold), then
+///   presses and releases the left button over its centre; the answer tells whether the control was enabled;
 /// - "key <name> <Return|Tab|Escape>": gives the control the focus and presses the key in it;
 /// - "read <name> <property>": "value <name> <property> <value>";
 /// - "close-dialog": closes the splash's stop dialog;
@@ -30,8 +31,10 @@ class ReelmondeApp;
 /// - "open <invokable> [integer]": calls an invokable of AppNavigation (openAccountProfile 1, openFaqPage),
 ///   the integer passed as its first argument (a flag for a boolean one);
 /// - "pick <path|cancel>": answers the open file request with the file at `path`, or cancels it.
-/// Controls are found by object name among the visible items of the window, those that repeaters and
-/// popups make included; the newest match wins. A command waits until the page stack has settled.
+/// Controls are found by object name among the visible items of the window, those that repeaters make and
+/// those of open popups (dialogs, menus: the overlay is part of the window's item tree) included; the newest
+/// match wins. "<scope>/<name>" looks only inside the item or open popup named `scope` (e.g.
+/// "changePasswordDialog/saveButton"). A command waits until the page stack has settled.
 class TestProtocol : public QObject
 {
     Q_OBJECT
@@ -52,6 +55,8 @@ private:
     void runPending();
     bool stackSettled() const;
     QQuickItem *find(const QString &name) const;
+    /// The visible item named `name`, or the item that holds the open popup of that name.
+    static QQuickItem *scopeNamed(QQuickWindow *window, const QString &name);
     void closeStopDialog();
     void openNavigation(const QString &invokable, const QString &argument);
     void answerPick(const QString &argument);

@@ -2,6 +2,7 @@
 
 #include "doubles/sample_site_account.h"
 #include "doubles/sample_site_auth.h"
+#include "doubles/sample_site_entry_detail.h"
 #include "doubles/sample_site_library.h"
 #include "doubles/site_double.h"
 
@@ -130,15 +131,46 @@ void SampleSite::install(SiteDouble &site)
         return SampleSiteLibrary::browse(request, *this, member->id);
     });
 
-    site.routePattern("GET", SiteDouble::apiPath(u"/library/{}"), [this](const RecordedRequest &request) {
-        if (!memberFor(request))
+    site.routePattern("GET", SiteDouble::apiPath(u"/library/{}"), [this, &site](const RecordedRequest &request) {
+        const Member *member = memberFor(request);
+        if (!member)
             return notSignedIn();
         const int id = request.path.section(u'/', -1).toInt();
-        for (const Entry &entry : entries) {
-            if (entry.id == id)
-                return ok({{u"entry"_s, QVariant::fromValue(entryJson(entry))}});
+        for (const Entry &entry : std::as_const(entries)) {
+            if (entry.id != id)
+                continue;
+            const EntryActivity activity = entryActivity ? entryActivity(id, member->id) : EntryActivity();
+            return ok(
+                {{u"entry"_s, QVariant::fromValue(SampleSiteEntryDetail::detailJson(entry, activity, site.origin()))}});
         }
         return ScriptedResponse::error(404, "rest_not_found", "Entry not found");
+    });
+    SampleSiteEntryDetail::installPictures(site);
+
+    // The entry page's secondary loads: relations (similar entries of the same kind) and the related site's
+    // contribution, which the sample site refuses to every member.
+    site.routePattern("GET", SiteDouble::apiPath(u"/library/{}/relations"), [this](const RecordedRequest &request) {
+        if (!memberFor(request))
+            return notSignedIn();
+        const int id = request.path.section(u'/', -2, -2).toInt();
+        const auto found = std::find_if(entries.cbegin(), entries.cend(), [id](const Entry &e) { return e.id == id; });
+        if (found == entries.cend())
+            return ScriptedResponse::error(404, "rest_not_found", "Entry not found");
+        QVariantList similar;
+        for (const Entry &entry : entries) {
+            if (entry.id != id && entry.contentType == found->contentType && similar.size() < 12)
+                similar.append(QVariant::fromValue(entryJson(entry)));
+        }
+        const OrderedJsonObject similarContent {{u"entries"_s, similar},
+                                                {u"browse"_s, object({{u"categoria"_s, found->contentType}})}};
+        const OrderedJsonObject relations {{u"related_groups"_s, QVariantList()},
+                                           {u"similar_content"_s, object(similarContent)}};
+        return ok({{u"relations"_s, object(relations)}});
+    });
+    site.routePattern("GET", SiteDouble::apiPath(u"/library/{}/aporte"), [this](const RecordedRequest &request) {
+        if (!memberFor(request))
+            return notSignedIn();
+        return ScriptedResponse::error(403, "library_aporte_forbidden", "No tienes acceso a este aporte");
     });
 
     // Sign-in, registration and the password reset; the double owns them.

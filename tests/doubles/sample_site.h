@@ -57,6 +57,20 @@ public:
         std::optional<double> rating;
         int ratingTotal = 0;
     };
+    /// What the members did with an entry, for its detail: the viewer's rating, the community's ratings and
+    /// how many members hold it in each system list or reviewed it.
+    struct EntryActivity
+    {
+        std::optional<double> myRating;
+        int ratingCount = 0;
+        double ratingSum = 0;
+        int likes = 0;
+        int favorites = 0;
+        int watchlist = 0;
+        int watched = 0;
+        int reviews = 0;
+        bool viewerHasReview = false;
+    };
     /// One entry of a member list: the entry and when it was added.
     struct ListedEntry
     {
@@ -77,6 +91,9 @@ public:
     QList<Entry> entries;
     /// The entries of a member's list by key and owner, for the library's list mode; none by default.
     std::function<QList<ListedEntry>(const QString &listKey, int ownerId)> listEntries;
+
+    /// The members' activity on an entry for the viewer; none by default (the catalogue half sets it).
+    std::function<EntryActivity(int entryId, int viewerId)> entryActivity;
 
     /// Appends `count` generated entries after the fixed ones (see SampleSiteLibrary).
     void generateCatalogue(int count);

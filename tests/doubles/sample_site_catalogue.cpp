@@ -6,6 +6,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 #include <QTimeZone>
 #include <QUrl>
 
@@ -354,6 +355,47 @@ void SampleSiteCatalogue::install(SiteDouble &site)
     installPlayFeeds(site);
     installMessages(site);
     installMessageChanges(site);
+    // The entry details read the ratings, lists and reviews kept here.
+    _site.entryActivity = [this](int entryId, int viewerId) { return activityOn(entryId, viewerId); };
+}
+
+SampleSite::EntryActivity SampleSiteCatalogue::activityOn(int entryId, int viewerId) const
+{
+    SampleSite::EntryActivity activity;
+    for (auto it = ratings.cbegin(); it != ratings.cend(); ++it) {
+        if (it.key().second != entryId)
+            continue;
+        ++activity.ratingCount;
+        activity.ratingSum += it.value();
+        if (it.key().first == viewerId)
+            activity.myRating = it.value();
+    }
+    // A member counts as having watched the entry with it in their "watched" list or with a logged watch.
+    QSet<int> watchedBy;
+    for (const List &list : lists) {
+        if (!list.isSystem || !list.entryIds.contains(entryId))
+            continue;
+        if (list.key == u"likes"_s)
+            ++activity.likes;
+        else if (list.key == u"favorites"_s)
+            ++activity.favorites;
+        else if (list.key == u"watchlist"_s)
+            ++activity.watchlist;
+        else if (list.key == u"watched"_s)
+            watchedBy.insert(list.ownerId);
+    }
+    for (const Watch &watch : watches) {
+        if (watch.entryId == entryId)
+            watchedBy.insert(watch.userId);
+    }
+    activity.watched = int(watchedBy.size());
+    for (const Review &review : reviews) {
+        if (review.entryId != entryId || review.parentId != 0)
+            continue;
+        ++activity.reviews;
+        activity.viewerHasReview = activity.viewerHasReview || review.userId == viewerId;
+    }
+    return activity;
 }
 
 void SampleSiteCatalogue::installRatingsAndLists(SiteDouble &site)

@@ -123,6 +123,9 @@ public:
     /// The most messages one "/messages" answer holds.
     static constexpr int messagePageSize = 50;
 
+    /// The ratings, system lists and root reviews of an entry, for its detail as `viewerId` sees it.
+    SampleSite::EntryActivity activityOn(int entryId, int viewerId) const;
+
     /// The member's lists, creating the four system lists on first use.
     QList<List *> listsOf(int memberId);
 

@@ -1,5 +1,6 @@
 // The translated catalogues compiled into the program: each passes the validator and the lint of its
-// language, and the Spanish and German texts read as those languages require them.
+// language, reports its own code, and the Spanish, German, French, Hindi, Indonesian and Italian texts
+// read as those languages require them.
 #include "catalogue/catalogue_validator.h"
 #include "catalogue/message_lookup.h"
 #include "generated/s.h"
@@ -42,7 +43,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("language");
         const QStringList languages = shippedLanguages();
-        for (const QString &required : {u"es"_s, u"de"_s})
+        for (const QString &required : {u"es"_s, u"de"_s, u"fr"_s, u"hi"_s, u"id"_s, u"it"_s})
             QVERIFY2(languages.contains(required), qPrintable(required + u" is not compiled in"_s));
         for (const QString &code : languages)
             QTest::newRow(qPrintable(code)) << code;
@@ -161,6 +162,233 @@ private Q_SLOTS:
         row("de server name", u"de"_s, u"mediaSettingsServerErrorUnreachable"_s, {},
             u"Server nicht gefunden. Prüfen Sie, ob Reelmonde-server läuft und erreichbar ist."_s);
         row("de English-only key", u"de"_s, u"ticketBuyTitle"_s, {}, u"Comprar tickets"_s);
+
+        // French: a plain space before ":", "?" and "!", never a no-break one.
+        row("fr welcome", u"fr"_s, u"splashWelcomeUser"_s, {u"Léa"_s}, u"Bienvenue, Léa !"_s);
+        row("fr rewatches 3", u"fr"_s, u"profileActivitySectionWithRepeats"_s, {u"T"_s, 12, 3},
+            u"T : 12 (3 revisionnages)"_s);
+        row("fr section count", u"fr"_s, u"profileActivitySectionCount"_s, {u"Avis"_s, 12}, u"Avis : 12"_s);
+        row("fr section period", u"fr"_s, u"profileActivitySectionPeriod"_s, {u"Stats"_s, u"Ce mois-ci"_s},
+            u"Stats : Ce mois-ci"_s);
+        row("fr cast", u"fr"_s, u"castConnectedTo"_s, {u"Salon"_s}, u"Connecté : Salon"_s);
+        row("fr entry subject", u"fr"_s, u"libraryEntryShareSubject"_s, {u"Vertigo"_s},
+            u"Fiche : @Vertigo sur Reelmonde"_s);
+        row("fr profile subject", u"fr"_s, u"profileShareSubject"_s, {u"lea"_s}, u"Profil de @lea sur Reelmonde"_s);
+        row("fr transfer", u"fr"_s, u"ticketTransferSuccess"_s, {5, u"Léa"_s}, u"Vous avez envoyé 5 tickets à Léa"_s);
+        row("fr done added", u"fr"_s, u"letterboxdDoneAdded"_s, {u"Vus"_s, 40}, u"Ajoutés à Vus : 40"_s);
+        row("fr processing", u"fr"_s, u"letterboxdProcessing"_s, {3, 120}, u"Traitement de 3 sur 120..."_s);
+        row("fr unknown file", u"fr"_s, u"letterboxdErrUnknownFile"_s, {u"x.csv"_s},
+            u"Fichier non reconnu : \"x.csv\".\nAssurez-vous d'utiliser l'un des fichiers indiqués dans les instructions."_s);
+        row("fr countdown", u"fr"_s, u"loginCountdownMessage"_s, {1},
+            u"Nom d'utilisateur ou mot de passe incorrect.\nVeuillez attendre 1 secondes avant de réessayer"_s);
+        row("fr results total", u"fr"_s, u"libraryResultsTotal"_s, {1}, u"1 résultats"_s);
+        row("fr results large", u"fr"_s, u"libraryResultsTotal"_s, {12345}, u"12345 résultats"_s);
+        row("fr review counter", u"fr"_s, u"reviewsMyReviewsTitle"_s, {3}, u"VOS AVIS (3)"_s);
+        row("fr others counter", u"fr"_s, u"reviewsOthersTitle"_s, {14}, u"AVIS (14)"_s);
+        row("fr date range", u"fr"_s, u"profileStatsRangeCustom"_s, {u"01/02/2024"_s, u"15/02/2024"_s},
+            u"01/02/2024 – 15/02/2024"_s);
+        row("fr score tooltip", u"fr"_s, u"profileStatsRatingDistributionTooltip"_s, {u"7.5"_s, 9},
+            u"Score 7.5 : 9 notes"_s);
+        row("fr reply hint passes 100", u"fr"_s, u"reviewsReplyHint"_s, {},
+            u"Votre réponse... (minimum 100 caractères)"_s);
+        row("fr faq question", u"fr"_s, u"faq1Question"_s, {}, u"Qu'est-ce que Reelmonde ?"_s);
+        row("fr username rule", u"fr"_s, u"errorAuthInvalidUsername"_s, {},
+            u"Le nom d'utilisateur doit comporter entre 4 et 20 caractères et ne peut contenir que des lettres, des chiffres, des tirets et des underscores."_s);
+        row("fr watchlist", u"fr"_s, u"entryListWatchlist"_s, {}, u"À regarder"_s);
+        row("fr soulmates", u"fr"_s, u"userScopeSoulmates"_s, {}, u"Âmes sœurs"_s);
+        row("fr rank rookie", u"fr"_s, u"rankRookie"_s, {}, u"Rookie"_s);
+        row("fr likes given", u"fr"_s, u"profileStatsReviewsLikesGiven"_s, {}, u"Likes donnés"_s);
+        row("fr age 13", u"fr"_s, u"libraryFilterAgeRatingUnder13"_s, {}, u"Moins de 13 ans (<13)"_s);
+        row("fr gothic", u"fr"_s, u"libraryTaxonomySubAmericanGothic"_s, {}, u"Gothic américain"_s);
+        row("fr checking", u"fr"_s, u"mediaSettingsNasStatusChecking"_s, {}, u"Vérification…"_s);
+        row("fr English-only key", u"fr"_s, u"homeForYouTitle"_s, {}, u"Para ti"_s);
+
+        // Italian: "ticket" stays the same for every number; no space before ":" or "!".
+        row("it transfer 1", u"it"_s, u"ticketTransferSuccess"_s, {1, u"Marco"_s}, u"Hai inviato 1 ticket a Marco"_s);
+        row("it transfer 5", u"it"_s, u"ticketTransferSuccess"_s, {5, u"Giulia"_s}, u"Hai inviato 5 ticket a Giulia"_s);
+        row("it welcome", u"it"_s, u"splashWelcomeUser"_s, {u"Giulia"_s}, u"Benvenuto/a, Giulia!"_s);
+        row("it section count", u"it"_s, u"profileActivitySectionCount"_s, {u"Recensioni"_s, 12}, u"Recensioni: 12"_s);
+        row("it cast", u"it"_s, u"castPlayingOn"_s, {u"Salotto"_s}, u"In riproduzione su Salotto"_s);
+        row("it entry subject", u"it"_s, u"libraryEntryShareSubject"_s, {u"Vertigo"_s},
+            u"Scheda: @Vertigo su Reelmonde"_s);
+        row("it original title", u"it"_s, u"libraryEntryTitleOriginalLine"_s, {u"Vertigo"_s}, u"Vertigo (Originale)"_s);
+        row("it rank with user", u"it"_s, u"libraryAporteRequiredRankWithUser"_s, {u"Maestro"_s, u"Fan"_s},
+            u"Maestro (sei Fan)"_s);
+        row("it countdown", u"it"_s, u"loginCountdownMessage"_s, {5},
+            u"Nome utente o password errati.\nAttendi 5 secondi prima di riprovare"_s);
+        row("it unknown file", u"it"_s, u"letterboxdErrUnknownFile"_s, {u"x.csv"_s},
+            u"File non riconosciuto: \"x.csv\".\nAssicurati di usare uno dei file indicati nelle istruzioni."_s);
+        row("it review counter", u"it"_s, u"reviewsMyReviewsTitle"_s, {3}, u"LE TUE RECENSIONI (3)"_s);
+        row("it others counter", u"it"_s, u"reviewsOthersTitle"_s, {0}, u"RECENSIONI (0)"_s);
+        row("it score tooltip", u"it"_s, u"profileStatsRatingDistributionTooltip"_s, {u"8"_s, 3},
+            u"Punteggio 8: 3 voti"_s);
+        row("it results total", u"it"_s, u"libraryResultsTotal"_s, {1}, u"1 risultati"_s);
+        row("it reply hint passes 100", u"it"_s, u"reviewsReplyHint"_s, {},
+            u"La tua risposta... (minimo 100 caratteri)"_s);
+        row("it ordinal", u"it"_s, u"profileStatsRangeYear"_s, {}, u"Dal 1° gennaio a oggi"_s);
+        row("it welcome fixed", u"it"_s, u"welcome"_s, {}, u"Benvenuto/a!"_s);
+        row("it watchlist", u"it"_s, u"entryListWatchlist"_s, {}, u"Lista da vedere"_s);
+        row("it rank label", u"it"_s, u"profileRankLabel"_s, {}, u"Grado"_s);
+        row("it subtitles off", u"it"_s, u"playerSubtitlesOff"_s, {}, u"Off"_s);
+        row("it replies received", u"it"_s, u"profileStatsReviewsReceived"_s, {}, u"Risposte ricevute"_s);
+        row("it dislikes given", u"it"_s, u"profileStatsReviewsDislikesGiven"_s, {}, u"Dislike dati"_s);
+        row("it age 7", u"it"_s, u"libraryFilterAgeRatingUnder7"_s, {}, u"Sotto i 7 anni (<7)"_s);
+        row("it English-only key", u"it"_s, u"homeForYouTitle"_s, {}, u"Para ti"_s);
+
+        // Indonesian: the formal Anda, the arguments in the English order.
+        row("id reviews page", u"id"_s, u"reviewsPageOf"_s, {2, 5}, u"Halaman 2 dari 5"_s);
+        row("id history page", u"id"_s, u"ticketHistoryPageOf"_s, {1, 3}, u"Halaman 1 dari 3"_s);
+        row("id transfer", u"id"_s, u"ticketTransferSuccess"_s, {5, u"Budi"_s}, u"Anda mengirim 5 tiket ke Budi"_s);
+        row("id welcome", u"id"_s, u"splashWelcomeUser"_s, {u"Sari"_s}, u"Selamat datang, Sari!"_s);
+        row("id voters", u"id"_s, u"entryRatingVotersSummary"_s, {12, u"7.5"_s}, u"12 Penilaian\nRata-rata 7.5"_s);
+        row("id rank with user", u"id"_s, u"libraryAporteRequiredRankWithUser"_s, {u"Master"_s, u"Fan"_s},
+            u"Master (Anda adalah Fan)"_s);
+        row("id reply edit", u"id"_s, u"reviewsReplyUpdateHintPrefix"_s, {100},
+            u"Perbarui jawaban Anda (minimum 100 karakter)"_s);
+        row("id reply hint passes 100", u"id"_s, u"reviewsReplyHint"_s, {},
+            u"Balasan Anda... (minimal 100 karakter)"_s);
+        row("id unknown file", u"id"_s, u"letterboxdErrUnknownFile"_s, {u"x.csv"_s},
+            u"File tidak dikenali: \"x.csv\".\nPastikan Anda menggunakan salah satu file yang ditunjukkan dalam instruksi."_s);
+        row("id countdown", u"id"_s, u"loginCountdownMessage"_s, {3},
+            u"Nama pengguna atau kata sandi salah.\nHarap tunggu 3 detik sebelum mencoba lagi"_s);
+        row("id review counter", u"id"_s, u"reviewsMyReviewsTitle"_s, {2}, u"ULASAN ANDA (2)"_s);
+        row("id original title", u"id"_s, u"libraryEntryTitleOriginalLine"_s, {u"Vertigo"_s}, u"Vertigo (Asli)"_s);
+        row("id results total", u"id"_s, u"libraryResultsTotal"_s, {250}, u"250 hasil"_s);
+        row("id username rule", u"id"_s, u"errorAuthInvalidUsername"_s, {},
+            u"Nama pengguna harus 4–20 karakter dan hanya mengandung huruf, angka, tanda hubung, dan garis bawah."_s);
+        row("id soulmates", u"id"_s, u"userScopeSoulmates"_s, {}, u"Soulmates"_s);
+        row("id rank legend", u"id"_s, u"rankLegend"_s, {}, u"Legend"_s);
+        row("id Chinese", u"id"_s, u"languageChinese"_s, {}, u"Mandarin"_s);
+        row("id quiz", u"id"_s, u"gamesQuizTitle"_s, {}, u"Reelmonde Quiz"_s);
+        row("id quinqui", u"id"_s, u"libraryTaxonomyGenreCineQuinqui"_s, {}, u"Quinqui cinema"_s);
+        row("id age 16", u"id"_s, u"libraryFilterAgeRatingUnder16"_s, {}, u"Di bawah 16 tahun (<16)"_s);
+        row("id English-only key", u"id"_s, u"homeForYouTitle"_s, {}, u"Para ti"_s);
+
+        // Hindi: ASCII digits; the argument before its postposition, two templates in another order.
+        row("hi transfer", u"hi"_s, u"ticketTransferSuccess"_s, {5, u"R"_s}, u"आपने R को 5 टिकट भेजे"_s);
+        row("hi transfer digits", u"hi"_s, u"ticketTransferSuccess"_s, {12, u"Ravi"_s}, u"आपने Ravi को 12 टिकट भेजे"_s);
+        row("hi processing", u"hi"_s, u"letterboxdProcessing"_s, {3, 10}, u"10 में से 3 प्रोसेस हो रहे हैं..."_s);
+        row("hi added", u"hi"_s, u"entryListToggleAdded"_s, {u"पसंदीदा"_s}, u"पसंदीदा में जोड़ा गया"_s);
+        row("hi done added", u"hi"_s, u"letterboxdDoneAdded"_s, {u"देखा"_s, 40}, u"देखा में जोड़े गए: 40"_s);
+        row("hi from", u"hi"_s, u"ticketHistoryTransferFrom"_s, {u"Asha"_s}, u"Asha से"_s);
+        row("hi to", u"hi"_s, u"ticketHistoryTransferTo"_s, {u"Asha"_s}, u"Asha को"_s);
+        row("hi owner lists", u"hi"_s, u"listFilterOwnerLabel"_s, {u"Asha"_s}, u"Asha की सूचियाँ"_s);
+        row("hi reviews page", u"hi"_s, u"reviewsPageOf"_s, {2, 9}, u"पृष्ठ 2 / 9"_s);
+        row("hi entry subject", u"hi"_s, u"libraryEntryShareSubject"_s, {u"Sholay"_s}, u"Reelmonde पर एंट्री: @Sholay"_s);
+        row("hi profile subject", u"hi"_s, u"profileShareSubject"_s, {u"asha"_s}, u"Reelmonde पर @asha की प्रोफ़ाइल"_s);
+        row("hi unknown file", u"hi"_s, u"letterboxdErrUnknownFile"_s, {u"x.csv"_s},
+            u"फ़ाइल पहचानी नहीं गई: \"x.csv\"।\nनिर्देशों में बताई गई फ़ाइलों में से एक का उपयोग करें।"_s);
+        row("hi countdown", u"hi"_s, u"loginCountdownMessage"_s, {30},
+            u"उपयोगकर्ता नाम या पासवर्ड गलत है।\nकृपया पुनः प्रयास करने से पहले 30 सेकंड प्रतीक्षा करें"_s);
+        row("hi voters", u"hi"_s, u"entryRatingVotersSummary"_s, {120, u"7.5"_s}, u"120 रेटिंग\nऔसत 7.5"_s);
+        row("hi results large", u"hi"_s, u"libraryResultsTotal"_s, {12345}, u"12345 परिणाम"_s);
+        row("hi review counter", u"hi"_s, u"reviewsMyReviewsTitle"_s, {3}, u"आपकी समीक्षाएँ (3)"_s);
+        row("hi reply hint passes 100", u"hi"_s, u"reviewsReplyHint"_s, {}, u"आपका उत्तर... (न्यूनतम 100 वर्ण)"_s);
+        row("hi follows you", u"hi"_s, u"followsYouLabel"_s, {}, u"आपको फ़ॉलो करता/करती है"_s);
+        row("hi username rule", u"hi"_s, u"errorAuthInvalidUsername"_s, {},
+            u"उपयोगकर्ता नाम 4–20 अक्षरों का होना चाहिए और केवल अक्षर, अंक, हाइफ़न और अंडरस्कोर हो सकते हैं।"_s);
+        row("hi rank titan", u"hi"_s, u"rankTitan"_s, {}, u"Titan"_s);
+        row("hi ninja", u"hi"_s, u"libraryTaxonomySubNinjas"_s, {}, u"Ninja"_s);
+        row("hi watchlist", u"hi"_s, u"entryListWatchlist"_s, {}, u"वॉचलिस्ट"_s);
+        row("hi age 18", u"hi"_s, u"libraryFilterAgeRatingOver18"_s, {}, u"केवल वयस्क (+18)"_s);
+        row("hi English-only key", u"hi"_s, u"homeForYouTitle"_s, {}, u"Para ti"_s);
+    }
+
+    // No catalogue holds the pack price, so every language shows the English default, a euro amount.
+    void packPriceShowsTheEuroSign_data()
+    {
+        QTest::addColumn<QString>("language");
+        for (const char *code : {"fr", "hi", "id", "it"})
+            QTest::newRow(code) << QString::fromLatin1(code);
+    }
+
+    void packPriceShowsTheEuroSign()
+    {
+        QFETCH(QString, language);
+        const S *s = S::load(language);
+        QCOMPARE(s->ticketBuyPackPriceEur(u"5.00"_s), u"5.00 \u20ac"_s);
+    }
+
+    // The plural messages of the translated languages for 0, 1, 2, 11, 21, 100 and a large count: only
+    // exactly 1 takes the one form ("#" in the other form stands for the count).
+    void plurals_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QVariantList>("before");
+        QTest::addColumn<QString>("one");
+        QTest::addColumn<QString>("other");
+
+        const auto row = [](const char *name, const QString &language, const QString &key, const QVariantList &before,
+                            const QString &one,
+                            const QString &other) { QTest::newRow(name) << language << key << before << one << other; };
+        row("fr watches", u"fr"_s, u"homePopularWatchCount"_s, {}, u"1 visionnage"_s, u"# visionnages"_s);
+        row("fr titles", u"fr"_s, u"mediaSettingsNasIndexCount"_s, {}, u"1 titre dans votre bibliothèque"_s,
+            u"# titres dans votre bibliothèque"_s);
+        row("fr replies", u"fr"_s, u"reviewsRepliesCount"_s, {}, u"1 réponse"_s, u"# réponses"_s);
+        row("fr rewatches", u"fr"_s, u"profileActivitySectionWithRepeats"_s, {u"Films"_s, 12},
+            u"Films : 12 (1 revisionnage)"_s, u"Films : 12 (# revisionnages)"_s);
+        row("hi watches", u"hi"_s, u"homePopularWatchCount"_s, {}, u"1 व्यू"_s, u"# व्यूज़"_s);
+        row("hi titles", u"hi"_s, u"mediaSettingsNasIndexCount"_s, {}, u"आपकी लाइब्रेरी में 1 शीर्षक"_s,
+            u"आपकी लाइब्रेरी में # शीर्षक"_s);
+        row("hi replies", u"hi"_s, u"reviewsRepliesCount"_s, {}, u"1 उत्तर"_s, u"# उत्तर"_s);
+        row("hi rewatches", u"hi"_s, u"profileActivitySectionWithRepeats"_s, {u"फ़िल्में"_s, 12}, u"फ़िल्में: 12 (1 पुनर्दर्शन)"_s,
+            u"फ़िल्में: 12 (# पुनर्दर्शन)"_s);
+        row("id watches", u"id"_s, u"homePopularWatchCount"_s, {}, u"1 tontonan"_s, u"# tontonan"_s);
+        row("id titles", u"id"_s, u"mediaSettingsNasIndexCount"_s, {}, u"1 judul di perpustakaan Anda"_s,
+            u"# judul di perpustakaan Anda"_s);
+        row("id replies", u"id"_s, u"reviewsRepliesCount"_s, {}, u"1 balasan"_s, u"# balasan"_s);
+        row("id rewatches", u"id"_s, u"profileActivitySectionWithRepeats"_s, {u"Film"_s, 12},
+            u"Film: 12 (1 tontonan ulang)"_s, u"Film: 12 (# tontonan ulang)"_s);
+        row("it watches", u"it"_s, u"homePopularWatchCount"_s, {}, u"1 visione"_s, u"# visioni"_s);
+        row("it titles", u"it"_s, u"mediaSettingsNasIndexCount"_s, {}, u"1 titolo nella tua libreria"_s,
+            u"# titoli nella tua libreria"_s);
+        row("it replies", u"it"_s, u"reviewsRepliesCount"_s, {}, u"1 risposta"_s, u"# risposte"_s);
+        row("it rewatches", u"it"_s, u"profileActivitySectionWithRepeats"_s, {u"Film"_s, 12},
+            u"Film: 12 (1 revisione)"_s, u"Film: 12 (# revisioni)"_s);
+    }
+
+    void plurals()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, key);
+        QFETCH(QVariantList, before);
+        QFETCH(QString, one);
+        QFETCH(QString, other);
+        const S *s = S::load(language);
+        for (const int count : {0, 1, 2, 11, 21, 100, 1000000}) {
+            const QString expected = count == 1 ? one : QString(other).replace(u'#', QString::number(count));
+            QCOMPARE(s->lookupKey(s->localeName(), key, QVariantList(before) << count), expected);
+        }
+    }
+
+    // Each catalogue names its own language by the bare code it is found under, and no two answer alike.
+    void catalogueReportsItsCode_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("signIn");
+        QTest::newRow("fr") << u"fr"_s << u"Se connecter"_s;
+        QTest::newRow("hi") << u"hi"_s << u"साइन इन करें"_s;
+        QTest::newRow("id") << u"id"_s << u"Masuk"_s;
+        QTest::newRow("it") << u"it"_s << u"Accedi"_s;
+    }
+
+    // The older code "in" finds the Indonesian catalogue, which still reports "id".
+    void olderIndonesianCodeFindsIndonesian()
+    {
+        const S *s = S::load(u"in"_s);
+        QCOMPARE(MessageLookup::instance()->activeLanguage(), u"id"_s);
+        QCOMPARE(s->signIn(), u"Masuk"_s);
+    }
+
+    void catalogueReportsItsCode()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, signIn);
+        const S *s = S::load(language);
+        QCOMPARE(s->localeName(), language);
+        QCOMPARE(MessageLookup::instance()->activeLanguage(), language);
+        QCOMPARE(s->signIn(), signIn);
     }
 
     void texts()
@@ -196,6 +424,13 @@ private Q_SLOTS:
         QCOMPARE(reads.value(u"es"_s), 1);
         QCOMPARE(reads.value(u"de"_s), 1);
         QCOMPARE(lookup.activeLanguage(), u"es"_s);
+        // French, then Italian, then French again: French is read once and answers again.
+        for (const QString &code : {u"fr"_s, u"it"_s, u"fr"_s})
+            lookup.load(code);
+        QCOMPARE(reads.value(u"fr"_s), 1);
+        QCOMPARE(reads.value(u"it"_s), 1);
+        QCOMPARE(lookup.activeLanguage(), u"fr"_s);
+        QCOMPARE(lookup.message(u"signIn"_s), u"Se connecter"_s);
     }
 };
 

@@ -4,12 +4,15 @@
 // a picture for review.
 #include "catalogue/message_lookup.h"
 #include "page/users/users_page_fixture.h"
+#include "widget/paragraph_direction.h"
 
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QQuickStyle>
+#include <QRegularExpression>
+#include <QTextLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -38,6 +41,17 @@ QSet<QString> englishTextsTranslatedInto(const QString &language)
     }
     // A text kept as English for one key ("Email" of the mail link) may stand for another key as well.
     return out.subtract(keptTexts);
+}
+
+// The paragraph's first character stands at the right end of its line: it reads right to left.
+bool laidOutRightToLeft(const QString &text, const QFont &font)
+{
+    QTextLayout layout(QString(text).replace(u'\n', QChar::LineSeparator), font);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(100000);
+    layout.endLayout();
+    return line.cursorToX(0) > line.naturalTextWidth() / 2;
 }
 
 void collectTexts(QQuickItem *item, QList<QQuickItem *> &out)
@@ -82,6 +96,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("signIn");
         QTest::newRow("es") << u"es"_s << u"Iniciar sesión"_s;
         QTest::newRow("de") << u"de"_s << u"Anmelden"_s;
+        QTest::newRow("fr") << u"fr"_s << u"Se connecter"_s;
+        QTest::newRow("hi") << u"hi"_s << u"साइन इन करें"_s;
+        QTest::newRow("id") << u"id"_s << u"Masuk"_s;
+        QTest::newRow("it") << u"it"_s << u"Accedi"_s;
         QTest::newRow("back to en") << u"en"_s << u"Sign in"_s;
     }
 
@@ -101,7 +119,8 @@ private Q_SLOTS:
     }
 
     // Arabic mirrors the whole window; a kit label whose paragraph begins with Latin letters (a member's
-    // name or a product name placed first) starts at the right edge all the same.
+    // name or a product name placed first) starts at the right edge and reads right to left all the same,
+    // and switching back to a left-to-right language leaves no direction mark behind.
     void arabicMirrorsLatinParagraphsToo()
     {
         UsersPageFixture page;
@@ -110,17 +129,31 @@ private Q_SLOTS:
         QVERIFY(page.shell.language->rightToLeft());
         QList<QQuickItem *> texts;
         collectTexts(page.topPage(), texts);
-        int kitLabels = 0;
+        QList<QQuickItem *> arabic;
         for (QQuickItem *text : std::as_const(texts)) {
             if (!QString::fromLatin1(text->metaObject()->className()).startsWith(u"AppLabel"_s))
                 continue;
-            ++kitLabels;
-            const QString shown = u"Reelmonde: "_s + text->property("text").toString();
-            text->setProperty("text", shown);
+            const QString original = text->property("text").toString();
+            if (!original.contains(QRegularExpression(u"\\p{Arabic}"_s)))
+                continue;
+            arabic.append(text);
+            text->setProperty("text", QString(u"Reelmonde: "_s + original));
+            const QString shown = text->property("text").toString();
             QVERIFY2(text->property("effectiveHorizontalAlignment").toInt() != Qt::AlignLeft,
                      qPrintable(u"left-aligned in a mirrored window: "_s + shown));
+            QVERIFY2(laidOutRightToLeft(shown, text->property("font").value<QFont>()),
+                     qPrintable(u"left to right in a mirrored window: "_s + shown));
         }
-        QVERIFY(kitLabels > 0);
+        QVERIFY(!arabic.isEmpty());
+        // A Latin text alone keeps its own direction.
+        arabic.constFirst()->setProperty("text", u"cinefilo"_s);
+        QCOMPARE(arabic.constFirst()->property("text").toString(), u"cinefilo"_s);
+        arabic.constFirst()->setProperty("text", u"Reelmonde: مرحبا"_s);
+
+        page.shell.language->changeLanguage(u"en"_s);
+        QVERIFY(!page.shell.language->rightToLeft());
+        for (QQuickItem *text : std::as_const(arabic))
+            QVERIFY(!text->property("text").toString().contains(QChar(ParagraphDirection::mark)));
     }
 
     void pages_data()
@@ -129,7 +162,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("pageName");
         QTest::addColumn<bool>("dark");
         QTest::addColumn<int>("width");
-        for (const QString &language : {u"es"_s, u"de"_s}) {
+        for (const QString &language : {u"es"_s, u"de"_s, u"ca"_s, u"ar"_s, u"fr"_s, u"hi"_s, u"id"_s, u"it"_s}) {
             for (const QString &pageName : {u"login"_s, u"register"_s, u"contact"_s, u"faq"_s}) {
                 for (const bool dark : {false, true}) {
                     for (const int width : {500, 1200}) {

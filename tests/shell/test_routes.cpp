@@ -59,6 +59,8 @@ private Q_SLOTS:
             << false << false << u"/library"_s << u"/login"_s << u"LoginPage.qml"_s << 1;
         QTest::newRow("guarded, stored sign-in restored")
             << false << true << u"/library"_s << u"/library"_s << u"RoutePlaceholderPage.qml"_s << 1;
+        QTest::newRow("entry page") << true << false << u"/library/12"_s << u"/library/12"_s
+                                    << u"LibraryEntryNavigatorPage.qml"_s << 0;
         QTest::newRow("public profile by name")
             << false << false << u"/user/cinefilo"_s << u"/user/cinefilo"_s << u"RoutePlaceholderPage.qml"_s << 0;
         QTest::newRow("public profile by id")

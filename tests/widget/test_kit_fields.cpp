@@ -1,11 +1,13 @@
 #include "widget/date_picker_state.h"
+#include "widget/paragraph_direction.h"
 #include "widget/reelmonde_character_limit.h"
 
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
 
-// The kit's field helpers: a length counted in user-perceived characters, and the date picker's range.
+// The kit's field helpers: a length counted in user-perceived characters, the date picker's range, and
+// the direction mark a right-to-left window puts in front of a paragraph that starts with a Latin word.
 class TestKitFields : public QObject
 {
     Q_OBJECT
@@ -56,6 +58,33 @@ private Q_SLOTS:
         QCOMPARE(result.value(u"text"_s).toString(), kept);
         QCOMPARE(result.value(u"accepted"_s).toBool(), accepted);
         QVERIFY(result.value(u"cursor"_s).toInt() <= kept.size());
+    }
+
+    void paragraphDirectionInAMirroredWindow_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("rightToLeft");
+        QTest::addColumn<bool>("marked");
+        const QString title = u"Vertigo (الأصلي)"_s;
+        QTest::newRow("Latin title first, mirrored") << title << true << true;
+        QTest::newRow("Latin title first, not mirrored") << title << false << false;
+        QTest::newRow("product name first") << u"Reelmonde: مرحبا بك"_s << true << true;
+        QTest::newRow("emoji and punctuation before the Latin word") << u"🎬 «Plex» متصل"_s << true << true;
+        QTest::newRow("second line in Arabic") << u"Plex\nالخادم غير متصل"_s << true << true;
+        QTest::newRow("Arabic first") << u"مرحبا Reelmonde"_s << true << false;
+        QTest::newRow("digits before Arabic") << u"12 ردود"_s << true << false;
+        QTest::newRow("Latin only: a name stays as written") << u"cinefilo (beta)"_s << true << false;
+        QTest::newRow("already marked") << u"\u200FVertigo (الأصلي)"_s << true << false;
+        QTest::newRow("empty") << QString() << true << false;
+    }
+
+    void paragraphDirectionInAMirroredWindow()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, rightToLeft);
+        QFETCH(bool, marked);
+        const QString shown = ParagraphDirection::shown(text, rightToLeft);
+        QCOMPARE(shown, marked ? QChar(ParagraphDirection::mark) + text : text);
     }
 
     void datePickerStaysInItsRange()

@@ -3,6 +3,7 @@
 #include "core/rank_localization.h"
 #include "widget/cached_image_source.h"
 #include "widget/country_list_model.h"
+#include "widget/icon_image_provider.h"
 #include "widget/paginated_user_list_model.h"
 #include "widget/qr_code_item.h"
 #include "widget/qr_code_matrix.h"
@@ -918,6 +919,40 @@ private Q_SLOTS:
         QTRY_COMPARE(source.status(), CachedImageSource::Status::Ready);
         QVERIFY(source.localSource().isLocalFile());
         QCOMPARE(requests, 4);
+    }
+
+    // A cached picture cut to a rounded box (and to a circle) covers the box, transparent only outside the
+    // shape; a file the cache does not own is never read.
+    void cachedPicturesAreCutToShapes()
+    {
+        QTemporaryDir dir;
+        const QByteArray png = pngBytes();
+        QHttpServer server;
+        server.route(u"/<arg>"_s, [&png](const QString &) { return QHttpServerResponse("image/png", png); });
+        const quint16 port = server.listen(QHostAddress::LocalHost, 0);
+        QVERIFY(port > 0);
+        ReelmondeImageCache cache(dir.path() + u"/reelmondeImageCache"_s);
+        QString file = u"pending"_s;
+        cache.fetch(QUrl(u"http://127.0.0.1:%1/p.png"_s.arg(port)), &cache, [&file](const QString &f) { file = f; });
+        QTRY_VERIFY(file != u"pending"_s);
+        QVERIFY(ReelmondeImageCache::ownsFile(file));
+
+        QSize size;
+        const QImage rounded = IconImageProvider::roundedImage(file, &size, QSize(60, 90), 12);
+        QCOMPARE(size, QSize(60, 90));
+        QCOMPARE(rounded.size(), QSize(60, 90));
+        for (const QPoint corner : {QPoint(0, 0), QPoint(59, 0), QPoint(0, 89), QPoint(59, 89)})
+            QCOMPARE(qAlpha(rounded.pixel(corner)), 0);
+        for (const QPoint inside : {QPoint(30, 45), QPoint(12, 0), QPoint(0, 45), QPoint(59, 45)})
+            QCOMPARE(qAlpha(rounded.pixel(inside)), 255);
+        QVERIFY(IconImageProvider::roundedImage(file, nullptr, QSize(60, 0), 12).isNull());
+        QVERIFY(IconImageProvider::roundedImage(u"/etc/hostname"_s, nullptr, QSize(60, 90), 12).isNull());
+
+        const QImage circle = IconImageProvider::circleImage(file, &size, QSize(40, 40));
+        QCOMPARE(size, QSize(40, 40));
+        QCOMPARE(qAlpha(circle.pixel(0, 0)), 0);
+        QCOMPARE(qAlpha(circle.pixel(20, 20)), 255);
+        QVERIFY(IconImageProvider::circleImage(u"/etc/hostname"_s, nullptr, QSize(40, 40)).isNull());
     }
 
     void imageCacheFailures()

@@ -25,6 +25,8 @@ ColumnLayout {
     property bool hidden: false
     /// Room kept free at the input's end for the trailing items.
     property real trailingWidth: trailing.implicitWidth
+    /// Padding at the input's end: room for the trailing items.
+    readonly property real endPadding: 12 + (trailingWidth > 0 ? trailingWidth + 8 : 0)
     /// The input itself (for focus and tests).
     readonly property alias input: input
     /// Items at the input's end.
@@ -51,8 +53,9 @@ ColumnLayout {
 
         objectName: root.objectName + "Input"
         Layout.fillWidth: true
-        leftPadding: 44
-        rightPadding: 12 + (root.trailingWidth > 0 ? root.trailingWidth + 8 : 0)
+        // The icon stands at the start: on the right in a mirrored window, where the trailing items swap too.
+        leftPadding: LayoutMirroring.enabled ? root.endPadding : 44
+        rightPadding: LayoutMirroring.enabled ? 44 : root.endPadding
         enabled: root.enabled
         readOnly: root.readOnly
         errorText: root.errorText
@@ -62,7 +65,8 @@ ColumnLayout {
         onAccepted: root.accepted()
 
         AppIcon {
-            x: 12
+            anchors.left: parent.left
+            anchors.leftMargin: 12
             anchors.verticalCenter: parent.verticalCenter
             name: root.iconName
             size: 22

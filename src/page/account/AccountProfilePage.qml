@@ -228,7 +228,9 @@ Page {
                         objectName: "descriptionFieldInput"
                         Layout.fillWidth: true
                         Layout.maximumHeight: 5 * font.pixelSize * 1.4 + topPadding + bottomPadding
-                        leftPadding: 44
+                        // The icon stands at the start, on the right in a mirrored window.
+                        leftPadding: LayoutMirroring.enabled ? 12 : 44
+                        rightPadding: LayoutMirroring.enabled ? 44 : 12
                         enabled: profile.editing
                         maxLineCount: 5
                         maxConsecutiveNewlines: 1
@@ -249,7 +251,8 @@ Page {
                         }
 
                         AppIcon {
-                            x: 12
+                            anchors.left: parent.left
+                            anchors.leftMargin: 12
                             y: 12
                             name: "description"
                             size: 22

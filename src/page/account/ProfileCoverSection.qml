@@ -49,8 +49,11 @@ ColumnLayout {
             color: Theme.surfaceContainerHighest
             clip: true
 
+            // Rounded by the picture itself: the box's clip is square.
             NetworkImage {
+                objectName: "coverPicture"
                 anchors.fill: parent
+                radius: box.radius
                 visible: !root.controller.coverPicked && root.controller.coverUrl !== ""
                 source: root.controller.coverUrl
             }

@@ -18,10 +18,14 @@ Item {
     required property bool read
     required property string timeText
     required property bool menuEnabled
+    /// One to three emoji and nothing else: shown large, as a reaction.
+    required property bool emojiOnly
     /// Widest a bubble may be (72 % of the window).
     property real maxBubbleWidth: 300
-    readonly property color bubbleColor: deleted ? Theme.chatDeletedBubbleColor : own ? Theme.primary : Theme.chatBubbleColor
+    readonly property color bubbleColor: deleted ? Theme.chatDeletedBubbleColor : own ? Theme.chatOwnBubbleColor : Theme.chatBubbleColor
     readonly property color textColor: own && !deleted ? Theme.onPrimary : Theme.onSurface
+    /// Time, edited and unread marks: dimmed text.
+    readonly property color metaColor: own && !deleted ? Theme.chatOwnMetaColor : Theme.withAlpha(Theme.onSurface, 0.6)
     /// The sender's corner is on the right for own messages, mirrored for right-to-left languages.
     readonly property bool tailOnRight: own !== LayoutMirroring.enabled
 
@@ -40,7 +44,9 @@ Item {
         anchors.leftMargin: 12
         anchors.rightMargin: 12
         y: 3
-        width: Math.min(root.maxBubbleWidth, Math.max(body.implicitWidth, footer.implicitWidth) + 24)
+        // The text's natural width rounded up, with a pixel to spare: a width cut to the fraction would
+        // wrap a short message (or a lone emoji) onto a second line.
+        width: Math.min(root.maxBubbleWidth, Math.ceil(Math.max(body.implicitWidth, footer.implicitWidth)) + 25)
         height: column.implicitHeight + 16
         radius: 16
         color: root.bubbleColor
@@ -68,9 +74,10 @@ Item {
 
                 objectName: "messageText"
                 Layout.fillWidth: true
+                followsWindowDirection: root.deleted
                 text: root.deleted ? S.messagesDeleted : root.text
                 wrapMode: Text.Wrap
-                font.pixelSize: 15
+                font.pixelSize: root.emojiOnly ? 34 : 15
                 font.italic: root.deleted
                 color: root.textColor
                 opacity: root.deleted ? 0.55 : 1
@@ -86,8 +93,7 @@ Item {
                     objectName: "messageTime"
                     text: root.timeText
                     font.pixelSize: 11
-                    color: root.textColor
-                    opacity: 0.6
+                    color: root.metaColor
                 }
                 AppLabel {
                     objectName: "messageEditedMark"
@@ -95,16 +101,14 @@ Item {
                     text: S.messagesEdited
                     font.pixelSize: 11
                     font.italic: true
-                    color: root.textColor
-                    opacity: 0.6
+                    color: root.metaColor
                 }
                 AppIcon {
                     objectName: root.read ? "messageReadMark" : "messageUnreadMark"
                     visible: root.own && !root.deleted
                     name: root.read ? "done_all" : "check"
                     size: 14
-                    color: root.read ? Theme.secondary : root.textColor
-                    opacity: root.read ? 1 : 0.55
+                    color: root.read ? Theme.chatReadMarkColor : root.metaColor
                 }
             }
         }

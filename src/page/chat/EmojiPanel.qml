@@ -102,7 +102,8 @@ Rectangle {
             Layout.fillWidth: true
             Layout.fillHeight: true
             clip: true
-            model: emojiModel
+            // Another model per tab: the grid lets go of its cells before it takes the next one.
+            model: emojiModel.current
             // Never narrower than an emoji, so a grid not laid out yet makes no flood of cells.
             cellWidth: Math.max(24, width / root.columns)
             cellHeight: Math.min(cellWidth, 48)

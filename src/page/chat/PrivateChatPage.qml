@@ -139,6 +139,10 @@ Page {
             ListView {
                 id: list
 
+                /// The newest message is in sight: it stays so when the list gets shorter (the edit strip
+                /// or the emoji panel opening), instead of slipping under them.
+                property bool showingNewest: true
+
                 objectName: "messageList"
                 anchors.fill: parent
                 visible: !chat.loading && !chat.blocked && !chat.empty
@@ -174,6 +178,11 @@ Page {
                     }
                 }
 
+                onMovementEnded: showingNewest = atYEnd
+                onHeightChanged: {
+                    if (showingNewest)
+                        positionViewAtBeginning();
+                }
                 // Within 200 px of the oldest end, the page before the oldest message is asked for.
                 onContentYChanged: {
                     if (contentY - originY <= 200)

@@ -1,6 +1,9 @@
 #include "page/chat/chat_message_list_model.h"
 
 #include "core/date_helpers.h"
+#include "page/chat/emoji_group_model.h"
+
+#include <QTextBoundaryFinder>
 
 #include <algorithm>
 
@@ -36,6 +39,8 @@ QVariant ChatMessageListModel::data(const QModelIndex &index, int role) const
         return formatMessageTimestamp(edited ? message.editedAt : message.createdAt);
     case MenuEnabledRole:
         return isOwn(message) && !deleted;
+    case EmojiOnlyRole:
+        return !deleted && isEmojiOnly(message.message.value_or(QString()));
     default:
         return {};
     }
@@ -45,7 +50,35 @@ QHash<int, QByteArray> ChatMessageListModel::roleNames() const
 {
     return {
         {MessageIdRole, "messageId"}, {TextRole, "text"}, {OwnRole, "own"},           {DeletedRole, "deleted"},
-        {EditedRole, "edited"},       {ReadRole, "read"}, {TimeTextRole, "timeText"}, {MenuEnabledRole, "menuEnabled"}};
+        {EditedRole, "edited"},       {ReadRole, "read"}, {TimeTextRole, "timeText"}, {MenuEnabledRole, "menuEnabled"},
+        {EmojiOnlyRole, "emojiOnly"}};
+}
+
+bool ChatMessageListModel::isEmojiOnly(const QString &text)
+{
+    // Three joined family emoji are under 40 code units; anything longer is a sentence.
+    if (text.size() > 40)
+        return false;
+    const auto isEmoji = [](QStringView grapheme) {
+        if (!EmojiGroupModel::nameOf(grapheme.toString()).isEmpty() || grapheme.contains(u'\uFE0F'))
+            return true;
+        // Skin tones and other sequences the panel's table leaves out start with a pictograph.
+        const char32_t first = grapheme.toUcs4().value(0);
+        return first >= 0x1F000 || (first >= 0x2600 && first <= 0x27BF);
+    };
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    int count = 0;
+    qsizetype start = 0;
+    while (graphemes.toNextBoundary() >= 0) {
+        const qsizetype end = graphemes.position();
+        const QStringView grapheme = QStringView(text).mid(start, end - start);
+        start = end;
+        if (grapheme.trimmed().isEmpty())
+            continue;
+        if (!isEmoji(grapheme) || ++count > 3)
+            return false;
+    }
+    return count > 0;
 }
 
 void ChatMessageListModel::setOwnId(int id)

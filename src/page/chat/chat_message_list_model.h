@@ -29,6 +29,7 @@ public:
         ReadRole,
         TimeTextRole,
         MenuEnabledRole,
+        EmojiOnlyRole,
     };
     Q_ENUM(Role)
 
@@ -66,6 +67,8 @@ public:
     /// Ids of the own messages not read yet.
     QList<int> ownUnreadIds() const;
     bool isOwn(const PrivateMessage &message) const { return _ownId > 0 && message.senderId == _ownId; }
+    /// The text is one to three emoji and nothing else but blanks: the bubble shows them large.
+    static bool isEmojiOnly(const QString &text);
 
 private:
     /// Internal positions run oldest first, so new messages are appended without moving the index or

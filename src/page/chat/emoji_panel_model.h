@@ -1,15 +1,19 @@
 #pragma once
 
+#include "page/chat/emoji_group_model.h"
 #include "page/chat/emoji_recents.h"
 
-#include <QAbstractListModel>
+#include <QObject>
 #include <QPointer>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
-/// The emoji of one tab of the emoji panel: tab 0 holds the recently used ones, the others one group of
-/// the emoji table each. Names are English, as the table gives them.
-class EmojiPanelModel : public QAbstractListModel
+#include <map>
+
+/// The tabs of the emoji panel and the emoji of the shown one: tab 0 holds the recently used emoji, the
+/// others one group of the emoji table each. Each tab keeps a model of its own, so changing the tab hands
+/// the grid another model instead of resetting the one its cells are still being made from.
+class EmojiPanelModel : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
@@ -21,39 +25,27 @@ class EmojiPanelModel : public QAbstractListModel
     /// The tabs in order: maps with "name" (the group's English name; empty for the recent tab) and
     /// "emoji" (the group's first emoji, its tab's mark; empty for the recent tab).
     Q_PROPERTY(QVariantList tabs READ tabs CONSTANT FINAL)
+    /// The emoji of the shown tab.
+    Q_PROPERTY(EmojiGroupModel *current READ current NOTIFY currentChanged FINAL)
 
 public:
-    enum Role { EmojiRole = Qt::UserRole + 1, NameRole };
-
     explicit EmojiPanelModel(QObject *parent = nullptr);
-
-    int rowCount(const QModelIndex &parent = {}) const override;
-    QVariant data(const QModelIndex &index, int role) const override;
-    QHash<int, QByteArray> roleNames() const override;
 
     int tab() const { return _tab; }
     void setTab(int tab);
     EmojiRecents *recents() const { return _recents; }
     void setRecents(EmojiRecents *recents);
     QVariantList tabs() const;
-
-    /// The English name of `emoji`; empty when the table does not hold it.
-    static QString nameOf(const QString &emoji);
+    EmojiGroupModel *current();
 
 Q_SIGNALS:
     void tabChanged();
     void recentsChanged();
+    void currentChanged();
 
 private:
-    struct Item
-    {
-        QString emoji;
-        QString name;
-    };
-
-    void rebuild();
-
     int _tab = 1;
     QPointer<EmojiRecents> _recents;
-    QList<Item> _items;
+    // Made when first shown; the recent tab's is made again for another list.
+    std::map<int, EmojiGroupModel *> _models;
 };

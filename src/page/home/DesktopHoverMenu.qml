@@ -14,6 +14,21 @@ Popup {
     /// The entries (DesktopMenuEntry and DesktopMenuDivider items).
     default property alias entries: column.data
 
+    /// Room kept between the menu and the window's edges.
+    readonly property real windowMargin: 8
+
+    // Under the trigger, aligned with its start edge (the right one in a right-to-left layout), and moved
+    // back inside the window where that would cross its edge. Placed on each opening, since the triggers
+    // move with the app bar's width and language.
+    function placeUnderTrigger() {
+        if (!parent)
+            return;
+        const aligned = mirrored ? parent.width - implicitWidth : 0;
+        const left = parent.mapToItem(null, aligned, 0).x;
+        const highest = parent.Window.width - implicitWidth - windowMargin;
+        x = aligned + Math.max(windowMargin, Math.min(left, highest)) - left;
+    }
+
     y: parent ? parent.height + 4 : 0
     modal: false
     dim: false
@@ -22,6 +37,7 @@ Popup {
     topPadding: 6
     bottomPadding: 6
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
+    onAboutToShow: placeUnderTrigger()
     onClosed: {
         if (menus)
             menus.menuClosed(menu);

@@ -67,9 +67,9 @@ Item {
             if (!root.menus)
                 return;
             if (hovered)
-                root.menus.cancelClose();
+                root.menus.cancelClose(root);
             else
-                root.menus.scheduleClose();
+                root.menus.scheduleClose(root);
         }
     }
     TapHandler {

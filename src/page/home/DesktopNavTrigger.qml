@@ -69,9 +69,9 @@ Item {
             if (!root.menus)
                 return;
             if (hovered)
-                root.menus.openHoverMenu(root.menu);
+                root.menus.openHoverMenu(root.menu, root);
             else
-                root.menus.scheduleClose();
+                root.menus.scheduleClose(root);
         }
     }
     TapHandler {

@@ -60,13 +60,16 @@ RowLayout {
                             required property var modelData
                             required property int index
 
+                            width: 240
+
                             DesktopMenuDivider {
+                                width: parent.width
                                 visible: shortcut.index === 1
                                 menus: root.shell.menus
                             }
                             DesktopMenuEntry {
                                 objectName: "desktopLibraryEntry_" + shortcut.index
-                                width: 240
+                                width: parent.width
                                 menus: root.shell.menus
                                 label: S[shortcut.modelData.labelKey]
                                 indented: shortcut.modelData.indented

@@ -1,22 +1,23 @@
 import QtQuick
 import QtQuick.Layouts
 import Reelmonde.I18n
-import Reelmonde.Shell
 import Reelmonde.Widgets
 import Reelmonde.Pages.Home
 
 /// The narrow layout's bottom bar: Home, Library, Social and Tickets, the selected one in the accent
 /// colour. A tap goes to the item (or restarts it when it is selected); a long press on Library opens
-/// the library shortcuts.
+/// the library shortcuts. The row mirrors with the window in a right-to-left language, and the taps are
+/// placed by the same mirroring.
 Rectangle {
     id: root
 
     required property HomeShell shell
+    // Labels are looked up by key, so a change of language relabels the items instead of rebuilding them.
     readonly property var items: [
-        { icon: "home", label: S.menuHome },
-        { icon: "video_library", label: S.menuLibrary },
-        { icon: "people", label: S.menuActivity },
-        { icon: "ticket", label: S.menuTickets }
+        { icon: "home", labelKey: "menuHome" },
+        { icon: "video_library", labelKey: "menuLibrary" },
+        { icon: "people", labelKey: "menuActivity" },
+        { icon: "ticket", labelKey: "menuTickets" }
     ]
 
     objectName: "homeBottomBar"
@@ -63,7 +64,7 @@ Rectangle {
                     AppLabel {
                         objectName: "bottomBarLabel"
                         anchors.horizontalCenter: parent.horizontalCenter
-                        text: item.modelData.label
+                        text: S[item.modelData.labelKey]
                         color: item.tint
                         font.pixelSize: item.selected ? 14 : 12
                         font.weight: item.selected ? Font.DemiBold : Font.Normal
@@ -78,7 +79,7 @@ Rectangle {
         anchors.fill: parent
         cursorShape: Qt.PointingHandCursor
         onClicked: mouse => root.shell.mobileTabTapped(
-                       root.shell.bottomBarItemAt(mouse.x, width, LanguageProvider.rightToLeft))
-        onPressAndHold: mouse => root.shell.bottomBarLongPressed(mouse.x, width, LanguageProvider.rightToLeft)
+                       root.shell.bottomBarItemAt(mouse.x, width, LayoutMirroring.enabled))
+        onPressAndHold: mouse => root.shell.bottomBarLongPressed(mouse.x, width, LayoutMirroring.enabled)
     }
 }

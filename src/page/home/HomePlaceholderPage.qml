@@ -103,6 +103,8 @@ Page {
         Item {
             HomeBrand {
                 objectName: "homeMobileBrand"
+                // Anchored, so it stands at the start of the bar in either direction.
+                anchors.left: parent.left
                 anchors.verticalCenter: parent.verticalCenter
                 width: Math.min(implicitWidth, parent.width)
                 nameSize: 22

@@ -55,4 +55,8 @@ ColumnLayout {
             }
         }
     }
+    // Room under the last row, so it does not touch the window's edge.
+    Item {
+        implicitHeight: 8
+    }
 }

@@ -8,26 +8,31 @@ DesktopHoverMenus::DesktopHoverMenus(QObject *parent)
     connect(&_closeTimer, &QTimer::timeout, this, [this] { setOpenMenu(Menu::None); });
 }
 
-void DesktopHoverMenus::openHoverMenu(Menu menu)
+void DesktopHoverMenus::openHoverMenu(Menu menu, QObject *trigger)
 {
-    cancelClose();
+    cancelClose(trigger);
     setOpenMenu(menu);
 }
 
-void DesktopHoverMenus::scheduleClose()
+void DesktopHoverMenus::scheduleClose(QObject *guard)
 {
+    // The pointer is already in another guard: this leave belongs to the same move.
+    if (_pointerIn && guard != _pointerIn)
+        return;
+    _pointerIn = nullptr;
     // One pending close at a time: a later leave starts the delay afresh.
     _closeTimer.start();
 }
 
-void DesktopHoverMenus::cancelClose()
+void DesktopHoverMenus::cancelClose(QObject *guard)
 {
+    _pointerIn = guard;
     _closeTimer.stop();
 }
 
 void DesktopHoverMenus::closeAll()
 {
-    cancelClose();
+    _closeTimer.stop();
     setOpenMenu(Menu::None);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
@@ -32,12 +33,15 @@ public:
     /// How long the menus stay open after the pointer left them (220 ms); tests shorten it.
     void setCloseDelay(std::chrono::milliseconds delay) { _closeTimer.setInterval(delay); }
 
-    /// The pointer entered `menu`'s trigger: cancels a pending close, closes the other menus, opens it.
-    Q_INVOKABLE void openHoverMenu(DesktopHoverMenus::Menu menu);
-    /// The pointer left a trigger or an entry: closes every menu after the delay, unless cancelled.
-    Q_INVOKABLE void scheduleClose();
-    /// The pointer entered an entry or a divider of the open menu.
-    Q_INVOKABLE void cancelClose();
+    /// The pointer entered `trigger`, the trigger of `menu`: cancels a pending close, closes the other menus,
+    /// opens it.
+    Q_INVOKABLE void openHoverMenu(DesktopHoverMenus::Menu menu, QObject *trigger);
+    /// The pointer entered `guard`, an entry or a divider of the open menu: cancels a pending close.
+    Q_INVOKABLE void cancelClose(QObject *guard);
+    /// The pointer left `guard` (a trigger, an entry or a divider): closes every menu after the delay, unless
+    /// cancelled. One move of the pointer can cross from one guard into the next, and the view reports the
+    /// entry first: the leave of a guard other than the one entered last changes nothing.
+    Q_INVOKABLE void scheduleClose(QObject *guard);
     /// Cancels a pending close and closes every menu.
     Q_INVOKABLE void closeAll();
     /// The view closed `menu` itself (a press outside, Escape).
@@ -51,4 +55,6 @@ private:
 
     Menu _openMenu = Menu::None;
     QTimer _closeTimer;
+    /// The trigger, entry or divider the pointer entered last, while it is in it.
+    QPointer<QObject> _pointerIn;
 };

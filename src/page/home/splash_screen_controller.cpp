@@ -1,5 +1,6 @@
 #include "page/home/splash_screen_controller.h"
 
+#include "core/text_helpers.h"
 #include "shell/shell_services.h"
 
 #include <QCoreApplication>

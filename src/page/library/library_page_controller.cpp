@@ -6,6 +6,7 @@
 #include "core/app_state.h"
 #include "core/user_preferences.h"
 #include "generated/s.h"
+#include "page/library/library_logging.h"
 #include "widget/ui_kit.h"
 
 #include <QLoggingCategory>
@@ -16,8 +17,6 @@
 #include <cmath>
 
 using namespace Qt::StringLiterals;
-
-Q_LOGGING_CATEGORY(lcLibraryPage, "reelmonde.library")
 
 namespace {
 
@@ -134,7 +133,7 @@ void LibraryPageController::readStoredPreferences()
         storedOwnership = preferences.getLibraryNasFilterMode();
     } catch (const PreferenceStoreError &error) {
         // Moving the older flag over failed; the page browses without the filter.
-        qCWarning(lcLibraryPage) << "ownership filter preference unreadable:" << error.what();
+        qCWarning(lcLibrary) << "ownership filter preference unreadable:" << error.what();
     }
     _view.nasFilterMode = libraryNasFilterModeFromStorage(storedOwnership);
     const QList<ReelmondeMediaServerRow> &servers = ReelmondeServerRegistry::servers();

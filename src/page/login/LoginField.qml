@@ -51,8 +51,9 @@ ColumnLayout {
 
         objectName: root.objectName + "Input"
         Layout.fillWidth: true
-        leftPadding: 44
-        rightPadding: root.revealable ? 48 : 12
+        // The icon stands at the start and the eye at the end: swapped in a mirrored window.
+        leftPadding: LayoutMirroring.enabled ? (root.revealable ? 48 : 12) : 44
+        rightPadding: LayoutMirroring.enabled ? 44 : (root.revealable ? 48 : 12)
         errorText: root.errorText
         echoMode: root.hidden ? TextInput.Password : TextInput.Normal
         selectByMouse: true
@@ -60,7 +61,8 @@ ColumnLayout {
         onAccepted: root.accepted()
 
         AppIcon {
-            x: 12
+            anchors.left: parent.left
+            anchors.leftMargin: 12
             anchors.verticalCenter: parent.verticalCenter
             name: root.iconName
             size: 22

@@ -38,7 +38,9 @@ Rectangle {
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignHCenter
             text: root.label
-            maximumLineCount: 1
+            // A long channel name ("Correu electrònic") takes a second line rather than losing its end.
+            wrapMode: Text.WordWrap
+            maximumLineCount: 2
             elide: Text.ElideRight
             font.pixelSize: 12
             font.weight: Font.DemiBold

@@ -58,7 +58,9 @@ ColumnLayout {
         Layout.bottomMargin: 4
         text: S.mediaSettingsNasSectionHint
         wrapMode: Text.Wrap
-        horizontalAlignment: Text.AlignJustify
+        // Justified, except right to left: there Qt spreads a mixed Arabic and Latin line's slack over the
+        // blanks beside the Latin names alone, which leaves holes in the line; the start edge reads better.
+        horizontalAlignment: LayoutMirroring.enabled ? Text.AlignLeft : Text.AlignJustify
         lineHeight: 1.4
         font.pixelSize: 15
         opacity: 0.85

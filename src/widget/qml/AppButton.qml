@@ -74,6 +74,11 @@ T.Button {
                 font: root.font
                 color: root.foreground
                 elide: Text.ElideRight
+
+                ParagraphDirection {
+                    target: labelText
+                    rightToLeft: labelText.LayoutMirroring.enabled
+                }
             }
         }
 

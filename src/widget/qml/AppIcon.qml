@@ -12,6 +12,9 @@ Image {
     property color color: Theme.onSurface
     /// Edge length in pixels.
     property real size: 24
+    /// The icon points along the reading direction (back, forward, send), so it turns round in a
+    /// right-to-left layout.
+    readonly property bool directional: name === "nav_back" || name === "chevron_right" || name === "send"
 
     width: size
     height: size
@@ -19,5 +22,6 @@ Image {
     sourceSize.height: Math.max(1, Math.ceil(size * Screen.devicePixelRatio))
     fillMode: Image.PreserveAspectFit
     smooth: true
+    mirror: directional && LayoutMirroring.enabled
     source: name === "" ? "" : "image://reelmonde/" + name + "?color=" + root.color.toString().substring(1)
 }

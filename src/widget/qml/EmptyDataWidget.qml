@@ -12,6 +12,8 @@ Item {
     property string title
     /// Subtitle; left out when blank.
     property string subtitle
+    /// Colour of the icon and the texts.
+    property color contentColor: Theme.withAlpha(Theme.onSurface, 0.7)
 
     implicitWidth: column.implicitWidth
     implicitHeight: column.implicitHeight
@@ -27,7 +29,7 @@ Item {
             Layout.alignment: Qt.AlignHCenter
             name: root.iconName
             size: 64
-            color: Theme.withAlpha(Theme.onSurface, 0.7)
+            color: root.contentColor
         }
 
         AppLabel {
@@ -39,7 +41,7 @@ Item {
             wrapMode: Text.Wrap
             font.pixelSize: 16
             font.weight: Font.Medium
-            color: Theme.withAlpha(Theme.onSurface, 0.7)
+            color: root.contentColor
         }
 
         AppLabel {
@@ -51,7 +53,7 @@ Item {
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             font.pixelSize: 14
-            color: Theme.withAlpha(Theme.onSurface, 0.7)
+            color: root.contentColor
         }
     }
 }

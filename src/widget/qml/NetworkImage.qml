@@ -14,10 +14,14 @@ Item {
     property size decodeSize: Qt.size(width, height)
     /// Cut the picture to a circle.
     property bool circular: false
+    /// Round corners of this radius (a picture that covers its box, centred; 0: square corners).
+    property real radius: 0
     /// Vertical alignment inside the box.
     property int verticalAlignment: Image.AlignVCenter
     /// Height over width of the decoded picture (1 until it is there).
     readonly property real aspectRatio: image.implicitWidth > 0 ? image.implicitHeight / image.implicitWidth : 1
+    /// The picture is cut by the image provider: to a circle, or to the box with round corners.
+    readonly property bool cut: circular || radius > 0
     /// The picture is on screen.
     readonly property bool ready: image.status === Image.Ready
     /// The picture could not be had.
@@ -40,12 +44,22 @@ Item {
         fillMode: root.fillMode
         verticalAlignment: root.verticalAlignment
         smooth: true
-        mipmap: !root.circular
+        mipmap: !root.cut
         visible: status === Image.Ready
-        sourceSize.width: root.circular ? Math.max(1, Math.round(root.decodeSize.width)) : root.decodeSize.width
-        sourceSize.height: root.circular ? Math.max(1, Math.round(root.decodeSize.width)) : root.decodeSize.height
-        source: fetcher.status !== CachedImageSource.Ready ? ""
-                : root.circular ? "image://reelmonde/circle?file=" + encodeURIComponent(decodeURIComponent(String(fetcher.localSource).replace(/^file:\/\//, "")))
-                : fetcher.localSource
+        sourceSize.width: root.cut ? Math.max(1, Math.round(root.decodeSize.width)) : root.decodeSize.width
+        sourceSize.height: root.circular ? Math.max(1, Math.round(root.decodeSize.width))
+                           : root.cut ? Math.max(1, Math.round(root.decodeSize.height)) : root.decodeSize.height
+        source: {
+            if (fetcher.status !== CachedImageSource.Ready)
+                return "";
+            if (!root.cut)
+                return fetcher.localSource;
+            const file = encodeURIComponent(decodeURIComponent(String(fetcher.localSource).replace(/^file:\/\//, "")));
+            if (root.circular)
+                return "image://reelmonde/circle?file=" + file;
+            // The radius is in the item's pixels; the picture is decoded at `decodeSize`.
+            return "image://reelmonde/rounded?file=" + file + "&radius="
+                    + root.radius * root.decodeSize.width / Math.max(1, root.width);
+        }
     }
 }

@@ -26,8 +26,14 @@ ColumnLayout {
     property string noVotesLabel: S.libraryFilterNoVotesLabel
     property string rateLabel: S.libraryEntryMyRatingCta
     /// Colour of the own rating and the vote button: primary-fixed (white) is unreadable on a light
-    /// page, so the light theme uses primary.
-    readonly property color accentColor: Theme.dark ? Theme.primaryFixed : Theme.primary
+    /// page, so the light theme uses primary. Strips on a dark ground of their own set it.
+    property color accentColor: Theme.dark ? Theme.primaryFixed : Theme.primary
+    /// Colours of the average and of the vote count's text.
+    property color textColor: Theme.onSurface
+    property color secondaryTextColor: Theme.onSurfaceVariant
+    /// The star bar's surface and the outline of empty stars.
+    property color barSurfaceColor: Theme.surface
+    property color emptyStarColor: Theme.withAlpha(Theme.onSurface, 0.5)
     /// At least one vote.
     readonly property bool hasVotes: voteCount >= 1
     /// The average drawn.
@@ -53,6 +59,8 @@ ColumnLayout {
             slotStarScale: 0.94
             starSizeMinClamp: 8
             starSizeMaxClamp: 38
+            surfaceColor: root.barSurfaceColor
+            emptyStarColor: root.emptyStarColor
         }
 
         AppLabel {
@@ -61,7 +69,7 @@ ColumnLayout {
             font.pixelSize: 22
             font.weight: Font.Bold
             lineHeight: 1.0
-            color: Theme.onSurface
+            color: root.textColor
         }
     }
 
@@ -118,7 +126,7 @@ ColumnLayout {
             text: root.hasVotes ? root.voteCount + " " + root.votesLabel : root.noVotesLabel
             font.pixelSize: 13
             lineHeight: 1.2
-            color: Theme.onSurfaceVariant
+            color: root.secondaryTextColor
         }
     }
 }

@@ -14,6 +14,8 @@ Rectangle {
     property int memCacheWidth: 0
     /// Decoded height in pixels (0: the box's).
     property int memCacheHeight: 0
+    /// The picture's own corners follow `radius` (otherwise only the box and its border are rounded).
+    property bool roundPicture: false
     /// The error box is shown.
     readonly property bool showsError: source.trim() === "" || picture.failed
 
@@ -31,6 +33,7 @@ Rectangle {
         anchors.fill: parent
         source: root.source.trim()
         fillMode: root.fillMode
+        radius: root.roundPicture ? root.radius : 0
         decodeSize: Qt.size(root.memCacheWidth > 0 ? root.memCacheWidth : root.width,
                             root.memCacheHeight > 0 ? root.memCacheHeight : root.height)
     }

@@ -18,6 +18,10 @@ Item {
     property real starSizeMinClamp: 7
     /// Block mode: largest star.
     property real starSizeMaxClamp: 28
+    /// Block mode: the surface behind the stars.
+    property color surfaceColor: Theme.surface
+    /// Outline of the stars' empty parts.
+    property color emptyStarColor: Theme.withAlpha(Theme.onSurface, 0.5)
     /// The value drawn.
     readonly property real shownValue: isFinite(value) ? Math.max(0, Math.min(10, value)) : 0
     /// Block mode: width of one slot.
@@ -31,7 +35,7 @@ Item {
     Rectangle {
         anchors.fill: parent
         visible: !root.inline
-        color: Theme.surface
+        color: root.surfaceColor
         radius: 4
     }
 
@@ -53,6 +57,7 @@ Item {
                     objectName: "star" + parent.index
                     anchors.centerIn: parent
                     size: root.starSize
+                    emptyColor: root.emptyStarColor
                     fill: Math.max(0, Math.min(1, root.shownValue - parent.index))
                 }
             }
@@ -79,6 +84,7 @@ Item {
                 RatingStarSlot {
                     x: 1
                     size: 17
+                    emptyColor: root.emptyStarColor
                     fill: Math.max(0, Math.min(1, root.shownValue - parent.index))
                 }
             }

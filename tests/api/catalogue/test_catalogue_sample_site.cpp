@@ -17,7 +17,10 @@
 #include "model/private_message.h"
 #include "model/toggle_result.h"
 
+#include <QImage>
 #include <QJsonDocument>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QTest>
 #include <QTimeZone>
 
@@ -75,6 +78,9 @@ private Q_SLOTS:
     void clientRefusesIdsBelowOne_data();
     void clientRefusesIdsBelowOne();
     void sampleActivityShowsThroughTheClient();
+    void entryDetailFollowsTheCatalogue();
+    void entryPicturesAreServed_data();
+    void entryPicturesAreServed();
 
 private:
     void signInAs(const QString &username);
@@ -879,6 +885,80 @@ void TestCatalogueSampleSite::sampleActivityShowsThroughTheClient()
 
     QCOMPARE(Fixture::run(Api::getUnreadMessagesCount()), 2);
     QCOMPARE(Fixture::run(Api::getConversations(0)).size(), 2);
+}
+
+// The detail answers what the members did: ratings, list memberships and reviews, for the viewer.
+void TestCatalogueSampleSite::entryDetailFollowsTheCatalogue()
+{
+    const auto detail = [] { return Fixture::run(Api::getLibraryEntryDetail(101)).value(u"entry"_s).toMap(); };
+    const QVariantMap before = detail();
+    QCOMPARE(before.value(u"title"_s), QVariant(u"El espíritu de la colmena"_s));
+    QVERIFY(!before.value(u"my_rating"_s).isValid() || before.value(u"my_rating"_s).isNull());
+    QCOMPARE(before.value(u"rating_total"_s).toInt(), 0);
+    QCOMPARE(before.value(u"technical"_s).toMap().value(u"recommended_age"_s), QVariant(7));
+    QCOMPARE(before.value(u"thumbnail_url"_s).toString(),
+             _f->site.origin().toString() + u"/t/p/w342/colmena-poster.png"_s);
+    QCOMPARE(
+        before.value(u"media"_s).toMap().value(u"backdrops"_s).toList().value(0).toMap().value(u"tmdb_file_path"_s),
+        QVariant(u"/colmena-backdrop.png"_s));
+    QCOMPARE(before.value(u"content_redeem_counts"_s).toMap().value(u"online_users"_s), QVariant(u"30"_s));
+    // Movie Goer's review is there from the start.
+    QCOMPARE(before.value(u"list_stats"_s).toMap().value(u"reviews"_s), QVariant(1));
+    QCOMPARE(before.value(u"list_stats"_s).toMap().value(u"viewer_has_review"_s), QVariant(false));
+
+    Fixture::run(Api::postLibraryEntryRating(101, 8.0));
+    _catalogue->ratings.insert({2, 101}, 9.0);
+    QVERIFY(Fixture::run(ListasApi::toggleEntry(101, u"likes"_s)).added);
+    Fixture::run(Api::postLibraryReview(101, u"A film of silences."_s, u"critique"_s, u"en"_s));
+    const QVariantMap after = detail();
+    QCOMPARE(after.value(u"my_rating"_s), QVariant(8.0));
+    QCOMPARE(after.value(u"rating_total"_s), QVariant(2));
+    QCOMPARE(after.value(u"rating_average"_s), QVariant(8.5));
+    const QVariantMap stats = after.value(u"list_stats"_s).toMap();
+    QCOMPARE(stats.value(u"likes"_s), QVariant(1));
+    QCOMPARE(stats.value(u"favorites"_s), QVariant(0));
+    QCOMPARE(stats.value(u"reviews"_s), QVariant(2));
+    QCOMPARE(stats.value(u"viewer_has_review"_s), QVariant(true));
+
+    // Each member sees their own rating and review: Movie Goer's, and Kino Fan with only a reply, none.
+    signInAs(u"moviegoer"_s);
+    QCOMPARE(detail().value(u"my_rating"_s), QVariant(9.0));
+    QCOMPARE(detail().value(u"list_stats"_s).toMap().value(u"viewer_has_review"_s), QVariant(true));
+    signInAs(u"kinofan"_s);
+    const QVariantMap other = detail();
+    QVERIFY(other.value(u"my_rating"_s).isNull());
+    QCOMPARE(other.value(u"list_stats"_s).toMap().value(u"reviews"_s), QVariant(2));
+    QCOMPARE(other.value(u"list_stats"_s).toMap().value(u"viewer_has_review"_s), QVariant(false));
+    // A series has its own detail; an unknown entry is not found.
+    QCOMPARE(Fixture::run(Api::getLibraryEntryDetail(103)).value(u"entry"_s).toMap().value(u"content_type"_s),
+             QVariant(u"serie"_s));
+    QCOMPARE(Fixture::run(Api::getLibraryEntryDetail(999)).value(u"success"_s), QVariant(false));
+}
+
+void TestCatalogueSampleSite::entryPicturesAreServed_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("poster thumbnail") << u"/t/p/w342/colmena-poster.png"_s << 200 << QSize(342, 513);
+    QTest::newRow("full-size backdrop") << u"/t/p/w780/twinpeaks-backdrop.png"_s << 200 << QSize(780, 438);
+    QTest::newRow("the failing backdrop") << u"/t/p/w780/missing-backdrop.png"_s << 404 << QSize();
+    QTest::newRow("unknown file") << u"/t/p/w780/other.png"_s << 404 << QSize();
+    QTest::newRow("size that is no width") << u"/t/p/original/cleo-poster.png"_s << 404 << QSize();
+}
+
+void TestCatalogueSampleSite::entryPicturesAreServed()
+{
+    QFETCH(QString, path);
+    QFETCH(int, status);
+    QFETCH(QSize, size);
+    QNetworkAccessManager network;
+    QNetworkRequest request(QUrl(_f->site.origin().toString() + path));
+    std::unique_ptr<QNetworkReply> reply(network.get(request));
+    QTRY_VERIFY(reply->isFinished());
+    QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), status);
+    if (status == 200)
+        QCOMPARE(QImage::fromData(reply->readAll(), "PNG").size(), size);
 }
 
 QTEST_GUILESS_MAIN(TestCatalogueSampleSite)

@@ -23,8 +23,10 @@ int main(int argc, char *argv[])
     parser.setApplicationDescription(
         u"A local stand-in for the Reelmonde community site, for running and testing the client.\n"
         "It listens on 127.0.0.1 only and serves a small in-memory sample site under /wp-json/reelmonde/v1:\n"
-        "the status endpoint, sign-in, the token check, sign-out, a generated catalogue to browse, ratings, lists,\n"
-        "watch logs, reviews with replies and votes, playback progress, and private messages between the members.\n\n"
+        "the status endpoint, sign-in, the token check, sign-out, a generated catalogue to browse with entry details,\n"
+        "ratings, lists, watch logs, reviews with replies and votes, playback progress, and private messages between\n"
+        "the members. The entries' posters and backdrops are served under /t/p/ as the image service serves them\n"
+        "(point the client's --image-origin at the double); /t/p/*/missing-backdrop.png always fails.\n\n"
         "Sample members, all with the password \"%1\":\n%2\n"
         "Beside it run two media servers on 127.0.0.1, one listener per address: every member owns \"srv-home\",\n"
         "whose LAN address answers (its domain and public addresses refuse connections), and is a guest of\n"

@@ -164,18 +164,42 @@ private Q_SLOTS:
         QCOMPARE(model.index(0).data(ChatMessageListModel::DeletedRole), QVariant(true));
     }
 
+    void emojiOnlyMessagesShowLarge_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("large");
+        QTest::newRow("one emoji") << u"🍿"_s << true;
+        QTest::newRow("three with blanks") << u" 🎬 🍿❤️ "_s << true;
+        QTest::newRow("skin tone") << u"👍🏽"_s << true;
+        QTest::newRow("joined family") << u"👨‍👩‍👧"_s << true;
+        QTest::newRow("flag") << u"🇪🇸"_s << true;
+        QTest::newRow("four") << u"🎬🍿🎬🍿"_s << false;
+        QTest::newRow("with a word") << u"Hola 👋"_s << false;
+        QTest::newRow("a digit") << u"1"_s << false;
+        QTest::newRow("a symbol that is no emoji") << u"→"_s << false;
+        QTest::newRow("blank") << u"  "_s << false;
+        QTest::newRow("empty") << QString() << false;
+    }
+
+    void emojiOnlyMessagesShowLarge()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, large);
+        QCOMPARE(ChatMessageListModel::isEmojiOnly(text), large);
+    }
+
     void emojiTableHoldsGroupsAndNames()
     {
         QCOMPARE(emojiGroupCount, 9);
         QCOMPARE(QString::fromUtf16(emojiGroupNames[0]), u"Smileys & Emotion"_s);
         QCOMPARE(QString::fromUtf16(emojiGroupNames[8]), u"Flags"_s);
         QVERIFY(emojiTableRowCount > 1500);
-        QCOMPARE(EmojiPanelModel::nameOf(u"\U0001F600"_s), u"grinning face"_s);
-        QCOMPARE(EmojiPanelModel::nameOf(u"\U0001F1EA\U0001F1F8"_s), u"flag: Spain"_s);
+        QCOMPARE(EmojiGroupModel::nameOf(u"\U0001F600"_s), u"grinning face"_s);
+        QCOMPARE(EmojiGroupModel::nameOf(u"\U0001F1EA\U0001F1F8"_s), u"flag: Spain"_s);
         // Fully qualified only, in the default skin tone.
-        QCOMPARE(EmojiPanelModel::nameOf(u"\u2639"_s), QString());
-        QCOMPARE(EmojiPanelModel::nameOf(u"\U0001F44D\U0001F3FD"_s), QString());
-        QCOMPARE(EmojiPanelModel::nameOf(u"\u2639\uFE0F"_s), u"frowning face"_s);
+        QCOMPARE(EmojiGroupModel::nameOf(u"\u2639"_s), QString());
+        QCOMPARE(EmojiGroupModel::nameOf(u"\U0001F44D\U0001F3FD"_s), QString());
+        QCOMPARE(EmojiGroupModel::nameOf(u"\u2639\uFE0F"_s), u"frowning face"_s);
         int previous = 0;
         for (int row = 0; row < emojiTableRowCount; ++row) {
             QVERIFY(emojiTableRows[row].group >= previous);
@@ -186,30 +210,52 @@ private Q_SLOTS:
     void emojiPanelTabs()
     {
         EmojiRecents recents;
-        EmojiPanelModel model;
-        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
-        model.setRecents(&recents);
-        const QVariantList tabs = model.tabs();
+        EmojiPanelModel panel;
+        panel.setRecents(&recents);
+        const QVariantList tabs = panel.tabs();
         QCOMPARE(tabs.size(), 10);
         QCOMPARE(tabs.at(0).toMap().value(u"name"_s), QVariant(QString()));
         QCOMPARE(tabs.at(1).toMap().value(u"emoji"_s), QVariant(u"\U0001F600"_s));
-        QCOMPARE(model.tab(), 1);
-        QCOMPARE(model.index(0).data(EmojiPanelModel::NameRole), QVariant(u"grinning face"_s));
+        QCOMPARE(panel.tab(), 1);
+        EmojiGroupModel *smileys = panel.current();
+        QAbstractItemModelTester smileysTester(smileys, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QCOMPARE(smileys->index(0).data(EmojiGroupModel::NameRole), QVariant(u"grinning face"_s));
 
-        model.setTab(0);
-        QCOMPARE(model.rowCount(), 0);
+        // Each tab has a model of its own: a grid changing tabs is handed another model, never a reset one.
+        QSignalSpy currentChanged(&panel, &EmojiPanelModel::currentChanged);
+        panel.setTab(0);
+        QCOMPARE(currentChanged.size(), 1);
+        EmojiGroupModel *recent = panel.current();
+        QVERIFY(recent != smileys);
+        QAbstractItemModelTester recentTester(recent, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QSignalSpy resets(recent, &QAbstractItemModel::modelReset);
+        QSignalSpy inserts(recent, &QAbstractItemModel::rowsInserted);
+        QSignalSpy moves(recent, &QAbstractItemModel::rowsMoved);
+        QSignalSpy removals(recent, &QAbstractItemModel::rowsRemoved);
+        QCOMPARE(recent->rowCount(), 0);
         recents.use(u"\U0001F600"_s);
         recents.use(u"\u2764\uFE0F"_s);
         recents.use(u"\U0001F600"_s);
-        QCOMPARE(model.rowCount(), 2);
-        QCOMPARE(model.index(0).data(EmojiPanelModel::EmojiRole), QVariant(u"\U0001F600"_s));
-        QCOMPARE(model.index(1).data(EmojiPanelModel::NameRole), QVariant(u"red heart"_s));
+        QCOMPARE(recent->rowCount(), 2);
+        QCOMPARE(recent->index(0).data(EmojiGroupModel::EmojiRole), QVariant(u"\U0001F600"_s));
+        QCOMPARE(recent->index(1).data(EmojiGroupModel::NameRole), QVariant(u"red heart"_s));
+        QCOMPARE(inserts.size(), 2);
+        QCOMPARE(moves.size(), 1);
         for (int i = 0; i < EmojiRecents::limit + 5; ++i)
             recents.use(QString::fromUtf16(emojiTableRows[i].emoji));
         QCOMPARE(recents.emoji().size(), EmojiRecents::limit);
-        model.setTab(99);
-        QCOMPARE(model.tab(), 9);
-        QCOMPARE(model.index(0).data(EmojiPanelModel::NameRole), QVariant(u"chequered flag"_s));
+        QCOMPARE(recent->rowCount(), EmojiRecents::limit);
+        for (int row = 0; row < EmojiRecents::limit; ++row)
+            QCOMPARE(recent->index(row).data(EmojiGroupModel::EmojiRole).toString(), recents.emoji().at(row));
+        QVERIFY(!removals.isEmpty());
+        QCOMPARE(resets.size(), 0);
+
+        panel.setTab(99);
+        QCOMPARE(panel.tab(), 9);
+        QCOMPARE(panel.current()->index(0).data(EmojiGroupModel::NameRole), QVariant(u"chequered flag"_s));
+        // Coming back finds the same models.
+        panel.setTab(1);
+        QCOMPARE(panel.current(), smileys);
     }
 };
 

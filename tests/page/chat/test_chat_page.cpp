@@ -7,6 +7,8 @@
 #include <QQuickItem>
 #include <QQuickStyle>
 
+#include <cmath>
+
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 
@@ -104,12 +106,34 @@ private:
     }
 };
 
+// WCAG's contrast ratio of two opaque colours.
+double contrast(const QColor &a, const QColor &b)
+{
+    const auto luminance = [](const QColor &c) {
+        const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// `over` drawn on the opaque `ground` with its alpha and `opacity`.
+QColor composed(const QColor &over, double opacity, const QColor &ground)
+{
+    const double alpha = over.alphaF() * opacity;
+    const auto mix = [alpha](double top, double bottom) { return top * alpha + bottom * (1 - alpha); };
+    return QColor::fromRgbF(float(mix(over.redF(), ground.redF())), float(mix(over.greenF(), ground.greenF())),
+                            float(mix(over.blueF(), ground.blueF())));
+}
+
 QString today(const QString &time)
 {
     return QDate::currentDate().toString(u"yyyy-MM-dd "_s) + time;
 }
 
-// A conversation with every kind of bubble, in UTC times of today so that the bubbles show hours.
+// A conversation with every kind of bubble, a lone emoji the newest, in UTC times of today so that the
+// bubbles show hours.
 QList<SiteMessage> conversation()
 {
     const auto at = [](int minute) {
@@ -120,6 +144,7 @@ QList<SiteMessage> conversation()
     };
     const int me = ChatFixture::me;
     return {
+        {10, 2, me, u"🍿"_s, at(10)},
         {9, me, 2, u"¡Perfecto! Nos vemos allí 🎬"_s, at(9)},
         {8, 2, me, u"El viernes a las ocho en la Filmoteca, ¿te va bien?"_s, at(8)},
         {7, me, 2, {}, at(6), {}, at(7)},
@@ -159,7 +184,7 @@ private Q_SLOTS:
         QFETCH(bool, dark);
         ChatPageFixture f;
         QVERIFY(f.open(width, dark, conversation()));
-        QTRY_COMPARE(f.items(u"messageBubble"_s).size(), 6);
+        QTRY_COMPARE(f.items(u"messageBubble"_s).size(), 7);
         QCOMPARE(f.item(u"chatTitle"_s)->property("text").toString(), u"moviegoer"_s);
         QQuickItem *own = f.bubble(u"Sí, la vi anoche. La fotografía es increíble."_s);
         QQuickItem *theirs = f.bubble(u"Hola 👋"_s);
@@ -172,6 +197,20 @@ private Q_SLOTS:
         QCOMPARE(f.items(u"messageUnreadMark"_s).size(), 1);
         QVERIFY(f.bubble(S::current()->messagesDeleted()));
         QVERIFY(!f.item(u"editStrip"_s));
+        // Short messages, a lone emoji among them, keep to one line, and no text is cut at its bubble's edge.
+        for (QQuickItem *text : f.items(u"messageText"_s)) {
+            const QString shown = text->property("text").toString();
+            if (shown.size() <= 20)
+                QVERIFY2(text->property("lineCount").toInt() == 1, qPrintable(u"wrapped: "_s + shown));
+            QVERIFY2(text->property("contentWidth").toReal() <= text->width() + 0.5, qPrintable(u"cut: "_s + shown));
+        }
+        // The read and unread marks stand out on the own bubble.
+        const QColor ownBubble = own->property("color").value<QColor>();
+        for (const char *mark : {"messageReadMark", "messageUnreadMark"}) {
+            QQuickItem *icon = f.item(QString::fromLatin1(mark));
+            const QColor shown = composed(icon->property("color").value<QColor>(), icon->opacity(), ownBubble);
+            QVERIFY2(contrast(shown, ownBubble) >= 4.5, mark);
+        }
         f.saveScreenshot(u"chat-%1-%2"_s.arg(dark ? u"dark"_s : u"light"_s).arg(width));
     }
 
@@ -188,14 +227,12 @@ private Q_SLOTS:
 
     void menuEditsAndTheEmojiPanelInserts()
     {
-        QSKIP("Not passing yet: the emoji grid resets its model while its cells are still being made (DelegateModel "
-              "warns of an index out of range).");
         QFETCH(int, width);
         QFETCH(bool, dark);
         QFETCH(int, columns);
         ChatPageFixture f;
         QVERIFY(f.open(width, dark, conversation()));
-        QTRY_COMPARE(f.items(u"messageBubble"_s).size(), 6);
+        QTRY_COMPARE(f.items(u"messageBubble"_s).size(), 7);
         // Their messages and deleted ones offer no menu.
         f.click(f.bubble(u"Hola 👋"_s), Qt::RightButton);
         QTest::qWait(100);
@@ -218,6 +255,10 @@ private Q_SLOTS:
         QCOMPARE(f.item(u"emojiPanel"_s)->height(), 280.0);
         QTRY_COMPARE(qRound(grid->width() / grid->property("cellWidth").toReal()), columns);
         QVERIFY(!field->hasActiveFocus());
+        // The newest message stays in sight above the edit strip and the panel.
+        QQuickItem *list = f.item(u"messageList"_s);
+        QQuickItem *newest = f.bubble(u"🍿"_s);
+        QTRY_VERIFY(newest->mapToItem(list, QPointF(0, newest->height())).y() <= list->height() + 0.5);
         f.saveScreenshot(u"chat-edit-emoji-%1-%2"_s.arg(dark ? u"dark"_s : u"light"_s).arg(width));
 
         // The first emoji goes in at the caret, and the recently used tab then holds it.
@@ -243,7 +284,7 @@ private Q_SLOTS:
     {
         ChatPageFixture f;
         f.site.route("POST", SiteDouble::apiPath(u"/messages/send"),
-                     ChatFixture::stored({10, ChatFixture::me, 2, u"uno\ndos"_s, today(u"13:00:00"_s)}));
+                     ChatFixture::stored({11, ChatFixture::me, 2, u"uno\ndos"_s, today(u"13:00:00"_s)}));
         QVERIFY(f.open(800, false, conversation()));
         QQuickItem *field = f.item(u"messageField"_s);
         field->forceActiveFocus();
@@ -260,7 +301,7 @@ private Q_SLOTS:
         QCOMPARE(f.site.requestsTo(SiteDouble::apiPath(u"/messages/send"_s)).constFirst().body,
                  R"({"recipient_id":2,"message":"uno\ndos"})");
         QTRY_COMPARE(field->property("text").toString(), QString());
-        QTRY_COMPARE(f.items(u"messageBubble"_s).size(), 7);
+        QTRY_COMPARE(f.items(u"messageBubble"_s).size(), 8);
     }
 
     void blockedShowsNoInput_data()
@@ -292,7 +333,7 @@ private Q_SLOTS:
         }
         ChatPageFixture rtl;
         QVERIFY(rtl.open(900, false, conversation(), false, u"ar"_s));
-        QTRY_COMPARE(rtl.items(u"messageBubble"_s).size(), 6);
+        QTRY_COMPARE(rtl.items(u"messageBubble"_s).size(), 7);
         // Mirrored: own messages on the left.
         QQuickItem *own = rtl.bubble(u"Sí, la vi anoche. La fotografía es increíble."_s);
         QVERIFY(own->mapToScene({}).x() < 20);

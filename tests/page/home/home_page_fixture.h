@@ -3,8 +3,10 @@
 #include "page/home/home_shell.h"
 #include "root/shell_fixture.h"
 
+#include <QCursor>
 #include <QDir>
 #include <QQuickItem>
+#include <QScreen>
 #include <QtTest>
 
 // The window over fakes with a signed-in member on "/home", at a chosen size and theme. Closing the
@@ -24,6 +26,10 @@ struct HomePageFixture
         if (!shell.load())
             return false;
         shell.window()->resize(width, height);
+        // The display's own pointer goes out of every window's way: the windows of tests running beside
+        // this one open and close under it, and each time the display would report it hovering here,
+        // moving the pointer the test drives.
+        QCursor::setPos(shell.window()->screen()->geometry().bottomRight());
         QCoro::waitFor(shell.router->goTo(u"/home"_qs));
         return settled() && QTest::qWaitForWindowExposed(shell.window());
     }
@@ -45,14 +51,27 @@ struct HomePageFixture
         return page ? page->property("shell").value<HomeShell *>() : nullptr;
     }
 
-    // The visible items named `name` in the window, popups included, in paint order.
+    // The visible items named `name` in the window in paint order (the items inside popups included),
+    // then the shown popups of that name. A popup is no item itself: its panel stands for it.
     QList<QQuickItem *> items(const QString &name) const
     {
         QList<QQuickItem *> found;
         collect(shell.window()->contentItem(), name, found);
+        for (QObject *popup : shell.window()->findChildren<QObject *>(name)) {
+            if (!popup->inherits("QQuickPopup") || !popup->property("visible").toBool())
+                continue;
+            if (auto *content = popup->property("contentItem").value<QQuickItem *>(); content && content->parentItem())
+                found.append(content->parentItem());
+        }
         return found;
     }
     QQuickItem *item(const QString &name) const { return items(name).value(0); }
+    // The popup named `name` has finished opening: its entries stand where they stay.
+    bool popupOpened(const QString &name) const
+    {
+        QObject *popup = shell.window()->findChild<QObject *>(name);
+        return popup && popup->property("opened").toBool();
+    }
 
     void resize(int width) const
     {
@@ -69,6 +88,12 @@ struct HomePageFixture
     {
         QVERIFY(target);
         QTest::mouseMove(shell.window(), centre(target));
+    }
+    // The whole of `target` lies inside the window (a pager's neighbouring page does not).
+    bool inWindow(const QQuickItem *target) const
+    {
+        const QRectF shown(QPointF(0, 0), shell.window()->size());
+        return shown.contains(target->mapRectToScene(QRectF(0, 0, target->width(), target->height())));
     }
     QPoint centre(QQuickItem *target) const
     {

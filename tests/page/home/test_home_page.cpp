@@ -83,7 +83,6 @@ private Q_SLOTS:
     // A changed key gives a new page; an unchanged one keeps the page it has.
     void restartsByKey()
     {
-        QSKIP("Not passing yet: the desktop menus are not found as items of the window yet.");
         HomePageFixture page;
         QVERIFY(page.start(1200));
         page.click(page.item(u"desktopSocialTrigger"_s));
@@ -134,13 +133,12 @@ private Q_SLOTS:
     // From one trigger straight to the next, the first menu closes at once.
     void hoverMenusWithThePointer()
     {
-        QSKIP("Not passing yet: the desktop menus are not found as items of the window yet.");
         HomePageFixture page;
         QVERIFY(page.start(1200));
         page.homeShell()->menus()->setCloseDelay(60ms);
         page.hover(page.item(u"desktopSocialTrigger"_s));
         QTRY_VERIFY(page.item(u"desktopSocialMenu"_s));
-        QTRY_VERIFY(page.item(u"desktopSocialEntry_8"_s));
+        QTRY_VERIFY(page.popupOpened(u"desktopSocialMenu"_s));
         page.hover(page.item(u"desktopSocialEntry_8"_s));
         QTest::qWait(150);
         QCOMPARE(page.homeShell()->menus()->openMenu(), Menu::Social);
@@ -169,7 +167,7 @@ private Q_SLOTS:
         HomePageFixture page;
         QVERIFY(page.start(1200));
         page.hover(page.item(u"desktopLibraryTrigger"_s));
-        QTRY_VERIFY(page.item(u"desktopLibraryEntry_8"_s));
+        QTRY_VERIFY(page.popupOpened(u"desktopLibraryMenu"_s));
         QCOMPARE(page.item(u"desktopLibraryEntry_8"_s)->property("label").toString(), u"Anime"_s);
         page.click(page.item(u"desktopLibraryEntry_8"_s));
         QTRY_COMPARE(page.homeShell()->libraryKey(), u"categoria=serie&estilos=anime#1"_s);
@@ -249,13 +247,14 @@ private Q_SLOTS:
     }
     void activityCardsOpenTheirPages()
     {
-        QSKIP("Not passing yet: the cards are clicked at wide-layout positions in a narrow window.");
         QFETCH(QString, card);
         QFETCH(QString, pageName);
         HomePageFixture page;
         QVERIFY(page.start(500));
         page.click(page.item(u"bottomBarItem_2"_s));
-        QTRY_VERIFY(page.item(card));
+        // The pager builds the tab beside the shown one and slides it in: the card is clicked once it stands
+        // in the window.
+        QTRY_VERIFY(page.item(card) && page.inWindow(page.item(card)));
         page.click(page.item(card));
         QTRY_COMPARE(page.shell.router->pages().size(), 2);
         QVERIFY(page.settled());
@@ -280,17 +279,20 @@ private Q_SLOTS:
     }
     void backAsksBeforeClosing()
     {
-        QSKIP("Not passing yet: the exit question is not found as the kit dialog yet.");
         QFETCH(QString, request);
         QFETCH(bool, confirm);
         HomePageFixture page;
         QVERIFY(page.start(1200));
-        if (request == u"keys")
+        if (request == u"keys") {
+            // Keys go to the focused window only, as on any desktop.
+            page.shell.window()->requestActivate();
+            QVERIFY(QTest::qWaitForWindowActive(page.shell.window()));
             QTest::keyClick(page.shell.window(), Qt::Key_Left, Qt::AltModifier);
-        else if (request == u"mouse")
+        } else if (request == u"mouse") {
             QTest::mouseClick(page.shell.window(), Qt::BackButton, {}, QPoint(600, 400));
-        else
+        } else {
             page.shell.navigation->popOrGoHome();
+        }
         QTRY_VERIFY(page.item(u"kitDialog"_s));
         QCOMPARE(texts(page.items(u"dialogMessage"_s)),
                  QStringList {u"Are you sure you want to exit the application?"_s});
@@ -313,6 +315,7 @@ private Q_SLOTS:
             QTest::addRow("shortcuts-500-%s", theme) << u"shortcuts"_s << 500 << dark;
             QTest::addRow("home-1200-%s", theme) << u"home"_s << 1200 << dark;
             QTest::addRow("social-menu-1200-%s", theme) << u"social-menu"_s << 1200 << dark;
+            QTest::addRow("library-menu-1200-%s", theme) << u"library-menu"_s << 1200 << dark;
             QTest::addRow("social-700-%s", theme) << u"social"_s << 700 << dark;
             QTest::addRow("section-1200-%s", theme) << u"section"_s << 1200 << dark;
         }
@@ -334,14 +337,22 @@ private Q_SLOTS:
         } else if (view == u"social-menu") {
             page.homeShell()->goDesktopMain(5);
             page.hover(page.item(u"desktopSocialTrigger"_s));
-            QTRY_VERIFY(page.item(u"desktopSocialEntry_6"_s));
+            QTRY_VERIFY(page.popupOpened(u"desktopSocialMenu"_s));
             page.hover(page.item(u"desktopSocialEntry_6"_s));
+            moveAway = false;
+        } else if (view == u"library-menu") {
+            page.hover(page.item(u"desktopLibraryTrigger"_s));
+            QTRY_VERIFY(page.popupOpened(u"desktopLibraryMenu"_s));
+            page.hover(page.item(u"desktopLibraryEntry_3"_s));
             moveAway = false;
         } else if (view == u"section") {
             page.homeShell()->goDesktopMain(11);
             QTRY_VERIFY(page.item(u"homeSectionPanelTitle"_s));
         }
         page.saveScreenshot(u"home-"_s + QString::fromLatin1(QTest::currentDataTag()), moveAway);
+        // A menu shot shows its menu open.
+        if (view.endsWith(u"-menu"))
+            QVERIFY(page.homeShell()->menus()->openMenu() != Menu::None);
     }
 
     // Right to left: the bar and the menus mirror.
@@ -359,17 +370,42 @@ private Q_SLOTS:
         page.shell.language->changeLanguage(u"ar"_s);
         QTRY_VERIFY(page.shell.language->rightToLeft());
         if (width < 800) {
-            // The Library item stands second from the right; a long press there opens the shortcuts.
-            const QQuickItem *library = page.item(u"bottomBarItem_1"_s);
-            QEXPECT_FAIL("500", "The bottom bar is not mirrored yet", Abort);
-            QTRY_VERIFY(library->mapToScene({}).x() > width / 2.0);
+            // Home stands rightmost and Library second from the right; a long press there opens the shortcuts.
+            QTRY_VERIFY(page.centre(page.item(u"bottomBarItem_0"_s)).x() > width * 3 / 4);
+            QVERIFY(page.centre(page.item(u"bottomBarItem_1"_s)).x() > width / 2);
+            QVERIFY(page.centre(page.item(u"bottomBarItem_3"_s)).x() < width / 4);
             page.click(page.item(u"bottomBarItem_2"_s));
             QTRY_VERIFY(page.item(u"homeActivityTab"_s));
-        } else {
-            page.hover(page.item(u"desktopTicketsTrigger"_s));
-            QTRY_VERIFY(page.item(u"desktopTicketsEntry_9"_s));
+            page.saveScreenshot(u"home-rtl-500"_s);
+            const QPoint library = page.centre(page.item(u"bottomBarItem_1"_s));
+            QTest::mousePress(page.shell.window(), Qt::LeftButton, {}, library);
+            QTest::qWait(1000);
+            QTest::mouseRelease(page.shell.window(), Qt::LeftButton, {}, library);
+            QTRY_VERIFY(page.item(u"libraryShortcutTile_11"_s));
+            page.saveScreenshot(u"home-rtl-500-shortcuts"_s);
+            return;
         }
-        page.saveScreenshot(u"home-rtl-"_s + QString::number(width), width < 800);
+        // The brand stands at the right, the triggers run leftwards from it. A menu opens under its trigger,
+        // aligned with the trigger's right edge, unless that would cross the window's left edge.
+        QTRY_VERIFY(page.centre(page.item(u"homeDesktopBrand"_s)).x() > width / 2);
+        QTRY_VERIFY(page.centre(page.item(u"desktopTicketsTrigger"_s)).x()
+                    < page.centre(page.item(u"desktopLibraryTrigger"_s)).x());
+        QTest::qWait(50);
+        const auto right = [](const QQuickItem *item) { return qRound(item->mapToScene({item->width(), 0}).x()); };
+        page.hover(page.item(u"desktopLibraryTrigger"_s));
+        QTRY_VERIFY(page.item(u"desktopLibraryMenu"_s));
+        QTRY_COMPARE(right(page.item(u"desktopLibraryMenu"_s)), right(page.item(u"desktopLibraryTrigger"_s)));
+        page.hover(page.item(u"desktopTicketsTrigger"_s));
+        QTRY_VERIFY(page.item(u"desktopTicketsMenu"_s));
+        QTRY_VERIFY(!page.item(u"desktopLibraryMenu"_s));
+        QTRY_VERIFY(page.item(u"desktopTicketsEntry_9"_s));
+        const QQuickItem *trigger = page.item(u"desktopTicketsTrigger"_s);
+        const QQuickItem *menu = page.item(u"desktopTicketsMenu"_s);
+        QVERIFY(page.inWindow(menu));
+        QVERIFY(menu->mapToScene({}).x() < trigger->mapToScene({trigger->width(), 0}).x());
+        QCOMPARE(page.homeShell()->menus()->openMenu(), Menu::Tickets);
+        page.saveScreenshot(u"home-rtl-1200"_s, false);
+        QCOMPARE(page.homeShell()->menus()->openMenu(), Menu::Tickets);
     }
 };
 

@@ -525,7 +525,7 @@ private Q_SLOTS:
         ShellAt at(1200);
         QQmlEngine::setContextForObject(&at.shell, engine.rootContext());
         at.shell.goDesktopMain(11);
-        at.shell.menus()->openHoverMenu(Menu::Tickets);
+        at.shell.menus()->openHoverMenu(Menu::Tickets, nullptr);
         QSignalSpy selection(&at.shell, &HomeShell::selectionChanged);
         at.shell.menuEntryChosen(HomeShell::comingSoonSection);
         SnackBarQueue *snack = UiKit::of(&engine)->snackBar();
@@ -572,21 +572,30 @@ private Q_SLOTS:
     }
 
     // Each row: pointer events on triggers and entries with the close delay shortened; the open menu
-    // after them. "wait" lets the delay pass.
+    // after them. "enter" names a trigger, "entry" an entry of the open menu, "leave" the trigger or entry
+    // left; "wait" lets the delay pass. One move from one guard into the next is reported entry first.
     void hoverMenus_data()
     {
         QTest::addColumn<QString>("events");
         QTest::addColumn<Menu>("open");
         QTest::newRow("enter a trigger") << u"enter social"_s << Menu::Social;
-        QTest::newRow("leave it, delay passes") << u"enter social; leave; wait"_s << Menu::None;
-        QTest::newRow("leave it, not yet") << u"enter social; leave"_s << Menu::Social;
-        QTest::newRow("into the menu in time") << u"enter social; leave; entry; wait"_s << Menu::Social;
-        QTest::newRow("out of the menu") << u"enter social; leave; entry; leave; wait"_s << Menu::None;
-        QTest::newRow("entry to entry") << u"enter tickets; leave; entry; leave; entry; wait"_s << Menu::Tickets;
-        QTest::newRow("trigger to trigger") << u"enter library; leave; enter tickets"_s << Menu::Tickets;
+        QTest::newRow("leave it, delay passes") << u"enter social; leave social; wait"_s << Menu::None;
+        QTest::newRow("leave it, not yet") << u"enter social; leave social"_s << Menu::Social;
+        QTest::newRow("into the menu in time") << u"enter social; leave social; entry a; wait"_s << Menu::Social;
+        QTest::newRow("into the menu in one move") << u"enter social; entry a; leave social; wait"_s << Menu::Social;
+        QTest::newRow("out of the menu") << u"enter social; leave social; entry a; leave a; wait"_s << Menu::None;
+        QTest::newRow("entry to entry") << u"enter tickets; leave tickets; entry a; leave a; entry b; wait"_s
+                                        << Menu::Tickets;
+        QTest::newRow("entry to entry in one move")
+            << u"enter tickets; entry a; entry b; leave a; wait"_s << Menu::Tickets;
+        QTest::newRow("out after a move between entries")
+            << u"enter tickets; entry a; entry b; leave a; leave b; wait"_s << Menu::None;
+        QTest::newRow("trigger to trigger") << u"enter library; leave library; enter tickets"_s << Menu::Tickets;
         QTest::newRow("trigger to trigger, delay passes")
-            << u"enter library; leave; enter tickets; wait"_s << Menu::Tickets;
-        QTest::newRow("back to the trigger") << u"enter library; leave; enter library; wait"_s << Menu::Library;
+            << u"enter library; leave library; enter tickets; wait"_s << Menu::Tickets;
+        QTest::newRow("trigger to trigger in one move")
+            << u"enter library; enter tickets; leave library; wait"_s << Menu::Tickets;
+        QTest::newRow("back to the trigger") << u"enter library; leave library; enter library; wait"_s << Menu::Library;
         QTest::newRow("closed by the view") << u"enter social; closed social"_s << Menu::None;
         QTest::newRow("another menu's close is ignored") << u"enter social; closed library"_s << Menu::Social;
         QTest::newRow("trigger click") << u"enter social; click social"_s << Menu::None;
@@ -601,15 +610,21 @@ private Q_SLOTS:
         menus->setCloseDelay(30ms);
         const QHash<QString, Menu> names {
             {u"library"_s, Menu::Library}, {u"social"_s, Menu::Social}, {u"tickets"_s, Menu::Tickets}};
+        // The triggers and two entries the pointer moves over.
+        QObject library, social, tickets, a, b;
+        const QHash<QString, QObject *> guards {
+            {u"library"_s, &library}, {u"social"_s, &social}, {u"tickets"_s, &tickets}, {u"a"_s, &a}, {u"b"_s, &b}};
         for (const QString &event : events.split(u"; "_s)) {
             const QString verb = event.section(u' ', 0, 0);
-            const Menu menu = names.value(event.section(u' ', 1, 1), Menu::None);
+            const QString name = event.section(u' ', 1, 1);
+            const Menu menu = names.value(name, Menu::None);
+            QObject *guard = guards.value(name);
             if (verb == u"enter")
-                menus->openHoverMenu(menu);
+                menus->openHoverMenu(menu, guard);
             else if (verb == u"leave")
-                menus->scheduleClose();
+                menus->scheduleClose(guard);
             else if (verb == u"entry")
-                menus->cancelClose();
+                menus->cancelClose(guard);
             else if (verb == u"closed")
                 menus->menuClosed(menu);
             else if (verb == u"click")
@@ -623,8 +638,9 @@ private Q_SLOTS:
     void closeDelayDefaultsTo220ms()
     {
         DesktopHoverMenus menus;
-        menus.openHoverMenu(Menu::Library);
-        menus.scheduleClose();
+        QObject trigger;
+        menus.openHoverMenu(Menu::Library, &trigger);
+        menus.scheduleClose(&trigger);
         QVERIFY(menus.closePending());
         QTest::qWait(150);
         QCOMPARE(menus.openMenu(), Menu::Library);

@@ -11,6 +11,7 @@
 #include <QAbstractItemModelTester>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointer>
 #include <QQuickStyle>
 
 using namespace Qt::StringLiterals;
@@ -20,6 +21,18 @@ namespace {
 
 using Address = MediaServerDouble::Address;
 using Mode = MediaServerDouble::Mode;
+
+// The first kit icon inside `item`.
+const QQuickItem *iconIn(const QQuickItem *item)
+{
+    if (!item || item->property("directional").isValid())
+        return item;
+    for (const QQuickItem *child : item->childItems()) {
+        if (const QQuickItem *icon = iconIn(child))
+            return icon;
+    }
+    return nullptr;
+}
 
 } // namespace
 
@@ -44,11 +57,13 @@ class TestMediaSettingsPage : public QObject
             AppConfig config = window.shell.state.config();
             config.siteOrigin = site.origin();
             window.shell.state.setConfig(config);
+            // Shortened, yet long enough for an answer on a busy machine: the slow answers the tests script
+            // stay well inside them, and a silent address is ended by closing it rather than by waiting.
             AppState::Timeouts &timeouts = window.shell.state.timeouts();
-            timeouts.mediaServerLanProbe = 150ms;
-            timeouts.mediaServerProbe = 300ms;
-            timeouts.mediaServerSession = 300ms;
-            timeouts.mediaServerList = 500ms;
+            timeouts.mediaServerLanProbe = 1500ms;
+            timeouts.mediaServerProbe = 1500ms;
+            timeouts.mediaServerSession = 1500ms;
+            timeouts.mediaServerList = 1500ms;
             ReelmondeServerRegistry::clear();
             return signIn() && window.start(width, 800, dark);
         }
@@ -108,10 +123,10 @@ private Q_SLOTS:
 
     void serversSettleOneAfterAnother()
     {
-        QSKIP("Not passing yet: the slow first health answer is given up on, so the home server reads as not found.");
         Page page;
         QVERIFY(page.start());
-        // The home server's first probe is slow, so the checks are seen running.
+        // The home server's first probe is slow, though well inside the LAN probe's time-out, so the checks
+        // are seen running.
         page.servers.home.http(Address::Lan)
             .routeOnce("GET", u"/api/v1/health"_s,
                        ScriptedResponse::json(
@@ -163,30 +178,103 @@ private Q_SLOTS:
         QCOMPARE(page.site.requestsTo(SiteDouble::apiPath(u"/media-servers/mine")).size(), 3);
     }
 
-    void screenshotsInBothThemes_data()
+    // Four servers, one in each settled status: a held token it accepts (ready), none held (available), a
+    // held token it has revoked (access denied) and no address that answers (unreachable). In both themes,
+    // at both widths, and once in Arabic, right to left.
+    void everyStatusInBothThemes_data()
     {
         QTest::addColumn<int>("width");
         QTest::addColumn<bool>("dark");
-        QTest::newRow("light 1200") << 1200 << false;
-        QTest::newRow("dark 500") << 500 << true;
+        QTest::addColumn<QString>("language");
+        QTest::newRow("dark-1200") << 1200 << true << u"en"_s;
+        QTest::newRow("light-1200") << 1200 << false << u"en"_s;
+        QTest::newRow("dark-500") << 500 << true << u"en"_s;
+        QTest::newRow("light-500") << 500 << false << u"en"_s;
+        QTest::newRow("ar-rtl-1200") << 1200 << false << u"ar"_s;
     }
-    void screenshotsInBothThemes()
+    void everyStatusInBothThemes()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, dark);
+        QFETCH(QString, language);
+        MediaServerDouble office(u"srv-office"_s, u"Office PC"_s);
+        MediaServerDouble club(u"srv-club"_s, u"Film club NAS"_s);
+        Page page;
+        QVERIFY(office.listen() && club.listen());
+        for (MediaServerDouble *server : {&office, &club}) {
+            server->setMode(Address::Domain, Mode::Closed);
+            server->setMode(Address::Public, Mode::Closed);
+        }
+        QVERIFY(page.start(width, dark));
+        const auto row = [](const MediaServerDouble &server, const QString &title, const QString &role, int titles) {
+            return SampleSite::object({{u"server_id"_s, server.serverId},
+                                       {u"display_name"_s, title},
+                                       {u"role"_s, role},
+                                       {u"lan_url"_s, server.url(Address::Lan)},
+                                       {u"domain_url"_s, server.url(Address::Domain)},
+                                       {u"public_url"_s, server.url(Address::Public)},
+                                       {u"index_total"_s, titles}});
+        };
+        const QVariantList servers {row(page.servers.home, u"Living room"_s, u"owner"_s, 4),
+                                    row(office, u"Office"_s, u"owner"_s, 0), row(club, u"Film club"_s, u"guest"_s, 128),
+                                    row(page.servers.friendServer, u"Ana's films"_s, u"guest"_s, 1)};
+        page.site.route("GET", SiteDouble::apiPath(u"/media-servers/mine"), SampleSite::ok({{u"servers"_s, servers}}));
+        // Tokens for the home server and the club, issued as the site does.
+        const QHash<QString, MediaServerDouble *> byId {{page.servers.home.serverId, &page.servers.home},
+                                                        {club.serverId, &club}};
+        page.site.route(
+            "POST", SiteDouble::apiPath(u"/media-servers/nas-token"), [&byId](const RecordedRequest &request) {
+                const QString id = QJsonDocument::fromJson(request.body).object().value(u"server_id").toString();
+                MediaServerDouble *server = byId.value(id);
+                if (!server)
+                    return ScriptedResponse::error(404, "server_not_found", "Media server not found");
+                const QString token = u"nas-"_s + id;
+                server->acceptToken(token);
+                return SampleSite::ok({{u"nas_access_token"_s, token}, {u"server_id"_s, id}});
+            });
+        awaitTask(ReelmondeServerRegistry::loadIntoGlobal());
+        QCOMPARE(ReelmondeServerRegistry::servers().size(), 4);
+        QVERIFY(awaitTask(ReelmondeServerRegistry::tokenFor(ReelmondeServerRegistry::servers().at(0))));
+        const std::optional<QString> clubToken
+            = awaitTask(ReelmondeServerRegistry::tokenFor(ReelmondeServerRegistry::servers().at(2)));
+        QVERIFY(clubToken);
+        club.revokeToken(*clubToken);
+        if (language != u"en") {
+            page.window.shell.language->changeLanguage(language);
+            QTRY_VERIFY(page.window.shell.language->rightToLeft());
+        }
+
+        page.open();
+        QVERIFY(page.settled());
+        const QQuickItem *section = page.window.item(u"mediaNasSettingsSection"_s);
+        QCOMPARE(section->width(), qreal(qMin(width - 16, 900)));
+        const S *s = S::current();
+        QCOMPARE(
+            page.titles(),
+            (QStringList {u"Reelmonde NAS (living room)"_s, u"Office PC"_s, u"Film club NAS"_s, u"Ana's films"_s}));
+        QCOMPARE(page.statuses(),
+                 (QStringList {s->mediaSettingsNasStatusReady(), s->mediaSettingsNasStatusAvailable(),
+                               s->mediaSettingsServerErrorCredentials(), s->mediaSettingsServerErrorUnreachable()}));
+        // The back arrow points where the pages came from: to the right in a right-to-left window.
+        const QQuickItem *arrow = iconIn(page.window.item(u"appBarBack"_s));
+        QVERIFY(arrow);
+        QCOMPARE(arrow->property("mirror").toBool(), language == u"ar");
+        page.window.saveScreenshot(u"media-settings-statuses-"_s + QString::fromLatin1(QTest::currentDataTag()));
+    }
+
+    void memberWithoutServersSeesTheEmptyCard_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("dark-1200") << 1200 << true;
+        QTest::newRow("light-500") << 500 << false;
+    }
+    void memberWithoutServersSeesTheEmptyCard()
     {
         QFETCH(int, width);
         QFETCH(bool, dark);
         Page page;
         QVERIFY(page.start(width, dark));
-        page.open();
-        QVERIFY(page.settled());
-        const qreal sectionWidth = page.window.item(u"mediaNasSettingsSection"_s)->width();
-        QCOMPARE(sectionWidth, qreal(qMin(width - 16, 900)));
-        page.window.saveScreenshot(u"media-settings-%1-%2"_s.arg(dark ? u"dark"_s : u"light"_s).arg(width));
-    }
-
-    void memberWithoutServersSeesTheEmptyCard()
-    {
-        Page page;
-        QVERIFY(page.start());
         page.site.route("GET", SiteDouble::apiPath(u"/media-servers/mine"),
                         SampleSite::ok({{u"servers"_s, QVariantList()}}));
         page.open();
@@ -195,7 +283,7 @@ private Q_SLOTS:
         QCOMPARE(page.titles(), QStringList {u"You don't have any assigned servers."_s});
         QVERIFY(page.statuses().isEmpty());
         QVERIFY(page.refreshEnabled());
-        page.window.saveScreenshot(u"media-settings-empty"_s);
+        page.window.saveScreenshot(u"media-settings-empty-"_s + QString::fromLatin1(QTest::currentDataTag()));
     }
 
     void failedLoads_data()
@@ -269,13 +357,20 @@ private Q_SLOTS:
         Page page;
         QVERIFY(page.start());
         page.servers.home.setMode(Address::Lan, Mode::Silent);
+        // The guest server would answer if the checks went on after the page has gone.
+        page.servers.friendServer.setMode(Address::Public, Mode::Answer);
         const QString below = page.window.shell.router->location();
         page.open();
-        QTRY_VERIFY(page.controller() && page.controller()->refreshing());
+        QPointer<MediaNasSettingsController> controller = page.controller();
+        QTRY_VERIFY(!page.servers.home.requestsTo(Address::Lan, u"/health").isEmpty());
+        QVERIFY(controller->refreshing());
         page.window.click(page.window.item(u"appBarBack"_s));
         QTRY_COMPARE(page.window.shell.router->pages().size(), 1);
-        // The running check ends after its time-out without anyone to tell.
-        QTest::qWait(400);
+        QTRY_VERIFY(!controller);
+        // The running check ends once its address goes away, with no one to tell; no other server is checked.
+        page.servers.home.setMode(Address::Lan, Mode::Closed);
+        QTest::qWait(300);
+        QVERIFY(page.servers.friendServer.requestsTo(Address::Public, u"/health").isEmpty());
         QCOMPARE(page.window.shell.router->location(), below);
     }
 

@@ -1,0 +1,675 @@
+#include "core/api_error_messages.h"
+#include "core/app_state.h"
+#include "doubles/fail_on_warnings.h"
+#include "doubles/kit_shell.h"
+#include "doubles/site_double.h"
+#include "model/library_entry.h"
+#include "page/library/library_entry_navigator_controller.h"
+#include "shell/app_navigation.h"
+#include "shell/app_router.h"
+#include "widget/share_link_sheet_request.h"
+#include "widget/ui_kit.h"
+#include "widget/widget_setup.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QQmlApplicationEngine>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtTest>
+
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(Reelmonde_WidgetsPlugin)
+Q_IMPORT_QML_PLUGIN(Reelmonde_Pages_LibraryPlugin)
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+namespace {
+
+QJsonObject filmDetail(int id)
+{
+    return {{u"title"_s, u"El espíritu de la colmena"_s},
+            {u"content_type"_s, u"pelicula"_s},
+            {u"technical"_s, QJsonObject {{u"year"_s, u"1973"_s}, {u"duration_minutes"_s, 97}}},
+            {u"tagline_localized"_s, u"Un pueblo de Castilla, 1940."_s},
+            {u"content_localized"_s,
+             u"<p>En un pueblo de la meseta, dos niñas ven <em>Frankenstein</em> en el cine ambulante.</p>\n<p>Ana "
+             "busca al espíritu del monstruo en un pozo abandonado.</p>"_s},
+            {u"my_rating"_s, 8.5},
+            {u"list_stats"_s, QJsonObject {{u"likes"_s, 12}, {u"reviews"_s, 3}}},
+            {u"id"_s, id}};
+}
+
+QJsonObject seriesDetail()
+{
+    return {{u"title"_s, u"Twin Peaks"_s},
+            {u"content_type"_s, u"serie"_s},
+            {u"technical"_s, QJsonObject {{u"year"_s, u"1990"_s}}},
+            {u"tagline_localized"_s, u"Nada es lo que parece."_s},
+            {u"content_localized"_s, u"<p>El asesinato de Laura Palmer sacude un pueblo maderero.</p>"_s}};
+}
+
+// Every key of the detail with a value of the wrong kind.
+QJsonObject wronglyTypedDetail()
+{
+    QJsonObject detail;
+    for (const QString &key : {u"title"_s, u"thumbnail_url"_s, u"tagline_localized"_s, u"content_localized"_s,
+                               u"content_type"_s, u"title_original"_s})
+        detail.insert(key, QJsonArray {1, 2});
+    for (const QString &key : {u"technical"_s, u"titles"_s, u"taxonomies"_s, u"ids"_s, u"content_redeem_counts"_s,
+                               u"list_stats"_s, u"people"_s, u"media"_s, u"videos"_s})
+        detail.insert(key, u"not a map"_s);
+    detail.insert(u"rating_average"_s, u"eight"_s);
+    detail.insert(u"rating_total"_s, QJsonObject {{u"n"_s, 1}});
+    detail.insert(u"my_rating"_s, true);
+    return detail;
+}
+
+ScriptedResponse detailAnswer(const QJsonObject &entry)
+{
+    return ScriptedResponse::json(200, QJsonObject {{u"success"_s, true}, {u"entry"_s, entry}});
+}
+
+LibraryEntry card(int id, const QString &title, const QString &contentType)
+{
+    LibraryEntry entry;
+    entry.id = id;
+    entry.title = title;
+    entry.contentType = contentType;
+    return entry;
+}
+
+} // namespace
+
+// The entry page in a real window against the scripted site double, with a review thread of the same
+// interface as the reviews section's.
+class TestEntryPage : public QObject
+{
+    Q_OBJECT
+
+    SiteDouble _site;
+    QTemporaryDir _dataDir;
+    std::unique_ptr<AppState> _state;
+    KitShell _shell;
+    std::unique_ptr<AppRouter> _router;
+    std::unique_ptr<AppNavigation> _navigation;
+    std::unique_ptr<QQmlApplicationEngine> _engine;
+    QQuickWindow *_window = nullptr;
+    QHash<int, QJsonObject> _details;
+    QHash<int, ScriptedResponse> _detailOverrides;
+    QList<ShareLinkSheetRequest *> _shares;
+
+    // The page's properties, as QML lines, then the window at `width`.
+    bool open(const QString &pageProperties, int width = 1200, bool dark = false)
+    {
+        _engine = std::make_unique<QQmlApplicationEngine>();
+        installWidgetKit(*_engine);
+        _shell.services.setRouter(_router.get());
+        _shell.services.setNavigation(_navigation.get());
+        _shell.attachTo(_engine.get());
+        _engine->rootContext()->setContextProperty(u"darkTheme"_s, dark);
+        _engine->rootContext()->setContextProperty(u"windowWidth"_s, width);
+        _engine->rootContext()->setContextProperty(u"reviewErrors"_s, _reviewErrors);
+        _engine->rootContext()->setContextProperty(u"testList"_s, _listEntries);
+        _engine->rootContext()->setContextProperty(u"episodesError"_s, _episodesError);
+        const QString qml = uR"(
+import QtQuick
+import QtQuick.Controls
+import Reelmonde.Widgets
+import Reelmonde.Pages.Library
+ApplicationWindow {
+    visible: true
+    width: windowWidth
+    height: 900
+    color: Theme.surface
+    Component.onCompleted: Theme.dark = darkTheme
+
+    component TestReviewThread: Rectangle {
+        id: thread
+        property int libraryEntryId
+        property var myRating
+        property var scrollToReviewId
+        property bool rateEnabled
+        property string topAnchorKey
+        readonly property Item topAnchor: anchorBox
+        signal loaded(var errorText)
+        signal scrollDone()
+        signal rateTapped()
+        signal reviewStats(int total, bool viewerHasReview)
+        implicitHeight: 240
+        radius: Theme.panelRadius
+        color: Theme.cardColor
+        border.color: Theme.cardBorderColor
+        Item { id: anchorBox; width: 1; height: 1 }
+        Label {
+            anchors.centerIn: parent
+            text: "Reviews of entry " + thread.libraryEntryId
+            color: Theme.onSurfaceVariant
+        }
+        Component.onCompleted: Qt.callLater(() => {
+            const error = reviewErrors[String(thread.libraryEntryId)];
+            thread.loaded(error === undefined ? null : error);
+        })
+    }
+
+    component TestEpisodes: Rectangle {
+        id: episodes
+        property int libraryEntryId
+        signal loadResult(var errorText)
+        implicitHeight: 200
+        color: Theme.cardColor
+        Component.onCompleted: Qt.callLater(() => episodes.loadResult(episodesError === "" ? null : episodesError))
+    }
+
+    LibraryEntryNavigatorPage {
+        objectName: "page"
+        anchors.fill: parent
+        reviewsSection: Component { TestReviewThread {} }
+        imagesPane: Component { Rectangle { objectName: "testImagesContent"; implicitHeight: 320; color: Theme.cardColor } }
+        episodesPane: Component { TestEpisodes {} }
+        %1
+    }
+}
+)"_s.arg(pageProperties);
+        _engine->loadData(qml.toUtf8());
+        connect(UiKit::of(_engine.get()), &UiKit::sheetRequested, this, [this](SheetRequest *request) {
+            if (auto *share = qobject_cast<ShareLinkSheetRequest *>(request))
+                _shares.append(share);
+        });
+        _window
+            = _engine->rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(_engine->rootObjects().first());
+        if (!_window || !QTest::qWaitForWindowExposed(_window))
+            return false;
+        // Shortcuts (arrow keys, F5) reach only the active window.
+        _window->requestActivate();
+        return QTest::qWaitForWindowActive(_window);
+    }
+
+    QQuickItem *page() const { return _window->findChild<QQuickItem *>(u"page"_s); }
+    LibraryEntryNavigatorController *controller() const
+    {
+        return page()->property("controller").value<LibraryEntryNavigatorController *>();
+    }
+
+    // Visible items named `name`, in the order of their position on screen.
+    QList<QQuickItem *> items(const QString &name) const
+    {
+        QList<QQuickItem *> found;
+        collect(_window->contentItem(), name, found);
+        return found;
+    }
+    QQuickItem *item(const QString &name) const { return items(name).value(0); }
+    // The item named `name` in the window's item tree, shown or not.
+    QQuickItem *anyItem(const QString &name) const
+    {
+        QList<QQuickItem *> pending {_window->contentItem()};
+        while (!pending.isEmpty()) {
+            QQuickItem *next = pending.takeFirst();
+            if (next->objectName() == name)
+                return next;
+            pending.append(next->childItems());
+        }
+        return nullptr;
+    }
+    static void collect(QQuickItem *item, const QString &name, QList<QQuickItem *> &found)
+    {
+        if (!item || !item->isVisible())
+            return;
+        if (item->objectName() == name)
+            found.append(item);
+        QList<QQuickItem *> children = item->childItems();
+        std::stable_sort(children.begin(), children.end(), [](QQuickItem *a, QQuickItem *b) {
+            return a->mapToScene({}).x() + a->mapToScene({}).y() * 10000
+                < b->mapToScene({}).x() + b->mapToScene({}).y() * 10000;
+        });
+        for (QQuickItem *child : children)
+            collect(child, name, found);
+    }
+    void click(const QString &name)
+    {
+        QQuickItem *target = item(name);
+        QVERIFY2(target, qPrintable(name));
+        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+        QTest::mouseClick(_window, Qt::LeftButton, {}, centre.toPoint());
+    }
+    bool settled() const
+    {
+        return QTest::qWaitFor(
+            [this] {
+                LibraryEntryNavigatorController *c = controller();
+                EntryDataCache *cache = c->cache();
+                const int id = c->currentEntryId();
+                return !cache->detailLoading(id) && !cache->relationsLoading(id) && !cache->userListsLoading(id)
+                    && !cache->aporteLoading(id) && !c->pager()->loadingPage() && !c->refreshing();
+            },
+            5000);
+    }
+    void saveScreenshot(const QString &name)
+    {
+        QTest::mouseMove(_window, QPoint(_window->width() - 2, _window->height() - 2));
+        QTest::qWait(300);
+        QDir().mkpath(QStringLiteral(SCREENSHOT_DIR));
+        QVERIFY(_window->grabWindow().save(QStringLiteral(SCREENSHOT_DIR) + u"/entry_page_"_s + name + u".png"_s));
+    }
+    qsizetype detailRequests() const
+    {
+        qsizetype count = 0;
+        for (const RecordedRequest &request : _site.requests()) {
+            if (request.path.section(u'/', 0, -2) == SiteDouble::apiPath(u"/library"))
+                ++count;
+        }
+        return count;
+    }
+
+    QVariantMap _reviewErrors;
+    QString _episodesError;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(S::load(u"en"_s));
+        QVERIFY(_site.listen());
+        AppConfig config = AppConfig::defaults();
+        config.siteOrigin = _site.origin();
+        config.webAppOrigin = QUrl(u"http://127.0.0.1:9"_s);
+        config.dataDir = _dataDir.path();
+        _state = std::make_unique<AppState>(config);
+        _state->setAppVersion(u"1.0.0"_s);
+        _router = std::make_unique<AppRouter>(
+            QList<AppRoute>(), [](QString) -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; },
+            [](const QString &) { return RoutePage(); });
+        _navigation = std::make_unique<AppNavigation>(_router.get());
+        _site.routePattern("GET", SiteDouble::apiPath(u"/library/{}"), [this](const RecordedRequest &request) {
+            const int id = request.path.section(u'/', -1).toInt();
+            if (_detailOverrides.contains(id))
+                return _detailOverrides.value(id);
+            return detailAnswer(_details.value(id, filmDetail(id)));
+        });
+        _site.routePattern("GET", SiteDouble::apiPath(u"/library/{}/relations"), [](const RecordedRequest &) {
+            return ScriptedResponse::json(200, R"({"success":true,"relations":{}})");
+        });
+        _site.routePattern("GET", SiteDouble::apiPath(u"/library/{}/watches"), [](const RecordedRequest &) {
+            return ScriptedResponse::json(200, R"({"success":true,"entries":[],"total":0})");
+        });
+        _site.route("GET", SiteDouble::apiPath(u"/lists"),
+                    ScriptedResponse::json(200, R"({"success":true,"lists":[]})"));
+        _site.route("GET", SiteDouble::apiPath(u"/library"), [](const RecordedRequest &request) {
+            const int page = request.queryValue(u"page"_s).toInt();
+            QJsonArray posts;
+            for (int i = 0; i < 64; ++i)
+                posts.append(QJsonObject {{u"id"_s, page * 100 + i}, {u"title"_s, u"Entry %1"_s.arg(page * 100 + i)}});
+            return ScriptedResponse::json(200, QJsonObject {{u"success"_s, true}, {u"posts"_s, posts}}).after(400ms);
+        });
+    }
+
+    void init()
+    {
+        failOnUnexpectedWarnings();
+        _state->setAuthToken(u"entry-token"_s);
+        ReelmondeUser member;
+        member.id = 7;
+        member.username = u"cinefilo"_s;
+        _state->setCurrentUser(member);
+        _details.clear();
+        _detailOverrides.clear();
+        _reviewErrors.clear();
+        _episodesError.clear();
+        _shares.clear();
+        _listEntries.clear();
+        _site.clearRequests();
+    }
+
+    void cleanup()
+    {
+        _engine.reset();
+        _window = nullptr;
+    }
+
+    void tabsFollowTheKindOfEntry_data()
+    {
+        QTest::addColumn<QString>("properties");
+        QTest::addColumn<QStringList>("tabs");
+        const QStringList film {u"Artistic credits"_s, u"Images"_s, u"Videos"_s};
+        QTest::newRow("film") << u"entryId: 11"_s << film;
+        QTest::newRow("series by its detail") << u"entryId: 103"_s << (film + QStringList {u"Episodios"_s});
+    }
+    void tabsFollowTheKindOfEntry()
+    {
+        _details.insert(103, seriesDetail());
+        QFETCH(QString, properties);
+        QVERIFY(open(properties));
+        QVERIFY(settled());
+        QStringList shown;
+        for (const QString &name : {u"libraryEntryTabArtistic"_s, u"libraryEntryTabImages"_s,
+                                    u"libraryEntryTabVideos"_s, u"libraryEntryTabEpisodes"_s}) {
+            if (QQuickItem *tab = item(name))
+                shown.append(tab->property("text").toString());
+        }
+        QTEST(shown, "tabs");
+        QVERIFY(item(u"libraryEntryNoPeople"_s));
+    }
+
+    void theImagesPaneIsBuiltWhenItsTabIsChosen()
+    {
+        QVERIFY(open(u"entryId: 11"_s));
+        QVERIFY(settled());
+        QQuickItem *pane = anyItem(u"libraryEntryImagesPane"_s);
+        QVERIFY(pane);
+        QVERIFY(!pane->property("built").toBool());
+        click(u"libraryEntryTabImages"_s);
+        QTRY_VERIFY(item(u"testImagesContent"_s));
+        QQuickItem *panes = item(u"libraryEntryTabPanes"_s);
+        QTRY_COMPARE(panes->height(), 320.0);
+        click(u"libraryEntryTabArtistic"_s);
+        QTRY_VERIFY(!item(u"testImagesContent"_s));
+        // Off stage, the pane keeps its content and takes no room.
+        QVERIFY(pane->property("built").toBool());
+        QTRY_VERIFY(panes->height() < 320.0);
+        click(u"libraryEntryTabImages"_s);
+        QTRY_VERIFY(item(u"testImagesContent"_s));
+    }
+
+    // Entry A's review error gives A's sheet the network notice and leaves B's sheet without it.
+    void aReviewErrorStaysWithItsEntry()
+    {
+        _reviewErrors.insert(u"11"_s, userFacingNetworkError());
+        const QVariantList entries {QVariant::fromValue(card(11, u"A"_s, u"pelicula"_s)),
+                                    QVariant::fromValue(card(12, u"B"_s, u"pelicula"_s))};
+        QVERIFY(openList(entries, 0));
+        QVERIFY(settled());
+        QTRY_VERIFY(item(u"libraryEntryNetworkNotice"_s));
+        QCOMPARE(controller()->reviewsErrorEntryId(), std::optional<int>(11));
+        click(u"libraryEntryNext"_s);
+        QTRY_COMPARE(controller()->currentEntryId(), 12);
+        QVERIFY(settled());
+        QTRY_COMPARE(controller()->reviewsErrorEntryId(), std::nullopt);
+        QVERIFY(!item(u"libraryEntryNetworkNotice"_s));
+        QCOMPARE(item(u"libraryEntryCounter"_s)->findChild<QQuickItem *>(u"chipText"_s)->property("text").toString(),
+                 u"2 / 2"_s);
+    }
+
+    void aNewEntryStartsOnTheFirstTab()
+    {
+        const QVariantList entries {QVariant::fromValue(card(11, u"A"_s, u"pelicula"_s)),
+                                    QVariant::fromValue(card(12, u"B"_s, u"pelicula"_s))};
+        QVERIFY(openList(entries, 0));
+        QVERIFY(settled());
+        click(u"libraryEntryTabVideos"_s);
+        QTRY_COMPARE(item(u"libraryEntryDetailTabs"_s)->property("currentIndex").toInt(), 2);
+        QTest::keyClick(_window, Qt::Key_Right);
+        QTRY_COMPARE(controller()->currentEntryId(), 12);
+        QVERIFY(settled());
+        QTRY_COMPARE(item(u"libraryEntryDetailTabs"_s)->property("currentIndex").toInt(), 0);
+    }
+
+    void theReviewThreadIsMadeAnewByRefresh()
+    {
+        QVERIFY(open(u"entryId: 11"_s));
+        QVERIFY(settled());
+        QTRY_VERIFY(item(u"librev_11_0_in"_s));
+        QTest::keyClick(_window, Qt::Key_F5);
+        QTRY_VERIFY(item(u"librev_11_1_in"_s));
+        QVERIFY(settled());
+        QVERIFY(!anyItem(u"librev_11_0_in"_s));
+        QCOMPARE(detailRequests(), 2);
+    }
+
+    void scrollingToTheReviewsBringsTheThreadIntoView()
+    {
+        QVERIFY(open(u"entryId: 11"_s, 1200));
+        _window->resize(1200, 480);
+        QVERIFY(settled());
+        QTRY_VERIFY(item(u"librev_11_0_in"_s));
+        QQuickItem *sheet = item(u"libraryEntrySheet"_s);
+        auto *flickable = sheet->property("flickable").value<QQuickItem *>();
+        QCOMPARE(flickable->property("contentY").toReal(), 0.0);
+        const QQuickItem *thread = item(u"librev_11_0_in"_s);
+        auto *content = flickable->property("contentItem").value<QQuickItem *>();
+        // 6 % below the top, unless the sheet ends first.
+        const qreal expected = qMin(thread->mapToItem(content, QPointF()).y() - 0.06 * flickable->height(),
+                                    flickable->property("contentHeight").toReal() - flickable->height());
+        QVERIFY(expected > 100);
+        QMetaObject::invokeMethod(sheet, "scrollToEntryReviews");
+        QTRY_VERIFY(qAbs(flickable->property("contentY").toReal() - expected) < 2);
+    }
+
+    // The episodes pane is built when chosen, reports to the page, and is built again after a refresh.
+    void theEpisodesPaneReportsAndFollowsItsKey()
+    {
+        _details.insert(103, seriesDetail());
+        _episodesError = userFacingNetworkError();
+        QVERIFY(open(u"entryId: 103"_s));
+        QVERIFY(settled());
+        QVERIFY(!item(u"libraryEntryNetworkNotice"_s));
+        click(u"libraryEntryTabEpisodes"_s);
+        QTRY_VERIFY(item(u"libeps_103_0"_s));
+        QCOMPARE(item(u"libeps_103_0"_s)->property("libraryEntryId").toInt(), 103);
+        QTRY_VERIFY(item(u"libraryEntryNetworkNotice"_s));
+        QTest::keyClick(_window, Qt::Key_F5);
+        QVERIFY(settled());
+        QTRY_VERIFY(item(u"libeps_103_1"_s));
+    }
+
+    void aSignedOutVisitorGetsTheThreadWithoutRating()
+    {
+        _state->setAuthToken(QString());
+        QVERIFY(open(u"entryId: 11"_s));
+        QTest::qWait(200);
+        // The detail needs a member; its refusal leaves the banner alone.
+        QVERIFY(item(u"heroDetailError"_s));
+        _state->setAuthToken(u"entry-token"_s);
+        click(u"heroRetryButton"_s);
+        QVERIFY(settled());
+        QTRY_VERIFY(item(u"librev_11_1_in"_s));
+        QVERIFY(item(u"librev_11_1_in"_s)->property("rateEnabled").toBool());
+        _state->setAuthToken(QString());
+        QTRY_VERIFY(item(u"librev_11_1_out"_s));
+        QVERIFY(!item(u"librev_11_1_out"_s)->property("rateEnabled").toBool());
+    }
+
+    void aDetailRowOfABlankValueIsLeftOut()
+    {
+        QVERIFY(open(u"entryId: 0"_s));
+        QQmlComponent rows(_engine.get());
+        rows.setData(
+            QByteArrayLiteral("import QtQuick\nimport Reelmonde.Pages.Library\nColumn {\n"
+                              "LibraryEntryDetailRow { objectName: \"blank\"; label: \"Tagline\"; value: \"  \" }\n"
+                              "LibraryEntryDetailRow { objectName: \"filled\"; label: \"A<b>\"; value: \"x & y\" }\n}"),
+            QUrl());
+        std::unique_ptr<QObject> column(rows.create());
+        QVERIFY2(column, qPrintable(rows.errorString()));
+        auto *blank = column->findChild<QQuickItem *>(u"blank"_s);
+        auto *filled = column->findChild<QQuickItem *>(u"filled"_s);
+        QVERIFY(!blank->isVisible());
+        QCOMPARE(blank->property("text").toString(), QString());
+        QVERIFY(filled->property("text").toString().contains(u"A&lt;b&gt;: </span>x &amp; y"_s));
+    }
+
+    void anInvalidIdShowsNoData()
+    {
+        QVERIFY(open(u"entryId: 0"_s));
+        QTest::qWait(200);
+        QVERIFY(item(u"libraryEntryNoData"_s));
+        QVERIFY(!item(u"libraryEntryDetailTabs"_s));
+        QVERIFY(!item(u"libraryEntryShare"_s));
+        QVERIFY(!anyItem(u"librev_0_0_in"_s));
+        QVERIFY(_site.requests().isEmpty());
+        saveScreenshot(u"no_data_light_1200"_s);
+    }
+
+    void aFailedDetailShowsTheBannerAlone()
+    {
+        _detailOverrides.insert(11, ScriptedResponse::error(404, "rest_not_found", "Entry not found"));
+        QVERIFY(open(u"entryId: 11"_s));
+        QVERIFY(settled());
+        QTRY_VERIFY(item(u"heroDetailError"_s));
+        QVERIFY(!item(u"libraryEntryDetailTabs"_s));
+        QVERIFY(!item(u"libraryEntryReviews"_s));
+        _detailOverrides.clear();
+        click(u"heroRetryButton"_s);
+        QTRY_VERIFY(item(u"libraryEntryDetailTabs"_s));
+        QVERIFY(!item(u"heroDetailError"_s));
+    }
+
+    void aWronglyTypedDetailDrawsWithoutWarnings()
+    {
+        _details.insert(11, wronglyTypedDetail());
+        QVERIFY(open(u"entryId: 11"_s));
+        QVERIFY(settled());
+        QTRY_VERIFY(item(u"libraryEntryDetailTabs"_s));
+        for (const QString &tab :
+             {u"libraryEntryTabImages"_s, u"libraryEntryTabVideos"_s, u"libraryEntryTabArtistic"_s})
+            click(tab);
+        QTest::qWait(300);
+        QCOMPARE(controller()->title(), u"#11"_s);
+    }
+
+    // The chevrons wait for a block request; the arrow keys do not, at any width.
+    void chevronsAndArrowKeys_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("wide") << 1200;
+        QTest::newRow("narrow") << 500;
+    }
+    void chevronsAndArrowKeys()
+    {
+        QFETCH(int, width);
+        QVERIFY(openBlock(1, 63, width));
+        QTRY_VERIFY(controller()->pager()->loadingPage());
+        QTRY_VERIFY(!controller()->pager()->loadingPage());
+        QCOMPARE(controller()->currentEntryId(), 163);
+        QTest::keyClick(_window, Qt::Key_Right);
+        QTRY_VERIFY(controller()->pager()->loadingPage());
+        if (QQuickItem *next = item(u"libraryEntryNext"_s)) {
+            QVERIFY(!next->isEnabled());
+            QVERIFY(!item(u"libraryEntryPrev"_s)->isEnabled());
+        } else {
+            QCOMPARE(width, 500);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(!controller()->pager()->loadingPage(), 5000);
+        QCOMPARE(controller()->currentEntryId(), 200);
+        QTest::keyClick(_window, Qt::Key_Left);
+        QTRY_COMPARE_WITH_TIMEOUT(controller()->currentEntryId(), 163, 5000);
+        QTest::keyClick(_window, Qt::Key_Left);
+        QTRY_COMPARE(controller()->currentEntryId(), 162);
+    }
+
+    void chipsByWidth_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("chips");
+        QTest::addColumn<bool>("chevrons");
+        QTest::newRow("wide") << 1200 << true << true;
+        QTest::newRow("narrow swipes") << 500 << true << false;
+        QTest::newRow("very narrow") << 420 << false << false;
+    }
+    void chipsByWidth()
+    {
+        QFETCH(int, width);
+        const QVariantList entries {QVariant::fromValue(card(11, u"A"_s, u"pelicula"_s)),
+                                    QVariant::fromValue(card(12, u"B"_s, u"pelicula"_s)),
+                                    QVariant::fromValue(card(13, u"C"_s, u"pelicula"_s))};
+        QVERIFY(openList(entries, 1, width));
+        QVERIFY(settled());
+        QTEST(item(u"libraryEntryCounter"_s) != nullptr, "chips");
+        QTEST(item(u"libraryEntryNext"_s) != nullptr, "chevrons");
+        QCOMPARE(item(u"libraryEntrySwipe"_s) != nullptr, width < 650);
+    }
+
+    // In a narrow window a swipe moves: through the list, or through the carousel's slots.
+    void aSwipeMovesInANarrowWindow_data()
+    {
+        QTest::addColumn<bool>("block");
+        QTest::newRow("list") << false;
+        QTest::newRow("carousel") << true;
+    }
+    void aSwipeMovesInANarrowWindow()
+    {
+        QFETCH(bool, block);
+        const QVariantList entries {QVariant::fromValue(card(11, u"A"_s, u"pelicula"_s)),
+                                    QVariant::fromValue(card(12, u"B"_s, u"pelicula"_s)),
+                                    QVariant::fromValue(card(13, u"C"_s, u"pelicula"_s))};
+        QVERIFY(block ? openBlock(1, 0, 500) : openList(entries, 0, 500));
+        QVERIFY(settled());
+        const int first = controller()->currentEntryId();
+        QQuickItem *swipe = item(u"libraryEntrySwipe"_s);
+        QVERIFY(swipe);
+        QCOMPARE(controller()->pager()->slotCount(), block ? 2 : 3);
+        QMetaObject::invokeMethod(swipe, "flick", Q_ARG(qreal, -2500), Q_ARG(qreal, 0));
+        QTRY_COMPARE(controller()->currentEntryId(), first + 1);
+        QVERIFY(settled());
+        if (block) {
+            QCOMPARE(controller()->pager()->slotCount(), 3);
+            QCOMPARE(controller()->pager()->slot(), 1);
+        }
+        QTRY_COMPARE(swipe->property("currentIndex").toInt(), 1);
+        QTRY_VERIFY(!swipe->property("moving").toBool());
+        QVERIFY(item(u"libraryEntrySheet"_s));
+        QMetaObject::invokeMethod(swipe, "flick", Q_ARG(qreal, 2500), Q_ARG(qreal, 0));
+        QTRY_COMPARE(controller()->currentEntryId(), first);
+    }
+
+    void shareOpensTheSheetWithTheWebAppLink()
+    {
+        QVERIFY(open(u"entryId: 11"_s));
+        QVERIFY(settled());
+        click(u"libraryEntryShare"_s);
+        QTRY_COMPARE(_shares.size(), 1);
+        QCOMPARE(_shares.constFirst()->url(), u"http://127.0.0.1:9/library/11"_s);
+    }
+
+    void screenshots_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("dark");
+        for (const QString &kind : {u"film"_s, u"series"_s, u"detail_failed"_s, u"no_data"_s}) {
+            for (int width : {500, 1200}) {
+                for (bool dark : {false, true}) {
+                    const QString name = kind + (dark ? u"_dark_"_s : u"_light_"_s) + QString::number(width);
+                    QTest::newRow(qPrintable(name)) << kind << width << dark;
+                }
+            }
+        }
+    }
+    void screenshots()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, width);
+        QFETCH(bool, dark);
+        _details.insert(103, seriesDetail());
+        _detailOverrides.insert(404, ScriptedResponse::error(404, "rest_not_found", "Entry not found"));
+        const int id = kind == u"film" ? 101 : kind == u"series" ? 103 : kind == u"detail_failed" ? 404 : 0;
+        QVERIFY(open(u"entryId: "_s + QString::number(id), width, dark));
+        QVERIFY(settled());
+        if (kind == u"film")
+            QTRY_VERIFY(item(u"librev_101_0_in"_s));
+        saveScreenshot(kind + (dark ? u"_dark_"_s : u"_light_"_s) + QString::number(width));
+    }
+
+private:
+    bool openList(const QVariantList &entries, int index, int width = 1200)
+    {
+        _engine.reset();
+        _listEntries = entries;
+        return open(u"siblingEntries: testList; siblingIndex: %1; entry: testList[%1]"_s.arg(index), width);
+    }
+    bool openBlock(int page, int index, int width)
+    {
+        QVariantList block;
+        for (int i = 0; i < 64; ++i)
+            block.append(QVariant::fromValue(card(page * 100 + i, u"Entry %1"_s.arg(page * 100 + i), u"pelicula"_s)));
+        _listEntries = block;
+        return open(u"pageEntries: testList; libraryPage: %1; indexInPage: %2"_s.arg(page).arg(index), width);
+    }
+    QVariantList _listEntries;
+};
+
+QTEST_MAIN(TestEntryPage)
+#include "test_entry_page.moc"
