@@ -148,6 +148,11 @@ QColor ReelmondeTheme::onlineColor() const
 {
     return QColor(0x66, 0xBB, 0x6A);
 }
+QColor ReelmondeTheme::voteLikeColor() const
+{
+    // Green 500: readable on both the light and the dark surface.
+    return QColor(0x4C, 0xAF, 0x50);
+}
 QColor ReelmondeTheme::mediaServerAccent() const
 {
     return QColor(0x7C, 0x4D, 0xFF);

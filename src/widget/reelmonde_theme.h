@@ -85,6 +85,8 @@ class ReelmondeTheme : public QObject
     Q_PROPERTY(QColor starColor READ starColor CONSTANT FINAL)
     /// Online presence dot.
     Q_PROPERTY(QColor onlineColor READ onlineColor CONSTANT FINAL)
+    /// The like button of a review the viewer liked (green).
+    Q_PROPERTY(QColor voteLikeColor READ voteLikeColor CONSTANT FINAL)
     /// Marks of the member's media servers (server icons, status clouds): #7C4DFF.
     Q_PROPERTY(QColor mediaServerAccent READ mediaServerAccent CONSTANT FINAL)
     /// Grab handle of sheets (inverse surface at 50 %).
@@ -183,6 +185,7 @@ public:
     QColor menuSelectedColor() const;
     QColor starColor() const;
     QColor onlineColor() const;
+    QColor voteLikeColor() const;
     QColor mediaServerAccent() const;
     QColor grabHandleColor() const;
     QColor scrimColor() const;

@@ -1353,6 +1353,8 @@ private Q_SLOTS:
         QTest::newRow("selection across line breaks")
             << u"a\nb\n\nc"_s << 0 << 6 << u"[SPOILER]a\nb\n\nc[/SPOILER]"_s << 15;
         QTest::newRow("selection past the end") << u"abc"_s << 1 << 99 << u"a[SPOILER]bc[/SPOILER]"_s << 12;
+        QTest::newRow("caret after a word") << u"Hello world"_s << 5 << 5 << u"Hello[SPOILER][/SPOILER] world"_s << 14;
+        QTest::newRow("a word selected") << u"Hello world"_s << 6 << 11 << u"Hello [SPOILER]world[/SPOILER]"_s << 20;
     }
 
     void spoilerTags()

@@ -14,6 +14,8 @@ MenuItem {
     property bool tintCurrent: true
     /// Optional flag emoji before the text.
     property string flag: ""
+    /// Optional 18-px icon before the text (a name of the icon set).
+    property string iconName: ""
 
     implicitHeight: 48
     leftPadding: 12
@@ -24,6 +26,13 @@ MenuItem {
 
     contentItem: RowLayout {
         spacing: 8
+
+        AppIcon {
+            visible: root.iconName !== ""
+            name: root.iconName
+            size: 18
+            color: Theme.onSurface
+        }
 
         AppLabel {
             visible: root.flag !== ""

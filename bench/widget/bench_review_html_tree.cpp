@@ -1,0 +1,58 @@
+// Turns a long review (about 7 KB: paragraphs, emphasis, links, a list and nested spoilers) into the review
+// renderer's tree, and sets the same HTML on a QTextDocument, in the same run; prints the time of each and
+// their ratio. The tree should cost at most as much as Qt's own parse.
+#include "../bench_support.h"
+#include "utils/review_bbcode_html.h"
+#include "widget/review_html_tree_builder.h"
+
+#include <QGuiApplication>
+#include <QTextDocument>
+#include <QTextStream>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString longReview()
+{
+    QString html;
+    for (int i = 0; i < 12; ++i) {
+        html
+            += u"<p>Part %1: a film that takes its time with its characters, and the night photography is "
+               u"<strong>superb</strong>; the score stays with you long after the credits. See the "
+               u"<a href=\"https://example.org/notes/%1\">composer's notes</a> &amp; the <em>interview</em>.</p>"_s.arg(
+                   i);
+        html += u"[spoiler]<p>In the end the letters come from his sister.<br/>Nobody expects it.</p>"
+                u"[spoiler=Twist]<p>And she is <b>still alive</b>, living two streets away.</p>[/spoiler]"
+                u"<p>The last scene at the station says it all.</p>[/spoiler]"_s;
+        html += u"<ul><li>Slow, but never dull</li><li>Best seen on a <i>big</i> screen</li></ul>"_s;
+    }
+    return html;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QGuiApplication app(argc, argv);
+    const QString review = longReview();
+    // The text document gets the converted HTML, which is what a renderer without our tree would parse.
+    const std::vector<ReviewHtmlBlock> sample = ReviewHtmlTreeBuilder::build(reviewBbcodeSpoilerBlocksToHtml(review));
+    const double treesPerSecond = bench::perSecond([&review] {
+        const std::vector<ReviewHtmlBlock> blocks
+            = ReviewHtmlTreeBuilder::build(reviewBbcodeSpoilerBlocksToHtml(review));
+        Q_UNUSED(blocks);
+    });
+    const double documentsPerSecond = bench::perSecond([&review] {
+        QTextDocument document;
+        document.setHtml(review);
+    });
+    const double treeMicros = 1e6 / treesPerSecond;
+    const double documentMicros = 1e6 / documentsPerSecond;
+    QTextStream out(stdout);
+    out << "review: " << review.size() << " characters, " << sample.size() << " top-level blocks\n";
+    out << "renderer tree (conversion + sanitising parse): " << QString::number(treeMicros, 'f', 1) << " us\n";
+    out << "QTextDocument::setHtml: " << QString::number(documentMicros, 'f', 1) << " us\n";
+    out << "ratio tree / setHtml: " << QString::number(treeMicros / documentMicros, 'f', 3) << " (target <= 1.0)\n";
+    return 0;
+}
