@@ -71,6 +71,62 @@ private Q_SLOTS:
         const auto row
             = [](const char *name, const QString &language, const QString &key, const QVariantList &arguments,
                  const QString &text) { QTest::newRow(name) << language << key << arguments << text; };
+        // Swedish: Ö ends the alphabet, compounds of the product name take a hyphen.
+        row("sv app name", u"sv"_s, u"appName"_s, {}, u"Reelmonde"_s);
+        row("sv related site", u"sv"_s, u"libraryVintoriumSectionTitle"_s, {}, u"Vintorium"_s);
+        row("sv quiz title", u"sv"_s, u"gamesQuizTitle"_s, {}, u"Reelmonde Quiz"_s);
+        row("sv English-only key", u"sv"_s, u"homeForYouTitle"_s, {}, u"Para ti"_s);
+        row("sv English-only template", u"sv"_s, u"adsFreeActiveUntil"_s, {u"3/4/2026"_s},
+            u"Válido hasta el 3/4/2026"_s);
+        row("sv pack price", u"sv"_s, u"ticketBuyPackPriceEur"_s, {u"5.00"_s}, u"5.00 \u20ac"_s);
+        row("sv new version", u"sv"_s, u"dialogErrorAppVersion"_s, {},
+            u"En ny version av Reelmonde finns tillgänglig.\nUppdatera appen för att fortsätta"_s);
+        row("sv nas hint", u"sv"_s, u"mediaSettingsNasSectionHint"_s, {},
+            u"Installera Reelmonde-Server på din NAS eller PC och njut av ditt media (filmer, serier m.m.) var som "
+            u"helst och utan gränser. Dela ditt bibliotek gratis med andra användare och belasta servern knappt "
+            u"alls (till skillnad från appar som Plex, Emby eller Jellyfin).\n\nNedan visas Reelmonde-servrarna du "
+            u"har åtkomst till (egna eller delade med dig). För att återkalla någons åtkomst måste administratören "
+            u"göra det i serverpanelen."_s);
+        row("sv first version", u"sv"_s, u"appVersion10Description"_s, {}, u"\u00b7Första versionen av Reelmonde."_s);
+        row("sv comment minimum", u"sv"_s, u"reviewsCommentMin150"_s, {}, u"Kommentaren måste ha minst 200 tecken"_s);
+        row("sv critique minimum", u"sv"_s, u"reviewsCritiqueMin150"_s, {},
+            u"Recensionen måste ha minst 200 tecken."_s);
+        row("sv title order", u"sv"_s, u"libraryOrderTitle"_s, {}, u"Titel (A-Ö)"_s);
+        row("sv title order desc", u"sv"_s, u"libraryOrderTitleDesc"_s, {}, u"Titel (Ö-A)"_s);
+        row("sv blog hint bare", u"sv"_s, u"webBlogHint"_s, {}, u"https://www.exempel.se"_s);
+        row("sv session", u"sv"_s, u"errorApiSession"_s, {}, u"Ogiltig session. Logga in igen."_s);
+        row("sv unauthorized", u"sv"_s, u"errorApiUnauthorized"_s, {}, u"Ogiltig session. Logga in igen."_s);
+        row("sv server id", u"sv"_s, u"libraryEntryExternalIdLabel"_s, {}, u"Reelmonde-ID"_s);
+        row("sv username rule", u"sv"_s, u"errorAuthInvalidUsername"_s, {},
+            u"Användarnamnet måste vara 4\u201320 tecken och får bara innehålla bokstäver, siffror, bindestreck och "
+            u"understreck."_s);
+        row("sv conflict hint", u"sv"_s, u"letterboxdConflictHint"_s, {},
+            u"Rader markerade \u26a0\ufe0f har flera resultat \u2014 välj rätt eller ta bort dem."_s);
+        row("sv checking", u"sv"_s, u"mediaSettingsNasStatusChecking"_s, {}, u"Kontrollerar\u2026"_s);
+        row("sv loading", u"sv"_s, u"loading"_s, {}, u"Laddar..."_s);
+        row("sv connected", u"sv"_s, u"castConnectedTo"_s, {u"Vardagsrum"_s}, u"Ansluten: Vardagsrum"_s);
+        row("sv playing on nothing", u"sv"_s, u"castPlayingOn"_s, {u""_s}, u"Spelar på "_s);
+        row("sv replies 7", u"sv"_s, u"reviewsRepliesCount"_s, {7}, u"7 svar"_s);
+        row("sv rewatches 3", u"sv"_s, u"profileActivitySectionWithRepeats"_s, {u"Filmer"_s, 12, 3},
+            u"Filmer: 12 (3 omvisningar)"_s);
+        row("sv reply hint passes 100", u"sv"_s, u"reviewsReplyHint"_s, {}, u"Ditt svar... (minst 100 tecken)"_s);
+        row("sv unknown file", u"sv"_s, u"letterboxdErrUnknownFile"_s, {u"x.csv"_s},
+            u"Filen kändes inte igen: \"x.csv\".\nSe till att du använder en av filerna som anges i instruktionerna."_s);
+        row("sv voters", u"sv"_s, u"entryRatingVotersSummary"_s, {12, u"7.4"_s}, u"12 Betyg\nGenomsnitt 7.4"_s);
+        row("sv countdown", u"sv"_s, u"loginCountdownMessage"_s, {30},
+            u"Fel användarnamn eller lösenord.\nVänta 30 sekunder innan du försöker igen"_s);
+        row("sv transfer", u"sv"_s, u"ticketTransferSuccess"_s, {5, u"Astrid"_s},
+            u"Du skickade 5 biljetter till Astrid"_s);
+        row("sv chip found", u"sv"_s, u"letterboxdChipFound"_s, {40}, u"\u2705 40 hittade"_s);
+        row("sv import heading", u"sv"_s, u"importHeading"_s, {u"Letterboxd"_s},
+            u"Importera din Letterboxd-historik"_s);
+        row("sv date range", u"sv"_s, u"profileStatsRangeCustom"_s, {u"2024-02-01"_s, u"2024-02-15"_s},
+            u"2024-02-01 \u2013 2024-02-15"_s);
+        row("sv page of", u"sv"_s, u"ticketHistoryPageOf"_s, {2, 9}, u"Sida 2 av 9"_s);
+        row("sv entry subject", u"sv"_s, u"libraryEntryShareSubject"_s, {u"Persona"_s},
+            u"Filmsida: @Persona på Reelmonde"_s);
+        row("sv welcome", u"sv"_s, u"splashWelcomeUser"_s, {u"Astrid"_s}, u"Välkommen, Astrid!"_s);
+
         // Spanish templates: the arguments in the English order, placed once and as they stand.
         row("es cast", u"es"_s, u"castPlayingOn"_s, {u"Salón"_s}, u"Reproduciendo en Salón"_s);
         row("es transfer", u"es"_s, u"ticketTransferSuccess"_s, {5, u"ana"_s}, u"Has enviado 5 tickets a ana"_s);
@@ -322,6 +378,12 @@ private Q_SLOTS:
         const auto row = [](const char *name, const QString &language, const QString &key, const QVariantList &before,
                             const QString &one,
                             const QString &other) { QTest::newRow(name) << language << key << before << one << other; };
+        row("sv watches", u"sv"_s, u"homePopularWatchCount"_s, {}, u"1 visning"_s, u"# visningar"_s);
+        row("sv titles", u"sv"_s, u"mediaSettingsNasIndexCount"_s, {}, u"1 titel i ditt bibliotek"_s,
+            u"# titlar i ditt bibliotek"_s);
+        row("sv replies", u"sv"_s, u"reviewsRepliesCount"_s, {}, u"1 svar"_s, u"# svar"_s);
+        row("sv rewatches", u"sv"_s, u"profileActivitySectionWithRepeats"_s, {u"Filmer"_s, 12},
+            u"Filmer: 12 (1 omvisning)"_s, u"Filmer: 12 (# omvisningar)"_s);
         row("fr watches", u"fr"_s, u"homePopularWatchCount"_s, {}, u"1 visionnage"_s, u"# visionnages"_s);
         row("fr titles", u"fr"_s, u"mediaSettingsNasIndexCount"_s, {}, u"1 titre dans votre bibliothèque"_s,
             u"# titres dans votre bibliothèque"_s);
@@ -367,6 +429,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("signIn");
+        QTest::newRow("sv") << u"sv"_s << u"Logga in"_s;
         QTest::newRow("fr") << u"fr"_s << u"Se connecter"_s;
         QTest::newRow("hi") << u"hi"_s << u"साइन इन करें"_s;
         QTest::newRow("id") << u"id"_s << u"Masuk"_s;
