@@ -71,6 +71,58 @@ private Q_SLOTS:
         const auto row
             = [](const char *name, const QString &language, const QString &key, const QVariantList &arguments,
                  const QString &text) { QTest::newRow(name) << language << key << arguments << text; };
+        // Turkish: endings after an argument follow an apostrophe and never change with the argument.
+        row("tr app name", u"tr"_s, u"appName"_s, {}, u"Reelmonde"_s);
+        row("tr English-only key", u"tr"_s, u"homeForYouTitle"_s, {}, u"Para ti"_s);
+        row("tr pack price", u"tr"_s, u"ticketBuyPackPriceEur"_s, {u"5.00"_s}, u"5.00 \u20ac"_s);
+        row("tr new version", u"tr"_s, u"dialogErrorAppVersion"_s, {},
+            u"Reelmonde'ın yeni bir sürümü mevcut.\nDevam etmek için uygulamayı güncelleyin"_s);
+        row("tr conflict hint", u"tr"_s, u"letterboxdConflictHint"_s, {},
+            u"\u26a0\ufe0f ile işaretlenen satırlarda birden fazla sonuç var \u2014 doğrusunu seçin veya kaldırın."_s);
+        row("tr spin, dotted capital I", u"tr"_s, u"rouletteSpinHint"_s, {}, u"ÇEV\u0130R"_s);
+        row("tr app version", u"tr"_s, u"currentAppVersionText"_s, {}, u"Mevcut sürüm"_s);
+        row("tr server version", u"tr"_s, u"currentServerVersionText"_s, {}, u"Mevcut sürüm"_s);
+        row("tr comment minimum", u"tr"_s, u"reviewsCommentMin150"_s, {}, u"Yorum en az 200 karakter içermelidir"_s);
+        row("tr critique minimum", u"tr"_s, u"reviewsCritiqueMin150"_s, {},
+            u"\u0130nceleme en az 200 karakter içermelidir."_s);
+        row("tr close button", u"tr"_s, u"buttonClose"_s, {}, u"Kapat"_s);
+        row("tr close", u"tr"_s, u"close"_s, {}, u"Kapat"_s);
+        row("tr all", u"tr"_s, u"allLabel"_s, {}, u"Tümü"_s);
+        row("tr faqs", u"tr"_s, u"userSectionFAQs"_s, {}, u"SSS"_s);
+        row("tr blog hint", u"tr"_s, u"webBlogHint"_s, {}, u"[https://www.example.com](https://www.example.com)"_s);
+        row("tr tmdb export", u"tr"_s, u"importDescriptionTmdb"_s, {},
+            u"Verilerinizi www.themoviedb.org'dan dışa aktarın (Puanlarım \u2192 CSV dışa aktar, Favorilerim \u2192 "
+            u"CSV "
+            u"dışa aktar veya \u0130zleme listeleri \u2192 CSV dışa aktar) ve aşağıdaki dosyalardan birini buraya "
+            u"yükleyin:"_s);
+        row("tr rating scale", u"tr"_s, u"libraryEntryMyRatingInstructions"_s, {},
+            u"Puanlar gerçek görüşünüzü yansıtmalıdır (1'den 10'a kadar). \u0130zlemediğiniz bir şeyi puanlamayın.\n"
+            u"Puanların mümkün olduğunca nesnel olması beklenir; çünkü puanınız doğrudan genel ortalamayı etkiler ve "
+            u"diğer kullanıcıların içerik keşfetmesine yardımcı olan temel bir faktördür."_s);
+        row("tr processing total first", u"tr"_s, u"letterboxdProcessing"_s, {3, 10}, u"10 içinden 3 işleniyor..."_s);
+        row("tr transfer recipient first", u"tr"_s, u"ticketTransferSuccess"_s, {5, u"Ayşe"_s},
+            u"Ayşe kullanıcısına 5 bilet gönderdiniz"_s);
+        row("tr reply hint passes 100", u"tr"_s, u"reviewsReplyHint"_s, {}, u"Yanıtınız... (en az 100 karakter)"_s);
+        row("tr playing on nothing", u"tr"_s, u"castPlayingOn"_s, {u""_s}, u"'de oynatılıyor"_s);
+        row("tr playing on", u"tr"_s, u"castPlayingOn"_s, {u"Salon"_s}, u"Salon'de oynatılıyor"_s);
+        row("tr added", u"tr"_s, u"entryListToggleAdded"_s, {u"Favoriler"_s}, u"Favoriler'e eklendi"_s);
+        row("tr removed", u"tr"_s, u"entryListToggleRemoved"_s, {u"Listem"_s}, u"Listem'den kaldırıldı"_s);
+        row("tr importing", u"tr"_s, u"letterboxdImporting"_s, {u"Liste"_s}, u"Liste'e içe aktarılıyor..."_s);
+        row("tr from", u"tr"_s, u"ticketHistoryTransferFrom"_s, {u"ali"_s}, u"ali'den"_s);
+        row("tr to", u"tr"_s, u"ticketHistoryTransferTo"_s, {u"ali"_s}, u"ali'e"_s);
+        row("tr ratings overwrite", u"tr"_s, u"letterboxdRatingsOverwriteHint"_s, {u"Letterboxd"_s},
+            u"Reelmonde'ta zaten bir puanınız varsa, Letterboxd'daki puan ile değiştirilecek"_s);
+        row("tr voters", u"tr"_s, u"entryRatingVotersSummary"_s, {12, u"7.4"_s}, u"12 Puan\nOrtalama 7.4"_s);
+        row("tr unknown file", u"tr"_s, u"letterboxdErrUnknownFile"_s, {u"x.csv"_s},
+            u"Dosya tanınmadı: \"x.csv\".\nTalimatlarda belirtilen dosyalardan birini kullandığınızdan emin olun."_s);
+        row("tr page short", u"tr"_s, u"libraryDetailPageShort"_s, {2, 9}, u"Sayfa 2 / 9"_s);
+        row("tr reviews page", u"tr"_s, u"reviewsPageOf"_s, {2, 9}, u"Sayfa 2 / 9"_s);
+        row("tr history page", u"tr"_s, u"ticketHistoryPageOf"_s, {2, 9}, u"Sayfa 2 / 9"_s);
+        row("tr my reviews", u"tr"_s, u"reviewsMyReviewsTitle"_s, {3}, u"\u0130NCELEMELER\u0130N\u0130Z (3)"_s);
+        row("tr profile subject", u"tr"_s, u"profileShareSubject"_s, {u"ayse"_s}, u"Reelmonde'ta @ayse profili"_s);
+        row("tr rewatches 0", u"tr"_s, u"profileActivitySectionWithRepeats"_s, {u"Filmler"_s, 12, 0},
+            u"Filmler: 12 (0 tekrar izleme)"_s);
+
         // Swedish: Ö ends the alphabet, compounds of the product name take a hyphen.
         row("sv app name", u"sv"_s, u"appName"_s, {}, u"Reelmonde"_s);
         row("sv related site", u"sv"_s, u"libraryVintoriumSectionTitle"_s, {}, u"Vintorium"_s);
@@ -378,6 +430,12 @@ private Q_SLOTS:
         const auto row = [](const char *name, const QString &language, const QString &key, const QVariantList &before,
                             const QString &one,
                             const QString &other) { QTest::newRow(name) << language << key << before << one << other; };
+        row("tr watches", u"tr"_s, u"homePopularWatchCount"_s, {}, u"1 izlenme"_s, u"# izlenme"_s);
+        row("tr titles", u"tr"_s, u"mediaSettingsNasIndexCount"_s, {}, u"kütüphanenizde 1 başlık"_s,
+            u"kütüphanenizde # başlık"_s);
+        row("tr replies", u"tr"_s, u"reviewsRepliesCount"_s, {}, u"1 yanıt"_s, u"# yanıt"_s);
+        row("tr rewatches", u"tr"_s, u"profileActivitySectionWithRepeats"_s, {u"Filmler"_s, 12},
+            u"Filmler: 12 (1 tekrar izleme)"_s, u"Filmler: 12 (# tekrar izleme)"_s);
         row("sv watches", u"sv"_s, u"homePopularWatchCount"_s, {}, u"1 visning"_s, u"# visningar"_s);
         row("sv titles", u"sv"_s, u"mediaSettingsNasIndexCount"_s, {}, u"1 titel i ditt bibliotek"_s,
             u"# titlar i ditt bibliotek"_s);
@@ -429,6 +487,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("signIn");
+        QTest::newRow("tr") << u"tr"_s << u"Giriş yap"_s;
         QTest::newRow("sv") << u"sv"_s << u"Logga in"_s;
         QTest::newRow("fr") << u"fr"_s << u"Se connecter"_s;
         QTest::newRow("hi") << u"hi"_s << u"साइन इन करें"_s;
