@@ -71,6 +71,56 @@ private Q_SLOTS:
         const auto row
             = [](const char *name, const QString &language, const QString &key, const QVariantList &arguments,
                  const QString &text) { QTest::newRow(name) << language << key << arguments << text; };
+        // Ukrainian: counts take one, few, many or other; only exactly 1 takes the one form.
+        row("uk app name", u"uk"_s, u"appName"_s, {}, u"Reelmonde"_s);
+        row("uk id", u"uk"_s, u"IDlabel"_s, {}, u"ID"_s);
+        row("uk external id", u"uk"_s, u"libraryEntryExternalIdLabel"_s, {}, u"Reelmonde ID"_s);
+        row("uk related site in Cyrillic", u"uk"_s, u"libraryVintoriumSectionTitle"_s, {}, u"Вінторіум"_s);
+        row("uk English-only key", u"uk"_s, u"adsFreeActiveTitle"_s, {}, u"Publicidad desactivada"_s);
+        row("uk letter case matters", u"uk"_s, u"AppName"_s, {}, QString());
+        row("uk pack price", u"uk"_s, u"ticketBuyPackPriceEur"_s, {u"5.00"_s}, u"5.00 \u20ac"_s);
+        row("uk delete account", u"uk"_s, u"dialogDeleteAccount"_s, {},
+            u"Ви впевнені, що хочете видалити свій обліковий запис? Ця дія є незворотною.\n"
+            u"Введіть пароль для підтвердження."_s);
+        row("uk first version", u"uk"_s, u"appVersion10Description"_s, {}, u"\u00b7Початкова версія Reelmonde."_s);
+        row("uk conflict hint", u"uk"_s, u"letterboxdConflictHint"_s, {},
+            u"Рядки, позначені \u26a0\ufe0f, мають кілька результатів \u2014 виберіть правильний або видаліть їх."_s);
+        row("uk comment minimum", u"uk"_s, u"reviewsCommentMin150"_s, {},
+            u"Коментар має містити щонайменше 200 символів"_s);
+        row("uk critique minimum", u"uk"_s, u"reviewsCritiqueMin150"_s, {},
+            u"Рецензія має містити щонайменше 200 символів."_s);
+        row("uk title order", u"uk"_s, u"libraryOrderTitle"_s, {}, u"Назва (А-Я)"_s);
+        row("uk title order desc", u"uk"_s, u"libraryOrderTitleDesc"_s, {}, u"Назва (Я-А)"_s);
+        row("uk email", u"uk"_s, u"email"_s, {}, u"Email"_s);
+        row("uk mail label", u"uk"_s, u"socialMailLabel"_s, {}, u"Email"_s);
+        row("uk user email", u"uk"_s, u"userEmail"_s, {}, u"Email"_s);
+        row("uk faq question", u"uk"_s, u"faq1Question"_s, {}, u"Що таке Reelmonde?"_s);
+        row("uk username apostrophe", u"uk"_s, u"username"_s, {}, u"Ім'я користувача"_s);
+        row("uk guillemets", u"uk"_s, u"continueWatchingRemoveConfirmTitle"_s, {},
+            u"Видалити з «Продовжити перегляд»"_s);
+        row("uk subtitles off", u"uk"_s, u"playerSubtitlesOff"_s, {}, u"Вимк."_s);
+        row("uk reply hint passes 100", u"uk"_s, u"reviewsReplyHint"_s, {},
+            u"Ваша відповідь... (мінімум 100 символів)"_s);
+        row("uk transfer", u"uk"_s, u"ticketTransferSuccess"_s, {5, u"B"_s}, u"Ви надіслали 5 квитків користувачу B"_s);
+        row("uk omit conflicts", u"uk"_s, u"letterboxdOmitAllConflicts"_s, {3}, u"Пропустити всі конфлікти (3)"_s);
+        row("uk countdown", u"uk"_s, u"loginCountdownMessage"_s, {5},
+            u"Невірне ім'я користувача або пароль.\nБудь ласка, зачекайте 5 секунд перед наступною спробою"_s);
+        row("uk section count", u"uk"_s, u"profileActivitySectionCount"_s, {u"A"_s, 3}, u"A: 3"_s);
+        row("uk section period", u"uk"_s, u"profileActivitySectionPeriod"_s, {u"A"_s, 3}, u"A: 3"_s);
+        row("uk date range", u"uk"_s, u"profileStatsRangeCustom"_s, {u"a"_s, u"b"_s}, u"a \u2013 b"_s);
+        row("uk rewatches 2", u"uk"_s, u"profileActivitySectionWithRepeats"_s, {u"A"_s, 7, 2},
+            u"A: 7 (2 повторних переглядів)"_s);
+        row("uk replies 3", u"uk"_s, u"reviewsRepliesCount"_s, {3}, u"3 відповідей"_s);
+        row("uk titles few 22", u"uk"_s, u"mediaSettingsNasIndexCount"_s, {22}, u"22 назви у вашій бібліотеці"_s);
+        row("uk titles few 4", u"uk"_s, u"mediaSettingsNasIndexCount"_s, {4}, u"4 назви у вашій бібліотеці"_s);
+        row("uk titles many 5", u"uk"_s, u"mediaSettingsNasIndexCount"_s, {5}, u"5 назв у вашій бібліотеці"_s);
+        row("uk titles many 12", u"uk"_s, u"mediaSettingsNasIndexCount"_s, {12}, u"12 назв у вашій бібліотеці"_s);
+        row("uk titles many 14", u"uk"_s, u"mediaSettingsNasIndexCount"_s, {14}, u"14 назв у вашій бібліотеці"_s);
+        row("uk titles other 101", u"uk"_s, u"mediaSettingsNasIndexCount"_s, {101}, u"101 назв у вашій бібліотеці"_s);
+        row("uk unknown file", u"uk"_s, u"letterboxdErrUnknownFile"_s, {u"x.csv"_s},
+            u"Файл не розпізнано: \"x.csv\".\nПереконайтеся, що ви використовуєте один із файлів, зазначених в "
+            u"інструкціях."_s);
+
         // Turkish: endings after an argument follow an apostrophe and never change with the argument.
         row("tr app name", u"tr"_s, u"appName"_s, {}, u"Reelmonde"_s);
         row("tr English-only key", u"tr"_s, u"homeForYouTitle"_s, {}, u"Para ti"_s);
@@ -430,6 +480,10 @@ private Q_SLOTS:
         const auto row = [](const char *name, const QString &language, const QString &key, const QVariantList &before,
                             const QString &one,
                             const QString &other) { QTest::newRow(name) << language << key << before << one << other; };
+        row("uk watches", u"uk"_s, u"homePopularWatchCount"_s, {}, u"1 перегляд"_s, u"# переглядів"_s);
+        row("uk replies", u"uk"_s, u"reviewsRepliesCount"_s, {}, u"1 відповідь"_s, u"# відповідей"_s);
+        row("uk rewatches", u"uk"_s, u"profileActivitySectionWithRepeats"_s, {u"A"_s, 7},
+            u"A: 7 (1 повторний перегляд)"_s, u"A: 7 (# повторних переглядів)"_s);
         row("tr watches", u"tr"_s, u"homePopularWatchCount"_s, {}, u"1 izlenme"_s, u"# izlenme"_s);
         row("tr titles", u"tr"_s, u"mediaSettingsNasIndexCount"_s, {}, u"kütüphanenizde 1 başlık"_s,
             u"kütüphanenizde # başlık"_s);
@@ -487,6 +541,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("signIn");
+        QTest::newRow("uk") << u"uk"_s << u"Увійти"_s;
         QTest::newRow("tr") << u"tr"_s << u"Giriş yap"_s;
         QTest::newRow("sv") << u"sv"_s << u"Logga in"_s;
         QTest::newRow("fr") << u"fr"_s << u"Se connecter"_s;
