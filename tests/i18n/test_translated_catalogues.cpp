@@ -71,6 +71,46 @@ private Q_SLOTS:
         const auto row
             = [](const char *name, const QString &language, const QString &key, const QVariantList &arguments,
                  const QString &text) { QTest::newRow(name) << language << key << arguments << text; };
+        // Chinese (simplified, code zh): full-width punctuation, Latin words set off by spaces, one form.
+        row("zh app name", u"zh"_s, u"appName"_s, {}, u"Reelmonde"_s);
+        row("zh imdb", u"zh"_s, u"libraryEntryImdbLabel"_s, {}, u"IMDB"_s);
+        row("zh English-only key", u"zh"_s, u"homeForYouTitle"_s, {}, u"Para ti"_s);
+        row("zh pack price", u"zh"_s, u"ticketBuyPackPriceEur"_s, {u"5.00"_s}, u"5.00 \u20ac"_s);
+        row("zh faq question", u"zh"_s, u"faq1Question"_s, {}, u"什么是 Reelmonde？"_s);
+        row("zh blocked", u"zh"_s, u"blockedLabel"_s, {}, u"已屏蔽"_s);
+        row("zh blocked page", u"zh"_s, u"blockedUsersPageTitle"_s, {}, u"已屏蔽"_s);
+        row("zh new version", u"zh"_s, u"dialogErrorAppVersion"_s, {},
+            u"有新版本的 Reelmonde 可用。\n请更新应用以继续"_s);
+        row("zh conflict hint", u"zh"_s, u"letterboxdConflictHint"_s, {},
+            u"标有 \u26a0\ufe0f 的行有多个结果，请选择正确的一个或删除它们。"_s);
+        row("zh comment minimum", u"zh"_s, u"reviewsCommentMin150"_s, {}, u"评论必须至少包含200个字符"_s);
+        row("zh title order", u"zh"_s, u"libraryOrderTitle"_s, {}, u"标题（A-Z）"_s);
+        row("zh age 13", u"zh"_s, u"libraryFilterAgeRatingUnder13"_s, {}, u"13岁以下（<13）"_s);
+        row("zh amount", u"zh"_s, u"ticketTransferAmountInvalid"_s, {}, u"请输入有效数量（最少 1）"_s);
+        row("zh tickets", u"zh"_s, u"menuTickets"_s, {}, u"积分"_s);
+        row("zh session", u"zh"_s, u"errorApiSession"_s, {}, u"会话无效，请重新登录。"_s);
+        row("zh unauthorized", u"zh"_s, u"errorApiUnauthorized"_s, {}, u"会话无效，请重新登录。"_s);
+        row("zh close", u"zh"_s, u"buttonClose"_s, {}, u"关闭"_s);
+        row("zh subtitles off", u"zh"_s, u"playerSubtitlesOff"_s, {}, u"关闭"_s);
+        row("zh loading", u"zh"_s, u"loading"_s, {}, u"加载中..."_s);
+        row("zh next episode", u"zh"_s, u"playerLoadingNextEpisode"_s, {}, u"正在加载下一集\u2026"_s);
+        row("zh slash spaced", u"zh"_s, u"libraryTaxonomySubMusica"_s, {}, u"音乐 / 舞蹈"_s);
+        row("zh letterboxd export", u"zh"_s, u"letterboxdImportDescription"_s, {},
+            u"从 letterboxd.com 导出数据（个人资料 \u2192 设置 \u2192 数据与导出），解压 ZIP 并在此上传以下文件之一："_s);
+        row("zh reply hint passes 100", u"zh"_s, u"reviewsReplyHint"_s, {}, u"您的回复...（最少 100 个字符）"_s);
+        row("zh transfer recipient first", u"zh"_s, u"ticketTransferSuccess"_s, {5, u"小明"_s},
+            u"已向 小明 发送 5 积分"_s);
+        row("zh playing on", u"zh"_s, u"castPlayingOn"_s, {u"客厅"_s}, u"正在 客厅 上播放"_s);
+        row("zh done added touches", u"zh"_s, u"letterboxdDoneAdded"_s, {u"想看"_s, 40}, u"已添加到想看：40"_s);
+        row("zh list added spaced", u"zh"_s, u"entryListToggleAdded"_s, {u"想看"_s}, u"已添加到 想看"_s);
+        row("zh owner first", u"zh"_s, u"listFilterOwnerLabel"_s, {u"lin"_s}, u"lin 的列表"_s);
+        row("zh year tooltip", u"zh"_s, u"profileStatsChartTooltipYear"_s, {u"2024"_s, 12}, u"2024 年：12 次观看"_s);
+        row("zh page of", u"zh"_s, u"reviewsPageOf"_s, {2, 9}, u"第 2 页，共 9 页"_s);
+        row("zh unknown file", u"zh"_s, u"letterboxdErrUnknownFile"_s, {u"x.csv"_s},
+            u"无法识别文件：\"x.csv\"。\n请确保使用说明中指定的文件之一。"_s);
+        row("zh countdown", u"zh"_s, u"loginCountdownMessage"_s, {30}, u"用户名或密码错误。\n请等待 30 秒后再试"_s);
+        row("zh welcome", u"zh"_s, u"splashWelcomeUser"_s, {u"小明"_s}, u"欢迎，小明！"_s);
+
         // Ukrainian: counts take one, few, many or other; only exactly 1 takes the one form.
         row("uk app name", u"uk"_s, u"appName"_s, {}, u"Reelmonde"_s);
         row("uk id", u"uk"_s, u"IDlabel"_s, {}, u"ID"_s);
@@ -480,6 +520,12 @@ private Q_SLOTS:
         const auto row = [](const char *name, const QString &language, const QString &key, const QVariantList &before,
                             const QString &one,
                             const QString &other) { QTest::newRow(name) << language << key << before << one << other; };
+        row("zh watches", u"zh"_s, u"homePopularWatchCount"_s, {}, u"1 次观看"_s, u"# 次观看"_s);
+        row("zh titles", u"zh"_s, u"mediaSettingsNasIndexCount"_s, {}, u"您的媒体库中有 1 个标题"_s,
+            u"您的媒体库中有 # 个标题"_s);
+        row("zh replies", u"zh"_s, u"reviewsRepliesCount"_s, {}, u"1 条回复"_s, u"# 条回复"_s);
+        row("zh rewatches", u"zh"_s, u"profileActivitySectionWithRepeats"_s, {u"电影"_s, 12}, u"电影：12（1 次重看）"_s,
+            u"电影：12（# 次重看）"_s);
         row("uk watches", u"uk"_s, u"homePopularWatchCount"_s, {}, u"1 перегляд"_s, u"# переглядів"_s);
         row("uk replies", u"uk"_s, u"reviewsRepliesCount"_s, {}, u"1 відповідь"_s, u"# відповідей"_s);
         row("uk rewatches", u"uk"_s, u"profileActivitySectionWithRepeats"_s, {u"A"_s, 7},
@@ -541,6 +587,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("signIn");
+        QTest::newRow("zh") << u"zh"_s << u"登录"_s;
         QTest::newRow("uk") << u"uk"_s << u"Увійти"_s;
         QTest::newRow("tr") << u"tr"_s << u"Giriş yap"_s;
         QTest::newRow("sv") << u"sv"_s << u"Logga in"_s;
