@@ -96,6 +96,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("signIn");
         QTest::newRow("es") << u"es"_s << u"Iniciar sesión"_s;
         QTest::newRow("de") << u"de"_s << u"Anmelden"_s;
+        QTest::newRow("sv") << u"sv"_s << u"Logga in"_s;
+        QTest::newRow("tr") << u"tr"_s << u"Giriş yap"_s;
+        QTest::newRow("uk") << u"uk"_s << u"Увійти"_s;
+        QTest::newRow("zh") << u"zh"_s << u"登录"_s;
         QTest::newRow("fr") << u"fr"_s << u"Se connecter"_s;
         QTest::newRow("hi") << u"hi"_s << u"साइन इन करें"_s;
         QTest::newRow("id") << u"id"_s << u"Masuk"_s;
@@ -162,7 +166,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("pageName");
         QTest::addColumn<bool>("dark");
         QTest::addColumn<int>("width");
-        for (const QString &language : {u"es"_s, u"de"_s, u"ca"_s, u"ar"_s, u"fr"_s, u"hi"_s, u"id"_s, u"it"_s}) {
+        for (const QString &language : {u"es"_s, u"de"_s, u"ca"_s, u"ar"_s, u"fr"_s, u"hi"_s, u"id"_s, u"it"_s, u"sv"_s,
+                                        u"tr"_s, u"uk"_s, u"zh"_s}) {
             for (const QString &pageName : {u"login"_s, u"register"_s, u"contact"_s, u"faq"_s}) {
                 for (const bool dark : {false, true}) {
                     for (const int width : {500, 1200}) {
