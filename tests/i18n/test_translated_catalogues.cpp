@@ -73,6 +73,7 @@ private Q_SLOTS:
                  const QString &text) { QTest::newRow(name) << language << key << arguments << text; };
         // Chinese (simplified, code zh): full-width punctuation, Latin words set off by spaces, one form.
         row("zh app name", u"zh"_s, u"appName"_s, {}, u"Reelmonde"_s);
+        row("zh own name", u"zh"_s, u"languageChinese"_s, {}, u"中文"_s);
         row("zh imdb", u"zh"_s, u"libraryEntryImdbLabel"_s, {}, u"IMDB"_s);
         row("zh English-only key", u"zh"_s, u"homeForYouTitle"_s, {}, u"Para ti"_s);
         row("zh pack price", u"zh"_s, u"ticketBuyPackPriceEur"_s, {u"5.00"_s}, u"5.00 \u20ac"_s);
@@ -113,6 +114,7 @@ private Q_SLOTS:
 
         // Ukrainian: counts take one, few, many or other; only exactly 1 takes the one form.
         row("uk app name", u"uk"_s, u"appName"_s, {}, u"Reelmonde"_s);
+        row("uk own name", u"uk"_s, u"languageUkrainian"_s, {}, u"Українська"_s);
         row("uk id", u"uk"_s, u"IDlabel"_s, {}, u"ID"_s);
         row("uk external id", u"uk"_s, u"libraryEntryExternalIdLabel"_s, {}, u"Reelmonde ID"_s);
         row("uk related site in Cyrillic", u"uk"_s, u"libraryVintoriumSectionTitle"_s, {}, u"Вінторіум"_s);
@@ -163,6 +165,7 @@ private Q_SLOTS:
 
         // Turkish: endings after an argument follow an apostrophe and never change with the argument.
         row("tr app name", u"tr"_s, u"appName"_s, {}, u"Reelmonde"_s);
+        row("tr own name", u"tr"_s, u"languageTurkish"_s, {}, u"Türkçe"_s);
         row("tr English-only key", u"tr"_s, u"homeForYouTitle"_s, {}, u"Para ti"_s);
         row("tr pack price", u"tr"_s, u"ticketBuyPackPriceEur"_s, {u"5.00"_s}, u"5.00 \u20ac"_s);
         row("tr new version", u"tr"_s, u"dialogErrorAppVersion"_s, {},
@@ -215,6 +218,7 @@ private Q_SLOTS:
 
         // Swedish: Ö ends the alphabet, compounds of the product name take a hyphen.
         row("sv app name", u"sv"_s, u"appName"_s, {}, u"Reelmonde"_s);
+        row("sv own name", u"sv"_s, u"languageSwedish"_s, {}, u"Svenska"_s);
         row("sv related site", u"sv"_s, u"libraryVintoriumSectionTitle"_s, {}, u"Vintorium"_s);
         row("sv quiz title", u"sv"_s, u"gamesQuizTitle"_s, {}, u"Reelmonde Quiz"_s);
         row("sv English-only key", u"sv"_s, u"homeForYouTitle"_s, {}, u"Para ti"_s);
