@@ -160,6 +160,21 @@ private Q_SLOTS:
             QVERIFY(!text->property("text").toString().contains(QChar(ParagraphDirection::mark)));
     }
 
+    // Buttons show the catalogue's case: upper-casing "Giriş yap" would turn its dotted i into a dotless I.
+    void turkishButtonsKeepTheCatalogueCase()
+    {
+        UsersPageFixture page;
+        UserPreferencesShellPreferences(page.shell.dataDir.path()).setLanguage(u"tr"_s);
+        QVERIFY(page.start(1200, 800, false));
+        page.shell.setSignedIn(true);
+        QCoro::waitFor(page.shell.router->goTo(u"/nowhere"_s));
+        page.shell.setSignedIn(false);
+        auto *button = page.shell.find<QQuickItem>("notFoundMainButton");
+        QVERIFY(button);
+        QCOMPARE(button->property("text").toString(), u"Giriş yap"_s);
+        QCOMPARE(button->property("font").value<QFont>().capitalization(), QFont::MixedCase);
+    }
+
     void pages_data()
     {
         QTest::addColumn<QString>("language");
