@@ -90,6 +90,7 @@ Page {
             }
             Button {
                 objectName: "notFoundMainButton"
+                font.capitalization: Font.MixedCase
                 Layout.topMargin: 28
                 Layout.fillWidth: true
                 highlighted: true
@@ -102,6 +103,7 @@ Page {
                 Layout.fillWidth: true
                 visible: AppRouter.canGoBack
                 flat: true
+                font.capitalization: Font.MixedCase
                 icon.source: "qrc:/reelmonde/icons/nav_back.svg"
                 text: S.back
                 onClicked: AppRouter.pop()

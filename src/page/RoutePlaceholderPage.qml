@@ -85,11 +85,13 @@ Page {
             spacing: 12
 
             Button {
+                font.capitalization: Font.MixedCase
                 text: S.goToHome
                 visible: root.routePattern !== "/home"
                 onClicked: AppRouter.go("/home")
             }
             Button {
+                font.capitalization: Font.MixedCase
                 text: S.signIn
                 visible: root.routePattern === "/home"
                 onClicked: AppRouter.go("/login")

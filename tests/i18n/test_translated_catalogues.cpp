@@ -71,6 +71,208 @@ private Q_SLOTS:
         const auto row
             = [](const char *name, const QString &language, const QString &key, const QVariantList &arguments,
                  const QString &text) { QTest::newRow(name) << language << key << arguments << text; };
+        // Chinese (simplified, code zh): full-width punctuation, Latin words set off by spaces, one form.
+        row("zh app name", u"zh"_s, u"appName"_s, {}, u"Reelmonde"_s);
+        row("zh own name", u"zh"_s, u"languageChinese"_s, {}, u"中文"_s);
+        row("zh imdb", u"zh"_s, u"libraryEntryImdbLabel"_s, {}, u"IMDB"_s);
+        row("zh English-only key", u"zh"_s, u"homeForYouTitle"_s, {}, u"Para ti"_s);
+        row("zh pack price", u"zh"_s, u"ticketBuyPackPriceEur"_s, {u"5.00"_s}, u"5.00 \u20ac"_s);
+        row("zh faq question", u"zh"_s, u"faq1Question"_s, {}, u"什么是 Reelmonde？"_s);
+        row("zh blocked", u"zh"_s, u"blockedLabel"_s, {}, u"已屏蔽"_s);
+        row("zh blocked page", u"zh"_s, u"blockedUsersPageTitle"_s, {}, u"已屏蔽"_s);
+        row("zh new version", u"zh"_s, u"dialogErrorAppVersion"_s, {},
+            u"有新版本的 Reelmonde 可用。\n请更新应用以继续"_s);
+        row("zh conflict hint", u"zh"_s, u"letterboxdConflictHint"_s, {},
+            u"标有 \u26a0\ufe0f 的行有多个结果，请选择正确的一个或删除它们。"_s);
+        row("zh comment minimum", u"zh"_s, u"reviewsCommentMin150"_s, {}, u"评论必须至少包含200个字符"_s);
+        row("zh title order", u"zh"_s, u"libraryOrderTitle"_s, {}, u"标题（A-Z）"_s);
+        row("zh age 13", u"zh"_s, u"libraryFilterAgeRatingUnder13"_s, {}, u"13岁以下（<13）"_s);
+        row("zh amount", u"zh"_s, u"ticketTransferAmountInvalid"_s, {}, u"请输入有效数量（最少 1）"_s);
+        row("zh tickets", u"zh"_s, u"menuTickets"_s, {}, u"积分"_s);
+        row("zh session", u"zh"_s, u"errorApiSession"_s, {}, u"会话无效，请重新登录。"_s);
+        row("zh unauthorized", u"zh"_s, u"errorApiUnauthorized"_s, {}, u"会话无效，请重新登录。"_s);
+        row("zh close", u"zh"_s, u"buttonClose"_s, {}, u"关闭"_s);
+        row("zh subtitles off", u"zh"_s, u"playerSubtitlesOff"_s, {}, u"关闭"_s);
+        row("zh loading", u"zh"_s, u"loading"_s, {}, u"加载中..."_s);
+        row("zh next episode", u"zh"_s, u"playerLoadingNextEpisode"_s, {}, u"正在加载下一集\u2026"_s);
+        row("zh slash spaced", u"zh"_s, u"libraryTaxonomySubMusica"_s, {}, u"音乐 / 舞蹈"_s);
+        row("zh letterboxd export", u"zh"_s, u"letterboxdImportDescription"_s, {},
+            u"从 letterboxd.com 导出数据（个人资料 \u2192 设置 \u2192 数据与导出），解压 ZIP 并在此上传以下文件之一："_s);
+        row("zh reply hint passes 100", u"zh"_s, u"reviewsReplyHint"_s, {}, u"您的回复...（最少 100 个字符）"_s);
+        row("zh transfer recipient first", u"zh"_s, u"ticketTransferSuccess"_s, {5, u"小明"_s},
+            u"已向 小明 发送 5 积分"_s);
+        row("zh playing on", u"zh"_s, u"castPlayingOn"_s, {u"客厅"_s}, u"正在 客厅 上播放"_s);
+        row("zh done added touches", u"zh"_s, u"letterboxdDoneAdded"_s, {u"想看"_s, 40}, u"已添加到想看：40"_s);
+        row("zh list added spaced", u"zh"_s, u"entryListToggleAdded"_s, {u"想看"_s}, u"已添加到 想看"_s);
+        row("zh owner first", u"zh"_s, u"listFilterOwnerLabel"_s, {u"lin"_s}, u"lin 的列表"_s);
+        row("zh year tooltip", u"zh"_s, u"profileStatsChartTooltipYear"_s, {u"2024"_s, 12}, u"2024 年：12 次观看"_s);
+        row("zh page of", u"zh"_s, u"reviewsPageOf"_s, {2, 9}, u"第 2 页，共 9 页"_s);
+        row("zh unknown file", u"zh"_s, u"letterboxdErrUnknownFile"_s, {u"x.csv"_s},
+            u"无法识别文件：\"x.csv\"。\n请确保使用说明中指定的文件之一。"_s);
+        row("zh countdown", u"zh"_s, u"loginCountdownMessage"_s, {30}, u"用户名或密码错误。\n请等待 30 秒后再试"_s);
+        row("zh welcome", u"zh"_s, u"splashWelcomeUser"_s, {u"小明"_s}, u"欢迎，小明！"_s);
+
+        // Ukrainian: counts take one, few, many or other; only exactly 1 takes the one form.
+        row("uk app name", u"uk"_s, u"appName"_s, {}, u"Reelmonde"_s);
+        row("uk own name", u"uk"_s, u"languageUkrainian"_s, {}, u"Українська"_s);
+        row("uk id", u"uk"_s, u"IDlabel"_s, {}, u"ID"_s);
+        row("uk external id", u"uk"_s, u"libraryEntryExternalIdLabel"_s, {}, u"Reelmonde ID"_s);
+        row("uk related site in Cyrillic", u"uk"_s, u"libraryVintoriumSectionTitle"_s, {}, u"Вінторіум"_s);
+        row("uk English-only key", u"uk"_s, u"adsFreeActiveTitle"_s, {}, u"Publicidad desactivada"_s);
+        row("uk letter case matters", u"uk"_s, u"AppName"_s, {}, QString());
+        row("uk pack price", u"uk"_s, u"ticketBuyPackPriceEur"_s, {u"5.00"_s}, u"5.00 \u20ac"_s);
+        row("uk delete account", u"uk"_s, u"dialogDeleteAccount"_s, {},
+            u"Ви впевнені, що хочете видалити свій обліковий запис? Ця дія є незворотною.\n"
+            u"Введіть пароль для підтвердження."_s);
+        row("uk first version", u"uk"_s, u"appVersion10Description"_s, {}, u"\u00b7Початкова версія Reelmonde."_s);
+        row("uk conflict hint", u"uk"_s, u"letterboxdConflictHint"_s, {},
+            u"Рядки, позначені \u26a0\ufe0f, мають кілька результатів \u2014 виберіть правильний або видаліть їх."_s);
+        row("uk comment minimum", u"uk"_s, u"reviewsCommentMin150"_s, {},
+            u"Коментар має містити щонайменше 200 символів"_s);
+        row("uk critique minimum", u"uk"_s, u"reviewsCritiqueMin150"_s, {},
+            u"Рецензія має містити щонайменше 200 символів."_s);
+        row("uk title order", u"uk"_s, u"libraryOrderTitle"_s, {}, u"Назва (А-Я)"_s);
+        row("uk title order desc", u"uk"_s, u"libraryOrderTitleDesc"_s, {}, u"Назва (Я-А)"_s);
+        row("uk email", u"uk"_s, u"email"_s, {}, u"Email"_s);
+        row("uk mail label", u"uk"_s, u"socialMailLabel"_s, {}, u"Email"_s);
+        row("uk user email", u"uk"_s, u"userEmail"_s, {}, u"Email"_s);
+        row("uk faq question", u"uk"_s, u"faq1Question"_s, {}, u"Що таке Reelmonde?"_s);
+        row("uk username apostrophe", u"uk"_s, u"username"_s, {}, u"Ім'я користувача"_s);
+        row("uk guillemets", u"uk"_s, u"continueWatchingRemoveConfirmTitle"_s, {},
+            u"Видалити з «Продовжити перегляд»"_s);
+        row("uk subtitles off", u"uk"_s, u"playerSubtitlesOff"_s, {}, u"Вимк."_s);
+        row("uk reply hint passes 100", u"uk"_s, u"reviewsReplyHint"_s, {},
+            u"Ваша відповідь... (мінімум 100 символів)"_s);
+        row("uk transfer", u"uk"_s, u"ticketTransferSuccess"_s, {5, u"B"_s}, u"Ви надіслали 5 квитків користувачу B"_s);
+        row("uk omit conflicts", u"uk"_s, u"letterboxdOmitAllConflicts"_s, {3}, u"Пропустити всі конфлікти (3)"_s);
+        row("uk countdown", u"uk"_s, u"loginCountdownMessage"_s, {5},
+            u"Невірне ім'я користувача або пароль.\nБудь ласка, зачекайте 5 секунд перед наступною спробою"_s);
+        row("uk section count", u"uk"_s, u"profileActivitySectionCount"_s, {u"A"_s, 3}, u"A: 3"_s);
+        row("uk section period", u"uk"_s, u"profileActivitySectionPeriod"_s, {u"A"_s, 3}, u"A: 3"_s);
+        row("uk date range", u"uk"_s, u"profileStatsRangeCustom"_s, {u"a"_s, u"b"_s}, u"a \u2013 b"_s);
+        row("uk rewatches 2", u"uk"_s, u"profileActivitySectionWithRepeats"_s, {u"A"_s, 7, 2},
+            u"A: 7 (2 повторних переглядів)"_s);
+        row("uk replies 3", u"uk"_s, u"reviewsRepliesCount"_s, {3}, u"3 відповідей"_s);
+        row("uk titles few 22", u"uk"_s, u"mediaSettingsNasIndexCount"_s, {22}, u"22 назви у вашій бібліотеці"_s);
+        row("uk titles few 4", u"uk"_s, u"mediaSettingsNasIndexCount"_s, {4}, u"4 назви у вашій бібліотеці"_s);
+        row("uk titles many 5", u"uk"_s, u"mediaSettingsNasIndexCount"_s, {5}, u"5 назв у вашій бібліотеці"_s);
+        row("uk titles many 12", u"uk"_s, u"mediaSettingsNasIndexCount"_s, {12}, u"12 назв у вашій бібліотеці"_s);
+        row("uk titles many 14", u"uk"_s, u"mediaSettingsNasIndexCount"_s, {14}, u"14 назв у вашій бібліотеці"_s);
+        row("uk titles other 101", u"uk"_s, u"mediaSettingsNasIndexCount"_s, {101}, u"101 назв у вашій бібліотеці"_s);
+        row("uk unknown file", u"uk"_s, u"letterboxdErrUnknownFile"_s, {u"x.csv"_s},
+            u"Файл не розпізнано: \"x.csv\".\nПереконайтеся, що ви використовуєте один із файлів, зазначених в "
+            u"інструкціях."_s);
+
+        // Turkish: endings after an argument follow an apostrophe and never change with the argument.
+        row("tr app name", u"tr"_s, u"appName"_s, {}, u"Reelmonde"_s);
+        row("tr own name", u"tr"_s, u"languageTurkish"_s, {}, u"Türkçe"_s);
+        row("tr English-only key", u"tr"_s, u"homeForYouTitle"_s, {}, u"Para ti"_s);
+        row("tr pack price", u"tr"_s, u"ticketBuyPackPriceEur"_s, {u"5.00"_s}, u"5.00 \u20ac"_s);
+        row("tr new version", u"tr"_s, u"dialogErrorAppVersion"_s, {},
+            u"Reelmonde'ın yeni bir sürümü mevcut.\nDevam etmek için uygulamayı güncelleyin"_s);
+        row("tr conflict hint", u"tr"_s, u"letterboxdConflictHint"_s, {},
+            u"\u26a0\ufe0f ile işaretlenen satırlarda birden fazla sonuç var \u2014 doğrusunu seçin veya kaldırın."_s);
+        row("tr spin, dotted capital I", u"tr"_s, u"rouletteSpinHint"_s, {}, u"ÇEV\u0130R"_s);
+        row("tr app version", u"tr"_s, u"currentAppVersionText"_s, {}, u"Mevcut sürüm"_s);
+        row("tr server version", u"tr"_s, u"currentServerVersionText"_s, {}, u"Mevcut sürüm"_s);
+        row("tr comment minimum", u"tr"_s, u"reviewsCommentMin150"_s, {}, u"Yorum en az 200 karakter içermelidir"_s);
+        row("tr critique minimum", u"tr"_s, u"reviewsCritiqueMin150"_s, {},
+            u"\u0130nceleme en az 200 karakter içermelidir."_s);
+        row("tr close button", u"tr"_s, u"buttonClose"_s, {}, u"Kapat"_s);
+        row("tr close", u"tr"_s, u"close"_s, {}, u"Kapat"_s);
+        row("tr all", u"tr"_s, u"allLabel"_s, {}, u"Tümü"_s);
+        row("tr faqs", u"tr"_s, u"userSectionFAQs"_s, {}, u"SSS"_s);
+        row("tr blog hint", u"tr"_s, u"webBlogHint"_s, {}, u"[https://www.example.com](https://www.example.com)"_s);
+        row("tr tmdb export", u"tr"_s, u"importDescriptionTmdb"_s, {},
+            u"Verilerinizi www.themoviedb.org'dan dışa aktarın (Puanlarım \u2192 CSV dışa aktar, Favorilerim \u2192 "
+            u"CSV "
+            u"dışa aktar veya \u0130zleme listeleri \u2192 CSV dışa aktar) ve aşağıdaki dosyalardan birini buraya "
+            u"yükleyin:"_s);
+        row("tr rating scale", u"tr"_s, u"libraryEntryMyRatingInstructions"_s, {},
+            u"Puanlar gerçek görüşünüzü yansıtmalıdır (1'den 10'a kadar). \u0130zlemediğiniz bir şeyi puanlamayın.\n"
+            u"Puanların mümkün olduğunca nesnel olması beklenir; çünkü puanınız doğrudan genel ortalamayı etkiler ve "
+            u"diğer kullanıcıların içerik keşfetmesine yardımcı olan temel bir faktördür."_s);
+        row("tr processing total first", u"tr"_s, u"letterboxdProcessing"_s, {3, 10}, u"10 içinden 3 işleniyor..."_s);
+        row("tr transfer recipient first", u"tr"_s, u"ticketTransferSuccess"_s, {5, u"Ayşe"_s},
+            u"Ayşe kullanıcısına 5 bilet gönderdiniz"_s);
+        row("tr reply hint passes 100", u"tr"_s, u"reviewsReplyHint"_s, {}, u"Yanıtınız... (en az 100 karakter)"_s);
+        row("tr playing on nothing", u"tr"_s, u"castPlayingOn"_s, {u""_s}, u"'de oynatılıyor"_s);
+        row("tr playing on", u"tr"_s, u"castPlayingOn"_s, {u"Salon"_s}, u"Salon'de oynatılıyor"_s);
+        row("tr added", u"tr"_s, u"entryListToggleAdded"_s, {u"Favoriler"_s}, u"Favoriler'e eklendi"_s);
+        row("tr removed", u"tr"_s, u"entryListToggleRemoved"_s, {u"Listem"_s}, u"Listem'den kaldırıldı"_s);
+        row("tr importing", u"tr"_s, u"letterboxdImporting"_s, {u"Liste"_s}, u"Liste'e içe aktarılıyor..."_s);
+        row("tr from", u"tr"_s, u"ticketHistoryTransferFrom"_s, {u"ali"_s}, u"ali'den"_s);
+        row("tr to", u"tr"_s, u"ticketHistoryTransferTo"_s, {u"ali"_s}, u"ali'e"_s);
+        row("tr ratings overwrite", u"tr"_s, u"letterboxdRatingsOverwriteHint"_s, {u"Letterboxd"_s},
+            u"Reelmonde'ta zaten bir puanınız varsa, Letterboxd'daki puan ile değiştirilecek"_s);
+        row("tr voters", u"tr"_s, u"entryRatingVotersSummary"_s, {12, u"7.4"_s}, u"12 Puan\nOrtalama 7.4"_s);
+        row("tr unknown file", u"tr"_s, u"letterboxdErrUnknownFile"_s, {u"x.csv"_s},
+            u"Dosya tanınmadı: \"x.csv\".\nTalimatlarda belirtilen dosyalardan birini kullandığınızdan emin olun."_s);
+        row("tr page short", u"tr"_s, u"libraryDetailPageShort"_s, {2, 9}, u"Sayfa 2 / 9"_s);
+        row("tr reviews page", u"tr"_s, u"reviewsPageOf"_s, {2, 9}, u"Sayfa 2 / 9"_s);
+        row("tr history page", u"tr"_s, u"ticketHistoryPageOf"_s, {2, 9}, u"Sayfa 2 / 9"_s);
+        row("tr my reviews", u"tr"_s, u"reviewsMyReviewsTitle"_s, {3}, u"\u0130NCELEMELER\u0130N\u0130Z (3)"_s);
+        row("tr profile subject", u"tr"_s, u"profileShareSubject"_s, {u"ayse"_s}, u"Reelmonde'ta @ayse profili"_s);
+        row("tr rewatches 0", u"tr"_s, u"profileActivitySectionWithRepeats"_s, {u"Filmler"_s, 12, 0},
+            u"Filmler: 12 (0 tekrar izleme)"_s);
+
+        // Swedish: Ö ends the alphabet, compounds of the product name take a hyphen.
+        row("sv app name", u"sv"_s, u"appName"_s, {}, u"Reelmonde"_s);
+        row("sv own name", u"sv"_s, u"languageSwedish"_s, {}, u"Svenska"_s);
+        row("sv related site", u"sv"_s, u"libraryVintoriumSectionTitle"_s, {}, u"Vintorium"_s);
+        row("sv quiz title", u"sv"_s, u"gamesQuizTitle"_s, {}, u"Reelmonde Quiz"_s);
+        row("sv English-only key", u"sv"_s, u"homeForYouTitle"_s, {}, u"Para ti"_s);
+        row("sv English-only template", u"sv"_s, u"adsFreeActiveUntil"_s, {u"3/4/2026"_s},
+            u"Válido hasta el 3/4/2026"_s);
+        row("sv pack price", u"sv"_s, u"ticketBuyPackPriceEur"_s, {u"5.00"_s}, u"5.00 \u20ac"_s);
+        row("sv new version", u"sv"_s, u"dialogErrorAppVersion"_s, {},
+            u"En ny version av Reelmonde finns tillgänglig.\nUppdatera appen för att fortsätta"_s);
+        row("sv nas hint", u"sv"_s, u"mediaSettingsNasSectionHint"_s, {},
+            u"Installera Reelmonde-Server på din NAS eller PC och njut av ditt media (filmer, serier m.m.) var som "
+            u"helst och utan gränser. Dela ditt bibliotek gratis med andra användare och belasta servern knappt "
+            u"alls (till skillnad från appar som Plex, Emby eller Jellyfin).\n\nNedan visas Reelmonde-servrarna du "
+            u"har åtkomst till (egna eller delade med dig). För att återkalla någons åtkomst måste administratören "
+            u"göra det i serverpanelen."_s);
+        row("sv first version", u"sv"_s, u"appVersion10Description"_s, {}, u"\u00b7Första versionen av Reelmonde."_s);
+        row("sv comment minimum", u"sv"_s, u"reviewsCommentMin150"_s, {}, u"Kommentaren måste ha minst 200 tecken"_s);
+        row("sv critique minimum", u"sv"_s, u"reviewsCritiqueMin150"_s, {},
+            u"Recensionen måste ha minst 200 tecken."_s);
+        row("sv title order", u"sv"_s, u"libraryOrderTitle"_s, {}, u"Titel (A-Ö)"_s);
+        row("sv title order desc", u"sv"_s, u"libraryOrderTitleDesc"_s, {}, u"Titel (Ö-A)"_s);
+        row("sv blog hint bare", u"sv"_s, u"webBlogHint"_s, {}, u"https://www.exempel.se"_s);
+        row("sv session", u"sv"_s, u"errorApiSession"_s, {}, u"Ogiltig session. Logga in igen."_s);
+        row("sv unauthorized", u"sv"_s, u"errorApiUnauthorized"_s, {}, u"Ogiltig session. Logga in igen."_s);
+        row("sv server id", u"sv"_s, u"libraryEntryExternalIdLabel"_s, {}, u"Reelmonde-ID"_s);
+        row("sv username rule", u"sv"_s, u"errorAuthInvalidUsername"_s, {},
+            u"Användarnamnet måste vara 4\u201320 tecken och får bara innehålla bokstäver, siffror, bindestreck och "
+            u"understreck."_s);
+        row("sv conflict hint", u"sv"_s, u"letterboxdConflictHint"_s, {},
+            u"Rader markerade \u26a0\ufe0f har flera resultat \u2014 välj rätt eller ta bort dem."_s);
+        row("sv checking", u"sv"_s, u"mediaSettingsNasStatusChecking"_s, {}, u"Kontrollerar\u2026"_s);
+        row("sv loading", u"sv"_s, u"loading"_s, {}, u"Laddar..."_s);
+        row("sv connected", u"sv"_s, u"castConnectedTo"_s, {u"Vardagsrum"_s}, u"Ansluten: Vardagsrum"_s);
+        row("sv playing on nothing", u"sv"_s, u"castPlayingOn"_s, {u""_s}, u"Spelar på "_s);
+        row("sv replies 7", u"sv"_s, u"reviewsRepliesCount"_s, {7}, u"7 svar"_s);
+        row("sv rewatches 3", u"sv"_s, u"profileActivitySectionWithRepeats"_s, {u"Filmer"_s, 12, 3},
+            u"Filmer: 12 (3 omvisningar)"_s);
+        row("sv reply hint passes 100", u"sv"_s, u"reviewsReplyHint"_s, {}, u"Ditt svar... (minst 100 tecken)"_s);
+        row("sv unknown file", u"sv"_s, u"letterboxdErrUnknownFile"_s, {u"x.csv"_s},
+            u"Filen kändes inte igen: \"x.csv\".\nSe till att du använder en av filerna som anges i instruktionerna."_s);
+        row("sv voters", u"sv"_s, u"entryRatingVotersSummary"_s, {12, u"7.4"_s}, u"12 Betyg\nGenomsnitt 7.4"_s);
+        row("sv countdown", u"sv"_s, u"loginCountdownMessage"_s, {30},
+            u"Fel användarnamn eller lösenord.\nVänta 30 sekunder innan du försöker igen"_s);
+        row("sv transfer", u"sv"_s, u"ticketTransferSuccess"_s, {5, u"Astrid"_s},
+            u"Du skickade 5 biljetter till Astrid"_s);
+        row("sv chip found", u"sv"_s, u"letterboxdChipFound"_s, {40}, u"\u2705 40 hittade"_s);
+        row("sv import heading", u"sv"_s, u"importHeading"_s, {u"Letterboxd"_s},
+            u"Importera din Letterboxd-historik"_s);
+        row("sv date range", u"sv"_s, u"profileStatsRangeCustom"_s, {u"2024-02-01"_s, u"2024-02-15"_s},
+            u"2024-02-01 \u2013 2024-02-15"_s);
+        row("sv page of", u"sv"_s, u"ticketHistoryPageOf"_s, {2, 9}, u"Sida 2 av 9"_s);
+        row("sv entry subject", u"sv"_s, u"libraryEntryShareSubject"_s, {u"Persona"_s},
+            u"Filmsida: @Persona på Reelmonde"_s);
+        row("sv welcome", u"sv"_s, u"splashWelcomeUser"_s, {u"Astrid"_s}, u"Välkommen, Astrid!"_s);
+
         // Spanish templates: the arguments in the English order, placed once and as they stand.
         row("es cast", u"es"_s, u"castPlayingOn"_s, {u"Salón"_s}, u"Reproduciendo en Salón"_s);
         row("es transfer", u"es"_s, u"ticketTransferSuccess"_s, {5, u"ana"_s}, u"Has enviado 5 tickets a ana"_s);
@@ -686,6 +888,28 @@ private Q_SLOTS:
         const auto row = [](const char *name, const QString &language, const QString &key, const QVariantList &before,
                             const QString &one,
                             const QString &other) { QTest::newRow(name) << language << key << before << one << other; };
+        row("zh watches", u"zh"_s, u"homePopularWatchCount"_s, {}, u"1 次观看"_s, u"# 次观看"_s);
+        row("zh titles", u"zh"_s, u"mediaSettingsNasIndexCount"_s, {}, u"您的媒体库中有 1 个标题"_s,
+            u"您的媒体库中有 # 个标题"_s);
+        row("zh replies", u"zh"_s, u"reviewsRepliesCount"_s, {}, u"1 条回复"_s, u"# 条回复"_s);
+        row("zh rewatches", u"zh"_s, u"profileActivitySectionWithRepeats"_s, {u"电影"_s, 12}, u"电影：12（1 次重看）"_s,
+            u"电影：12（# 次重看）"_s);
+        row("uk watches", u"uk"_s, u"homePopularWatchCount"_s, {}, u"1 перегляд"_s, u"# переглядів"_s);
+        row("uk replies", u"uk"_s, u"reviewsRepliesCount"_s, {}, u"1 відповідь"_s, u"# відповідей"_s);
+        row("uk rewatches", u"uk"_s, u"profileActivitySectionWithRepeats"_s, {u"A"_s, 7},
+            u"A: 7 (1 повторний перегляд)"_s, u"A: 7 (# повторних переглядів)"_s);
+        row("tr watches", u"tr"_s, u"homePopularWatchCount"_s, {}, u"1 izlenme"_s, u"# izlenme"_s);
+        row("tr titles", u"tr"_s, u"mediaSettingsNasIndexCount"_s, {}, u"kütüphanenizde 1 başlık"_s,
+            u"kütüphanenizde # başlık"_s);
+        row("tr replies", u"tr"_s, u"reviewsRepliesCount"_s, {}, u"1 yanıt"_s, u"# yanıt"_s);
+        row("tr rewatches", u"tr"_s, u"profileActivitySectionWithRepeats"_s, {u"Filmler"_s, 12},
+            u"Filmler: 12 (1 tekrar izleme)"_s, u"Filmler: 12 (# tekrar izleme)"_s);
+        row("sv watches", u"sv"_s, u"homePopularWatchCount"_s, {}, u"1 visning"_s, u"# visningar"_s);
+        row("sv titles", u"sv"_s, u"mediaSettingsNasIndexCount"_s, {}, u"1 titel i ditt bibliotek"_s,
+            u"# titlar i ditt bibliotek"_s);
+        row("sv replies", u"sv"_s, u"reviewsRepliesCount"_s, {}, u"1 svar"_s, u"# svar"_s);
+        row("sv rewatches", u"sv"_s, u"profileActivitySectionWithRepeats"_s, {u"Filmer"_s, 12},
+            u"Filmer: 12 (1 omvisning)"_s, u"Filmer: 12 (# omvisningar)"_s);
         row("fr watches", u"fr"_s, u"homePopularWatchCount"_s, {}, u"1 visionnage"_s, u"# visionnages"_s);
         row("fr titles", u"fr"_s, u"mediaSettingsNasIndexCount"_s, {}, u"1 titre dans votre bibliothèque"_s,
             u"# titres dans votre bibliothèque"_s);
@@ -886,6 +1110,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("language");
         QTest::addColumn<QString>("signIn");
+        QTest::newRow("zh") << u"zh"_s << u"登录"_s;
+        QTest::newRow("uk") << u"uk"_s << u"Увійти"_s;
+        QTest::newRow("tr") << u"tr"_s << u"Giriş yap"_s;
+        QTest::newRow("sv") << u"sv"_s << u"Logga in"_s;
         QTest::newRow("fr") << u"fr"_s << u"Se connecter"_s;
         QTest::newRow("hi") << u"hi"_s << u"साइन इन करें"_s;
         QTest::newRow("id") << u"id"_s << u"Masuk"_s;

@@ -87,6 +87,8 @@ private:
     }
 
 private Q_SLOTS:
+    // CTest runs the walk of the pages once per language and every other test function in one test, named in
+    // tests/root/CMakeLists.txt: a new test function is added there too.
     void initTestCase() { QQuickStyle::setStyle(u"Material"_s); }
     void cleanup() { S::load(u"en"_s); }
 
@@ -96,6 +98,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("signIn");
         QTest::newRow("es") << u"es"_s << u"Iniciar sesión"_s;
         QTest::newRow("de") << u"de"_s << u"Anmelden"_s;
+        QTest::newRow("sv") << u"sv"_s << u"Logga in"_s;
+        QTest::newRow("tr") << u"tr"_s << u"Giriş yap"_s;
+        QTest::newRow("uk") << u"uk"_s << u"Увійти"_s;
+        QTest::newRow("zh") << u"zh"_s << u"登录"_s;
         QTest::newRow("fr") << u"fr"_s << u"Se connecter"_s;
         QTest::newRow("hi") << u"hi"_s << u"साइन इन करें"_s;
         QTest::newRow("id") << u"id"_s << u"Masuk"_s;
@@ -161,6 +167,21 @@ private Q_SLOTS:
         QVERIFY(!page.shell.language->rightToLeft());
         for (QQuickItem *text : std::as_const(arabic))
             QVERIFY(!text->property("text").toString().contains(QChar(ParagraphDirection::mark)));
+    }
+
+    // Buttons show the catalogue's case: upper-casing "Giriş yap" would turn its dotted i into a dotless I.
+    void turkishButtonsKeepTheCatalogueCase()
+    {
+        UsersPageFixture page;
+        UserPreferencesShellPreferences(page.shell.dataDir.path()).setLanguage(u"tr"_s);
+        QVERIFY(page.start(1200, 800, false));
+        page.shell.setSignedIn(true);
+        QCoro::waitFor(page.shell.router->goTo(u"/nowhere"_s));
+        page.shell.setSignedIn(false);
+        auto *button = page.shell.find<QQuickItem>("notFoundMainButton");
+        QVERIFY(button);
+        QCOMPARE(button->property("text").toString(), u"Giriş yap"_s);
+        QCOMPARE(button->property("font").value<QFont>().capitalization(), QFont::MixedCase);
     }
 
     void pages_data()

@@ -17,6 +17,8 @@ TabButton {
     hoverEnabled: true
     font.pixelSize: 14
     font.weight: Font.Bold
+    // The label shows the catalogue's case: upper-casing breaks the Turkish dotted and dotless i.
+    font.capitalization: Font.MixedCase
 
     contentItem: ColumnLayout {
         spacing: 4

@@ -146,6 +146,8 @@ ApplicationWindow {
         radius: Theme.panelRadius
         color: Theme.cardColor
         border.color: Theme.cardBorderColor
+        // Read now: the delayed report below may run after the engine's context is gone.
+        readonly property var errors: reviewErrors
         Item { id: anchorBox; width: 1; height: 1 }
         Label {
             anchors.centerIn: parent
@@ -153,7 +155,7 @@ ApplicationWindow {
             color: Theme.onSurfaceVariant
         }
         Component.onCompleted: Qt.callLater(() => {
-            const error = reviewErrors[String(thread.libraryEntryId)];
+            const error = thread.errors[String(thread.libraryEntryId)];
             thread.loaded(error === undefined ? null : error);
         })
     }
@@ -162,9 +164,10 @@ ApplicationWindow {
         id: episodes
         property int libraryEntryId
         signal loadResult(var errorText)
+        readonly property string error: episodesError
         implicitHeight: 200
         color: Theme.cardColor
-        Component.onCompleted: Qt.callLater(() => episodes.loadResult(episodesError === "" ? null : episodesError))
+        Component.onCompleted: Qt.callLater(() => episodes.loadResult(episodes.error === "" ? null : episodes.error))
     }
 
     LibraryEntryNavigatorPage {
