@@ -349,6 +349,32 @@ private Q_SLOTS:
         QVERIFY(fetchUrl(segment).startsWith("HTTP/1.1 502 "));
     }
 
+    // A segment is held whole up to 64 MiB, beyond the playlists' limit; a larger one fails its pair.
+    void capsSegmentsAt64MiB()
+    {
+        MediaDoubleRoute large;
+        large.pattern = tsPacket(0x100, 'v');
+        large.generatedSize = 20 * 1024 * 1024 / 188 * 188;
+        _media.setRoute("/cap/large.ts", large);
+        MediaDoubleRoute tooLarge = large;
+        tooLarge.generatedSize = HlsAltAudioPlanner::maxSegmentBytes + 188;
+        _media.setRoute("/cap/too-large.ts", tooLarge);
+        _media.serveBytes("/cap/master.m3u8",
+                          "#EXTM3U\n#EXT-X-MEDIA:TYPE=AUDIO,GROUP-ID=\"a\",URI=\"/media/hls/v2/index.m3u8\"\n"
+                          "#EXT-X-STREAM-INF:BANDWIDTH=1,AUDIO=\"a\"\nv.m3u8\n");
+        _media.serveBytes("/cap/v.m3u8", "#EXTM3U\n#EXTINF:2,\nlarge.ts\n#EXTINF:2,\ntoo-large.ts\n");
+        auto registering = _proxy->registerAltAudioMuxed(_media.url(u"/cap/master.m3u8"_s));
+        const std::optional<QString> master = QCoro::waitFor(registering);
+        QVERIFY(master);
+        const QString base = master->chopped(11);
+        // 20 MiB is fetched whole (the video holds no PAT, so the output carries the audio alone).
+        const QByteArray first = fetchUrl(base + u"seg0.ts"_s);
+        QVERIFY(first.startsWith("HTTP/1.1 200 OK\r\n"));
+        QCOMPARE(_media.requestsFor("/cap/large.ts").size(), 1);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^alt-audio segment 1 failed: .*too large"_s));
+        QVERIFY(fetchUrl(base + u"seg1.ts"_s).startsWith("HTTP/1.1 502 "));
+    }
+
     // "/ts-stream/" of a master with alternate audio streams its muxed segments one after the other.
     void tsStreamMuxesAlternateAudio()
     {
