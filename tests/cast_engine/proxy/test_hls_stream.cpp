@@ -183,18 +183,14 @@ void TestHlsStream::answers502BeforeTheAnswer_data()
         << u"master playlist without variants"_s;
     QTest::newRow("media without segments") << "#EXTM3U\n#EXT-X-ENDLIST\n"_ba << u"media playlist without segments"_s;
     QTest::newRow("not UTF-8") << "#EXTM3U\n#EXTINF:1,\nd\xe9j\xe0.ts\n"_ba << u"playlist is not UTF-8"_s;
-    QTest::newRow("alternate audio without a muxer") << QByteArray() << u"alternate audio cannot be muxed here"_s;
 }
 
 void TestHlsStream::answers502BeforeTheAnswer()
 {
     QFETCH(QByteArray, playlist);
     QFETCH(QString, warning);
-    QString source = _media.url(u"/media/hls/master.m3u8"_s);
-    if (!playlist.isEmpty()) {
-        _media.serveBytes("/bad.m3u8", playlist);
-        source = _media.url(u"/bad.m3u8"_s);
-    }
+    _media.serveBytes("/bad.m3u8", playlist);
+    const QString source = _media.url(u"/bad.m3u8"_s);
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^ts-stream failed: "_s + warning));
     QCOMPARE(fetchUrl(_proxy->registerHlsAsStream(source)),
              "HTTP/1.1 502 Bad Gateway\r\nContent-Length: 0\r\nConnection: close\r\n\r\n"_ba);

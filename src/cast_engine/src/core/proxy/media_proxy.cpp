@@ -1,5 +1,6 @@
 #include "cast_engine/src/core/proxy/media_proxy.h"
 
+#include "cast_engine/src/core/hls/hls_alt_audio_planner.h"
 #include "cast_engine/src/core/proxy/byte_range.h"
 #include "cast_engine/src/core/proxy/file_body_sender.h"
 #include "cast_engine/src/core/proxy/http10_file_server.h"
@@ -9,12 +10,14 @@
 #include "cast_engine/src/core/proxy/proxy_route_handler.h"
 #include "cast_engine/src/core/proxy/proxy_start_error.h"
 #include "cast_engine/src/core/proxy/subtitle_converter.h"
+#include "cast_engine/src/core/proxy/upstream_fetcher.h"
 #include "cast_engine/src/utils/host_network.h"
 #include "cast_engine/src/utils/network_utils.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QNetworkAccessManager>
+#include <QPointer>
 #include <QRandomGenerator>
 #include <QStringDecoder>
 #include <QTcpServer>
@@ -129,6 +132,29 @@ QString MediaProxy::registerHlsAsStream(const QString &url)
     const QString token = generateToken();
     addRoute(token, {ProxyRouteType::HlsStream, url, {}, true});
     return _baseUrl + u"/ts-stream/" + token;
+}
+
+QCoro::Task<std::optional<QString>> MediaProxy::registerAltAudioMuxed(QString url)
+{
+    if (!_upstreamClient)
+        co_return std::nullopt;
+    const QPointer<MediaProxy> self(this);
+    const QNetworkAccessManager *client = _upstreamClient.get();
+    const HlsAltAudioPlanner planner(UpstreamFetcher(*_upstreamClient, _settings));
+    std::optional<HlsAltAudioPlan> plan;
+    try {
+        auto planning = planner.plan(url);
+        plan = co_await planning;
+    } catch (const std::exception &error) {
+        qCWarning(lcProxy) << "alternate-audio planning failed:" << error.what();
+        co_return std::nullopt;
+    }
+    // A plan made over a client that `stop` has dropped belongs to no session any more.
+    if (!self || !plan || _upstreamClient.get() != client)
+        co_return std::nullopt;
+    const QString token = generateToken();
+    addRoute(token, {ProxyRouteType::AltAudioMuxed, url, QVariant::fromValue(*plan), true});
+    co_return _baseUrl + u"/alt-audio/" + token + u"/master.m3u8";
 }
 
 std::stop_token MediaProxy::beginLoad()

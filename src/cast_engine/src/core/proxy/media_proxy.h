@@ -3,6 +3,7 @@
 #include "cast_engine/src/core/proxy/proxy_route.h"
 #include "cast_engine/src/core/proxy/proxy_settings.h"
 
+#include <QCoroTask>
 #include <QHash>
 #include <QHostAddress>
 #include <QObject>
@@ -67,6 +68,11 @@ public:
     QString registerMedia(const QString &url, bool stripDvbTables = true);
     QString registerFile(const QString &path);
     QString registerHlsAsStream(const QString &url);
+    /// Plans the HLS master at `url` for alternate-audio muxing over the upstream client and registers
+    /// the plan under a fresh token: baseUrl + "/alt-audio/" + token + "/master.m3u8". None, with
+    /// nothing registered, when the proxy is not running, the source has no usable alternate audio,
+    /// planning fails, or the proxy stopped or restarted meanwhile.
+    QCoro::Task<std::optional<QString>> registerAltAudioMuxed(QString url);
     /// Adds or replaces the route under `key` (a token, or for local files a token + extension).
     void addRoute(const QString &key, const ProxyRoute &route);
     std::optional<ProxyRoute> route(const QString &key) const;

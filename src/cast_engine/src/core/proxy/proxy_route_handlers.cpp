@@ -1,5 +1,7 @@
 #include "cast_engine/src/core/proxy/proxy_route_handlers.h"
 
+#include "cast_engine/src/core/hls/hls_alt_audio_handler.h"
+#include "cast_engine/src/core/hls/hls_alt_audio_muxed_source.h"
 #include "cast_engine/src/core/hls/hls_stream_handler.h"
 #include "cast_engine/src/core/proxy/media_proxy.h"
 #include "cast_engine/src/core/proxy/remote_stream_handler.h"
@@ -12,7 +14,10 @@ void installRouteHandlers(MediaProxy &proxy)
         return std::make_unique<RemoteStreamHandler>(owner, upstream);
     });
     proxy.setRouteHandlerFactory(ProxyRouteType::HlsStream, [](MediaProxy &owner, QNetworkAccessManager &upstream) {
-        return std::make_unique<HlsStreamHandler>(owner, upstream);
+        return std::make_unique<HlsStreamHandler>(owner, upstream, HlsAltAudioMuxedSource::factory());
+    });
+    proxy.setRouteHandlerFactory(ProxyRouteType::AltAudioMuxed, [](MediaProxy &owner, QNetworkAccessManager &upstream) {
+        return std::make_unique<HlsAltAudioHandler>(owner, upstream);
     });
 }
 

@@ -5,8 +5,8 @@ namespace cast_engine {
 class MediaProxy;
 
 /// Gives a new proxy the handler of every route type that has one: "/stream/" (`RemoteStreamHandler`)
-/// and "/ts-stream/" (`HlsStreamHandler`). Every session calls it on the proxy it creates, before the
-/// first `start`.
+/// "/ts-stream/" (`HlsStreamHandler`, muxing alternate audio) and "/alt-audio/" (`HlsAltAudioHandler`). Every session
+/// calls it on the proxy it creates, before the first `start`.
 void installRouteHandlers(MediaProxy &proxy);
 
 } // namespace cast_engine

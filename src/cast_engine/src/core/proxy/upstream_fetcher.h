@@ -30,6 +30,8 @@ public:
     UpstreamReply *getWhole(const QString &url, QObject *parent = nullptr) const;
 
     const ProxySettings &settings() const { return _settings; }
+    /// A fetcher over the same client with other limits.
+    UpstreamFetcher withSettings(const ProxySettings &settings) const { return UpstreamFetcher(_client, settings); }
 
     /// Whether the URL is one the engine fetches at all: http or https, with a host.
     static bool isFetchable(const QUrl &url);

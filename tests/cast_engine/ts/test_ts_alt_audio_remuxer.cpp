@@ -1,0 +1,344 @@
+#include "cast_engine/src/core/ts/crc32_mpeg.h"
+#include "cast_engine/src/core/ts/ts_alt_audio_remuxer.h"
+#include "cast_engine/src/core/ts/ts_psi_builder.h"
+#include "cast_engine/src/core/ts/ts_scan.h"
+#include "cast_engine/src/core/ts/ts_scan_error.h"
+#include "doubles/cast/media_fixtures.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace cast_engine;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QByteArray hex(const char *text)
+{
+    return QByteArray::fromHex(text);
+}
+
+// A packet of `pid`: payload only (control 1), adaptation field only (2) or both (3), with the given
+// source counter and bytes after the header set to `fill`.
+QByteArray esPacket(int pid, int counter = 0, int control = 1, char fill = 0x5A, bool unitStart = false)
+{
+    QByteArray bytes(188, fill);
+    bytes[0] = 0x47;
+    bytes[1] = char((unitStart ? 0x40 : 0x00) | 0x80 | ((pid >> 8) & 0x1F));
+    bytes[2] = char(pid & 0xFF);
+    bytes[3] = char((control << 4) | (counter & 0x0F));
+    if (control >= 2)
+        bytes[4] = char(183 - (control == 3 ? 10 : 0));
+    return bytes;
+}
+
+QByteArray psiPacket(int pid, const QByteArray &sectionWithoutCrc)
+{
+    QByteArray section = sectionWithoutCrc;
+    const quint32 crc = Crc32Mpeg::compute(section);
+    for (int shift = 24; shift >= 0; shift -= 8)
+        section.append(char((crc >> shift) & 0xFF));
+    return TsPsiBuilder::wrapPsiInTsPacket(pid, section);
+}
+
+QByteArray pat(int pmtPid)
+{
+    QByteArray section = hex("00B00D0001C100000001");
+    section.append(char(0xE0 | (pmtPid >> 8)));
+    section.append(char(pmtPid & 0xFF));
+    return psiPacket(0, section);
+}
+
+QByteArray pmt(int pmtPid, int pcrPid, const QList<TsPmtStream> &streams)
+{
+    const int length = 9 + 5 * int(streams.size()) + 4;
+    QByteArray section;
+    section.append(char(0x02));
+    section.append(char(0xB0 | (length >> 8)));
+    section.append(char(length & 0xFF));
+    section.append(hex("0001C10000"));
+    section.append(char(0xE0 | (pcrPid >> 8)));
+    section.append(char(pcrPid & 0xFF));
+    section.append(hex("F000"));
+    for (const TsPmtStream &stream : streams) {
+        section.append(char(stream.streamType));
+        section.append(char(0xE0 | (stream.pid >> 8)));
+        section.append(char(stream.pid & 0xFF));
+        section.append(hex("F000"));
+    }
+    return psiPacket(pmtPid, section);
+}
+
+QByteArray segment(const QList<TsPmtStream> &streams, const QByteArray &packets, int pmtPid = 0x20)
+{
+    return pat(pmtPid) + pmt(pmtPid, streams.isEmpty() ? 0x1FFF : streams.first().pid, streams) + packets;
+}
+
+int pidOf(const QByteArray &bytes, qsizetype packet)
+{
+    return ((uchar(bytes[packet * 188 + 1]) & 0x1F) << 8) | uchar(bytes[packet * 188 + 2]);
+}
+
+int counterOf(const QByteArray &bytes, qsizetype packet)
+{
+    return uchar(bytes[packet * 188 + 3]) & 0x0F;
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestTsAltAudioRemuxer : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void patPacketIsFixed()
+    {
+        const QByteArray packet = TsPsiBuilder::buildPatPacket();
+        QCOMPARE(packet.size(), 188);
+        QCOMPARE(packet.first(5), hex("4740001000"));
+        QCOMPARE(packet.sliced(5, 16), hex("00B00D0001C10000 0001F0002AB104B2"));
+        QCOMPARE(packet.sliced(21), QByteArray(167, char(0xFF)));
+    }
+
+    void pmtSectionAndCrc()
+    {
+        const QByteArray packet = TsPsiBuilder::buildPmtPacket(0x100, {{0x1B, 0x100}, {0x0F, 0x101}});
+        QCOMPARE(packet.size(), 188);
+        QCOMPARE(packet.first(5), hex("4750001000"));
+        QCOMPARE(packet.sliced(5, 26), hex("02B0170001C10000E100F0001BE100F0000FE101F0002F44B99B"));
+        QCOMPARE(packet.sliced(31), QByteArray(157, char(0xFF)));
+        QCOMPARE(Crc32Mpeg::compute(hex("02B0170001C10000E100F0001BE100F0000FE101F000")), 0x2F44B99BU);
+        QCOMPARE(Crc32Mpeg::compute("123456789"), 0x0376E6E7U);
+        QCOMPARE(Crc32Mpeg::compute({}), 0xFFFFFFFFU);
+    }
+
+    void categories_data()
+    {
+        QTest::addColumn<int>("streamType");
+        QTest::addColumn<int>("category");
+        const QList<std::pair<int, TsStreamCategory>> table
+            = {{0x01, TsStreamCategory::Video}, {0x02, TsStreamCategory::Video}, {0x10, TsStreamCategory::Video},
+               {0x1B, TsStreamCategory::Video}, {0x24, TsStreamCategory::Video}, {0x03, TsStreamCategory::Audio},
+               {0x04, TsStreamCategory::Audio}, {0x0F, TsStreamCategory::Audio}, {0x11, TsStreamCategory::Audio},
+               {0x81, TsStreamCategory::Audio}, {0x87, TsStreamCategory::Audio}, {0x82, TsStreamCategory::Other},
+               {0x00, TsStreamCategory::Other}, {0x06, TsStreamCategory::Other}, {0x15, TsStreamCategory::Other},
+               {0x86, TsStreamCategory::Other}, {0xFF, TsStreamCategory::Other}};
+        for (const auto &[type, category] : table)
+            QTest::addRow("0x%02x", type) << type << int(category);
+    }
+
+    void categories()
+    {
+        QFETCH(int, streamType);
+        QFETCH(int, category);
+        QCOMPARE(int(categoriseStreamType(streamType)), category);
+    }
+
+    // The video segment's own audio is dropped; the audio segment's AAC is re-stamped to 0x101.
+    void muxesVideoThenAudio()
+    {
+        const QByteArray video = segment({{0x1B, 0x100}, {0x0F, 0x101}},
+                                         esPacket(0x100, 3, 1, 'v', true) + esPacket(0x101, 0, 1, 'x')
+                                             + esPacket(0x100, 4, 1, 'v') + TsPsiBuilder::buildPatPacket());
+        const QByteArray audio = segment({{0x0F, 0x102}}, esPacket(0x102, 9, 1, 'a', true) + esPacket(0x1FFF));
+        const RemuxedSegment result = TsAltAudioRemuxer::mux(audio, video);
+
+        QCOMPARE(result.packets, 5);
+        QCOMPARE(result.bytes.size(), 5 * 188);
+        QCOMPARE(result.bytes.first(188), TsPsiBuilder::buildPatPacket());
+        QCOMPARE(result.bytes.sliced(188, 188), TsPsiBuilder::buildPmtPacket(0x100, {{0x1B, 0x100}, {0x0F, 0x101}}));
+        const QList<int> pids = {pidOf(result.bytes, 2), pidOf(result.bytes, 3), pidOf(result.bytes, 4)};
+        QCOMPARE(pids, (QList<int> {0x100, 0x100, 0x101}));
+        QCOMPARE(result.bytes.at(2 * 188 + 10), 'v');
+        QCOMPARE(result.bytes.at(4 * 188 + 10), 'a');
+        // The top three bits of byte 1 are kept: error indicator set, unit start as in the source.
+        QCOMPARE(uchar(result.bytes[2 * 188 + 1]) & 0xE0, 0xC0);
+        QCOMPARE(uchar(result.bytes[3 * 188 + 1]) & 0xE0, 0x80);
+        QCOMPARE(result.video, 2);
+        QCOMPARE(result.audio, 1);
+        // Video pass: PAT, PMT, own audio, trailing PAT; audio pass: PAT, PMT, null.
+        QCOMPARE(result.dropped, 7);
+        QCOMPARE(result.toString(), u"RemuxedSegment(packets=5, video=2, audio=1, dropped=7, bytes=940)"_s);
+    }
+
+    void reservedPidsNeverCopied_data()
+    {
+        QTest::addColumn<int>("pid");
+        for (int pid : {0x00, 0x10, 0x11, 0x12, 0x13, 0x14, 0x1E, 0x1F, 0x1FFF})
+            QTest::addRow("0x%04x", pid) << pid;
+    }
+
+    void reservedPidsNeverCopied()
+    {
+        QFETCH(int, pid);
+        const QByteArray video = segment({{0x1B, pid}}, esPacket(pid) + esPacket(pid));
+        const QByteArray audio = segment({{0x0F, 0x101}}, esPacket(0x101));
+        const RemuxedSegment result = TsAltAudioRemuxer::mux(audio, video);
+        QCOMPARE(result.video, 0);
+        QCOMPARE(result.audio, 1);
+        QCOMPARE(result.packets, 3);
+        for (qsizetype i = 2; i < result.packets; ++i)
+            QCOMPARE(pidOf(result.bytes, i), 0x101);
+    }
+
+    // Payload packets count 0..15 and wrap; adaptation-only ones repeat the counter before them.
+    void continuityCounters()
+    {
+        QByteArray packets = esPacket(0x100, 7, 2);
+        for (int i = 0; i < 17; ++i) {
+            packets += esPacket(0x100, (i * 5 + 3) % 16, i % 2 == 0 ? 1 : 3);
+            if (i == 4)
+                packets += esPacket(0x100, 9, 2);
+        }
+        const QByteArray video = segment({{0x1B, 0x100}}, packets);
+        const QByteArray audio = segment({{0x0F, 0x44}}, esPacket(0x44, 6) + esPacket(0x44, 7));
+        const RemuxedSegment result = TsAltAudioRemuxer::mux(audio, video);
+        QList<int> counters;
+        for (qsizetype i = 2; i < result.packets; ++i)
+            counters.append(counterOf(result.bytes, i));
+        const QList<int> expected = {15, 0, 1, 2, 3, 4, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 0, 0, 1};
+        QCOMPARE(counters, expected);
+        QCOMPARE(result.video, 19);
+        QCOMPARE(result.audio, 2);
+        // Adaptation field control is kept as is.
+        QCOMPARE(uchar(result.bytes[2 * 188 + 3]) & 0x30, 0x20);
+        QCOMPARE(uchar(result.bytes[4 * 188 + 3]) & 0x30, 0x30);
+    }
+
+    void neitherStreamFound()
+    {
+        const QByteArray video = segment({{0x82, 0x100}}, esPacket(0x100) + esPacket(0x100)) + "tail";
+        const QByteArray audio = segment({{0x1B, 0x101}}, esPacket(0x101));
+        const RemuxedSegment result = TsAltAudioRemuxer::mux(audio, video);
+        QCOMPARE(result.bytes, video);
+        QCOMPARE(result.packets, 4);
+        QCOMPARE(result.toString(), u"RemuxedSegment(packets=4, video=0, audio=0, dropped=0, bytes=756)"_s);
+        QCOMPARE(TsAltAudioRemuxer::mux({}, {}).bytes, QByteArray());
+    }
+
+    void audioOf0x82IsOther()
+    {
+        const QByteArray video = segment({{0x1B, 0x100}}, esPacket(0x100));
+        const QByteArray audio = segment({{0x82, 0x101}}, esPacket(0x101));
+        const RemuxedSegment result = TsAltAudioRemuxer::mux(audio, video);
+        QCOMPARE(result.bytes.sliced(188, 188), TsPsiBuilder::buildPmtPacket(0x100, {{0x1B, 0x100}}));
+        QCOMPARE(result.packets, 3);
+        QCOMPARE(result.audio, 0);
+    }
+
+    void audioAloneTakesThePcr()
+    {
+        const RemuxedSegment result
+            = TsAltAudioRemuxer::mux(segment({{0x0F, 0x101}}, esPacket(0x101)), QByteArray("not a segment"));
+        QCOMPARE(result.bytes.sliced(188, 188), TsPsiBuilder::buildPmtPacket(0x101, {{0x0F, 0x101}}));
+        QCOMPARE(result.packets, 3);
+    }
+
+    // Slots that do not begin with a sync byte are passed over, not counted; a cut-short packet at
+    // the end is not read.
+    void misalignedSlotsAreLost()
+    {
+        QByteArray lost = esPacket(0x100);
+        lost[0] = 0x00;
+        const QByteArray video = segment({{0x1B, 0x100}}, lost + esPacket(0x100) + esPacket(0x100).first(100));
+        const RemuxedSegment result = TsAltAudioRemuxer::mux({}, video);
+        QCOMPARE(result.video, 1);
+        QCOMPARE(result.dropped, 2);
+    }
+
+    void patScan()
+    {
+        // A program-0 (network) entry first, then program 1.
+        QByteArray section = hex("00B0110001C10000 0000E010 0001E123");
+        QCOMPARE(TsScan::findPmtPid(psiPacket(0, section)), std::optional<int>(0x123));
+        // A pointer field moves the section.
+        QByteArray shifted = pat(0x456);
+        shifted.insert(5, hex("FFFF"));
+        shifted[4] = 2;
+        shifted.truncate(188);
+        QCOMPARE(TsScan::findPmtPid(shifted), std::optional<int>(0x456));
+        // Only a network entry in the first PAT: the next PAT decides.
+        QCOMPARE(TsScan::findPmtPid(QByteArray(psiPacket(0, hex("00B00D0001C100000000E010")) + pat(0x77))),
+                 std::optional<int>(0x77));
+        QCOMPARE(TsScan::findPmtPid(esPacket(0x100)), std::nullopt);
+        QCOMPARE(TsScan::findPmtPid({}), std::nullopt);
+    }
+
+    // A program loop longer than the data fails instead of reading past it.
+    void patLoopPastTheData()
+    {
+        QByteArray packet = TsPsiBuilder::wrapPsiInTsPacket(0, hex("00B3FF0001C10000"));
+        packet.replace(13, 175, QByteArray(175, 0));
+        QVERIFY_THROWS_EXCEPTION(TsScanError, TsScan::findPmtPid(packet));
+        QVERIFY_THROWS_EXCEPTION(TsScanError, TsAltAudioRemuxer::mux({}, packet));
+    }
+
+    void pmtRead()
+    {
+        QCOMPARE(TsScan::readPmtStreams(pmt(0x30, 0x100, {{0x1B, 0x100}, {0x0F, 0x101}}), 0x30),
+                 (QList<TsPmtStream> {{0x1B, 0x100}, {0x0F, 0x101}}));
+        // Descriptors are skipped: program_info_length 3 and an ES_info_length 2.
+        const QByteArray withDescriptors
+            = psiPacket(0x30, hex("02B01C0001C10000E100F003AABBCC1BE100F0021122 0FE101F000"));
+        QCOMPARE(TsScan::readPmtStreams(withDescriptors, 0x30), (QList<TsPmtStream> {{0x1B, 0x100}, {0x0F, 0x101}}));
+        // A section length beyond the packet reads only what lies in the data.
+        QByteArray truncated = pmt(0x30, 0x100, {{0x1B, 0x100}});
+        truncated[6] = char(0xB3);
+        truncated[7] = char(0xFF);
+        QVERIFY(TsScan::readPmtStreams(truncated, 0x30).size() >= 1);
+        QCOMPARE(TsScan::readPmtStreams(truncated.first(188 - 170 + 10), 0x30), QList<TsPmtStream>());
+        QCOMPARE(TsScan::readPmtStreams(esPacket(0x30), 0x31), QList<TsPmtStream>());
+    }
+
+    // ffmpeg's own video-only and audio-only HLS segments, muxed, read back by ffprobe and decoded.
+    void realMedia()
+    {
+        QTemporaryDir directory;
+        QVERIFY(directory.isValid());
+        QString error;
+        QVERIFY2(MediaFixtures::make(directory.path(), &error), qPrintable(error));
+        const QByteArray video = readFile(directory.filePath(u"hls/v0/seg0.ts"_s));
+        const QByteArray audio = readFile(directory.filePath(u"hls/v2/seg0.ts"_s));
+        QVERIFY(!video.isEmpty() && !audio.isEmpty());
+        const RemuxedSegment result = TsAltAudioRemuxer::mux(audio, video);
+        QVERIFY(result.video > 0 && result.audio > 0);
+        const QString out = directory.filePath(u"out.ts"_s);
+        QFile file(out);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(result.bytes);
+        file.close();
+
+        QProcess probe;
+        probe.start(u"ffprobe"_s, {u"-v"_s, u"error"_s, u"-show_streams"_s, u"-of"_s, u"json"_s, out});
+        QVERIFY(probe.waitForFinished(30000));
+        const QJsonArray streams
+            = QJsonDocument::fromJson(probe.readAllStandardOutput()).object()[u"streams"_s].toArray();
+        QCOMPARE(streams.size(), 2);
+        QList<std::pair<QString, QString>> found;
+        for (const QJsonValue &stream : streams)
+            found.append({stream[u"id"_s].toString(), stream[u"codec_name"_s].toString()});
+        std::sort(found.begin(), found.end());
+        QCOMPARE(found, (QList<std::pair<QString, QString>> {{u"0x100"_s, u"h264"_s}, {u"0x101"_s, u"aac"_s}}));
+
+        QProcess decode;
+        decode.start(u"ffmpeg"_s, {u"-nostdin"_s, u"-v"_s, u"error"_s, u"-i"_s, out, u"-f"_s, u"null"_s, u"-"_s});
+        QVERIFY(decode.waitForFinished(60000));
+        QCOMPARE(decode.exitCode(), 0);
+        QCOMPARE(decode.readAllStandardError(), QByteArray());
+        QCOMPARE(decode.readAllStandardOutput(), QByteArray());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTsAltAudioRemuxer)
+#include "test_ts_alt_audio_remuxer.moc"
