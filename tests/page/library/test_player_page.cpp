@@ -113,6 +113,22 @@ class TestPlayerPage : public QObject
             QFAIL(qPrintable(u"no tile "_s + label));
         }
         bool sheetOpen() const { return !sheetTiles().isEmpty(); }
+        // True once the open sheet has slid in and stopped.
+        bool sheetSettled() const
+        {
+            return QTest::qWaitFor(
+                [this, last = -1.0]() mutable {
+                    const QList<QQuickItem *> tiles = sheetTiles();
+                    if (tiles.isEmpty())
+                        return false;
+                    const double y = tiles.last()->mapToScene({}).y();
+                    const bool still = y == last && y + tiles.last()->height() <= window.shell.window()->height();
+                    last = y;
+                    QTest::qWait(60);
+                    return still;
+                },
+                5000);
+        }
         QString snack() const
         {
             auto *text = window.shell.find<QQuickItem>("snackBarText");
@@ -257,8 +273,10 @@ private Q_SLOTS:
         QTRY_VERIFY(qAbs(player->position() - (player->duration() - 5)) < 0.5);
         page.window.click(page.window.item(u"playerForward30"_s));
         QTRY_VERIFY(player->duration() - player->position() < 0.5);
+        const int framesBefore = page.video()->framesDrawn();
         player->seek(8);
         QTRY_VERIFY(qAbs(player->position() - 8) < 0.5);
+        QTRY_VERIFY(page.video()->framesDrawn() > framesBefore);
         page.window.saveScreenshot(u"player-controls-"_s + look);
 
         // The volume switches between 0 and 100 only.
@@ -273,6 +291,7 @@ private Q_SLOTS:
         page.window.click(page.window.item(u"playerSpeedChip"_s));
         QTRY_VERIFY(page.sheetOpen());
         QCOMPARE(page.sheetLabels(), (QStringList {u"0.5×"_s, u"0.75×"_s, u"1× *"_s, u"1.25×"_s, u"1.5×"_s, u"2×"_s}));
+        QVERIFY(page.sheetSettled());
         page.window.saveScreenshot(u"player-speed-sheet-"_s + look);
         page.choose(u"1.25×"_s);
         QTRY_VERIFY(!page.sheetOpen());
@@ -286,6 +305,7 @@ private Q_SLOTS:
         page.window.click(page.window.item(u"playerAudioButton"_s));
         QTRY_VERIFY(page.sheetOpen());
         QCOMPARE(page.sheetLabels(), (QStringList {u"English *"_s, u"Español"_s}));
+        QVERIFY(page.sheetSettled());
         page.window.saveScreenshot(u"player-audio-sheet-"_s + look);
         page.choose(u"Español"_s);
         QTRY_COMPARE(player->audioTrack(), u"2"_s);
@@ -303,6 +323,7 @@ private Q_SLOTS:
         QCOMPARE(subtitleLabels.size(), 2);
         QCOMPARE(subtitleLabels.at(0), u"Off"_s);
         QVERIFY(subtitleLabels.at(1).endsWith(u" *"));
+        QVERIFY(page.sheetSettled());
         page.window.saveScreenshot(u"player-subtitle-sheet-"_s + look);
         page.choose(u"Off"_s);
         QTRY_COMPARE(player->subtitleTrack(), u"no"_s);
