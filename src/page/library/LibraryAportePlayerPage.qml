@@ -63,8 +63,9 @@ Page {
         openOptionSheet(S.playerAudio, options, index => controls.chooseAudioTrack(options[index].id));
     }
     function openSubtitleSelector() {
-        const options = [{ "id": "no", "label": S.playerSubtitlesOff, "selected": !controls.subtitlesActive }]
-            .concat(controls.subtitleTracks);
+        const options = [{ "id": "no", "label": S.playerSubtitlesOff, "selected": !controls.subtitlesActive }];
+        for (const track of controls.subtitleTracks)
+            options.push(track);
         openOptionSheet(S.playerSubtitles, options, index => controls.chooseSubtitleTrack(options[index].id));
     }
 
@@ -485,7 +486,7 @@ Page {
 
         PlayerOptionSheetContent {
             options: root.sheetOptions
-            onChosen: index => root.sheetAction(index)
+            onChosen: chosenIndex => root.sheetAction(chosenIndex)
         }
     }
 }

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Layouts
-import Reelmonde.Widgets
 
 /// The body of a player choice sheet: one tile per option ({label, selected}), stretched to the sheet's
 /// width. A tap reports the option and closes the sheet.
@@ -21,15 +20,17 @@ ColumnLayout {
         model: root.options
 
         PlayerOptionTile {
+            id: tile
+
             required property var modelData
             required property int index
 
             objectName: "playerOption"
             Layout.fillWidth: true
-            text: modelData.label
-            selected: modelData.selected
+            text: tile.modelData.label
+            selected: tile.modelData.selected
             onClicked: {
-                root.chosen(index);
+                root.chosen(tile.index);
                 if (root.sheet)
                     root.sheet.finish(undefined);
             }
