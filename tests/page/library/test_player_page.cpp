@@ -342,6 +342,12 @@ private Q_SLOTS:
         QVERIFY(controller->fullscreen());
         page.window.click(page.window.item(u"playerFullscreen"_s));
         QTRY_VERIFY(window->visibility() != QWindow::FullScreen);
+        // A double tap on the picture switches too.
+        QTest::mouseMove(window, empty);
+        QTest::mouseDClick(window, Qt::LeftButton, {}, empty);
+        QTRY_COMPARE(window->visibility(), QWindow::FullScreen);
+        QTest::mouseDClick(window, Qt::LeftButton, {}, empty);
+        QTRY_VERIFY(window->visibility() != QWindow::FullScreen);
     }
 
     void formatsTimesAndRates_data()
