@@ -8,7 +8,9 @@ import Reelmonde.Shell
 import Reelmonde.Widgets
 
 /// The full-window video player: the picture in a box of its own shape on black, the subtitle line drawn
-/// over it, the "Loading..." scrim while the page moves to the member's resume point, and the back action.
+/// over it, the "Loading..." scrim while the page moves to the member's resume point, and the controls overlay
+/// (back, centre seeks and play, the position slider, volume, time, subtitle, audio and speed choices and full
+/// screen) that shows on pointer activity and hides itself after 3 s.
 /// Every parameter is read once, when the page starts; the page's own `title` is the title line of the media.
 Page {
     id: root
@@ -37,6 +39,35 @@ Page {
     readonly property LibraryAportePlayerController controller: controller
     /// The media plays (read by the end-to-end walks).
     readonly property bool playing: controller.player ? controller.player.playing : false
+    /// The overlay's state (read by the tests).
+    readonly property PlayerControlsState controls: controls
+    /// The open choice sheet's options and what a tap on one does.
+    property var sheetOptions: []
+    property var sheetAction: function (index) {}
+
+    function toggleFullscreen() {
+        controller.fullscreen = !controller.fullscreen;
+        controls.activity(false);
+    }
+    function openOptionSheet(title, options, action) {
+        root.sheetOptions = options;
+        root.sheetAction = action;
+        UiKit.showDraggableAppSheet(optionSheet, title, { intrinsicHeight: true, titleFontSize: 18 });
+    }
+    function openSpeedSelector() {
+        const options = controls.speedOptions;
+        openOptionSheet(S.playerSpeed, options, index => controls.chooseRate(options[index].value));
+    }
+    function openAudioSelector() {
+        const options = controls.audioTracks;
+        openOptionSheet(S.playerAudio, options, index => controls.chooseAudioTrack(options[index].id));
+    }
+    function openSubtitleSelector() {
+        const options = [{ "id": "no", "label": S.playerSubtitlesOff, "selected": !controls.subtitlesActive }];
+        for (const track of controls.subtitleTracks)
+            options.push(track);
+        openOptionSheet(S.playerSubtitles, options, index => controls.chooseSubtitleTrack(options[index].id));
+    }
 
     objectName: "libraryAportePlayerPage"
     focus: true
@@ -150,48 +181,312 @@ Page {
         }
     }
 
-    Rectangle {
+    // Taps that no control takes toggle the controls; a double tap switches full screen.
+    Item {
+        objectName: "playerTapArea"
+        anchors.fill: parent
+
+        TapHandler {
+            onSingleTapped: controls.activity(true)
+            onDoubleTapped: root.toggleFullscreen()
+        }
+    }
+
+    // Only a moving pointer counts: the window also repeats hover reports while the picture changes.
+    HoverHandler {
+        property point lastPosition: Qt.point(-1, -1)
+
+        onPointChanged: {
+            const position = point.scenePosition;
+            if (position.x === lastPosition.x && position.y === lastPosition.y)
+                return;
+            lastPosition = position;
+            controls.activity(false);
+        }
+    }
+
+    Item {
+        id: topBar
+
         objectName: "playerTopBar"
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: parent.top
-        height: 64
-        gradient: Gradient {
-            GradientStop {
-                position: 0
-                color: Qt.rgba(Theme.shadowColor.r, Theme.shadowColor.g, Theme.shadowColor.b, 0.6)
-            }
-            GradientStop {
-                position: 1
-                color: Qt.rgba(Theme.shadowColor.r, Theme.shadowColor.g, Theme.shadowColor.b, 0)
+        height: topRow.implicitHeight + 6 + 16
+        opacity: controls.controlsVisible ? 1 : 0
+        visible: opacity > 0
+
+        Behavior on opacity {
+            NumberAnimation {
+                duration: 220
             }
         }
 
-        RowLayout {
+        Rectangle {
             anchors.fill: parent
-            anchors.leftMargin: 8
-            anchors.rightMargin: 16
-            spacing: 8
+            gradient: Gradient {
+                GradientStop {
+                    position: 0
+                    color: Theme.withAlpha(Theme.shadowColor, 0.55)
+                }
+                GradientStop {
+                    position: 1
+                    color: Theme.withAlpha(Theme.shadowColor, 0)
+                }
+            }
+        }
+        RowLayout {
+            id: topRow
 
-            AppButton {
+            anchors.left: parent.left
+            anchors.right: parent.right
+            anchors.top: parent.top
+            anchors.leftMargin: 8
+            anchors.rightMargin: 8
+            anchors.topMargin: 6
+            spacing: 4
+
+            PlayerCenterButton {
                 objectName: "playerBack"
-                variant: "text"
                 iconName: "nav_back"
-                foregroundOverride: Theme.onDarkColor
+                iconSize: 20
+                inset: 6
+                circleOpacity: 0.45
                 Accessible.name: S.back
+                ToolTip.visible: hovered
+                ToolTip.text: S.back
+                ToolTip.delay: 600
                 onClicked: controller.goBack()
             }
             Text {
                 objectName: "playerTitle"
                 Layout.fillWidth: true
-                text: root.title
+                text: root.title.trim()
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 maximumLineCount: 1
                 color: Theme.onDarkColor
-                font.pixelSize: 18
+                style: Text.Raised
+                styleColor: Theme.withAlpha(Theme.shadowColor, 0.6)
+                font.pixelSize: 15
                 font.weight: Font.DemiBold
             }
+        }
+    }
+
+    Row {
+        id: centreButtons
+
+        objectName: "playerCentreButtons"
+        anchors.centerIn: parent
+        spacing: 28
+        opacity: controls.controlsVisible && !controller.waitingForResume ? 1 : 0
+        visible: opacity > 0
+
+        Behavior on opacity {
+            NumberAnimation {
+                duration: 250
+            }
+        }
+
+        PlayerCenterButton {
+            objectName: "playerBack30"
+            anchors.verticalCenter: parent.verticalCenter
+            iconName: "replay_30"
+            onClicked: controls.seekBy(-30)
+        }
+        PlayerCenterButton {
+            objectName: "playerCentrePlay"
+            anchors.verticalCenter: parent.verticalCenter
+            width: 72
+            height: 72
+            iconName: controls.playing ? "pause" : "play"
+            iconSize: 42
+            circleOpacity: 0.45
+            borderColor: Theme.withAlpha(Theme.onDarkColor, 0.6)
+            onClicked: controls.togglePlayPause()
+        }
+        PlayerCenterButton {
+            objectName: "playerForward30"
+            anchors.verticalCenter: parent.verticalCenter
+            iconName: "forward_30"
+            onClicked: controls.seekBy(30)
+        }
+    }
+
+    Rectangle {
+        id: bottomBar
+
+        objectName: "playerBottomBar"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        height: bottomColumn.implicitHeight + 12
+        color: Theme.withAlpha(Theme.shadowColor, 0.55)
+        opacity: controls.controlsVisible ? 1 : 0
+        visible: opacity > 0
+
+        Behavior on opacity {
+            NumberAnimation {
+                duration: 220
+            }
+        }
+
+        ColumnLayout {
+            id: bottomColumn
+
+            anchors.fill: parent
+            anchors.leftMargin: 10
+            anchors.rightMargin: 10
+            anchors.topMargin: 6
+            anchors.bottomMargin: 6
+            spacing: 0
+
+            Slider {
+                id: positionSlider
+
+                objectName: "playerSlider"
+                Layout.fillWidth: true
+                from: 0
+                to: controls.sliderMaximum
+                value: controls.sliderValue
+                live: true
+                onMoved: controls.seekToMs(value)
+                background: Item {
+                    x: positionSlider.leftPadding
+                    y: positionSlider.topPadding + positionSlider.availableHeight / 2 - height / 2
+                    implicitHeight: 2.5
+                    width: positionSlider.availableWidth
+                    height: 2.5
+
+                    Rectangle {
+                        anchors.fill: parent
+                        radius: height / 2
+                        color: Theme.withAlpha(Theme.onDarkColor, 0.24)
+                    }
+                    Rectangle {
+                        width: positionSlider.visualPosition * parent.width
+                        height: parent.height
+                        radius: height / 2
+                        color: Theme.secondary
+                    }
+                }
+                handle: Rectangle {
+                    x: positionSlider.leftPadding + positionSlider.visualPosition * (positionSlider.availableWidth - width)
+                    y: positionSlider.topPadding + positionSlider.availableHeight / 2 - height / 2
+                    implicitWidth: 14
+                    implicitHeight: 14
+                    radius: 7
+                    color: Theme.secondary
+                }
+            }
+            RowLayout {
+                Layout.fillWidth: true
+                spacing: 2
+
+                PlayerBarButton {
+                    objectName: "playerBarPlay"
+                    iconName: controls.playing ? "pause" : "play"
+                    onClicked: controls.togglePlayPause()
+                }
+                PlayerBarButton {
+                    objectName: "playerVolume"
+                    iconName: controls.volume > 0 ? "volume_up" : "volume_off"
+                    onClicked: controls.toggleVolume()
+                }
+                Text {
+                    objectName: "playerTime"
+                    Layout.fillWidth: true
+                    Layout.leftMargin: 4
+                    text: controls.timeText
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                    color: Theme.onDarkColor
+                    font.pixelSize: 12
+                }
+                PlayerBarButton {
+                    objectName: "playerSubtitlesButton"
+                    visible: controls.subtitleTracks.length > 0
+                    iconName: "subtitles"
+                    iconColor: controls.subtitlesActive ? Theme.secondary : Theme.onDarkColor
+                    tip: S.playerSubtitles
+                    onClicked: {
+                        root.openSubtitleSelector();
+                        controls.activity(false);
+                    }
+                }
+                PlayerBarButton {
+                    objectName: "playerAudioButton"
+                    visible: controls.audioTracks.length > 0
+                    iconName: "audiotrack"
+                    iconColor: controls.audioTrackActive ? Theme.secondary : Theme.onDarkColor
+                    tip: S.playerAudio
+                    onClicked: {
+                        root.openAudioSelector();
+                        controls.activity(false);
+                    }
+                }
+                AbstractButton {
+                    id: speedChip
+
+                    readonly property color tint: controls.rate === 1 ? Theme.onDarkColor : Theme.secondary
+
+                    objectName: "playerSpeedChip"
+                    Layout.leftMargin: 2
+                    Layout.rightMargin: 2
+                    leftPadding: 6
+                    rightPadding: 6
+                    topPadding: 3
+                    bottomPadding: 3
+                    hoverEnabled: true
+                    text: controls.rateText
+                    Accessible.name: S.playerSpeed
+                    ToolTip.visible: hovered
+                    ToolTip.text: S.playerSpeed
+                    ToolTip.delay: 600
+                    onClicked: {
+                        root.openSpeedSelector();
+                        controls.activity(false);
+                    }
+                    background: Rectangle {
+                        radius: 4
+                        color: speedChip.hovered ? Theme.withAlpha(Theme.onDarkColor, 0.1) : "transparent"
+                        border.width: 1
+                        border.color: controls.rate === 1 ? Theme.withAlpha(Theme.onDarkColor, 0.54) : Theme.secondary
+                    }
+                    contentItem: Text {
+                        objectName: "playerSpeedText"
+                        text: speedChip.text
+                        textFormat: Text.PlainText
+                        color: speedChip.tint
+                        font.pixelSize: 11
+                        font.weight: Font.DemiBold
+                    }
+                }
+                PlayerBarButton {
+                    objectName: "playerFullscreen"
+                    iconName: controller.fullscreen ? "fullscreen_exit" : "fullscreen"
+                    onClicked: root.toggleFullscreen()
+                }
+            }
+        }
+    }
+
+    PlayerControlsState {
+        id: controls
+
+        objectName: "playerControls"
+        player: controller.player
+        knownDurationMs: controller.knownDurationMs
+    }
+
+    Component {
+        id: optionSheet
+
+        PlayerOptionSheetContent {
+            options: root.sheetOptions
+            onChosen: chosenIndex => root.sheetAction(chosenIndex)
         }
     }
 }

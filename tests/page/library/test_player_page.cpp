@@ -2,6 +2,7 @@
 #include "doubles/cast/media_fixtures.h"
 #include "doubles/fail_on_warnings.h"
 #include "page/library/library_aporte_player_controller.h"
+#include "page/library/player_controls_state.h"
 #include "player/mpv_video_item.h"
 #include "player_page_fixture.h"
 
@@ -60,6 +61,73 @@ class TestPlayerPage : public QObject
         {
             QQuickItem *line = window.item(u"playerSubtitleText"_s);
             return line ? line->property("text").toString() : QString();
+        }
+        PlayerControlsState *controls() const
+        {
+            return window.topPage()->property("controls").value<PlayerControlsState *>();
+        }
+        bool overlayShown() const
+        {
+            return window.item(u"playerBottomBar"_s) && window.item(u"playerTopBar"_s)
+                && window.item(u"playerCentreButtons"_s);
+        }
+        bool overlayHidden() const
+        {
+            return !window.item(u"playerBottomBar"_s) && !window.item(u"playerTopBar"_s)
+                && !window.item(u"playerCentreButtons"_s);
+        }
+        // The tiles of the open choice sheet, top to bottom.
+        QList<QQuickItem *> sheetTiles() const
+        {
+            QList<QQuickItem *> tiles;
+            QList<QQuickItem *> pending {window.shell.window()->contentItem()};
+            while (!pending.isEmpty()) {
+                QQuickItem *item = pending.takeLast();
+                if (!item->isVisible())
+                    continue;
+                if (item->objectName() == u"playerOption")
+                    tiles.append(item);
+                pending.append(item->childItems());
+            }
+            std::stable_sort(tiles.begin(), tiles.end(), [](QQuickItem *a, QQuickItem *b) {
+                return a->mapToScene({}).y() < b->mapToScene({}).y();
+            });
+            return tiles;
+        }
+        QStringList sheetLabels() const
+        {
+            QStringList labels;
+            for (QQuickItem *tile : sheetTiles())
+                labels.append(tile->property("text").toString()
+                              + (tile->property("selected").toBool() ? u" *"_s : u""_s));
+            return labels;
+        }
+        void choose(const QString &label) const
+        {
+            for (QQuickItem *tile : sheetTiles()) {
+                if (tile->property("text").toString() == label) {
+                    window.click(tile);
+                    return;
+                }
+            }
+            QFAIL(qPrintable(u"no tile "_s + label));
+        }
+        bool sheetOpen() const { return !sheetTiles().isEmpty(); }
+        // True once the open sheet has slid in and stopped.
+        bool sheetSettled() const
+        {
+            return QTest::qWaitFor(
+                [this, last = -1.0]() mutable {
+                    const QList<QQuickItem *> tiles = sheetTiles();
+                    if (tiles.isEmpty())
+                        return false;
+                    const double y = tiles.last()->mapToScene({}).y();
+                    const bool still = y == last && y + tiles.last()->height() <= window.shell.window()->height();
+                    last = y;
+                    QTest::qWait(60);
+                    return still;
+                },
+                5000);
         }
         QString snack() const
         {
@@ -141,6 +209,170 @@ private Q_SLOTS:
         QVERIFY(page.window.settled());
         QTest::qWait(200);
         QCOMPARE(page.backend.saveCount(), 1);
+    }
+
+    void theOverlayDrivesThePlayer_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light 1200") << 1200 << false;
+        QTest::newRow("dark 1200") << 1200 << true;
+        QTest::newRow("light 500") << 500 << false;
+        QTest::newRow("dark 500") << 500 << true;
+    }
+    void theOverlayDrivesThePlayer()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, dark);
+        const QString look = (dark ? u"dark-"_s : u"light-"_s) + QString::number(width);
+        Page page;
+        QVERIFY(page.start(width, dark));
+        page.open({{u"mediaUrl"_s, page.backend.films.url(u"/stream")}});
+        LibraryAportePlayerController *controller = page.controller();
+        PlayerControlsState *controls = page.controls();
+        QVERIFY(controller && controls);
+        QTRY_VERIFY_WITH_TIMEOUT(controller->player() && controller->player()->playing(), 10000);
+        MpvPlayer *player = controller->player();
+        QTRY_VERIFY_WITH_TIMEOUT(player->duration() > 19 && controls->audioTracks().size() == 2, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(page.video()->framesDrawn() >= 1, 10000);
+        QQuickWindow *window = page.window.shell.window();
+        const QPoint empty(width / 4, 300);
+        // The previous row left the display's pointer where this one moves it: start from elsewhere, so that the
+        // move below is a real one.
+        QTest::mouseMove(window, QPoint(width / 2, 200));
+
+        // Shown at the start; hidden after its time without activity; back on pointer movement.
+        QVERIFY(page.overlayShown());
+        controls->setHideDelay(1500ms);
+        controls->activity();
+        QTRY_VERIFY_WITH_TIMEOUT(page.overlayHidden(), 5000);
+        QTest::mouseMove(window, empty);
+        QTRY_VERIFY(page.overlayShown());
+        QTRY_VERIFY_WITH_TIMEOUT(page.overlayHidden(), 5000);
+        // A tap on the picture (the pointer still) shows the controls; a second one hides them at once.
+        QTest::mouseClick(window, Qt::LeftButton, {}, empty);
+        QTRY_VERIFY(page.overlayShown());
+        QTest::mouseClick(window, Qt::LeftButton, {}, empty);
+        QTRY_VERIFY(page.overlayHidden());
+        controls->setHideDelay(std::chrono::hours(1));
+        controls->activity();
+        QTRY_VERIFY(page.overlayShown());
+
+        // Pause and play from the centre and the bar.
+        page.window.click(page.window.item(u"playerCentrePlay"_s));
+        QTRY_VERIFY(player->paused());
+        page.window.click(page.window.item(u"playerBarPlay"_s));
+        QTRY_VERIFY(player->playing());
+
+        // Back 30 s at 00:10 stops at 00:00; forward 30 s near the end stops at the end.
+        player->pause();
+        player->seek(10);
+        QTRY_VERIFY(qAbs(player->position() - 10) < 0.5);
+        page.window.click(page.window.item(u"playerBack30"_s));
+        QTRY_VERIFY(player->position() < 0.5);
+        QCOMPARE(page.window.item(u"playerTime"_s)->property("text").toString(),
+                 u"00:00 / "_s + PlayerControlsState::formatDuration(qint64(player->duration() * 1000)));
+        player->seek(player->duration() - 5);
+        QTRY_VERIFY(qAbs(player->position() - (player->duration() - 5)) < 0.5);
+        page.window.click(page.window.item(u"playerForward30"_s));
+        QTRY_VERIFY(player->duration() - player->position() < 0.5);
+        const int framesBefore = page.video()->framesDrawn();
+        player->seek(8);
+        QTRY_VERIFY(qAbs(player->position() - 8) < 0.5);
+        QTRY_VERIFY(page.video()->framesDrawn() > framesBefore);
+        page.window.saveScreenshot(u"player-controls-"_s + look);
+
+        // The volume switches between 0 and 100 only.
+        page.window.click(page.window.item(u"playerVolume"_s));
+        QTRY_COMPARE(player->mpvProperty(u"volume"_s).toDouble(), 0.0);
+        QTRY_COMPARE(controls->volume(), 0.0);
+        page.window.click(page.window.item(u"playerVolume"_s));
+        QTRY_COMPARE(player->mpvProperty(u"volume"_s).toDouble(), 100.0);
+
+        // Speed: the six rates, 1× marked; 1.25× reaches libmpv and the chip.
+        QCOMPARE(page.window.item(u"playerSpeedText"_s)->property("text").toString(), u"1×"_s);
+        page.window.click(page.window.item(u"playerSpeedChip"_s));
+        QTRY_VERIFY(page.sheetOpen());
+        QCOMPARE(page.sheetLabels(), (QStringList {u"0.5×"_s, u"0.75×"_s, u"1× *"_s, u"1.25×"_s, u"1.5×"_s, u"2×"_s}));
+        QVERIFY(page.sheetSettled());
+        page.window.saveScreenshot(u"player-speed-sheet-"_s + look);
+        page.choose(u"1.25×"_s);
+        QTRY_VERIFY(!page.sheetOpen());
+        QTRY_COMPARE(player->mpvProperty(u"speed"_s).toDouble(), 1.25);
+        QCOMPARE(page.window.item(u"playerSpeedText"_s)->property("text").toString(), u"1.25×"_s);
+        QCOMPARE(page.window.item(u"playerSpeedText"_s)->property("color").value<QColor>(),
+                 page.window.item(u"playerSpeedChip"_s)->property("tint").value<QColor>());
+        QVERIFY(page.window.item(u"playerSpeedText"_s)->property("color").value<QColor>() != QColor(Qt::white));
+
+        // Audio: the film's two tracks by their names; the choice reaches libmpv's "aid".
+        page.window.click(page.window.item(u"playerAudioButton"_s));
+        QTRY_VERIFY(page.sheetOpen());
+        QCOMPARE(page.sheetLabels(), (QStringList {u"English *"_s, u"Español"_s}));
+        QVERIFY(page.sheetSettled());
+        page.window.saveScreenshot(u"player-audio-sheet-"_s + look);
+        page.choose(u"Español"_s);
+        QTRY_COMPARE(player->audioTrack(), u"2"_s);
+        QTRY_VERIFY(!page.sheetOpen());
+        page.window.click(page.window.item(u"playerAudioButton"_s));
+        QTRY_COMPARE(page.sheetLabels(), (QStringList {u"English"_s, u"Español *"_s}));
+        page.choose(u"English"_s);
+        QTRY_COMPARE(player->audioTrack(), u"1"_s);
+
+        // Subtitles: "Off" first; off reaches libmpv's "sid" and the line goes; the track brings it back.
+        QTRY_VERIFY(!page.sheetOpen());
+        page.window.click(page.window.item(u"playerSubtitlesButton"_s));
+        QTRY_VERIFY(page.sheetOpen());
+        const QStringList subtitleLabels = page.sheetLabels();
+        QCOMPARE(subtitleLabels.size(), 2);
+        QCOMPARE(subtitleLabels.at(0), u"Off"_s);
+        QVERIFY(subtitleLabels.at(1).endsWith(u" *"));
+        QVERIFY(page.sheetSettled());
+        page.window.saveScreenshot(u"player-subtitle-sheet-"_s + look);
+        page.choose(u"Off"_s);
+        QTRY_COMPARE(player->subtitleTrack(), u"no"_s);
+        QTRY_VERIFY(!controls->subtitlesActive());
+        QTRY_VERIFY(!page.sheetOpen());
+        page.window.click(page.window.item(u"playerSubtitlesButton"_s));
+        QTRY_COMPARE(page.sheetLabels().value(0), u"Off *"_s);
+        page.choose(page.sheetLabels().value(1));
+        QTRY_COMPARE(player->subtitleTrack(), u"1"_s);
+        QTRY_VERIFY(controls->subtitlesActive());
+
+        // The full-screen switch, there and back.
+        QTRY_VERIFY(!page.sheetOpen());
+        page.window.click(page.window.item(u"playerFullscreen"_s));
+        QTRY_COMPARE(window->visibility(), QWindow::FullScreen);
+        QVERIFY(controller->fullscreen());
+        page.window.click(page.window.item(u"playerFullscreen"_s));
+        QTRY_VERIFY(window->visibility() != QWindow::FullScreen);
+        // A double tap on the picture switches too.
+        QTest::mouseMove(window, empty);
+        QTest::mouseDClick(window, Qt::LeftButton, {}, empty);
+        QTRY_COMPARE(window->visibility(), QWindow::FullScreen);
+        QTest::mouseDClick(window, Qt::LeftButton, {}, empty);
+        QTRY_VERIFY(window->visibility() != QWindow::FullScreen);
+    }
+
+    void formatsTimesAndRates_data()
+    {
+        QTest::addColumn<qint64>("ms");
+        QTest::addColumn<QString>("time");
+        QTest::newRow("negative") << qint64(-5000) << u"00:00"_s;
+        QTest::newRow("zero") << qint64(0) << u"00:00"_s;
+        QTest::newRow("59:59") << qint64(3599999) << u"59:59"_s;
+        QTest::newRow("one hour") << qint64(3600000) << u"1:00:00"_s;
+        QTest::newRow("3725 s") << qint64(3725000) << u"1:02:05"_s;
+        QTest::newRow("12:03:09") << qint64(43389000) << u"12:03:09"_s;
+    }
+    void formatsTimesAndRates()
+    {
+        QFETCH(qint64, ms);
+        QFETCH(QString, time);
+        QCOMPARE(PlayerControlsState::formatDuration(ms), time);
+        const QStringList rates {PlayerControlsState::speedLabel(0.5), PlayerControlsState::speedLabel(0.75),
+                                 PlayerControlsState::speedLabel(1.0), PlayerControlsState::speedLabel(1.25),
+                                 PlayerControlsState::speedLabel(2.0)};
+        QCOMPARE(rates, (QStringList {u"0.5"_s, u"0.75"_s, u"1"_s, u"1.25"_s, u"2"_s}));
     }
 
     void backInFullScreenOnlyLeavesFullScreen()
