@@ -6,6 +6,7 @@
 #include "core/app_state.h"
 #include "core/user_preferences.h"
 #include "generated/s.h"
+#include "page/library/library_grid_metrics.h"
 #include "page/library/library_logging.h"
 #include "widget/ui_kit.h"
 
@@ -309,4 +310,146 @@ void LibraryPageController::setPaging(int currentPage, int totalPages, int total
     _totalPages = totalPages;
     _totalResults = totalResults;
     Q_EMIT pagingChanged();
+}
+
+QList<LibraryAppliedChip> LibraryPageController::appliedChips() const
+{
+    const AppState *state = AppState::current();
+    LibraryChipContext context {.currentYear = currentYear(),
+                                .vintoriumUser = state && state->currentUser().reelmondeVintoriumUser,
+                                .nasFilterAvailable = _nasFilterAvailable,
+                                .language = S::current()->localeName().section(u'_', 0, 0),
+                                .pageListKey = _listKey,
+                                .pageListTitle = _listTitle,
+                                .pageListOwnerName = _listOwnerName,
+                                .userLists = {},
+                                .contributorLabels = {}};
+    return libraryAppliedChips(_view, context);
+}
+
+QVariantList LibraryPageController::chips() const
+{
+    QVariantList result;
+    for (const LibraryAppliedChip &chip : appliedChips())
+        result.append(chip.toVariant());
+    return result;
+}
+
+QString LibraryPageController::nextLayoutMode() const
+{
+    return libraryLayoutModeName(nextLibraryLayoutMode(_layoutMode));
+}
+
+void LibraryPageController::changeView(const std::function<void(LibraryBrowseView &)> &change)
+{
+    change(_view);
+    Q_EMIT viewChanged();
+}
+
+void LibraryPageController::setDraftSearchOption(const QString &option)
+{
+    changeView([&option](LibraryBrowseView &view) {
+        view.draftSearchOption = option;
+        view.pendingPersonId.reset();
+    });
+}
+
+void LibraryPageController::editSearchText(const QString &text)
+{
+    if (_view.searchFieldText == text)
+        return;
+    changeView([&text](LibraryBrowseView &view) {
+        view.searchFieldText = text.left(searchFieldMaxLength);
+        if (view.draftSearchOption == u"personas"_s)
+            view.pendingPersonId.reset();
+    });
+}
+
+void LibraryPageController::pickPerson(int personId, const QString &name)
+{
+    changeView([personId, &name](LibraryBrowseView &view) {
+        view.searchFieldText = name.left(searchFieldMaxLength);
+        view.pendingPersonId = personId;
+    });
+}
+
+void LibraryPageController::applySearch()
+{
+    changeView([](LibraryBrowseView &view) {
+        view.searchOption = view.draftSearchOption;
+        view.searchText = view.searchFieldText.trimmed();
+        view.personId = view.draftSearchOption == u"personas"_s ? view.pendingPersonId : std::nullopt;
+    });
+    reload();
+}
+
+void LibraryPageController::clearSearch()
+{
+    changeView([](LibraryBrowseView &view) {
+        view.searchOption = u"title"_s;
+        view.searchText.clear();
+        view.personId.reset();
+        view.searchFieldText.clear();
+        view.pendingPersonId.reset();
+        view.draftSearchOption = u"title"_s;
+    });
+    reload();
+}
+
+void LibraryPageController::removeChip(const QString &key, const QString &slug)
+{
+    const int year = currentYear();
+    changeView([&key, &slug, year](LibraryBrowseView &view) { removeLibraryAppliedChip(view, key, slug, year); });
+    if (key == u"nas"_s) {
+        try {
+            UserPreferences().setLibraryNasFilterMode(u"none"_s);
+        } catch (const PreferenceStoreError &error) {
+            qCWarning(lcLibrary) << "ownership filter preference not stored:" << error.what();
+        }
+    }
+    reload();
+}
+
+void LibraryPageController::setLayoutMode(const QString &layout)
+{
+    const std::optional<LibraryLayoutMode> mode = libraryLayoutModeFromStorage(layout);
+    if (!mode)
+        return;
+    if (_layoutMode != *mode) {
+        _layoutMode = *mode;
+        Q_EMIT layoutModeChanged();
+    }
+    try {
+        UserPreferences().setLibraryLayout(layout);
+    } catch (const PreferenceStoreError &error) {
+        qCWarning(lcLibrary) << "layout preference not stored:" << error.what();
+    }
+}
+
+void LibraryPageController::cycleLayoutMode()
+{
+    setLayoutMode(nextLayoutMode());
+}
+
+QVariantMap LibraryPageController::queryMap() const
+{
+    QVariantMap map;
+    for (const auto &[key, value] : queryParams())
+        map.insert(key, value);
+    return map;
+}
+
+QVariantMap LibraryPageController::entryPageAt(int index) const
+{
+    return libraryEntryPageAt(_entries.entries(), index, queryMap(), pageSize);
+}
+
+int LibraryPageController::gridColumns(const QString &layout, qreal windowWidth)
+{
+    return libraryGridColumns(libraryLayoutModeFromStorage(layout).value_or(LibraryLayoutMode::Compact), windowWidth);
+}
+
+int LibraryPageController::listColumns(qreal availableWidth)
+{
+    return libraryListColumns(availableWidth);
 }
