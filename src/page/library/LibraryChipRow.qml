@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Reelmonde.I18n
 import Reelmonde.Widgets
+import Reelmonde.Pages.Library
 
 /// The applied filters as chips that wrap onto further lines, preceded on wide windows by the results
 /// total. A chip's body opens the filter sheet; its cross removes that filter.
@@ -22,7 +23,7 @@ Flow {
     spacing: 8
 
     AppLabel {
-        objectName: "libraryResultsTotal"
+        objectName: "libraryResultsTotalInChips"
         visible: root.showTotal
         height: 32
         verticalAlignment: Text.AlignVCenter

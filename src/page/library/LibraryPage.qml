@@ -4,6 +4,7 @@ import QtQuick.Layouts
 import Reelmonde.I18n
 import Reelmonde.Shell
 import Reelmonde.Widgets
+import Reelmonde.Pages.Library
 
 /// The catalogue browser: the app bar, the search bar, the applied-filter chips and the results in the
 /// compact grid, the wide grid or the list, with pull-to-refresh and further pages loaded while
@@ -140,8 +141,8 @@ Page {
                 id: grid
 
                 readonly property int columns: root.listLayout
-                                               ? LibraryPageController.listColumns(body.width - 32)
-                                               : LibraryPageController.gridColumns(controller.layoutMode, root.windowWidth)
+                                               ? controller.listColumns(body.width - 32)
+                                               : controller.gridColumns(controller.layoutMode, root.windowWidth)
                 readonly property real columnGap: 8
                 readonly property real rowGap: root.listLayout ? 8 : 10
                 readonly property real tileWidth: (width - columnGap * columns) / columns
@@ -228,6 +229,7 @@ Page {
 
     // A press outside the focused search field takes the focus away and searches again (page 1).
     MouseArea {
+        parent: root
         anchors.fill: parent
         z: 100
         enabled: searchBar.field.activeFocus
@@ -254,6 +256,9 @@ Page {
 
             width: grid.cellWidth
             height: grid.cellHeight
+            // A cell waiting in the reuse pool is hidden, so only the cells in use count as shown.
+            GridView.onPooled: visible = false
+            GridView.onReused: visible = true
 
             LibraryCompactGridTile {
                 objectName: "libraryTile"
@@ -277,6 +282,9 @@ Page {
 
             width: grid.cellWidth
             height: grid.cellHeight
+            // A cell waiting in the reuse pool is hidden, so only the cells in use count as shown.
+            GridView.onPooled: visible = false
+            GridView.onReused: visible = true
 
             LibraryListRow {
                 objectName: "libraryTile"

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Reelmonde.I18n
 import Reelmonde.Widgets
+import Reelmonde.Pages.Library
 
 /// The library's search bar: the search option menu, the 40-character field with its leading and clear
 /// buttons, and the Filters, Layout and Share buttons. Narrow windows put the results total and the
@@ -144,7 +145,7 @@ Item {
             spacing: 8
 
             AppLabel {
-                objectName: "libraryResultsTotal"
+                objectName: "libraryResultsTotalInBar"
                 Layout.fillWidth: true
                 visible: root.controller.entries.count > 0
                 text: S.libraryResultsTotal(root.controller.totalResults)
