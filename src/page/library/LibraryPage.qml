@@ -30,8 +30,24 @@ Page {
     readonly property bool listLayout: controller.layoutMode === "list"
     readonly property bool hasEntries: controller.entries.count > 0
 
-    /// Opens the filter sheet.
-    signal filtersRequested
+    /// The open filter sheet's request, or null.
+    property SheetRequest filterSheet: null
+
+    /// Opens the filter sheet over the drafts of the applied filters. Apply applies and closes with
+    /// "applied"; the close button or a drag closes with "cancel" and applies nothing; a tap outside
+    /// applies the drafts as Apply does.
+    function openFilters() {
+        controller.openFilters();
+        const request = UiKit.showDraggableAppSheet(filterSheetContent, S.filtersTitle,
+                                                    { titleFontSize: 18, closeValue: "cancel" });
+        root.filterSheet = request;
+        request.finished.connect(value => {
+            if (root.filterSheet !== request)
+                return;
+            root.filterSheet = null;
+            controller.filterSheetClosed(value);
+        });
+    }
 
     /// Opens the entry page for the loaded result at `index`; other indexes do nothing.
     function openEntryAt(index) {
@@ -42,6 +58,13 @@ Page {
     }
 
     objectName: "libraryPage"
+    // A sheet left open when the page goes applies nothing.
+    Component.onDestruction: {
+        const request = root.filterSheet;
+        root.filterSheet = null;
+        if (request)
+            request.finish("cancel");
+    }
     background: Rectangle {
         color: Theme.surface
     }
@@ -117,7 +140,7 @@ Page {
             Layout.rightMargin: 16
             controller: controller
             narrow: root.narrow
-            onFiltersRequested: root.filtersRequested()
+            onFiltersRequested: root.openFilters()
         }
         LibraryChipRow {
             id: chipRow
@@ -128,7 +151,7 @@ Page {
             visible: hasContent
             controller: controller
             showTotal: !root.narrow && root.hasEntries
-            onFiltersRequested: root.filtersRequested()
+            onFiltersRequested: root.openFilters()
         }
         Item {
             id: body
@@ -242,6 +265,14 @@ Page {
             field.focus = false;
             root.forceActiveFocus();
             controller.applySearch();
+        }
+    }
+
+    Component {
+        id: filterSheetContent
+
+        LibraryFilterSheetContent {
+            controller: root.controller
         }
     }
 

@@ -1,5 +1,6 @@
 #include "page/library/library_page_controller.h"
 
+#include "api/listas_api.h"
 #include "api/reelmonde_api.h"
 #include "api/reelmonde_server_registry.h"
 #include "core/api_error_messages.h"
@@ -8,6 +9,7 @@
 #include "generated/s.h"
 #include "page/library/library_grid_metrics.h"
 #include "page/library/library_logging.h"
+#include "utils/user_list_labels.h"
 #include "widget/ui_kit.h"
 
 #include <QLoggingCategory>
@@ -322,7 +324,7 @@ QList<LibraryAppliedChip> LibraryPageController::appliedChips() const
                                 .pageListKey = _listKey,
                                 .pageListTitle = _listTitle,
                                 .pageListOwnerName = _listOwnerName,
-                                .userLists = {},
+                                .userLists = _userLists,
                                 .contributorLabels = {}};
     return libraryAppliedChips(_view, context);
 }
@@ -452,4 +454,85 @@ int LibraryPageController::gridColumns(const QString &layout, qreal windowWidth)
 int LibraryPageController::listColumns(qreal availableWidth)
 {
     return libraryListColumns(availableWidth);
+}
+
+bool LibraryPageController::vintoriumUser() const
+{
+    const AppState *state = AppState::current();
+    return state && state->currentUser().reelmondeVintoriumUser;
+}
+
+void LibraryPageController::openFilters()
+{
+    _drafts.copyFrom(_view, currentYear(), S::current()->localeName().section(u'_', 0, 0));
+    ensureUserListsLoaded();
+}
+
+void LibraryPageController::applyFilters()
+{
+    changeView([this](LibraryBrowseView &view) { _drafts.applyTo(view); });
+    try {
+        UserPreferences().setLibraryNasFilterMode(_drafts.nasFilterMode());
+    } catch (const PreferenceStoreError &error) {
+        qCWarning(lcLibrary) << "ownership filter preference not stored:" << error.what();
+    }
+    reload();
+}
+
+void LibraryPageController::filterSheetClosed(const QVariant &value)
+{
+    // Apply has applied already; "cancel" leaves everything as it was.
+    if (value.isValid() && !value.isNull())
+        return;
+    applyFilters();
+}
+
+void LibraryPageController::ensureUserListsLoaded()
+{
+    const AppState *state = AppState::current();
+    const bool signedIn = state && !state->authToken().isEmpty();
+    if (_userListsLoading || (_listOwnerId <= 0 && !signedIn) || (_userListsAnswered && !_userLists.isEmpty()))
+        return;
+    _userListsLoading = true;
+    Q_EMIT userListsChanged();
+    auto done = [this](const ListsLoadResult &result) {
+        _userListsLoading = false;
+        _userListsAnswered = true;
+        if (result.errorMessage) {
+            // The previous lists stay usable.
+            if (_kit)
+                _kit->showCustomSnackBar(*result.errorMessage, -1);
+        } else {
+            _userLists = sortUserListsForFilter(result.lists);
+        }
+        Q_EMIT userListsChanged();
+    };
+    if (_listOwnerId > 0)
+        QCoro::connect(ListasApi::getListsForProfile(_listOwnerId), this, done);
+    else
+        QCoro::connect(ListasApi::getLists(), this, done);
+}
+
+QList<UserList> LibraryPageController::sortUserListsForFilter(QList<UserList> lists)
+{
+    static const QStringList systemOrder {u"watched"_s, u"likes"_s, u"favorites"_s, u"watchlist"_s};
+    lists.removeIf([](const UserList &list) { return list.listKey.trimmed().isEmpty(); });
+    std::stable_sort(lists.begin(), lists.end(), [](const UserList &a, const UserList &b) {
+        const qsizetype rankA = systemOrder.indexOf(a.listKey.trimmed());
+        const qsizetype rankB = systemOrder.indexOf(b.listKey.trimmed());
+        if (rankA >= 0 || rankB >= 0)
+            return rankA >= 0 && (rankB < 0 || rankA < rankB);
+        return localizedUserListName(a).toLower().compare(localizedUserListName(b).toLower()) < 0;
+    });
+    return lists;
+}
+
+QVariantList LibraryPageController::userListChoices() const
+{
+    QVariantList choices {QVariantMap {{u"value"_s, QString()}, {u"text"_s, S::current()->allLabel()}}};
+    for (const UserList &list : _userLists)
+        choices.append(QVariantMap {
+            {u"value"_s, list.listKey},
+            {u"text"_s, QString(localizedUserListName(list) + u" ("_s + QString::number(list.entryCount) + u')')}});
+    return choices;
 }

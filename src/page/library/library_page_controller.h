@@ -3,6 +3,7 @@
 #include "page/library/library_applied_chips.h"
 #include "page/library/library_browse_view.h"
 #include "page/library/library_entry_list_model.h"
+#include "page/library/library_filter_drafts.h"
 #include "widget/ui_kit.h"
 
 #include <QDate>
@@ -72,6 +73,14 @@ class LibraryPageController : public QObject, public QQmlParserStatus
     Q_PROPERTY(bool hasPendingPerson READ hasPendingPerson NOTIFY viewChanged FINAL)
     /// The applied filters as chips, in order: [{key, slug, label, listIcon}, …].
     Q_PROPERTY(QVariantList chips READ chips NOTIFY viewChanged FINAL)
+    /// The filter sheet's working copy of the filters.
+    Q_PROPERTY(LibraryFilterDrafts *filterDrafts READ filterDrafts CONSTANT FINAL)
+    /// The member lists of the list field: [{value, text}], "All" first.
+    Q_PROPERTY(QVariantList userListChoices READ userListChoices NOTIFY userListsChanged FINAL)
+    /// The member lists are loading.
+    Q_PROPERTY(bool userListsLoading READ userListsLoading NOTIFY userListsChanged FINAL)
+    /// The member's related-site flag: the sheet shows the contribution filters.
+    Q_PROPERTY(bool vintoriumUser READ vintoriumUser NOTIFY viewChanged FINAL)
     /// The layout the Layout button switches to.
     Q_PROPERTY(QString nextLayoutMode READ nextLayoutMode NOTIFY layoutModeChanged FINAL)
 
@@ -116,6 +125,11 @@ public:
     QString draftSearchOption() const { return _view.draftSearchOption; }
     bool hasPendingPerson() const { return _view.pendingPersonId.has_value(); }
     QVariantList chips() const;
+    LibraryFilterDrafts *filterDrafts() { return &_drafts; }
+    QVariantList userListChoices() const;
+    bool userListsLoading() const { return _userListsLoading; }
+    bool vintoriumUser() const;
+    const QList<UserList> &userLists() const { return _userLists; }
     QString nextLayoutMode() const;
     /// The chips of the applied view.
     QList<LibraryAppliedChip> appliedChips() const;
@@ -163,6 +177,17 @@ public:
     Q_INVOKABLE void setLayoutMode(const QString &layout);
     /// Switches to the next layout of the cycle and stores it.
     Q_INVOKABLE void cycleLayoutMode();
+    /// The filter sheet opens: the drafts take the applied filters and the member lists load when they
+    /// are not at hand yet.
+    Q_INVOKABLE void openFilters();
+    /// The drafts become the applied filters (the ownership mode is stored) and page 1 loads.
+    Q_INVOKABLE void applyFilters();
+    /// The sheet closed with `value`: "applied" and "cancel" change nothing more; no value (a tap outside)
+    /// applies the drafts as Apply does.
+    Q_INVOKABLE void filterSheetClosed(const QVariant &value);
+    /// The member lists first by the system lists ("watched", "likes", "favorites", "watchlist"), then by
+    /// their shown names; lists without a key are left out.
+    static QList<UserList> sortUserListsForFilter(QList<UserList> lists);
     /// The entry page's properties for the loaded result at `index`; empty outside the loaded results.
     Q_INVOKABLE QVariantMap entryPageAt(int index) const;
     /// The browse pairs as a map (the entry page's browse query).
@@ -181,6 +206,7 @@ Q_SIGNALS:
     void pagingChanged();
     void layoutModeChanged();
     void viewChanged();
+    void userListsChanged();
     /// A page was applied: the view reports its extent to checkFill() once it has laid the cards out.
     void fillCheckRequested();
 
@@ -189,6 +215,7 @@ private:
     int currentYear() const;
     void readStoredPreferences();
     void changeView(const std::function<void(LibraryBrowseView &)> &change);
+    void ensureUserListsLoaded();
     void applyFirstPage(const QVariantMap &result);
     void applyFurtherPage(const QVariantMap &result, int requestedPage);
     void setLoading(bool loading);
@@ -206,6 +233,10 @@ private:
 
     LibraryBrowseView _view;
     LibraryEntryListModel _entries;
+    LibraryFilterDrafts _drafts;
+    QList<UserList> _userLists;
+    bool _userListsLoading = false;
+    bool _userListsAnswered = false;
     LibraryLayoutMode _layoutMode = LibraryLayoutMode::Compact;
     bool _nasFilterAvailable = false;
     bool _started = false;

@@ -1,3 +1,4 @@
+#include "api/reelmonde_server_registry.h"
 #include "core/app_state.h"
 #include "core/user_preferences.h"
 #include "doubles/fail_on_warnings.h"
@@ -85,6 +86,7 @@ ApplicationWindow {
     height: 900
     color: Theme.surface
     Component.onCompleted: Theme.dark = darkTheme
+    OverlayHost {}
     LibraryPage {
         objectName: "page"
         anchors.fill: parent
@@ -163,6 +165,9 @@ private Q_SLOTS:
             QList<AppRoute>(), [](QString) -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; },
             [](const QString &) { return RoutePage(); });
         _navigation = std::make_unique<AppNavigation>(_router.get());
+        _site.route("GET", SiteDouble::apiPath(u"/lists"),
+                    ScriptedResponse::json(200, R"({"success":true,"lists":[{"id":1,"list_key":"likes","name":"likes",)"
+                                                R"("is_system":true,"entry_count":12}]})"));
         _site.route("GET", SiteDouble::apiPath(u"/library"), [this](const RecordedRequest &request) {
             const int pageNumber = std::max(1, request.queryValue(u"page"_s).toInt());
             const int totalPages = std::max(1, (_total + 63) / 64);
@@ -183,6 +188,14 @@ private Q_SLOTS:
         _total = 150;
         _site.clearRequests();
         UserPreferences(_dataDir.path()).setLibraryLayout(u"compact"_s);
+    }
+    void setMember(bool vintorium)
+    {
+        ReelmondeUser member;
+        member.id = 7;
+        member.username = u"member"_s;
+        member.reelmondeVintoriumUser = vintorium;
+        _state->setCurrentUser(member);
     }
     void cleanup()
     {
@@ -367,6 +380,78 @@ private Q_SLOTS:
         QVERIFY(open(width, dark, u"initialBrowseQuery: ({generos: \"drama,terror\", pais: \"es\", year_min: \"1960\"})"_s));
         QTRY_VERIFY(items(u"libraryTile"_s).size() > 2);
         saveScreenshot(layout + u'_' + QString::number(width) + (dark ? u"_dark"_s : u"_light"_s));
+    }
+
+    // The sheet shows the ownership field only with a token server and the Vintorium section only for
+    // linked members; a tap on Apply applies and closes it.
+    void filterSheetFields_data()
+    {
+        QTest::addColumn<bool>("vintorium");
+        QTest::addColumn<bool>("tokenServer");
+        QTest::newRow("plain member") << false << false;
+        QTest::newRow("linked member with a token server") << true << true;
+    }
+    void filterSheetFields()
+    {
+        QFETCH(bool, vintorium);
+        QFETCH(bool, tokenServer);
+        setMember(vintorium);
+        if (tokenServer) {
+            ReelmondeMediaServerRow row;
+            row.serverId = u"srv-1"_s;
+            row.baseUrl = u"http://127.0.0.1:1"_s;
+            ReelmondeServerRegistry::setServers({row});
+        }
+        QVERIFY(open(1200));
+        click(item(u"libraryFilters"_s));
+        QTRY_VERIFY(item(u"filterApply"_s));
+        QCOMPARE(item(u"filterVintoriumSection"_s) != nullptr, vintorium);
+        QCOMPARE(item(u"filterOwnership"_s) != nullptr, tokenServer);
+        QVERIFY(item(u"filterSort"_s) && item(u"filterGenre"_s) && item(u"filterCountry"_s));
+        controller()->filterDrafts()->setGenre(u"drama"_s);
+        click(item(u"filterApply"_s));
+        QTRY_COMPARE(libraryRequests(), 2);
+        QTRY_VERIFY(!item(u"filterApply"_s));
+        QCOMPARE(_site.requestsTo(SiteDouble::apiPath(u"/library")).constLast().queryValue(u"genero"_s), u"drama"_s);
+        ReelmondeServerRegistry::clear();
+        setMember(false);
+    }
+
+    void filterSheetScreenshots_data()
+    {
+        QTest::addColumn<bool>("vintorium");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("dark");
+        for (const bool vintorium : {false, true}) {
+            for (const int width : {500, 1200}) {
+                for (const bool dark : {false, true}) {
+                    const QString name = (vintorium ? u"vintorium_"_s : u"plain_"_s) + QString::number(width)
+                        + (dark ? u"_dark"_s : u"_light"_s);
+                    QTest::newRow(qPrintable(name)) << vintorium << width << dark;
+                }
+            }
+        }
+    }
+    void filterSheetScreenshots()
+    {
+        QFETCH(bool, vintorium);
+        QFETCH(int, width);
+        QFETCH(bool, dark);
+        setMember(vintorium);
+        QVERIFY(open(width, dark, u"initialBrowseQuery: ({generos: \"drama\", pais: \"es\", year_min: \"1960\"})"_s));
+        click(item(u"libraryFilters"_s));
+        QTRY_VERIFY(item(u"filterApply"_s));
+        if (vintorium) {
+            // Scroll the fields to the Vintorium section.
+            QQuickItem *section = item(u"filterVintoriumSection"_s);
+            QVERIFY(section);
+            QQuickItem *fields = section->parentItem()->parentItem()->parentItem();
+            fields->setProperty("contentY", std::max(0.0, fields->property("contentHeight").toReal()
+                                                              - fields->height()));
+        }
+        saveScreenshot(u"filters_"_s + (vintorium ? u"vintorium_"_s : u"plain_"_s) + QString::number(width)
+                       + (dark ? u"_dark"_s : u"_light"_s));
+        setMember(false);
     }
 
     void emptyAndErrorScreenshots()
