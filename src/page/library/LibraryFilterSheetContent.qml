@@ -371,15 +371,25 @@ Item {
                     objectName: "filterContributor"
                     Layout.fillWidth: true
                     readOnly: true
-                    text: root.drafts.aportadorId > 0 ? String(root.drafts.aportadorId) : S.allLabel
+                    // Re-read once the contributors have loaded.
+                    text: {
+                        root.controller.picker.contributorsLoading;
+                        return root.controller.picker.contributorLabel(root.drafts.aportadorId);
+                    }
                     placeholderText: S.libraryAporteContributor
 
                     TapHandler {
+                        enabled: !root.controller.picker.contributorsLoading
                         onTapped: root.contributorPickRequested()
                     }
                 }
+                AppSpinner {
+                    Layout.preferredWidth: 20
+                    Layout.preferredHeight: 20
+                    visible: root.controller.picker.contributorsLoading
+                }
                 AppButton {
-                    visible: root.drafts.aportadorId > 0
+                    visible: root.drafts.aportadorId > 0 && !root.controller.picker.contributorsLoading
                     variant: "text"
                     iconName: "close"
                     iconSize: 18

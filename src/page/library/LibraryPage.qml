@@ -49,6 +49,16 @@ Page {
         });
     }
 
+    // A picker's sheet of rows; `onChosen` gets the chosen row.
+    function openPickSheet(title, rows, onChosen) {
+        const request = UiKit.showDraggableAppSheet(pickSheetContent, title,
+                                                    { titleFontSize: 18, intrinsicHeight: true, rows: rows });
+        request.finished.connect(index => {
+            if (typeof index === "number" && index >= 0 && index < rows.length)
+                onChosen(rows[index]);
+        });
+    }
+
     /// Opens the entry page for the loaded result at `index`; other indexes do nothing.
     function openEntryAt(index) {
         const properties = controller.entryPageAt(index);
@@ -78,6 +88,21 @@ Page {
         listOwnerId: root.listOwnerId
         listOwnerName: root.listOwnerName
         onFillCheckRequested: Qt.callLater(() => controller.checkFill(Math.max(0, grid.contentHeight - grid.height)))
+    }
+
+    Connections {
+        function onPersonPicked(personId, name) {
+            controller.pickPerson(personId, name);
+        }
+        function onPersonChoiceNeeded(rows) {
+            root.openPickSheet(S.libraryPersonPickTitle, rows, row => controller.pickPerson(row.userId, row.title));
+        }
+        function onContributorChoiceNeeded(rows) {
+            root.openPickSheet(S.librarySelectContributorTitle, rows,
+                               row => controller.filterDrafts.aportadorId = row.userId);
+        }
+
+        target: controller.picker
     }
 
     header: ToolBar {
@@ -140,7 +165,9 @@ Page {
             Layout.rightMargin: 16
             controller: controller
             narrow: root.narrow
+            personSearchRunning: controller.picker.personSearchRunning
             onFiltersRequested: root.openFilters()
+            onPersonSearchRequested: controller.picker.searchPerson(controller.searchFieldText)
         }
         LibraryChipRow {
             id: chipRow
@@ -273,6 +300,15 @@ Page {
 
         LibraryFilterSheetContent {
             controller: root.controller
+            onContributorPickRequested: root.controller.picker.pickContributor()
+        }
+    }
+
+    Component {
+        id: pickSheetContent
+
+        LibraryPeopleSheetContent {
+            rows: sheet ? sheet.options.rows : []
         }
     }
 

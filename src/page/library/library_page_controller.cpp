@@ -48,12 +48,15 @@ LibraryPageController::LibraryPageController(QObject *parent)
 {
     _firstPageGuard.setSingleShot(true);
     _morePageGuard.setSingleShot(true);
+    // A contributor chip names the member once the contributors are known.
+    connect(&_picker, &LibraryPeoplePicker::contributorsChanged, this, &LibraryPageController::viewChanged);
 }
 
 void LibraryPageController::componentComplete()
 {
     if (QQmlEngine *engine = qmlEngine(this); engine && !_kit)
         _kit = UiKit::of(engine);
+    _picker.setUiKit(_kit);
     start();
 }
 
@@ -316,6 +319,9 @@ void LibraryPageController::setPaging(int currentPage, int totalPages, int total
 
 QList<LibraryAppliedChip> LibraryPageController::appliedChips() const
 {
+    QHash<int, QString> contributorLabels;
+    for (const ReelmondeUser &member : _picker.contributors())
+        contributorLabels.insert(member.id, LibraryPeoplePicker::contributorTitle(member));
     const AppState *state = AppState::current();
     LibraryChipContext context {.currentYear = currentYear(),
                                 .vintoriumUser = state && state->currentUser().reelmondeVintoriumUser,
@@ -325,7 +331,7 @@ QList<LibraryAppliedChip> LibraryPageController::appliedChips() const
                                 .pageListTitle = _listTitle,
                                 .pageListOwnerName = _listOwnerName,
                                 .userLists = _userLists,
-                                .contributorLabels = {}};
+                                .contributorLabels = contributorLabels};
     return libraryAppliedChips(_view, context);
 }
 

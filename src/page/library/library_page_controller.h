@@ -4,6 +4,7 @@
 #include "page/library/library_browse_view.h"
 #include "page/library/library_entry_list_model.h"
 #include "page/library/library_filter_drafts.h"
+#include "page/library/library_people_picker.h"
 #include "widget/ui_kit.h"
 
 #include <QDate>
@@ -75,6 +76,8 @@ class LibraryPageController : public QObject, public QQmlParserStatus
     Q_PROPERTY(QVariantList chips READ chips NOTIFY viewChanged FINAL)
     /// The filter sheet's working copy of the filters.
     Q_PROPERTY(LibraryFilterDrafts *filterDrafts READ filterDrafts CONSTANT FINAL)
+    /// The person and contributor pickers.
+    Q_PROPERTY(LibraryPeoplePicker *picker READ picker CONSTANT FINAL)
     /// The member lists of the list field: [{value, text}], "All" first.
     Q_PROPERTY(QVariantList userListChoices READ userListChoices NOTIFY userListsChanged FINAL)
     /// The member lists are loading.
@@ -126,6 +129,7 @@ public:
     bool hasPendingPerson() const { return _view.pendingPersonId.has_value(); }
     QVariantList chips() const;
     LibraryFilterDrafts *filterDrafts() { return &_drafts; }
+    LibraryPeoplePicker *picker() { return &_picker; }
     QVariantList userListChoices() const;
     bool userListsLoading() const { return _userListsLoading; }
     bool vintoriumUser() const;
@@ -234,6 +238,7 @@ private:
     LibraryBrowseView _view;
     LibraryEntryListModel _entries;
     LibraryFilterDrafts _drafts;
+    LibraryPeoplePicker _picker;
     QList<UserList> _userLists;
     bool _userListsLoading = false;
     bool _userListsAnswered = false;

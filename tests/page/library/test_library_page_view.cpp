@@ -165,6 +165,12 @@ private Q_SLOTS:
             QList<AppRoute>(), [](QString) -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; },
             [](const QString &) { return RoutePage(); });
         _navigation = std::make_unique<AppNavigation>(_router.get());
+        _site.route("GET", SiteDouble::apiPath(u"/people/search"),
+                    ScriptedResponse::json(200, R"({"success":true,"people":[)"
+                                                R"({"id":11,"name":"Ana Torrent","known_for_department":"Acting"},)"
+                                                R"({"id":12,"name":"Ana Belén","known_for_department":"22544"},)"
+                                                R"({"id":13,"name":" ","original_name":"Ana Tõnisson"},)"
+                                                R"({"id":14,"name":"Ana Tijoux","known_for_department":"Sound Design"}]})"));
         _site.route("GET", SiteDouble::apiPath(u"/lists"),
                     ScriptedResponse::json(200, R"({"success":true,"lists":[{"id":1,"list_key":"likes","name":"likes",)"
                                                 R"("is_system":true,"entry_count":12}]})"));
@@ -452,6 +458,33 @@ private Q_SLOTS:
         saveScreenshot(u"filters_"_s + (vintorium ? u"vintorium_"_s : u"plain_"_s) + QString::number(width)
                        + (dark ? u"_dark"_s : u"_light"_s));
         setMember(false);
+    }
+
+    // Several hits open the person sheet; a tap puts the person's name in the field, pending for the search.
+    void personSheet_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("dark");
+        for (const int width : {500, 1200}) {
+            for (const bool dark : {false, true})
+                QTest::newRow(qPrintable(QString::number(width) + (dark ? u"_dark"_s : u"_light"_s))) << width << dark;
+        }
+    }
+    void personSheet()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, dark);
+        QVERIFY(open(width, dark));
+        controller()->setDraftSearchOption(u"personas"_s);
+        controller()->editSearchText(u"Ana T"_s);
+        click(item(u"libraryPersonSearch"_s));
+        QTRY_COMPARE(items(u"libraryPickRow"_s).size(), 4);
+        saveScreenshot(u"person_sheet_"_s + QString::number(width) + (dark ? u"_dark"_s : u"_light"_s));
+        click(items(u"libraryPickRow"_s).at(1));
+        QTRY_COMPARE(controller()->searchFieldText(), u"Ana Belén"_s);
+        QVERIFY(controller()->hasPendingPerson());
+        QTRY_VERIFY(items(u"libraryPickRow"_s).isEmpty());
+        QCOMPARE(libraryRequests(), 1);
     }
 
     void emptyAndErrorScreenshots()
