@@ -33,10 +33,18 @@ Page {
     /// The open filter sheet's request, or null.
     property SheetRequest filterSheet: null
 
+    // A sheet gives the focus back to the field it took it from when it closes: the field lets go first, so
+    // that the next tap on the page is not taken for a tap outside the field.
+    function releaseSearchFocus() {
+        searchBar.field.focus = false;
+        root.forceActiveFocus();
+    }
+
     /// Opens the filter sheet over the drafts of the applied filters. Apply applies and closes with
     /// "applied"; the close button or a drag closes with "cancel" and applies nothing; a tap outside
     /// applies the drafts as Apply does.
     function openFilters() {
+        releaseSearchFocus();
         controller.openFilters();
         const request = UiKit.showDraggableAppSheet(filterSheetContent, S.filtersTitle,
                                                     { titleFontSize: 18, closeValue: "cancel" });
@@ -51,6 +59,7 @@ Page {
 
     // A picker's sheet of rows; `onChosen` gets the chosen row.
     function openPickSheet(title, rows, onChosen) {
+        releaseSearchFocus();
         const request = UiKit.showDraggableAppSheet(pickSheetContent, title,
                                                     { titleFontSize: 18, intrinsicHeight: true, rows: rows });
         request.finished.connect(index => {
@@ -321,6 +330,7 @@ Page {
             required property var entry
             required property int index
 
+            objectName: "libraryCell_" + index
             width: grid.cellWidth
             height: grid.cellHeight
             // A cell waiting in the reuse pool is hidden, so only the cells in use count as shown.
@@ -347,6 +357,7 @@ Page {
             required property var entry
             required property int index
 
+            objectName: "libraryCell_" + index
             width: grid.cellWidth
             height: grid.cellHeight
             // A cell waiting in the reuse pool is hidden, so only the cells in use count as shown.

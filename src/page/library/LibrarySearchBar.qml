@@ -84,7 +84,10 @@ Item {
                 leftPadding: 44
                 rightPadding: clearButton.visible ? 44 : 12
                 text: root.controller.searchFieldText
-                onTextEdited: root.controller.editSearchText(text)
+                onTextChanged: {
+                    if (text !== root.controller.searchFieldText)
+                        root.controller.editSearchText(text);
+                }
                 onAccepted: root.controller.applySearch()
 
                 AppButton {

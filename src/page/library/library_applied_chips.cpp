@@ -113,7 +113,8 @@ QList<LibraryAppliedChip> libraryAppliedChips(const LibraryBrowseView &view, con
     if (!view.country.trimmed().isEmpty())
         chips.append({u"country"_s, {}, countryChipLabel(view.country, context.language)});
     if (!view.category.trimmed().isEmpty())
-        chips.append({u"category"_s, {},
+        chips.append({u"category"_s,
+                      {},
                       s->libraryFilterCategoryLabel() + u": "_s
                           + labelForTaxonomySlug(libraryCategoryOptions(), view.category)});
     if (!view.sagaGroup.trimmed().isEmpty()) {
@@ -129,11 +130,13 @@ QList<LibraryAppliedChip> libraryAppliedChips(const LibraryBrowseView &view, con
     if (view.yearMin > LibraryBrowseView::firstYear || view.yearMax < context.currentYear)
         chips.append({u"year"_s, {}, yearChipLabel(view)});
     if (!view.ageRating.trimmed().isEmpty())
-        chips.append({u"age"_s, {}, s->libraryFilterAgeRatingLabel() + u": "_s + libraryAgeRatingLabel(view.ageRating)});
+        chips.append(
+            {u"age"_s, {}, s->libraryFilterAgeRatingLabel() + u": "_s + libraryAgeRatingLabel(view.ageRating)});
     if (context.nasFilterAvailable && view.nasFilterMode != LibraryNasFilterMode::None)
-        chips.append({u"nas"_s, {},
+        chips.append({u"nas"_s,
+                      {},
                       view.nasFilterMode == LibraryNasFilterMode::Owned ? s->libraryFilterOwnedOnly()
-                                                                         : s->libraryFilterNotOwned()});
+                                                                        : s->libraryFilterNotOwned()});
     if (context.vintoriumUser) {
         // These prefixes are the site's own words and stay untranslated.
         if (!view.aporteRank.trimmed().isEmpty())
@@ -143,12 +146,13 @@ QList<LibraryAppliedChip> libraryAppliedChips(const LibraryBrowseView &view, con
         if (!view.aporteAudio.trimmed().isEmpty())
             chips.append({u"audio"_s, {}, u"Audio: "_s + libraryAporteLanguageFilterLabel(view.aporteAudio)});
         if (!view.aporteSubtitles.trimmed().isEmpty())
-            chips.append({u"subtitles"_s, {},
+            chips.append({u"subtitles"_s,
+                          {},
                           s->libraryAporteSubtitleFilterChip(libraryAporteLanguageFilterLabel(view.aporteSubtitles))});
         if (view.aportadorId.value_or(0) >= 1) {
             const int id = *view.aportadorId;
-            chips.append({u"aportador"_s, {},
-                          u"Aportador: "_s + context.contributorLabels.value(id, QString::number(id))});
+            chips.append(
+                {u"aportador"_s, {}, u"Aportador: "_s + context.contributorLabels.value(id, QString::number(id))});
         }
     }
     return chips;

@@ -289,8 +289,8 @@ QVariantList LibraryFilterDrafts::choicesOf(const QString &field)
     QVariantList choices {choice({}, field == u"age"_s ? s->libraryFilterAgeRatingAll() : s->allLabel())};
     QStringList values;
     if (field == u"age"_s)
-        values = {u"tp"_s, u"menores_7"_s, u"menores_13"_s, u"menores_16"_s, u"menores_18"_s, u"mas_18"_s,
-                  u"sin_clasificacion"_s};
+        values = {u"tp"_s,         u"menores_7"_s, u"menores_13"_s,       u"menores_16"_s,
+                  u"menores_18"_s, u"mas_18"_s,    u"sin_clasificacion"_s};
     else if (field == u"rank"_s)
         values = {u"novato"_s, u"aficionado"_s, u"profesional"_s, u"maestro"_s, u"leyenda"_s, u"titan"_s};
     else if (field == u"quality"_s)

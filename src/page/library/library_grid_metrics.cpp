@@ -32,8 +32,7 @@ LibraryLayoutMode nextLibraryLayoutMode(LibraryLayoutMode mode)
     return LibraryLayoutMode::Compact;
 }
 
-QVariantMap libraryEntryPageAt(const QList<LibraryEntry> &entries, int index, const QVariantMap &query,
-                               int pageSize)
+QVariantMap libraryEntryPageAt(const QList<LibraryEntry> &entries, int index, const QVariantMap &query, int pageSize)
 {
     if (index < 0 || index >= entries.size())
         return {};

@@ -25,5 +25,4 @@ LibraryLayoutMode nextLibraryLayoutMode(LibraryLayoutMode mode);
 /// The entry page's properties for the result at `index` of `entries`: the entry, its result page of 64
 /// and its place there, that page's block, the browse query, and the whole loaded list with the index.
 /// Empty when the index lies outside the entries.
-QVariantMap libraryEntryPageAt(const QList<LibraryEntry> &entries, int index, const QVariantMap &query,
-                               int pageSize);
+QVariantMap libraryEntryPageAt(const QList<LibraryEntry> &entries, int index, const QVariantMap &query, int pageSize);

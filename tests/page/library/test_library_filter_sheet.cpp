@@ -8,8 +8,8 @@ namespace {
 
 QJsonObject listJson(int id, const QString &key, const QString &name, bool system, int count)
 {
-    return {{u"id"_s, id},        {u"list_key"_s, key},   {u"name"_s, name},
-            {u"is_system"_s, system}, {u"is_public"_s, true}, {u"entry_count"_s, count}};
+    return {{u"id"_s, id},          {u"list_key"_s, key},     {u"name"_s, name}, {u"is_system"_s, system},
+            {u"is_public"_s, true}, {u"entry_count"_s, count}};
 }
 
 ScriptedResponse listsAnswer(const QJsonArray &lists)
@@ -231,12 +231,11 @@ private Q_SLOTS:
     {
         LibraryPageFixture f;
         f.site.route("GET", LibraryPageFixture::libraryPath(), LibraryPageFixture::page(1, 1, {}));
-        f.site.routeOnce("GET", SiteDouble::apiPath(u"/lists"),
-                         listsAnswer({listJson(1, u"zeta"_s, u"Zeta"_s, false, 2),
-                                      listJson(2, u"likes"_s, u"likes"_s, true, 5),
-                                      listJson(3, u"alfa"_s, u"alfa"_s, false, 1),
-                                      listJson(4, u"watched"_s, u"watched"_s, true, 9),
-                                      listJson(5, u" "_s, u"Blank"_s, false, 1)}));
+        f.site.routeOnce(
+            "GET", SiteDouble::apiPath(u"/lists"),
+            listsAnswer({listJson(1, u"zeta"_s, u"Zeta"_s, false, 2), listJson(2, u"likes"_s, u"likes"_s, true, 5),
+                         listJson(3, u"alfa"_s, u"alfa"_s, false, 1), listJson(4, u"watched"_s, u"watched"_s, true, 9),
+                         listJson(5, u" "_s, u"Blank"_s, false, 1)}));
         f.controller->start();
         QVERIFY(f.waitForRequests(1));
         f.controller->openFilters();

@@ -29,9 +29,17 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QStringList sampleTitles {u"El espíritu de la colmena"_s, u"Cría cuervos"_s, u"Viridiana"_s,
-                                u"Mi vecino Totoro"_s, u"Twin Peaks"_s, u"Stalker"_s, u"Solaris"_s,
-                                u"La strada"_s, u"Ikiru"_s, u"Ordet"_s, u"Playtime"_s};
+const QStringList sampleTitles {u"El espíritu de la colmena"_s,
+                                u"Cría cuervos"_s,
+                                u"Viridiana"_s,
+                                u"Mi vecino Totoro"_s,
+                                u"Twin Peaks"_s,
+                                u"Stalker"_s,
+                                u"Solaris"_s,
+                                u"La strada"_s,
+                                u"Ikiru"_s,
+                                u"Ordet"_s,
+                                u"Playtime"_s};
 
 QJsonObject card(int id)
 {
@@ -166,14 +174,16 @@ private Q_SLOTS:
             [](const QString &) { return RoutePage(); });
         _navigation = std::make_unique<AppNavigation>(_router.get());
         _site.route("GET", SiteDouble::apiPath(u"/people/search"),
-                    ScriptedResponse::json(200, R"({"success":true,"people":[)"
-                                                R"({"id":11,"name":"Ana Torrent","known_for_department":"Acting"},)"
-                                                R"({"id":12,"name":"Ana Belén","known_for_department":"22544"},)"
-                                                R"({"id":13,"name":" ","original_name":"Ana Tõnisson"},)"
-                                                R"({"id":14,"name":"Ana Tijoux","known_for_department":"Sound Design"}]})"));
+                    ScriptedResponse::json(200,
+                                           R"({"success":true,"people":[)"
+                                           R"({"id":11,"name":"Ana Torrent","known_for_department":"Acting"},)"
+                                           R"({"id":12,"name":"Ana Belén","known_for_department":"22544"},)"
+                                           R"({"id":13,"name":" ","original_name":"Ana Tõnisson"},)"
+                                           R"({"id":14,"name":"Ana Tijoux","known_for_department":"Sound Design"}]})"));
         _site.route("GET", SiteDouble::apiPath(u"/lists"),
-                    ScriptedResponse::json(200, R"({"success":true,"lists":[{"id":1,"list_key":"likes","name":"likes",)"
-                                                R"("is_system":true,"entry_count":12}]})"));
+                    ScriptedResponse::json(200,
+                                           R"({"success":true,"lists":[{"id":1,"list_key":"likes","name":"likes",)"
+                                           R"("is_system":true,"entry_count":12}]})"));
         _site.route("GET", SiteDouble::apiPath(u"/library"), [this](const RecordedRequest &request) {
             const int pageNumber = std::max(1, request.queryValue(u"page"_s).toInt());
             const int totalPages = std::max(1, (_total + 63) / 64);
@@ -181,11 +191,12 @@ private Q_SLOTS:
             for (int id = (pageNumber - 1) * 64 + 1; id <= std::min(_total, pageNumber * 64); ++id)
                 posts.append(card(id));
             return ScriptedResponse::json(
-                200, QJsonObject {{u"success"_s, true},
-                                  {u"posts"_s, posts},
-                                  {u"pagination"_s, QJsonObject {{u"page"_s, pageNumber},
-                                                                 {u"total_pages"_s, totalPages},
-                                                                 {u"total"_s, _total}}}});
+                200,
+                QJsonObject {
+                    {u"success"_s, true},
+                    {u"posts"_s, posts},
+                    {u"pagination"_s,
+                     QJsonObject {{u"page"_s, pageNumber}, {u"total_pages"_s, totalPages}, {u"total"_s, _total}}}});
         });
     }
     void init()
@@ -370,8 +381,7 @@ private Q_SLOTS:
         for (const QString &layout : {u"compact"_s, u"comfortable"_s, u"list"_s}) {
             for (const int width : {500, 1200}) {
                 for (const bool dark : {false, true}) {
-                    const QString name
-                        = layout + u'_' + QString::number(width) + (dark ? u"_dark"_s : u"_light"_s);
+                    const QString name = layout + u'_' + QString::number(width) + (dark ? u"_dark"_s : u"_light"_s);
                     QTest::newRow(qPrintable(name)) << layout << width << dark;
                 }
             }
@@ -383,7 +393,8 @@ private Q_SLOTS:
         QFETCH(int, width);
         QFETCH(bool, dark);
         UserPreferences(_dataDir.path()).setLibraryLayout(layout);
-        QVERIFY(open(width, dark, u"initialBrowseQuery: ({generos: \"drama,terror\", pais: \"es\", year_min: \"1960\"})"_s));
+        QVERIFY(open(width, dark,
+                     u"initialBrowseQuery: ({generos: \"drama,terror\", pais: \"es\", year_min: \"1960\"})"_s));
         QTRY_VERIFY(items(u"libraryTile"_s).size() > 2);
         saveScreenshot(layout + u'_' + QString::number(width) + (dark ? u"_dark"_s : u"_light"_s));
     }
@@ -414,11 +425,15 @@ private Q_SLOTS:
         QCOMPARE(item(u"filterVintoriumSection"_s) != nullptr, vintorium);
         QCOMPARE(item(u"filterOwnership"_s) != nullptr, tokenServer);
         QVERIFY(item(u"filterSort"_s) && item(u"filterGenre"_s) && item(u"filterCountry"_s));
-        controller()->filterDrafts()->setGenre(u"drama"_s);
+        click(item(u"filterGenre"_s));
+        QTRY_VERIFY(item(u"choice_accion"_s));
+        click(item(u"choice_accion"_s));
+        QTRY_COMPARE(controller()->filterDrafts()->genre(), u"accion"_s);
+        QTRY_VERIFY(!item(u"choice_accion"_s));
         click(item(u"filterApply"_s));
         QTRY_COMPARE(libraryRequests(), 2);
         QTRY_VERIFY(!item(u"filterApply"_s));
-        QCOMPARE(_site.requestsTo(SiteDouble::apiPath(u"/library")).constLast().queryValue(u"genero"_s), u"drama"_s);
+        QCOMPARE(_site.requestsTo(SiteDouble::apiPath(u"/library")).constLast().queryValue(u"genero"_s), u"accion"_s);
         ReelmondeServerRegistry::clear();
         setMember(false);
     }
@@ -452,8 +467,8 @@ private Q_SLOTS:
             QQuickItem *section = item(u"filterVintoriumSection"_s);
             QVERIFY(section);
             QQuickItem *fields = section->parentItem()->parentItem()->parentItem();
-            fields->setProperty("contentY", std::max(0.0, fields->property("contentHeight").toReal()
-                                                              - fields->height()));
+            fields->setProperty("contentY",
+                                std::max(0.0, fields->property("contentHeight").toReal() - fields->height()));
         }
         saveScreenshot(u"filters_"_s + (vintorium ? u"vintorium_"_s : u"plain_"_s) + QString::number(width)
                        + (dark ? u"_dark"_s : u"_light"_s));

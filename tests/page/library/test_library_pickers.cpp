@@ -24,8 +24,8 @@ ScriptedResponse peopleAnswer(const QJsonArray &people)
 
 QJsonObject member(int id, const QString &username, const QString &displayName, int posts)
 {
-    return {{u"id"_s, id}, {u"username"_s, username}, {u"display_name"_s, displayName},
-            {u"authored_post_count"_s, posts}};
+    return {
+        {u"id"_s, id}, {u"username"_s, username}, {u"display_name"_s, displayName}, {u"authored_post_count"_s, posts}};
 }
 
 } // namespace
@@ -79,8 +79,8 @@ private Q_SLOTS:
                                  << 525 << u"Hayao Miyazaki"_s << 0 << QString();
         QTest::newRow("blank name takes the original")
             << peopleAnswer({person(7, u"  "_s, u"宮崎駿"_s, QString())}) << 7 << u"宮崎駿"_s << 0 << QString();
-        QTest::newRow("several") << peopleAnswer({person(1, u"Ana Torrent"_s, {}, u"acting"_s),
-                                                  person(2, u"Ana Belén"_s, {}, u"Acting"_s)})
+        QTest::newRow("several") << peopleAnswer(
+            {person(1, u"Ana Torrent"_s, {}, u"acting"_s), person(2, u"Ana Belén"_s, {}, u"Acting"_s)})
                                  << 0 << QString() << 2 << QString();
         QTest::newRow("none") << peopleAnswer({}) << 0 << QString() << 0 << u"No person matches that text"_s;
         QTest::newRow("server error") << ScriptedResponse::json(500, R"({"success":false})") << 0 << QString() << 0
@@ -190,10 +190,12 @@ private Q_SLOTS:
     {
         PickerFixture f;
         f.signIn(7, true);
-        f.site.route("GET", SiteDouble::apiPath(u"/users"),
-                     ScriptedResponse::json(200, QJsonObject {{u"users"_s, QJsonArray {member(3, u"ana"_s, {}, 12),
-                                                                                       member(4, u"leo"_s, {}, 0),
-                                                                                       member(0, u"x"_s, {}, 5)}}}));
+        f.site.route(
+            "GET", SiteDouble::apiPath(u"/users"),
+            ScriptedResponse::json(200,
+                                   QJsonObject {{u"users"_s,
+                                                 QJsonArray {member(3, u"ana"_s, {}, 12), member(4, u"leo"_s, {}, 0),
+                                                             member(0, u"x"_s, {}, 5)}}}));
         QSignalSpy offered(f.picker.get(), &LibraryPeoplePicker::contributorChoiceNeeded);
         QCOMPARE(f.picker->contributorLabel(3), u"3"_s);
         f.picker->pickContributor();

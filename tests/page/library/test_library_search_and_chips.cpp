@@ -82,8 +82,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("next");
 
         const QString p = u"page=1&per_page=64&"_s;
-        QTest::newRow("country") << QVariantMap {{u"pais"_s, u"es"_s}} << false
-                                 << QStringList {u"🇪🇸 Spain"_s} << 0 << p + u"orderby=date"_s;
+        QTest::newRow("country") << QVariantMap {{u"pais"_s, u"es"_s}} << false << QStringList {u"🇪🇸 Spain"_s} << 0
+                                 << p + u"orderby=date"_s;
         QTest::newRow("unknown country shows its text")
             << QVariantMap {{u"pais"_s, u"zz"_s}} << false << QStringList {u"ZZ"_s} << 0 << p + u"orderby=date"_s;
         QTest::newRow("category") << QVariantMap {{u"categoria"_s, u"serie"_s}} << false
@@ -101,9 +101,8 @@ private Q_SLOTS:
             << QVariantMap {{u"generos"_s, u"drama,terror,drama"_s}} << false
             << QStringList {u"Genre: Drama"_s, u"Genre: Horror"_s, u"Genre: Drama"_s} << 2
             << p + u"orderby=date&generos=terror"_s;
-        QTest::newRow("single subgenre")
-            << QVariantMap {{u"subgenero"_s, u"gore"_s}} << false << QStringList {u"Subgenre: Gore"_s} << 0
-            << p + u"orderby=date"_s;
+        QTest::newRow("single subgenre") << QVariantMap {{u"subgenero"_s, u"gore"_s}} << false
+                                         << QStringList {u"Subgenre: Gore"_s} << 0 << p + u"orderby=date"_s;
         QTest::newRow("slug outside the table shows itself")
             << QVariantMap {{u"genero"_s, u"nuevo"_s}} << false << QStringList {u"Genre: nuevo"_s} << 0
             << p + u"orderby=date"_s;
@@ -177,9 +176,10 @@ private Q_SLOTS:
         QCOMPARE(labels(*f.controller), QStringList {u"Lists by ana: Para el finde"_s});
         f.controller->removeChip(u"list"_s);
         QVERIFY(f.waitForRequests(2));
-        QCOMPARE(f.sentQueries(), (QStringList {u"page=1&per_page=64&orderby=list_added_desc&list_key=watchlist&"
-                                                "list_owner_id=12"_s,
-                                                u"page=1&per_page=64&orderby=date"_s}));
+        QCOMPARE(f.sentQueries(),
+                 (QStringList {u"page=1&per_page=64&orderby=list_added_desc&list_key=watchlist&"
+                               "list_owner_id=12"_s,
+                               u"page=1&per_page=64&orderby=date"_s}));
     }
 
     // The bar's option, text and picked person become the applied search only when it is applied.
