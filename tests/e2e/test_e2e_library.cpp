@@ -25,10 +25,7 @@ class TestE2eLibrary : public QObject
         return answer.section(u' ', 3);
     }
 
-    QList<RecordedRequest> libraryRequests() const
-    {
-        return _e2e->site().requestsTo(SiteDouble::apiPath(u"/library"));
-    }
+    QList<RecordedRequest> libraryRequests() const { return _e2e->site().requestsTo(SiteDouble::apiPath(u"/library")); }
 
 private Q_SLOTS:
     void init()
@@ -60,8 +57,7 @@ private Q_SLOTS:
             // A title search with Enter.
             client.command(u"type librarySearchField Sample entry"_s);
             QCOMPARE(client.command(u"key librarySearchField Return"_s), u"value librarySearchField key Return"_s);
-            QTRY_VERIFY_WITH_TIMEOUT(libraryRequests().constLast().queryValue(u"texto_busqueda"_s)
-                                         == u"Sample entry"_s,
+            QTRY_VERIFY_WITH_TIMEOUT(libraryRequests().constLast().queryValue(u"texto_busqueda"_s) == u"Sample entry"_s,
                                      10000);
             QCOMPARE(libraryRequests().constLast().queryValue(u"opcion_busqueda"_s), u"title"_s);
 
@@ -127,8 +123,8 @@ private Q_SLOTS:
         }
         ClientProcess restarted(dataDir.path());
         restarted.start(_e2e->origin());
-        QTRY_VERIFY_WITH_TIMEOUT(
-            restarted.routes().contains(u"/home"_s) || restarted.routes().contains(u"/login"_s), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(restarted.routes().contains(u"/home"_s) || restarted.routes().contains(u"/login"_s),
+                                 20000);
         if (!restarted.routes().contains(u"/home"_s))
             QVERIFY(restarted.signIn(u"cinefilo"_s, SampleSite::samplePassword.toString()));
         QCOMPARE(restarted.command(u"go /library"_s), u"value go /library"_s);

@@ -311,6 +311,7 @@ private Q_SLOTS:
             const qreal bottom = view->property("contentHeight").toReal() - view->height();
             view->setProperty("contentY", std::min(bottom, view->property("contentY").toReal() + 900));
             QTest::qWait(30);
+            QVERIFY(settled());
             const int live = int(items(u"libraryTile"_s).size());
             highest = std::max(highest, live);
             QVERIFY2(live <= allowed, qPrintable(u"%1 live tiles, at most %2"_s.arg(live).arg(allowed)));
