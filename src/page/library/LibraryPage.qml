@@ -70,10 +70,8 @@ Page {
 
     /// Opens the entry page for the loaded result at `index`; other indexes do nothing.
     function openEntryAt(index) {
-        const properties = controller.entryPageAt(index);
-        if (properties.entryId === undefined)
-            return;
-        AppNavigation.openLibraryResult(properties);
+        // AppNavigation pushes nothing for an index outside the loaded results (an empty map).
+        AppNavigation.openLibraryResult(controller.entryPageAt(index));
     }
 
     objectName: "libraryPage"
