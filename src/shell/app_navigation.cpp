@@ -76,6 +76,12 @@ void AppNavigation::openAccountProfile(bool editing, const QJSValue &onClosed)
     deliverToCallback(_router->push(u"/account-profile"_s, extra), this, onClosed);
 }
 
+void AppNavigation::openLibraryResult(const QVariantMap &properties)
+{
+    if (_router && properties.contains(u"entry"_s))
+        _router->pushPage(pageSource(u"Pages/Library/LibraryEntryNavigatorPage.qml"_s), properties);
+}
+
 void AppNavigation::openContactPage()
 {
     if (_router)

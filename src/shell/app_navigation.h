@@ -42,6 +42,9 @@ public:
                                        const QJSValue &onResult = {});
     /// Opens a profile by member id; `onResult`, when callable, gets the page's result.
     Q_INVOKABLE void openPublicProfileById(int userId, const QJSValue &onResult = {});
+    /// Pushes the entry page of one library result with the properties the library computed for it (the
+    /// entry, its result block and the whole loaded list); nothing without an entry.
+    Q_INVOKABLE void openLibraryResult(const QVariantMap &properties);
     /// Pushes the support page (channels, legal pages) on top of the current page.
     Q_INVOKABLE void openContactPage();
     /// Pushes the frequently asked questions on top of the current page.

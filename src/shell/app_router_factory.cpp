@@ -96,10 +96,11 @@ AppRouter *createAppRouter(SessionGate *gate, QObject *parent)
          [](const RouteState &) {
              return RoutePage {pageSource(u"Pages/Home/HomePlaceholderPage.qml"_s), {}};
          }},
-        plainRoute(u"/library"_s,
-                   [](const RouteState &state) {
-                       return QVariantMap {{u"initialQuery"_s, queryMap(state)}};
-                   }),
+        {RoutePattern(u"/library"_s),
+         [](const RouteState &state) {
+             return RoutePage {pageSource(u"Pages/Library/LibraryPage.qml"_s),
+                               {{u"initialBrowseQuery"_s, queryMap(state)}}};
+         }},
         {RoutePattern(u"/library/:id"_s),
          [](const RouteState &state) {
              return RoutePage {pageSource(u"Pages/Library/LibraryEntryNavigatorPage.qml"_s),

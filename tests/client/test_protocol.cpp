@@ -301,7 +301,8 @@ bool TestProtocol::run(const QByteArray &line)
         openNavigation(name, argument);
         return true;
     }
-    if (command != u"type"_s && command != u"click"_s && command != u"key"_s && command != u"read"_s)
+    if (command != u"type"_s && command != u"click"_s && command != u"key"_s && command != u"read"_s
+        && command != u"scroll"_s)
         return false;
     QQuickItem *item = find(name);
     if (!item) {
@@ -312,6 +313,14 @@ bool TestProtocol::run(const QByteArray &line)
         QMetaObject::invokeMethod(item, "remove", Q_ARG(int, 0), Q_ARG(int, item->property("length").toInt()));
         QMetaObject::invokeMethod(item, "insert", Q_ARG(int, 0), Q_ARG(QString, argument));
         printLine(u"value "_s + name + u" text "_s + item->property("text").toString());
+    } else if (command == u"scroll"_s) {
+        // A flickable to its end ("end") or to a content position in pixels.
+        const qreal originY = item->property("originY").toReal();
+        const qreal end = originY + std::max<qreal>(0, item->property("contentHeight").toReal() - item->height());
+        bool isNumber = false;
+        const qreal position = argument.toDouble(&isNumber);
+        item->setProperty("contentY", argument == u"end"_s ? end : isNumber ? originY + position : originY);
+        printLine(u"value "_s + name + u" contentY "_s + item->property("contentY").toString());
     } else if (command == u"click"_s) {
         const bool enabled = item->isEnabled();
         clickAt(item);

@@ -24,6 +24,7 @@ class ReelmondeApp;
 ///   presses and releases the left button over its centre; the answer tells whether the control was enabled;
 /// - "key <name> <Return|Tab|Escape>": gives the control the focus and presses the key in it;
 /// - "read <name> <property>": "value <name> <property> <value>";
+/// - "scroll <name> <end|pixels>": moves a flickable to its end or to a content position;
 /// - "close-dialog": closes the splash's stop dialog;
 /// - "push <qml file> [<JSON object>]": pushes a page of the root module by its file (e.g.
 ///   "Pages/Users/MediaSettingsPage.qml") with the object's members as its properties, for pages that no

@@ -33,6 +33,8 @@ SampleSite::SampleSite()
         {2, u"moviegoer"_s, u"moviegoer@example.org"_s, u"Movie Goer"_s, u"en"_s, u"GB"_s, 120, 12000, u"leyenda"_s},
         {3, u"kinofan"_s, u"kinofan@example.org"_s, u"Kino Fan"_s, u"de"_s, u"DE"_s, 5, 30, u"novato"_s},
     };
+    members[0].authoredPostCount = 14;
+    members[1].authoredPostCount = 3;
     entries = {
         {101, u"El espíritu de la colmena"_s, u"pelicula"_s, 1973, u"ES"_s},
         {102, u"Cléo de 5 à 7"_s, u"pelicula"_s, 1962, u"FR"_s},
@@ -58,7 +60,8 @@ OrderedJsonObject SampleSite::memberJson(const Member &member)
             {u"birthdate"_s, member.birthdate},
             {u"marketing_consent"_s, member.marketingConsent},
             {u"avatar_url"_s, member.avatarUrl},
-            {u"cover_url"_s, member.coverUrl}};
+            {u"cover_url"_s, member.coverUrl},
+            {u"authored_post_count"_s, member.authoredPostCount}};
 }
 
 OrderedJsonObject SampleSite::entryJson(const Entry &entry)

@@ -40,6 +40,8 @@ public:
         bool marketingConsent = false;
         QString avatarUrl;
         QString coverUrl;
+        /// Catalogue posts the member wrote (the library's contributors have at least one).
+        int authoredPostCount = 0;
     };
 
     struct Entry

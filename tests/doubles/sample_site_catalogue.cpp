@@ -346,6 +346,7 @@ OrderedJsonObject SampleSiteCatalogue::messageJson(const Message &message) const
 
 void SampleSiteCatalogue::install(SiteDouble &site)
 {
+    installPeople(site);
     installRatingsAndLists(site);
     installListChanges(site);
     installWatches(site);
@@ -396,6 +397,40 @@ SampleSite::EntryActivity SampleSiteCatalogue::activityOn(int entryId, int viewe
         activity.viewerHasReview = activity.viewerHasReview || review.userId == viewerId;
     }
     return activity;
+}
+
+void SampleSiteCatalogue::installPeople(SiteDouble &site)
+{
+    // A few film people: one without a name in the site's language, departments by name and by code.
+    site.route("GET", SiteDouble::apiPath(u"/people/search"), [this](const RecordedRequest &request) {
+        if (!_site.memberFor(request))
+            return SampleSite::notSignedIn();
+        struct Person
+        {
+            int id;
+            QString name;
+            QString originalName;
+            QString department;
+        };
+        static const QList<Person> people {
+            {501, u"Víctor Erice"_s, u"Víctor Erice"_s, u"Directing"_s},
+            {502, u"Ana Torrent"_s, u"Ana Torrent"_s, u"Acting"_s},
+            {503, u" "_s, u"宮崎駿"_s, u"22544"_s},
+            {504, u"Ana Belén"_s, u"Ana Belén"_s, u"229033"_s},
+            {505, u"Luis de Pablo"_s, u"Luis de Pablo"_s, u"Sound Design"_s},
+        };
+        const QString text = request.queryValue(u"q"_s).trimmed().toLower();
+        QVariantList hits;
+        for (const Person &person : people) {
+            if (person.name.toLower().contains(text) || person.originalName.toLower().contains(text))
+                hits.append(SampleSite::object({{u"id"_s, person.id},
+                                                {u"name"_s, person.name},
+                                                {u"original_name"_s, person.originalName},
+                                                {u"profile_url"_s, QString()},
+                                                {u"known_for_department"_s, person.department}}));
+        }
+        return ScriptedResponse::json(200, OrderedJsonObject {{u"success"_s, true}, {u"people"_s, hits}});
+    });
 }
 
 void SampleSiteCatalogue::installRatingsAndLists(SiteDouble &site)

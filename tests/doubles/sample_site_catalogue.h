@@ -146,6 +146,7 @@ private:
     /// Appends the member's id under idKey, then their name and picture.
     void addMember(OrderedJsonObject &row, const QString &idKey, int userId) const;
 
+    void installPeople(SiteDouble &site);
     void installRatingsAndLists(SiteDouble &site);
     void installListChanges(SiteDouble &site);
     void installWatches(SiteDouble &site);

@@ -132,7 +132,17 @@ void SampleSiteCommunity::installMembers(SiteDouble &site)
                 continue;
             if (!country.isEmpty() && candidate.country != country)
                 continue;
+            if (request.queryValue(u"authors_only"_s) == u"1"_s && candidate.authoredPostCount < 1)
+                continue;
             matching.append(SampleSite::object(memberJson(candidate)));
+        }
+        if (request.queryValue(u"orderby"_s) == u"authored_post_count"_s) {
+            const bool ascending = request.queryValue(u"order"_s).toUpper() == u"ASC"_s;
+            std::stable_sort(matching.begin(), matching.end(), [ascending](const QVariant &a, const QVariant &b) {
+                const int left = a.toMap().value(u"authored_post_count"_s).toInt();
+                const int right = b.toMap().value(u"authored_post_count"_s).toInt();
+                return ascending ? left < right : left > right;
+            });
         }
         const QVariantList users = matching.mid(qsizetype(page - 1) * perPage, perPage);
         const int total = int(matching.size());

@@ -58,7 +58,7 @@ private Q_SLOTS:
         QTest::newRow("guarded, no stored sign-in")
             << false << false << u"/library"_s << u"/login"_s << u"LoginPage.qml"_s << 1;
         QTest::newRow("guarded, stored sign-in restored")
-            << false << true << u"/library"_s << u"/library"_s << u"RoutePlaceholderPage.qml"_s << 1;
+            << false << true << u"/library"_s << u"/library"_s << u"LibraryPage.qml"_s << 1;
         QTest::newRow("entry page") << true << false << u"/library/12"_s << u"/library/12"_s
                                     << u"LibraryEntryNavigatorPage.qml"_s << 0;
         QTest::newRow("public profile by name")
@@ -137,7 +137,7 @@ private Q_SLOTS:
         QTest::newRow("profile by id takes the extra's name")
             << u"/user-id/9"_s << QVariant::fromValue(profileExtra) << u"username"_s << QVariant(u"ana"_s);
         QTest::newRow("profile by id of letters") << u"/user-id/x1"_s << QVariant() << u"userId"_s << QVariant(0);
-        QTest::newRow("library query") << u"/library?genre=drama"_s << QVariant() << u"initialQuery"_s
+        QTest::newRow("library query") << u"/library?genre=drama"_s << QVariant() << u"initialBrowseQuery"_s
                                        << QVariant(QVariantMap {{u"genre"_s, u"drama"_s}});
     }
 

@@ -1,12 +1,15 @@
 #include "page/library/library_page_controller.h"
 
+#include "api/listas_api.h"
 #include "api/reelmonde_api.h"
 #include "api/reelmonde_server_registry.h"
 #include "core/api_error_messages.h"
 #include "core/app_state.h"
 #include "core/user_preferences.h"
 #include "generated/s.h"
+#include "page/library/library_grid_metrics.h"
 #include "page/library/library_logging.h"
+#include "utils/user_list_labels.h"
 #include "widget/ui_kit.h"
 
 #include <QLoggingCategory>
@@ -45,12 +48,15 @@ LibraryPageController::LibraryPageController(QObject *parent)
 {
     _firstPageGuard.setSingleShot(true);
     _morePageGuard.setSingleShot(true);
+    // A contributor chip names the member once the contributors are known.
+    connect(&_picker, &LibraryPeoplePicker::contributorsChanged, this, &LibraryPageController::viewChanged);
 }
 
 void LibraryPageController::componentComplete()
 {
     if (QQmlEngine *engine = qmlEngine(this); engine && !_kit)
         _kit = UiKit::of(engine);
+    _picker.setUiKit(_kit);
     start();
 }
 
@@ -309,4 +315,230 @@ void LibraryPageController::setPaging(int currentPage, int totalPages, int total
     _totalPages = totalPages;
     _totalResults = totalResults;
     Q_EMIT pagingChanged();
+}
+
+QList<LibraryAppliedChip> LibraryPageController::appliedChips() const
+{
+    QHash<int, QString> contributorLabels;
+    for (const ReelmondeUser &member : _picker.contributors())
+        contributorLabels.insert(member.id, LibraryPeoplePicker::contributorTitle(member));
+    const AppState *state = AppState::current();
+    LibraryChipContext context {.currentYear = currentYear(),
+                                .vintoriumUser = state && state->currentUser().reelmondeVintoriumUser,
+                                .nasFilterAvailable = _nasFilterAvailable,
+                                .language = S::current()->localeName().section(u'_', 0, 0),
+                                .pageListKey = _listKey,
+                                .pageListTitle = _listTitle,
+                                .pageListOwnerName = _listOwnerName,
+                                .userLists = _userLists,
+                                .contributorLabels = contributorLabels};
+    return libraryAppliedChips(_view, context);
+}
+
+QVariantList LibraryPageController::chips() const
+{
+    QVariantList result;
+    for (const LibraryAppliedChip &chip : appliedChips())
+        result.append(chip.toVariant());
+    return result;
+}
+
+QString LibraryPageController::nextLayoutMode() const
+{
+    return libraryLayoutModeName(nextLibraryLayoutMode(_layoutMode));
+}
+
+void LibraryPageController::changeView(const std::function<void(LibraryBrowseView &)> &change)
+{
+    change(_view);
+    Q_EMIT viewChanged();
+}
+
+void LibraryPageController::setDraftSearchOption(const QString &option)
+{
+    changeView([&option](LibraryBrowseView &view) {
+        view.draftSearchOption = option;
+        view.pendingPersonId.reset();
+    });
+}
+
+void LibraryPageController::editSearchText(const QString &text)
+{
+    if (_view.searchFieldText == text)
+        return;
+    changeView([&text](LibraryBrowseView &view) {
+        view.searchFieldText = text.left(searchFieldMaxLength);
+        if (view.draftSearchOption == u"personas"_s)
+            view.pendingPersonId.reset();
+    });
+}
+
+void LibraryPageController::pickPerson(int personId, const QString &name)
+{
+    changeView([personId, &name](LibraryBrowseView &view) {
+        view.searchFieldText = name.left(searchFieldMaxLength);
+        view.pendingPersonId = personId;
+    });
+}
+
+void LibraryPageController::applySearch()
+{
+    changeView([](LibraryBrowseView &view) {
+        view.searchOption = view.draftSearchOption;
+        view.searchText = view.searchFieldText.trimmed();
+        view.personId = view.draftSearchOption == u"personas"_s ? view.pendingPersonId : std::nullopt;
+    });
+    reload();
+}
+
+void LibraryPageController::clearSearch()
+{
+    changeView([](LibraryBrowseView &view) {
+        view.searchOption = u"title"_s;
+        view.searchText.clear();
+        view.personId.reset();
+        view.searchFieldText.clear();
+        view.pendingPersonId.reset();
+        view.draftSearchOption = u"title"_s;
+    });
+    reload();
+}
+
+void LibraryPageController::removeChip(const QString &key, const QString &slug)
+{
+    const int year = currentYear();
+    changeView([&key, &slug, year](LibraryBrowseView &view) { removeLibraryAppliedChip(view, key, slug, year); });
+    if (key == u"nas"_s) {
+        try {
+            UserPreferences().setLibraryNasFilterMode(u"none"_s);
+        } catch (const PreferenceStoreError &error) {
+            qCWarning(lcLibrary) << "ownership filter preference not stored:" << error.what();
+        }
+    }
+    reload();
+}
+
+void LibraryPageController::setLayoutMode(const QString &layout)
+{
+    const std::optional<LibraryLayoutMode> mode = libraryLayoutModeFromStorage(layout);
+    if (!mode)
+        return;
+    if (_layoutMode != *mode) {
+        _layoutMode = *mode;
+        Q_EMIT layoutModeChanged();
+    }
+    try {
+        UserPreferences().setLibraryLayout(layout);
+    } catch (const PreferenceStoreError &error) {
+        qCWarning(lcLibrary) << "layout preference not stored:" << error.what();
+    }
+}
+
+void LibraryPageController::cycleLayoutMode()
+{
+    setLayoutMode(nextLayoutMode());
+}
+
+QVariantMap LibraryPageController::queryMap() const
+{
+    QVariantMap map;
+    for (const auto &[key, value] : queryParams())
+        map.insert(key, value);
+    return map;
+}
+
+QVariantMap LibraryPageController::entryPageAt(int index) const
+{
+    return libraryEntryPageAt(_entries.entries(), index, queryMap(), pageSize);
+}
+
+int LibraryPageController::gridColumns(const QString &layout, qreal windowWidth)
+{
+    return libraryGridColumns(libraryLayoutModeFromStorage(layout).value_or(LibraryLayoutMode::Compact), windowWidth);
+}
+
+int LibraryPageController::listColumns(qreal availableWidth)
+{
+    return libraryListColumns(availableWidth);
+}
+
+bool LibraryPageController::vintoriumUser() const
+{
+    const AppState *state = AppState::current();
+    return state && state->currentUser().reelmondeVintoriumUser;
+}
+
+void LibraryPageController::openFilters()
+{
+    _drafts.copyFrom(_view, currentYear(), S::current()->localeName().section(u'_', 0, 0));
+    ensureUserListsLoaded();
+}
+
+void LibraryPageController::applyFilters()
+{
+    changeView([this](LibraryBrowseView &view) { _drafts.applyTo(view); });
+    try {
+        UserPreferences().setLibraryNasFilterMode(_drafts.nasFilterMode());
+    } catch (const PreferenceStoreError &error) {
+        qCWarning(lcLibrary) << "ownership filter preference not stored:" << error.what();
+    }
+    reload();
+}
+
+void LibraryPageController::filterSheetClosed(const QVariant &value)
+{
+    // Apply has applied already; "cancel" leaves everything as it was.
+    if (value.isValid() && !value.isNull())
+        return;
+    applyFilters();
+}
+
+void LibraryPageController::ensureUserListsLoaded()
+{
+    const AppState *state = AppState::current();
+    const bool signedIn = state && !state->authToken().isEmpty();
+    if (_userListsLoading || (_listOwnerId <= 0 && !signedIn) || (_userListsAnswered && !_userLists.isEmpty()))
+        return;
+    _userListsLoading = true;
+    Q_EMIT userListsChanged();
+    auto done = [this](const ListsLoadResult &result) {
+        _userListsLoading = false;
+        _userListsAnswered = true;
+        if (result.errorMessage) {
+            // The previous lists stay usable.
+            if (_kit)
+                _kit->showCustomSnackBar(*result.errorMessage, -1);
+        } else {
+            _userLists = sortUserListsForFilter(result.lists);
+        }
+        Q_EMIT userListsChanged();
+    };
+    if (_listOwnerId > 0)
+        QCoro::connect(ListasApi::getListsForProfile(_listOwnerId), this, done);
+    else
+        QCoro::connect(ListasApi::getLists(), this, done);
+}
+
+QList<UserList> LibraryPageController::sortUserListsForFilter(QList<UserList> lists)
+{
+    static const QStringList systemOrder {u"watched"_s, u"likes"_s, u"favorites"_s, u"watchlist"_s};
+    lists.removeIf([](const UserList &list) { return list.listKey.trimmed().isEmpty(); });
+    std::stable_sort(lists.begin(), lists.end(), [](const UserList &a, const UserList &b) {
+        const qsizetype rankA = systemOrder.indexOf(a.listKey.trimmed());
+        const qsizetype rankB = systemOrder.indexOf(b.listKey.trimmed());
+        if (rankA >= 0 || rankB >= 0)
+            return rankA >= 0 && (rankB < 0 || rankA < rankB);
+        return localizedUserListName(a).toLower().compare(localizedUserListName(b).toLower()) < 0;
+    });
+    return lists;
+}
+
+QVariantList LibraryPageController::userListChoices() const
+{
+    QVariantList choices {QVariantMap {{u"value"_s, QString()}, {u"text"_s, S::current()->allLabel()}}};
+    for (const UserList &list : _userLists)
+        choices.append(QVariantMap {
+            {u"value"_s, list.listKey},
+            {u"text"_s, QString(localizedUserListName(list) + u" ("_s + QString::number(list.entryCount) + u')')}});
+    return choices;
 }

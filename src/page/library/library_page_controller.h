@@ -1,7 +1,10 @@
 #pragma once
 
+#include "page/library/library_applied_chips.h"
 #include "page/library/library_browse_view.h"
 #include "page/library/library_entry_list_model.h"
+#include "page/library/library_filter_drafts.h"
+#include "page/library/library_people_picker.h"
 #include "widget/ui_kit.h"
 
 #include <QDate>
@@ -65,9 +68,29 @@ class LibraryPageController : public QObject, public QQmlParserStatus
     Q_PROPERTY(bool isUserListBrowse READ isUserListBrowse NOTIFY viewChanged FINAL)
     /// The text of the search field.
     Q_PROPERTY(QString searchFieldText READ searchFieldText NOTIFY viewChanged FINAL)
+    /// The option of the search bar's menu ("title", "personas", "productoras", "tmdb_id", "imdb_id").
+    Q_PROPERTY(QString draftSearchOption READ draftSearchOption NOTIFY viewChanged FINAL)
+    /// A person was picked for the search field and not typed over since.
+    Q_PROPERTY(bool hasPendingPerson READ hasPendingPerson NOTIFY viewChanged FINAL)
+    /// The applied filters as chips, in order: [{key, slug, label, listIcon}, …].
+    Q_PROPERTY(QVariantList chips READ chips NOTIFY viewChanged FINAL)
+    /// The filter sheet's working copy of the filters.
+    Q_PROPERTY(LibraryFilterDrafts *filterDrafts READ filterDrafts CONSTANT FINAL)
+    /// The person and contributor pickers.
+    Q_PROPERTY(LibraryPeoplePicker *picker READ picker CONSTANT FINAL)
+    /// The member lists of the list field: [{value, text}], "All" first.
+    Q_PROPERTY(QVariantList userListChoices READ userListChoices NOTIFY userListsChanged FINAL)
+    /// The member lists are loading.
+    Q_PROPERTY(bool userListsLoading READ userListsLoading NOTIFY userListsChanged FINAL)
+    /// The member's related-site flag: the sheet shows the contribution filters.
+    Q_PROPERTY(bool vintoriumUser READ vintoriumUser NOTIFY viewChanged FINAL)
+    /// The layout the Layout button switches to.
+    Q_PROPERTY(QString nextLayoutMode READ nextLayoutMode NOTIFY layoutModeChanged FINAL)
 
 public:
     static constexpr int pageSize = 64;
+    /// The search field keeps at most this many characters.
+    static constexpr int searchFieldMaxLength = 40;
     /// A further page is asked for when the view comes this close to its end.
     static constexpr qreal loadMoreDistance = 280;
     /// A view that can scroll at most this far asks for the next page at once.
@@ -102,6 +125,18 @@ public:
     bool nasFilterAvailable() const { return _nasFilterAvailable; }
     bool isUserListBrowse() const { return _view.isUserListBrowse(); }
     QString searchFieldText() const { return _view.searchFieldText; }
+    QString draftSearchOption() const { return _view.draftSearchOption; }
+    bool hasPendingPerson() const { return _view.pendingPersonId.has_value(); }
+    QVariantList chips() const;
+    LibraryFilterDrafts *filterDrafts() { return &_drafts; }
+    LibraryPeoplePicker *picker() { return &_picker; }
+    QVariantList userListChoices() const;
+    bool userListsLoading() const { return _userListsLoading; }
+    bool vintoriumUser() const;
+    const QList<UserList> &userLists() const { return _userLists; }
+    QString nextLayoutMode() const;
+    /// The chips of the applied view.
+    QList<LibraryAppliedChip> appliedChips() const;
 
     const LibraryBrowseView &view() const { return _view; }
 
@@ -129,6 +164,44 @@ public:
     /// Opens the share sheet of shareUrl().
     Q_INVOKABLE void share();
 
+    /// The search bar's menu chose an option: it drops a picked person and does not reload.
+    Q_INVOKABLE void setDraftSearchOption(const QString &option);
+    /// The member edited the search field; typing over a picked person discards the pick.
+    Q_INVOKABLE void editSearchText(const QString &text);
+    /// A person was picked for the search field: their id waits for the next search, their name fills it.
+    Q_INVOKABLE void pickPerson(int personId, const QString &name);
+    /// Applies the bar's option and trimmed text (and a picked person) and loads page 1.
+    Q_INVOKABLE void applySearch();
+    /// Clears the applied and pending search and loads page 1.
+    Q_INVOKABLE void clearSearch();
+    /// Removes one applied filter (a chip's key and slug) and loads page 1. Clearing the ownership filter
+    /// is also stored, so the next page start has none.
+    Q_INVOKABLE void removeChip(const QString &key, const QString &slug = {});
+    /// Shows `layout` ("compact", "comfortable", "list") and stores it; other names change nothing.
+    Q_INVOKABLE void setLayoutMode(const QString &layout);
+    /// Switches to the next layout of the cycle and stores it.
+    Q_INVOKABLE void cycleLayoutMode();
+    /// The filter sheet opens: the drafts take the applied filters and the member lists load when they
+    /// are not at hand yet.
+    Q_INVOKABLE void openFilters();
+    /// The drafts become the applied filters (the ownership mode is stored) and page 1 loads.
+    Q_INVOKABLE void applyFilters();
+    /// The sheet closed with `value`: "applied" and "cancel" change nothing more; no value (a tap outside)
+    /// applies the drafts as Apply does.
+    Q_INVOKABLE void filterSheetClosed(const QVariant &value);
+    /// The member lists first by the system lists ("watched", "likes", "favorites", "watchlist"), then by
+    /// their shown names; lists without a key are left out.
+    static QList<UserList> sortUserListsForFilter(QList<UserList> lists);
+    /// The entry page's properties for the loaded result at `index`; empty outside the loaded results.
+    Q_INVOKABLE QVariantMap entryPageAt(int index) const;
+    /// The browse pairs as a map (the entry page's browse query).
+    QVariantMap queryMap() const;
+
+    /// Columns of the compact or comfortable grid in a window `windowWidth` wide.
+    Q_INVOKABLE static int gridColumns(const QString &layout, qreal windowWidth);
+    /// Columns of the list layout in `availableWidth`.
+    Q_INVOKABLE static int listColumns(qreal availableWidth);
+
 Q_SIGNALS:
     void openerChanged();
     void loadingChanged();
@@ -137,6 +210,7 @@ Q_SIGNALS:
     void pagingChanged();
     void layoutModeChanged();
     void viewChanged();
+    void userListsChanged();
     /// A page was applied: the view reports its extent to checkFill() once it has laid the cards out.
     void fillCheckRequested();
 
@@ -144,6 +218,8 @@ private:
     QueryItems queryParams() const;
     int currentYear() const;
     void readStoredPreferences();
+    void changeView(const std::function<void(LibraryBrowseView &)> &change);
+    void ensureUserListsLoaded();
     void applyFirstPage(const QVariantMap &result);
     void applyFurtherPage(const QVariantMap &result, int requestedPage);
     void setLoading(bool loading);
@@ -161,6 +237,11 @@ private:
 
     LibraryBrowseView _view;
     LibraryEntryListModel _entries;
+    LibraryFilterDrafts _drafts;
+    LibraryPeoplePicker _picker;
+    QList<UserList> _userLists;
+    bool _userListsLoading = false;
+    bool _userListsAnswered = false;
     LibraryLayoutMode _layoutMode = LibraryLayoutMode::Compact;
     bool _nasFilterAvailable = false;
     bool _started = false;

@@ -116,6 +116,7 @@ Item {
                 required property var modelData
                 required property int index
 
+                objectName: "choice_" + String(modelData.value)
                 text: modelData.text
                 current: index === root.selectedIndex
                 onTriggered: root.activated(modelData.value)

@@ -1,0 +1,375 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Reelmonde.I18n
+import Reelmonde.Shell
+import Reelmonde.Widgets
+import Reelmonde.Pages.Library
+
+/// The catalogue browser: the app bar, the search bar, the applied-filter chips and the results in the
+/// compact grid, the wide grid or the list, with pull-to-refresh and further pages loaded while
+/// scrolling. A tapped result opens the entry page over the whole loaded list.
+Page {
+    id: root
+
+    /// Browse keys of the opener (the route's query).
+    property var initialBrowseQuery: ({})
+    /// The member list the opener browses, its title, owner id and owner name.
+    property string listKey
+    property string listTitle
+    property int listOwnerId: 0
+    property string listOwnerName
+    /// Shows the app bar (pages embedded in another page leave it out).
+    property bool showAppBar: true
+    /// The page's state.
+    readonly property alias controller: controller
+    /// The results grid (tests read its delegates).
+    readonly property alias grid: grid
+    readonly property real windowWidth: Window.window ? Window.window.width : width
+    readonly property bool narrow: windowWidth < 600
+    readonly property bool listLayout: controller.layoutMode === "list"
+    readonly property bool hasEntries: controller.entries.count > 0
+
+    /// The open filter sheet's request, or null.
+    property SheetRequest filterSheet: null
+
+    // A sheet gives the focus back to the field it took it from when it closes: the field lets go first, so
+    // that the next tap on the page is not taken for a tap outside the field.
+    function releaseSearchFocus() {
+        searchBar.field.focus = false;
+        root.forceActiveFocus();
+    }
+
+    /// Opens the filter sheet over the drafts of the applied filters. Apply applies and closes with
+    /// "applied"; the close button or a drag closes with "cancel" and applies nothing; a tap outside
+    /// applies the drafts as Apply does.
+    function openFilters() {
+        releaseSearchFocus();
+        controller.openFilters();
+        const request = UiKit.showDraggableAppSheet(filterSheetContent, S.filtersTitle,
+                                                    { titleFontSize: 18, closeValue: "cancel" });
+        root.filterSheet = request;
+        request.finished.connect(value => {
+            if (root.filterSheet !== request)
+                return;
+            root.filterSheet = null;
+            controller.filterSheetClosed(value);
+        });
+    }
+
+    // A picker's sheet of rows; `onChosen` gets the chosen row.
+    function openPickSheet(title, rows, onChosen) {
+        releaseSearchFocus();
+        const request = UiKit.showDraggableAppSheet(pickSheetContent, title,
+                                                    { titleFontSize: 18, intrinsicHeight: true, rows: rows });
+        request.finished.connect(index => {
+            if (typeof index === "number" && index >= 0 && index < rows.length)
+                onChosen(rows[index]);
+        });
+    }
+
+    /// Opens the entry page for the loaded result at `index`; other indexes do nothing.
+    function openEntryAt(index) {
+        // AppNavigation pushes nothing for an index outside the loaded results (an empty map).
+        AppNavigation.openLibraryResult(controller.entryPageAt(index));
+    }
+
+    objectName: "libraryPage"
+    // A sheet left open when the page goes applies nothing.
+    Component.onDestruction: {
+        const request = root.filterSheet;
+        root.filterSheet = null;
+        if (request)
+            request.finish("cancel");
+    }
+    background: Rectangle {
+        color: Theme.surface
+    }
+
+    LibraryPageController {
+        id: controller
+
+        initialBrowseQuery: root.initialBrowseQuery
+        listKey: root.listKey
+        listTitle: root.listTitle
+        listOwnerId: root.listOwnerId
+        listOwnerName: root.listOwnerName
+        onFillCheckRequested: Qt.callLater(() => controller.checkFill(Math.max(0, grid.contentHeight - grid.height)))
+    }
+
+    Connections {
+        function onPersonPicked(personId, name) {
+            controller.pickPerson(personId, name);
+        }
+        function onPersonChoiceNeeded(rows) {
+            root.openPickSheet(S.libraryPersonPickTitle, rows, row => controller.pickPerson(row.userId, row.title));
+        }
+        function onContributorChoiceNeeded(rows) {
+            root.openPickSheet(S.librarySelectContributorTitle, rows,
+                               row => controller.filterDrafts.aportadorId = row.userId);
+        }
+
+        target: controller.picker
+    }
+
+    header: ToolBar {
+        visible: root.showAppBar
+        implicitHeight: root.showAppBar ? 56 : 0
+        background: Rectangle {
+            color: Theme.surface
+
+            Rectangle {
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.bottom: parent.bottom
+                height: 1
+                color: Theme.cardBorderColor
+            }
+        }
+
+        RowLayout {
+            anchors.fill: parent
+            anchors.leftMargin: 4
+            anchors.rightMargin: 8
+            spacing: 4
+
+            AppButton {
+                objectName: "appBarBack"
+                visible: AppRouter.canGoBack
+                variant: "text"
+                iconName: "nav_back"
+                foregroundOverride: Theme.onSurface
+                onClicked: AppNavigation.popOrGoHome()
+            }
+            AppLabel {
+                objectName: "appBarTitle"
+                Layout.fillWidth: true
+                Layout.leftMargin: AppRouter.canGoBack ? 4 : 12
+                text: S.menuLibrary
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                font.pixelSize: 20
+                font.weight: Font.DemiBold
+            }
+            // The cast action: empty until casting lands.
+            Item {
+                objectName: "libraryCastAction"
+                Layout.preferredHeight: 40
+            }
+        }
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.topMargin: 8
+        spacing: 8
+
+        LibrarySearchBar {
+            id: searchBar
+
+            Layout.fillWidth: true
+            Layout.leftMargin: 16
+            Layout.rightMargin: 16
+            controller: controller
+            narrow: root.narrow
+            personSearchRunning: controller.picker.personSearchRunning
+            onFiltersRequested: root.openFilters()
+            onPersonSearchRequested: controller.picker.searchPerson(controller.searchFieldText)
+        }
+        LibraryChipRow {
+            id: chipRow
+
+            Layout.fillWidth: true
+            Layout.leftMargin: 16
+            Layout.rightMargin: 16
+            visible: hasContent
+            controller: controller
+            showTotal: !root.narrow && root.hasEntries
+            onFiltersRequested: root.openFilters()
+        }
+        Item {
+            id: body
+
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            clip: true
+
+            GridView {
+                id: grid
+
+                readonly property int columns: root.listLayout
+                                               ? controller.listColumns(body.width - 32)
+                                               : controller.gridColumns(controller.layoutMode, root.windowWidth)
+                readonly property real columnGap: 8
+                readonly property real rowGap: root.listLayout ? 8 : 10
+                readonly property real tileWidth: (width - columnGap * columns) / columns
+                readonly property real tileHeight: root.listLayout ? 120 : tileWidth * 2
+
+                objectName: "libraryGrid"
+                x: 16
+                width: body.width - 32 + columnGap
+                height: body.height
+                visible: !controller.loading && root.hasEntries
+                model: controller.entries
+                reuseItems: true
+                cacheBuffer: 320
+                cellWidth: width / columns
+                cellHeight: tileHeight + rowGap
+                boundsBehavior: Flickable.DragOverBounds
+                ScrollBar.vertical: ScrollBar {}
+                delegate: root.listLayout ? listCell : tileCell
+                onContentYChanged: controller.viewScrolled(contentY - originY, Math.max(0, contentHeight - height))
+                footer: Item {
+                    width: grid.width - grid.columnGap
+                    height: 56
+
+                    AppSpinner {
+                        anchors.centerIn: parent
+                        width: 24
+                        height: 24
+                        visible: controller.loadingMore
+                    }
+                    AppLabel {
+                        objectName: "libraryNoMore"
+                        anchors.centerIn: parent
+                        visible: !controller.loadingMore && controller.currentPage >= controller.totalPages
+                        text: S.listNoMoreEnd
+                        font.pixelSize: 13
+                        color: Theme.onSurfaceVariant
+                    }
+                }
+            }
+
+            // The loading, error and empty views scroll too, so that they can be pulled to refresh.
+            Flickable {
+                id: stateView
+
+                anchors.fill: parent
+                visible: !grid.visible
+                contentHeight: height + 1
+                boundsBehavior: Flickable.DragOverBounds
+
+                AppSpinner {
+                    objectName: "libraryLoading"
+                    anchors.centerIn: parent
+                    width: 40
+                    height: 40
+                    visible: controller.loading
+                }
+                EmptyDataWidget {
+                    objectName: "libraryErrorView"
+                    anchors.centerIn: parent
+                    width: parent.width - 32
+                    visible: !controller.loading && controller.errorMessage !== ""
+                    iconName: "error_outline"
+                    title: S.libraryErrorLoad
+                    subtitle: controller.errorMessage.trim() !== "" ? controller.errorMessage : S.errorAuthGeneric
+                }
+                EmptyDataWidget {
+                    objectName: "libraryEmptyView"
+                    anchors.centerIn: parent
+                    width: parent.width - 32
+                    visible: !controller.loading && controller.errorMessage === "" && !root.hasEntries
+                    iconName: "movie"
+                    title: S.listEmptyFilteredTitle
+                    subtitle: S.listEmptyFilteredSubtitle
+                }
+            }
+
+            ReelmondeRefreshIndicator {
+                flickable: grid.visible ? grid : stateView
+                refreshing: controller.loading
+                onRefresh: controller.reload()
+            }
+        }
+    }
+
+    // A press outside the focused search field takes the focus away and searches again (page 1).
+    MouseArea {
+        parent: root
+        anchors.fill: parent
+        z: 100
+        enabled: searchBar.field.activeFocus
+        onPressed: mouse => {
+            mouse.accepted = false;
+            const field = searchBar.field;
+            const inside = field.mapFromItem(root, mouse.x, mouse.y);
+            if (field.contains(inside))
+                return;
+            field.focus = false;
+            root.forceActiveFocus();
+            controller.applySearch();
+        }
+    }
+
+    Component {
+        id: filterSheetContent
+
+        LibraryFilterSheetContent {
+            controller: root.controller
+            onContributorPickRequested: root.controller.picker.pickContributor()
+        }
+    }
+
+    Component {
+        id: pickSheetContent
+
+        LibraryPeopleSheetContent {
+            rows: sheet ? sheet.options.rows : []
+        }
+    }
+
+    Component {
+        id: tileCell
+
+        Item {
+            id: cell
+
+            required property var entry
+            required property int index
+
+            objectName: "libraryCell_" + index
+            width: grid.cellWidth
+            height: grid.cellHeight
+            // A cell waiting in the reuse pool is hidden, so only the cells in use count as shown.
+            GridView.onPooled: visible = false
+            GridView.onReused: visible = true
+
+            LibraryCompactGridTile {
+                objectName: "libraryTile"
+                width: grid.tileWidth
+                height: grid.tileHeight
+                entry: cell.entry
+                showAporteInfo: true
+                onTapped: root.openEntryAt(cell.index)
+            }
+        }
+    }
+
+    Component {
+        id: listCell
+
+        Item {
+            id: cell
+
+            required property var entry
+            required property int index
+
+            objectName: "libraryCell_" + index
+            width: grid.cellWidth
+            height: grid.cellHeight
+            // A cell waiting in the reuse pool is hidden, so only the cells in use count as shown.
+            GridView.onPooled: visible = false
+            GridView.onReused: visible = true
+
+            LibraryListRow {
+                objectName: "libraryTile"
+                width: grid.tileWidth
+                height: grid.tileHeight
+                offeredHeight: grid.tileHeight
+                entry: cell.entry
+                onTapped: root.openEntryAt(cell.index)
+            }
+        }
+    }
+}
