@@ -168,30 +168,31 @@ void LibraryEntryHeroBannerModel::scheduleRecompute()
 
 void LibraryEntryHeroBannerModel::recompute()
 {
-    const QJsonObject &d = _object;
+    const QJsonObject &detail = _object;
     const QUrl origin = imageOrigin();
 
-    const QJsonObject media = objectOrEmpty(d, u"media");
+    const QJsonObject media = objectOrEmpty(detail, u"media");
     _backdropUrl = firstGalleryImageUrl(arrayIfArray(media, u"backdrops"), origin);
 
     LibraryEntryPosterUrlStore *store = _posterUrls ? _posterUrls.data() : _ownPosterUrls;
-    _posterUrl = store->stablePosterUrl(_libraryEntryId, galleryTrim(d.value(u"thumbnail_url")), _cardThumbnailUrl);
+    _posterUrl
+        = store->stablePosterUrl(_libraryEntryId, galleryTrim(detail.value(u"thumbnail_url")), _cardThumbnailUrl);
 
-    _myRating = finiteOrNaN(doubleIfNumber(d, u"my_rating"));
-    const std::optional<double> average = doubleIfNumber(d, u"rating_average");
+    _myRating = finiteOrNaN(doubleIfNumber(detail, u"my_rating"));
+    const std::optional<double> average = doubleIfNumber(detail, u"rating_average");
     _average = average ? finiteOrNaN(average) : _cardAverage;
-    const std::optional<int> votes = intIfNumber(d, u"rating_total");
+    const std::optional<int> votes = intIfNumber(detail, u"rating_total");
     _voteCount = votes && *votes >= 1 ? *votes : -1;
 
-    const QJsonObject technical = objectOrEmpty(d, u"technical");
+    const QJsonObject technical = objectOrEmpty(detail, u"technical");
     _ageSource = recommendedAgeBadgeSourceFromTechnical(technical.value(u"recommended_age"), _unclassifiedText);
     _ageBadgeText = recommendedAgeBadgeText(_ageSource).value_or(QString());
     _ageBadgeColor = recommendedAgeBadgeColor(_ageSource);
 
-    _synopsis = synopsisText(jsonTextForm(d.value(u"content_localized")));
-    _tagline = jsonTextForm(d.value(u"tagline_localized")).trimmed();
+    _synopsis = synopsisText(jsonTextForm(detail.value(u"content_localized")));
+    _tagline = jsonTextForm(detail.value(u"tagline_localized")).trimmed();
 
-    const QJsonObject redeems = objectOrEmpty(d, u"content_redeem_counts");
+    const QJsonObject redeems = objectOrEmpty(detail, u"content_redeem_counts");
     _downloadRedeemCount = looseInt(redeems.value(u"download_users"));
     _onlineRedeemCount = looseInt(redeems.value(u"online_users"));
 

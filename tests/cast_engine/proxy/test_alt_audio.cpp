@@ -326,8 +326,10 @@ private Q_SLOTS:
         const QByteArray tokenOnly = fetchUrl(base);
         QVERIFY(tokenOnly.startsWith("HTTP/1.1 404 "));
         QCOMPARE(answerHeader(tokenOnly, "Access-Control-Allow-Origin"), QByteArray());
-        for (const QString &other : {base + u"/seg0.mp4"_s, base + u"/seg.ts"_s,
-                                     _proxy->baseUrl() + u"/alt-audio/aaaaaaaaaaaaaaaa/master.m3u8"_s}) {
+        // A list of strings, not of string builders that would refer to destroyed temporaries.
+        const QStringList others {base + u"/seg0.mp4"_s, base + u"/seg.ts"_s,
+                                  _proxy->baseUrl() + u"/alt-audio/aaaaaaaaaaaaaaaa/master.m3u8"_s};
+        for (const QString &other : others) {
             const QByteArray answer = fetchUrl(other);
             QVERIFY2(answer.startsWith("HTTP/1.1 404 "), qPrintable(other));
             QCOMPARE(answerHeader(answer, "Access-Control-Allow-Origin"), "*"_ba);

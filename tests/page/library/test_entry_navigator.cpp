@@ -422,9 +422,9 @@ private Q_SLOTS:
     {
         EntryPageFixture f;
         f.site.routeOnce("GET", SiteDouble::apiPath(u"/library/11"), ScriptedResponse::hang());
-        LibraryEntryNavigatorController *c = f.open([](LibraryEntryNavigatorController &c) {
-            c.cache()->setDetailTimeout(1500ms);
-            c.setEntryId(11);
+        LibraryEntryNavigatorController *c = f.open([](LibraryEntryNavigatorController &opened) {
+            opened.cache()->setDetailTimeout(1500ms);
+            opened.setEntryId(11);
         });
         QVERIFY(c->currentDetailLoading());
         QTRY_VERIFY_WITH_TIMEOUT(!c->currentDetailLoading(), 5000);
@@ -603,9 +603,9 @@ private Q_SLOTS:
             if (auto *share = qobject_cast<ShareLinkSheetRequest *>(request))
                 shared.append({share->url(), share->subject()});
         });
-        LibraryEntryNavigatorController *c = f.open([&kit](LibraryEntryNavigatorController &c) {
-            c.setUiKit(&kit);
-            c.setEntry(QVariant::fromValue(EntryPageFixture::card(11)));
+        LibraryEntryNavigatorController *c = f.open([&kit](LibraryEntryNavigatorController &opened) {
+            opened.setUiKit(&kit);
+            opened.setEntry(QVariant::fromValue(EntryPageFixture::card(11)));
         });
         QTRY_VERIFY(c->cache()->hasDetail(11));
         c->share();
@@ -614,9 +614,9 @@ private Q_SLOTS:
         QCOMPARE(shared.value(0).second, u"Entry: @Detail 11 on Reelmonde"_s);
 
         EntryPageFixture stub;
-        LibraryEntryNavigatorController *none = stub.open([&kit](LibraryEntryNavigatorController &c) {
-            c.setUiKit(&kit);
-            c.setEntryId(0);
+        LibraryEntryNavigatorController *none = stub.open([&kit](LibraryEntryNavigatorController &opened) {
+            opened.setUiKit(&kit);
+            opened.setEntryId(0);
         });
         none->share();
         QCOMPARE(shared.size(), 1);
@@ -625,9 +625,9 @@ private Q_SLOTS:
     void theReviewScrollBelongsToTheOpeningEntry()
     {
         EntryPageFixture f;
-        LibraryEntryNavigatorController *c = f.open([](LibraryEntryNavigatorController &c) {
-            listOf(11, 3, 1)(c);
-            c.setScrollToReviewId(77);
+        LibraryEntryNavigatorController *c = f.open([](LibraryEntryNavigatorController &opened) {
+            listOf(11, 3, 1)(opened);
+            opened.setScrollToReviewId(77);
         });
         QCOMPARE(c->pendingReviewScrollFor(12), std::optional<int>(77));
         QCOMPARE(c->pendingReviewScrollFor(11), std::nullopt);

@@ -136,15 +136,9 @@ class TestPlayerPage : public QObject
         }
     };
 
-private Q_SLOTS:
-    void initTestCase()
-    {
-        QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
-        QQuickStyle::setStyle(u"Material"_s);
-    }
-    void init() { failOnUnexpectedWarnings(); }
-
-    void theSampleFilmPlaysInTheWindow_data()
+private:
+    // Both themes at a wide and a narrow window.
+    static void addLooks()
     {
         QTest::addColumn<int>("width");
         QTest::addColumn<bool>("dark");
@@ -153,6 +147,16 @@ private Q_SLOTS:
         QTest::newRow("light 500") << 500 << false;
         QTest::newRow("dark 500") << 500 << true;
     }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+        QQuickStyle::setStyle(u"Material"_s);
+    }
+    void init() { failOnUnexpectedWarnings(); }
+
+    void theSampleFilmPlaysInTheWindow_data() { addLooks(); }
     void theSampleFilmPlaysInTheWindow()
     {
         QFETCH(int, width);
@@ -211,15 +215,7 @@ private Q_SLOTS:
         QCOMPARE(page.backend.saveCount(), 1);
     }
 
-    void theOverlayDrivesThePlayer_data()
-    {
-        QTest::addColumn<int>("width");
-        QTest::addColumn<bool>("dark");
-        QTest::newRow("light 1200") << 1200 << false;
-        QTest::newRow("dark 1200") << 1200 << true;
-        QTest::newRow("light 500") << 500 << false;
-        QTest::newRow("dark 500") << 500 << true;
-    }
+    void theOverlayDrivesThePlayer_data() { addLooks(); }
     void theOverlayDrivesThePlayer()
     {
         QFETCH(int, width);
