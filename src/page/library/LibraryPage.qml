@@ -94,7 +94,15 @@ Page {
         listTitle: root.listTitle
         listOwnerId: root.listOwnerId
         listOwnerName: root.listOwnerName
-        onFillCheckRequested: Qt.callLater(() => controller.checkFill(Math.max(0, grid.contentHeight - grid.height)))
+        onFillCheckRequested: fillCheck.restart()
+    }
+
+    // The fill check runs once the grid has laid out the new rows, so that their height counts.
+    Timer {
+        id: fillCheck
+
+        interval: 0
+        onTriggered: controller.checkFill(Math.max(0, grid.contentHeight - grid.height))
     }
 
     Connections {
