@@ -235,6 +235,12 @@ void LibraryFilterDrafts::syncCountryFieldText()
 
 void LibraryFilterDrafts::clearTaxonomy(const QString &which)
 {
+    clearSlugList(which);
+    Q_EMIT changed();
+}
+
+void LibraryFilterDrafts::clearSlugList(const QString &which)
+{
     if (which == u"style"_s) {
         _style.clear();
         _styleListKept = false;
@@ -245,7 +251,6 @@ void LibraryFilterDrafts::clearTaxonomy(const QString &which)
         _subgenre.clear();
         _subgenreListKept = false;
     }
-    Q_EMIT changed();
 }
 
 void LibraryFilterDrafts::reset()

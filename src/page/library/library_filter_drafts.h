@@ -124,6 +124,9 @@ Q_SIGNALS:
     void changed();
 
 private:
+    /// Empties the slug list of "style", "genre" or "subgenre" and drops its kept mark.
+    void clearSlugList(const QString &which);
+
     void set(QString &field, const QString &value);
     QString defaultSort() const;
     /// Keeps the draft sort among the menu's keys of the current mode.
