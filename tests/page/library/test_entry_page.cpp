@@ -559,6 +559,8 @@ private Q_SLOTS:
         QCOMPARE(controller()->currentEntryId(), 200);
         QTest::keyClick(_window, Qt::Key_Left);
         QTRY_COMPARE_WITH_TIMEOUT(controller()->currentEntryId(), 163, 5000);
+        // Back on the first block, whose request may still be on its way on a slow machine.
+        QTRY_VERIFY_WITH_TIMEOUT(!controller()->pager()->loadingPage(), 5000);
         QTest::keyClick(_window, Qt::Key_Left);
         QTRY_COMPARE(controller()->currentEntryId(), 162);
     }
