@@ -307,7 +307,8 @@ private Q_SLOTS:
         const int bandRows = int(std::ceil((view->height() + 2 * buffer) / cellHeight)) + 1;
         const int allowed = columns * (bandRows + 2);
         int highest = 0;
-        for (int step = 0; step < 40; ++step) {
+        // At least 40 steps, and on until more than six pages are loaded (a slow machine loads fewer per step).
+        for (int step = 0; step < 40 || (controller()->entries()->count() <= 6 * 64 && step < 200); ++step) {
             const qreal bottom = view->property("contentHeight").toReal() - view->height();
             view->setProperty("contentY", std::min(bottom, view->property("contentY").toReal() + 900));
             QTest::qWait(30);
