@@ -557,10 +557,16 @@ private Q_SLOTS:
         }
         QTRY_VERIFY_WITH_TIMEOUT(!controller()->pager()->loadingPage(), 5000);
         QCOMPARE(controller()->currentEntryId(), 200);
+        // The new entry's loads and the sheet's move end before the next key, as a member's would on a slow machine.
+        QVERIFY(settled());
+        if (QQuickItem *swipe = item(u"libraryEntrySwipe"_s))
+            QTRY_VERIFY(!swipe->property("moving").toBool());
         QTest::keyClick(_window, Qt::Key_Left);
         QTRY_COMPARE_WITH_TIMEOUT(controller()->currentEntryId(), 163, 5000);
         // Back on the first block, whose request may still be on its way on a slow machine.
-        QTRY_VERIFY_WITH_TIMEOUT(!controller()->pager()->loadingPage(), 5000);
+        QVERIFY(settled());
+        if (QQuickItem *swipe = item(u"libraryEntrySwipe"_s))
+            QTRY_VERIFY(!swipe->property("moving").toBool());
         QTest::keyClick(_window, Qt::Key_Left);
         QTRY_COMPARE(controller()->currentEntryId(), 162);
     }
