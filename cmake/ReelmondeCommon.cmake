@@ -11,6 +11,9 @@ add_compile_definitions(
   QT_NO_KEYWORDS
   QT_MESSAGELOGCONTEXT)
 add_compile_options(-Wall -Wextra -Wno-unused-parameter)
+# Debug information of GCC builds stays in .dwo files beside the objects, so the many test executables
+# that link the same static libraries stay small and link fast.
+add_compile_options($<$<AND:$<CONFIG:Debug>,$<CXX_COMPILER_ID:GNU>>:-gsplit-dwarf>)
 
 if(REELMONDE_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Layouts
-import QtQuick.Window
 import Reelmonde.Widgets
 import Reelmonde.Pages.Library
 
@@ -86,8 +85,8 @@ ColumnLayout {
         roundPicture: true
         // The border outlines only the empty box; a picture has rounded corners of its own.
         border.width: showsError ? 1 : 0
-        memCacheWidth: Math.min(1000, Math.round(width * Screen.devicePixelRatio))
-        memCacheHeight: Math.min(1500, Math.round(height * Screen.devicePixelRatio))
+        memCacheWidth: Math.min(1000, Math.round(width * DisplayDensity.devicePixelRatio))
+        memCacheHeight: Math.min(1500, Math.round(height * DisplayDensity.devicePixelRatio))
 
         LibraryEntryAgeBadge {
             objectName: "heroAgeBadge"

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Layouts
-import QtQuick.Window
 import Reelmonde.Shell
 import Reelmonde.Widgets
 
@@ -40,7 +39,7 @@ Rectangle {
         ReelmondePosterImage {
             id: poster
 
-            readonly property size decodeSize: LibraryTileTexts.posterDecodeSize(width, height, Screen.devicePixelRatio)
+            readonly property size decodeSize: LibraryTileTexts.posterDecodeSize(width, height, DisplayDensity.devicePixelRatio)
 
             objectName: "rowPoster"
             Layout.preferredWidth: root.posterWidth

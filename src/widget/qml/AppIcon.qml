@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Window
 import Reelmonde.Widgets
 
 /// A tinted icon of the kit's icon set.
@@ -18,8 +17,8 @@ Image {
 
     width: size
     height: size
-    sourceSize.width: Math.max(1, Math.ceil(size * Screen.devicePixelRatio))
-    sourceSize.height: Math.max(1, Math.ceil(size * Screen.devicePixelRatio))
+    sourceSize.width: Math.max(1, Math.ceil(size * DisplayDensity.devicePixelRatio))
+    sourceSize.height: Math.max(1, Math.ceil(size * DisplayDensity.devicePixelRatio))
     fillMode: Image.PreserveAspectFit
     smooth: true
     mirror: directional && LayoutMirroring.enabled

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Window
 import Reelmonde.Widgets
 
 /// A member's full picture, as wide as the sheet: a square with a thin ring while it loads, the round
@@ -28,7 +27,7 @@ Item {
         source: root.source
         fillMode: Image.PreserveAspectFit
         verticalAlignment: Image.AlignTop
-        decodeSize: Qt.size(Math.min(4096, Math.round(root.side * Screen.devicePixelRatio)), 0)
+        decodeSize: Qt.size(Math.min(4096, Math.round(root.side * DisplayDensity.devicePixelRatio)), 0)
     }
 
     AppSpinner {

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Window
 import Reelmonde.I18n
 import Reelmonde.Widgets
 
@@ -54,7 +53,7 @@ Item {
         anchors.fill: parent
         circular: true
         source: root.source.trim()
-        decodeSize: Qt.size(Math.min(4096, Math.max(1, Math.round(root.size * Screen.devicePixelRatio))), 0)
+        decodeSize: Qt.size(Math.min(4096, Math.max(1, Math.round(root.size * DisplayDensity.devicePixelRatio))), 0)
     }
 
     Rectangle {
