@@ -13,7 +13,9 @@ add_compile_definitions(
 add_compile_options(-Wall -Wextra -Wno-unused-parameter)
 # Debug information of GCC builds stays in .dwo files beside the objects, so the many test executables
 # that link the same static libraries stay small and link fast.
+# The name indexes left in the executables are compressed for the same reason.
 add_compile_options($<$<AND:$<CONFIG:Debug>,$<CXX_COMPILER_ID:GNU>>:-gsplit-dwarf>)
+add_link_options($<$<AND:$<CONFIG:Debug>,$<CXX_COMPILER_ID:GNU>>:LINKER:--compress-debug-sections=zlib>)
 
 if(REELMONDE_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
