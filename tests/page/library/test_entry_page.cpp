@@ -154,7 +154,10 @@ ApplicationWindow {
             text: "Reviews of entry " + thread.libraryEntryId
             color: Theme.onSurfaceVariant
         }
+        // A swipe may destroy the thread before the delayed report runs.
         Component.onCompleted: Qt.callLater(() => {
+            if (!thread)
+                return;
             const error = thread.errors[String(thread.libraryEntryId)];
             thread.loaded(error === undefined ? null : error);
         })
@@ -167,7 +170,10 @@ ApplicationWindow {
         readonly property string error: episodesError
         implicitHeight: 200
         color: Theme.cardColor
-        Component.onCompleted: Qt.callLater(() => episodes.loadResult(episodes.error === "" ? null : episodes.error))
+        Component.onCompleted: Qt.callLater(() => {
+            if (episodes)
+                episodes.loadResult(episodes.error === "" ? null : episodes.error);
+        })
     }
 
     LibraryEntryNavigatorPage {
