@@ -8,6 +8,8 @@
 #include <QJsonObject>
 #include <QtTest>
 
+#include <functional>
+
 using namespace Qt::StringLiterals;
 
 // The review thread of the real client against the sample site: the sample member opens an entry with a long
@@ -22,6 +24,20 @@ class TestE2eReviewThread : public QObject
     {
         const QString answer = client.command(u"read "_s + name + u' ' + property);
         return answer.section(u' ', 3);
+    }
+
+    // Clicks the control until `done` holds: a click that lands while the thread still scrolls its header
+    // into view may miss its control, as a member's would.
+    static bool clickUntil(ClientProcess &client, const QString &name, const std::function<bool()> &done)
+    {
+        QDeadlineTimer deadline(20000);
+        while (!deadline.hasExpired()) {
+            if (!client.command(u"click "_s + name).endsWith(u" clicked enabled"_s))
+                return false;
+            if (QTest::qWaitFor(done, 1500))
+                return true;
+        }
+        return false;
     }
 
     QList<RecordedRequest> threadRequests() const
@@ -61,13 +77,13 @@ private Q_SLOTS:
         QCOMPARE(read(client, u"reviewsOthersTitle"_s, u"text"_s), u"REVIEWS (34)"_s);
         QVERIFY(threadRequests().constLast().queryValue(u"lang"_s).isEmpty());
 
-        QVERIFY(client.command(u"click reviewsNextPage"_s).endsWith(u" clicked enabled"_s));
-        QTRY_COMPARE_WITH_TIMEOUT(read(client, u"reviewsPageOf"_s, u"text"_s), u"Page 2 of 3"_s, 10000);
+        QVERIFY(clickUntil(client, u"reviewsNextPage"_s,
+                           [&client] { return read(client, u"reviewsPageOf"_s, u"text"_s) == u"Page 2 of 3"_s; }));
         QCOMPARE(threadRequests().constLast().queryValue(u"page"_s), u"2"_s);
 
         // The newest first: back to page 1 in the new order.
-        QVERIFY(client.command(u"click reviewsSortMenu"_s).endsWith(u" clicked enabled"_s));
-        QVERIFY(client.waitForControl(u"sortOption_recent"_s));
+        QVERIFY(clickUntil(client, u"reviewsSortMenu"_s,
+                           [&client] { return !client.command(u"read sortOption_recent text"_s).startsWith(u"hook"_s); }));
         QVERIFY(client.command(u"click sortOption_recent"_s).endsWith(u" clicked enabled"_s));
         QTRY_COMPARE_WITH_TIMEOUT(read(client, u"reviewsPageOf"_s, u"text"_s), u"Page 1 of 3"_s, 10000);
         QCOMPARE(threadRequests().constLast().queryValue(u"sort"_s), u"recent"_s);

@@ -969,6 +969,8 @@ private Q_SLOTS:
         QVERIFY(loadedThread());
         thread()->chooseLanguageFilter(false);
         QTRY_VERIFY(!thread()->pageLoading() && thread()->totalPages() == 3);
+        // After the scroll to the others' header has ended.
+        QTest::qWait(500);
         item(u"hostFlickable"_s)->setProperty("contentY", 260);
         saveScreenshot(u"loaded"_s + suffix);
         QQuickItem *bar = item(u"reviewsPageBar"_s);
