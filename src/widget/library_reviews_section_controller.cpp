@@ -184,7 +184,9 @@ QString LibraryReviewsSectionController::reviewContentLangCode() const
         code = QLocale::system().name();
     // ICU's canonical form replaces deprecated codes ("iw" → "he", "in" → "id"); its language part is the code.
     const QString canonical = MessageLookup::canonicalName(code.replace(u'-', u'_'));
-    return canonical.section(u'_', 0, 0).toLower();
+    const QString language = canonical.section(u'_', 0, 0).toLower();
+    // The "C" and "POSIX" locales name no language.
+    return language.isEmpty() || language == u"c" || language == u"posix" ? u"en"_s : language;
 }
 
 QString LibraryReviewsSectionController::contentLanguageFlag() const

@@ -288,7 +288,15 @@ ApplicationWindow {
         // Bring it into the window first, as a member scrolls to it.
         const qreal y = target->mapToItem(flick->property("contentItem").value<QQuickItem *>(), QPointF()).y();
         flick->setProperty("contentY", std::max(0.0, y - 200));
-        QTest::qWait(0);
+        // Until its layout has settled (a field that grows moves what stands below it).
+        QPointF last(-1, -1);
+        int unchanged = 0;
+        QTRY_VERIFY([&] {
+            const QPointF now = target->mapToScene(QPointF());
+            unchanged = now == last ? unchanged + 1 : 0;
+            last = now;
+            return unchanged >= 3;
+        }());
         const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
         QTest::mouseClick(_window, Qt::LeftButton, {}, centre.toPoint());
     }
@@ -608,8 +616,15 @@ private Q_SLOTS:
             hanging.setRequestTimeout(1500ms);
             hanging.setLibraryEntryId(11);
             QSignalSpy loaded(&hanging, &LibraryReviewsSectionController::loaded);
+            _site.clearRequests();
             hanging.load();
+            QTRY_COMPARE(threadRequests().size(), 2);
+            // Page calls during a full load send nothing.
+            _site.clearRequests();
+            hanging.goToPage(2);
+            hanging.reloadOthersFirstPage();
             QTRY_COMPARE_WITH_TIMEOUT(loaded.size(), 1, 5000);
+            QVERIFY2(described().isEmpty(), qPrintable(described().join(u", "_s)));
             QCOMPARE(loaded.first().first().toString(), userFacingNetworkError());
             QCOMPARE(hanging.loadError(), std::optional(userFacingNetworkError()));
             QVERIFY(!hanging.loading());
@@ -832,6 +847,7 @@ private Q_SLOTS:
         QTest::newRow("Hebrew's old code") << u"iw"_s << u"he"_s;
         QTest::newRow("Indonesian's old code") << u"in"_s << u"id"_s;
         QTest::newRow("with a region, upper case") << u"PT_br"_s << u"pt"_s;
+        QTest::newRow("a locale without a language") << u"C"_s << u"en"_s;
     }
     void contentLanguageIsCanonical()
     {
