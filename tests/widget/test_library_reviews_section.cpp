@@ -581,10 +581,21 @@ private Q_SLOTS:
         QVERIFY(open(11));
         QVERIFY(thread());
         QPointer<LibraryReviewsSectionController> same = thread();
-        // The same section given another entry.
+        // The same section given another entry: its lists empty, the sort stays, the filter is on again.
         QTRY_VERIFY(!threadRequests().isEmpty());
+        same->chooseSort(u"old"_s);
+        same->chooseLanguageFilter(false);
+        same->setRewatchText(u"draft"_s);
         same->setLibraryEntryId(12);
+        QVERIFY(same->groupsList().isEmpty());
+        QVERIFY(same->rewatchText().isEmpty());
+        QVERIFY(same->myLanguageOnly());
+        QCOMPARE(same->sort(), u"old"_s);
         QTRY_VERIFY(!same->loading());
+        const QList<RecordedRequest> lists = _site.requestsTo(SiteDouble::apiPath(u"/library/12/reviews"));
+        QCOMPARE(lists.size(), 1);
+        QCOMPARE(lists.first().queryValue(u"sort"_s), u"old"_s);
+        QCOMPARE(lists.first().queryValue(u"lang"_s), u"en"_s);
         QCOMPARE(same->groupsList().value(0).entries.value(0).id, 222);
         QTest::qWait(700);
         QCOMPARE(same->groupsList().value(0).entries.value(0).id, 222);
@@ -780,6 +791,26 @@ private Q_SLOTS:
         QVERIFY(!thread()->canWriteFirstCritique());
         QCOMPARE(thread()->myGroupsList().value(0).entries.value(0).id, 63);
         QTRY_VERIFY(!shown(u"reviewsCritiqueComposer"_s));
+    }
+
+    // A refusal keeps the text for another try and frees the button.
+    void aRefusedPublicationKeepsTheText()
+    {
+        _site.routePattern("POST", SiteDouble::apiPath(u"/library/{}/reviews"), [](const RecordedRequest &) {
+            return ScriptedResponse::error(409, "review_exists", "You already reviewed this entry");
+        });
+        LibraryReviewsSectionController thread;
+        thread.setLibraryEntryId(11);
+        QSignalSpy snacks(&thread, &LibraryReviewsSectionController::snackBarRequested);
+        const QString text = repeated(u"d"_s, 220);
+        thread.setCritiqueText(text);
+        thread.submitCritique();
+        QVERIFY(thread.submittingCritique());
+        QTRY_VERIFY(!thread.submittingCritique());
+        QCOMPARE(snacks.size(), 1);
+        QCOMPARE(snacks.first(), (QVariantList {S::current()->errorApiBadRequest(), -1}));
+        QCOMPARE(thread.critiqueText(), text);
+        QCOMPARE(thread.totalRoot(), 0);
     }
 
     void upsertKeepsOrder_data()
@@ -1010,18 +1041,20 @@ private Q_SLOTS:
         QVERIFY(open(11, width, dark));
         QTRY_VERIFY(shown(u"reviewsEmptyLanguage"_s));
         saveScreenshot(u"empty_language"_s + suffix);
-        if (width == 500) {
-            _engine.reset();
-            _threadAnswer = [](const RecordedRequest &request) {
-                return othersThread(2, request.queryValue(u"page"_s).toInt(), 14).answer();
-            };
-            QVERIFY(open(11, width, dark));
-            QVERIFY(loadedThread());
-            thread()->goToPage(9);
-            QTRY_VERIFY(!thread()->pageLoading());
-            QTest::qWait(400);
-            saveScreenshot(u"scrolling_page_bar"_s + suffix);
-        }
+        _engine.reset();
+        // Enough pages for the numbers to scroll at either width.
+        const int pages = width == 500 ? 14 : 40;
+        _threadAnswer = [pages](const RecordedRequest &request) {
+            return othersThread(2, request.queryValue(u"page"_s).toInt(), pages).answer();
+        };
+        QVERIFY(open(11, width, dark));
+        QVERIFY(loadedThread());
+        thread()->goToPage(pages - 5);
+        QTRY_VERIFY(!thread()->pageLoading());
+        QVERIFY(item(u"reviewsPageBar"_s)->property("numbersScroll").toBool());
+        // After the scroll to the header and the centring of the number.
+        QTest::qWait(500);
+        saveScreenshot(u"scrolling_page_bar"_s + suffix);
     }
 };
 
