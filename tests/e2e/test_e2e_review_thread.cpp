@@ -86,7 +86,8 @@ private Q_SLOTS:
                            [&client] { return !client.command(u"read sortOption_recent text"_s).startsWith(u"hook"_s); }));
         QVERIFY(client.command(u"click sortOption_recent"_s).endsWith(u" clicked enabled"_s));
         QTRY_COMPARE_WITH_TIMEOUT(read(client, u"reviewsPageOf"_s, u"text"_s), u"Page 1 of 3"_s, 10000);
-        QCOMPARE(threadRequests().constLast().queryValue(u"sort"_s), u"recent"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(threadRequests().constLast().queryValue(u"sort"_s), u"recent"_s, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(read(client, u"reviewsPageBar"_s, u"loading"_s), u"false"_s, 10000);
         QCOMPARE(read(client, u"reviewsSortMenu/sortLabel"_s, u"text"_s), u"Most recent"_s);
 
         // A first critique.
