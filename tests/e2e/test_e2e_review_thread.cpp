@@ -82,8 +82,9 @@ private Q_SLOTS:
         QCOMPARE(threadRequests().constLast().queryValue(u"page"_s), u"2"_s);
 
         // The newest first: back to page 1 in the new order.
-        QVERIFY(clickUntil(client, u"reviewsSortMenu"_s,
-                           [&client] { return !client.command(u"read sortOption_recent text"_s).startsWith(u"hook"_s); }));
+        QVERIFY(clickUntil(client, u"reviewsSortMenu"_s, [&client] {
+            return !client.command(u"read sortOption_recent text"_s).startsWith(u"hook"_s);
+        }));
         QVERIFY(client.command(u"click sortOption_recent"_s).endsWith(u" clicked enabled"_s));
         QTRY_COMPARE_WITH_TIMEOUT(read(client, u"reviewsPageOf"_s, u"text"_s), u"Page 1 of 3"_s, 10000);
         QTRY_COMPARE_WITH_TIMEOUT(threadRequests().constLast().queryValue(u"sort"_s), u"recent"_s, 10000);
