@@ -331,6 +331,8 @@ ApplicationWindow {
     }
     void saveScreenshot(const QString &name)
     {
+        // Two moves, so that the hover follows content that scrolled under a still pointer.
+        QTest::mouseMove(_window, QPoint(_window->width() - 3, _window->height() - 3));
         QTest::mouseMove(_window, QPoint(_window->width() - 2, _window->height() - 2));
         QTest::qWait(300);
         QDir().mkpath(QStringLiteral(SCREENSHOT_DIR));
