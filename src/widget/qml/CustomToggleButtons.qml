@@ -13,6 +13,8 @@ ColumnLayout {
     property string title
     /// Button labels.
     property var labels: []
+    /// Icon names shown over the labels, one per button ("" or missing: the label alone).
+    property var icons: []
     /// One selection flag per button.
     property var selected: []
     /// Colours of an enabled control (off: at 45 %).
@@ -70,6 +72,8 @@ ColumnLayout {
                     required property string modelData
                     required property int index
                     readonly property bool isSelected: root.selected[index] === true
+                    readonly property string iconName: index < root.icons.length ? root.icons[index] : ""
+                    readonly property color foreground: isSelected ? Theme.onSecondary : Theme.onSurface
 
                     objectName: "toggle" + index
                     width: root.buttonWidth
@@ -100,20 +104,34 @@ ColumnLayout {
                         }
                     }
 
-                    AppLabel {
+                    ColumnLayout {
                         anchors.fill: parent
                         anchors.leftMargin: 8
                         anchors.rightMargin: 8
                         anchors.topMargin: 4
                         anchors.bottomMargin: 4
-                        text: button.modelData
-                        horizontalAlignment: Text.AlignHCenter
-                        verticalAlignment: Text.AlignVCenter
-                        wrapMode: Text.Wrap
-                        maximumLineCount: 2
-                        elide: Text.ElideRight
-                        color: button.isSelected ? Theme.onSecondary : Theme.onSurface
-                        font.weight: button.isSelected ? Font.DemiBold : Font.Normal
+                        spacing: 2
+
+                        AppIcon {
+                            Layout.alignment: Qt.AlignHCenter
+                            visible: name !== ""
+                            name: button.iconName
+                            size: 20
+                            color: button.foreground
+                        }
+
+                        AppLabel {
+                            Layout.fillWidth: true
+                            Layout.fillHeight: true
+                            text: button.modelData
+                            horizontalAlignment: Text.AlignHCenter
+                            verticalAlignment: Text.AlignVCenter
+                            wrapMode: Text.Wrap
+                            maximumLineCount: button.iconName !== "" ? 1 : 2
+                            elide: Text.ElideRight
+                            color: button.foreground
+                            font.weight: button.isSelected ? Font.DemiBold : Font.Normal
+                        }
                     }
 
                     HoverHandler {
