@@ -66,7 +66,7 @@ ColumnLayout {
             Repeater {
                 model: root.labels
 
-                Rectangle {
+                Item {
                     id: button
 
                     required property string modelData
@@ -74,34 +74,34 @@ ColumnLayout {
                     readonly property bool isSelected: root.selected[index] === true
                     readonly property string iconName: index < root.icons.length ? root.icons[index] : ""
                     readonly property color foreground: isSelected ? Theme.onSecondary : Theme.onSurface
+                    readonly property bool first: index === 0
+                    readonly property bool last: index === root.labels.length - 1
 
                     objectName: "toggle" + index
                     width: root.buttonWidth
                     height: 56
-                    color: isSelected ? root.accent : (hover.hovered ? Theme.withAlpha(Theme.hoverColor, 0.4) : "transparent")
-                    radius: 11
+                    clip: true
 
-                    // Only the outer corners are round.
+                    // One fill per button with round outer corners only: it reaches past the inner edges, which
+                    // the clip cuts square. Anchors follow a mirrored layout, so the round side stays outside.
                     Rectangle {
-                        visible: button.index > 0
-                        width: parent.radius
-                        height: parent.height
-                        color: parent.color
+                        anchors.top: parent.top
+                        anchors.bottom: parent.bottom
+                        anchors.left: parent.left
+                        anchors.right: parent.right
+                        anchors.leftMargin: button.first ? 0 : -radius
+                        anchors.rightMargin: button.last ? 0 : -radius
+                        radius: 11
+                        color: button.isSelected ? root.accent
+                                                 : (hover.hovered && root.active ? Theme.withAlpha(Theme.hoverColor, 0.4) : "transparent")
                     }
 
                     Rectangle {
-                        visible: button.index < root.labels.length - 1
+                        visible: !button.last
                         anchors.right: parent.right
-                        width: parent.radius + 1
+                        width: 1
                         height: parent.height
-                        color: parent.color
-
-                        Rectangle {
-                            anchors.right: parent.right
-                            width: 1
-                            height: parent.height
-                            color: root.accent
-                        }
+                        color: root.accent
                     }
 
                     ColumnLayout {
@@ -137,7 +137,7 @@ ColumnLayout {
                     HoverHandler {
                         id: hover
 
-                        cursorShape: Qt.PointingHandCursor
+                        cursorShape: root.active ? Qt.PointingHandCursor : Qt.ArrowCursor
                     }
 
                     TapHandler {

@@ -27,6 +27,16 @@ QQuickItem *childNamed(QQuickItem *item, const QString &name)
     return nullptr;
 }
 
+// The item and everything above it are done appearing (a menu fades and grows in).
+bool fullyShown(QQuickItem *item)
+{
+    for (QQuickItem *above = item; above; above = above->parentItem()) {
+        if (above->opacity() < 1 || above->scale() != 1)
+            return false;
+    }
+    return item;
+}
+
 } // namespace
 
 // The general settings page in a real window against the sample site: the controls in both modes, the
@@ -128,18 +138,25 @@ private Q_SLOTS:
         window.click(page.item(u"dateFormatField"_s));
         QTRY_VERIFY(page.anywhere(u"choice_yyyy-MM-dd"_s));
         QQuickItem *choice = page.anywhere(u"choice_yyyy-MM-dd"_s);
-        QTRY_VERIFY(choice->isVisible() && choice->opacity() == 1);
+        QTRY_VERIFY(fullyShown(choice));
         QCOMPARE(choice->property("text").toString(), u"yyyy-MM-dd   (2024-09-28)"_s);
         window.click(choice);
         QTRY_COMPARE(settings->dateFormat(), u"yyyy-MM-dd"_s);
         QCOMPARE(page.heading(), u"Date format (2024-09-28)"_s);
 
-        // The window's back request asks first; "Yes" saves, then the page closes.
+        // The window's back request asks first; "Yes" saves, then the page closes. (A menu on its way out
+        // still holds the window's shortcuts.)
+        QTRY_VERIFY(!page.anywhere(u"choice_yyyy-MM-dd"_s));
+        // Keys go to the focused window only, as on any desktop.
+        window.shell.window()->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(window.shell.window()));
         QTest::keyClick(window.shell.window(), Qt::Key_Left, Qt::AltModifier);
-        QTRY_VERIFY(page.anywhere(u"kitDialog"_s));
-        QQuickItem *yes = childNamed(page.anywhere(u"kitDialog"_s), u"saveButton"_s);
+        QTRY_VERIFY(settings->asking());
+        QObject *question = window.shell.window()->findChild<QObject *>(u"kitDialog"_s);
+        QVERIFY(question);
+        QTRY_VERIFY(question->property("opened").toBool());
+        QQuickItem *yes = page.anywhere(u"saveButton"_s);
         QVERIFY(yes);
-        QTRY_VERIFY(window.shell.window()->findChild<QObject *>(u"kitDialog"_s)->property("opened").toBool());
         window.click(yes);
         QTRY_VERIFY(window.topPage()->objectName() != u"generalSettingsPage"_s);
         QVERIFY(window.settled());
@@ -201,7 +218,7 @@ private Q_SLOTS:
         if (mode == u"menu"_s) {
             page.window.click(page.item(u"dateFormatField"_s));
             QTRY_VERIFY(page.anywhere(u"choice_yyyy-MM-dd"_s));
-            QTRY_COMPARE(page.anywhere(u"choice_yyyy-MM-dd"_s)->opacity(), 1.0);
+            QTRY_VERIFY(fullyShown(page.anywhere(u"choice_yyyy-MM-dd"_s)));
         }
         if (language == u"ar")
             QVERIFY(page.window.shell.language->rightToLeft());
