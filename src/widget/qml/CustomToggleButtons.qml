@@ -73,7 +73,8 @@ ColumnLayout {
                     required property int index
                     readonly property bool isSelected: root.selected[index] === true
                     readonly property string iconName: index < root.icons.length ? root.icons[index] : ""
-                    readonly property color foreground: isSelected ? Theme.onSecondary : Theme.onSurface
+                    readonly property color foreground: isSelected ? Theme.onSecondary
+                                                                   : (root.active ? Theme.onSurface : Theme.withAlpha(Theme.onSurface, 0.55))
                     readonly property bool first: index === 0
                     readonly property bool last: index === root.labels.length - 1
 
