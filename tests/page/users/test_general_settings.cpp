@@ -307,11 +307,9 @@ private Q_SLOTS:
         QTest::newRow("stored values") << u"sunday"_s << u"MM-dd-yyyy"_s << u"original"_s
                                        << QStringList {u"sunday"_s, u"MM-dd-yyyy"_s, u"original"_s};
         QTest::newRow("other day, empty format, upper-case title")
-            << u"Sunday"_s << QString() << u"ORIGINAL"_s
-            << QStringList {u"monday"_s, u"dd/MM/yyyy"_s, u"localized"_s};
-        QTest::newRow("upper-case Monday, unknown title")
-            << u"MONDAY"_s << u"yyyy-MM-dd"_s << u"titles"_s
-            << QStringList {u"monday"_s, u"yyyy-MM-dd"_s, u"localized"_s};
+            << u"Sunday"_s << QString() << u"ORIGINAL"_s << QStringList {u"monday"_s, u"dd/MM/yyyy"_s, u"localized"_s};
+        QTest::newRow("upper-case Monday, unknown title") << u"MONDAY"_s << u"yyyy-MM-dd"_s << u"titles"_s
+                                                          << QStringList {u"monday"_s, u"yyyy-MM-dd"_s, u"localized"_s};
         QTest::newRow("a format outside the six is kept")
             << u"friday"_s << u"d.M.yy"_s << QString() << QStringList {u"monday"_s, u"d.M.yy"_s, u"localized"_s};
     }
@@ -344,9 +342,10 @@ private Q_SLOTS:
         QStringList texts;
         for (const QVariant &item : page->dateFormatItems())
             texts.append(item.toMap().value(u"text"_s).toString());
-        QCOMPARE(texts, (QStringList {u"dd/MM/yyyy   (28/09/2024)"_s, u"dd-MM-yyyy   (28-09-2024)"_s,
-                                      u"MM/dd/yyyy   (09/28/2024)"_s, u"MM-dd-yyyy   (09-28-2024)"_s,
-                                      u"yyyy/MM/dd   (2024/09/28)"_s, u"yyyy-MM-dd   (2024-09-28)"_s}));
+        QCOMPARE(texts,
+                 (QStringList {u"dd/MM/yyyy   (28/09/2024)"_s, u"dd-MM-yyyy   (28-09-2024)"_s,
+                               u"MM/dd/yyyy   (09/28/2024)"_s, u"MM-dd-yyyy   (09-28-2024)"_s,
+                               u"yyyy/MM/dd   (2024/09/28)"_s, u"yyyy-MM-dd   (2024-09-28)"_s}));
         QCOMPARE(page->dateFormatItems().constFirst().toMap().value(u"value"_s), QVariant(u"dd/MM/yyyy"_s));
         QCOMPARE(page->dateFormatHeading(), u"Date format (28.9.24)"_s);
 
@@ -441,8 +440,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("closed");
         QTest::addColumn<QString>("weekStart");
         QTest::newRow("viewing: closes at once") << false << QString() << false << true << u"monday"_s;
-        QTest::newRow("editing without a change, no: asks, closes") << true << u"discard"_s << false << true
-                                                                   << u"monday"_s;
+        QTest::newRow("editing without a change, no: asks, closes")
+            << true << u"discard"_s << false << true << u"monday"_s;
         QTest::newRow("editing, yes: saves and closes") << true << u"save"_s << false << true << u"sunday"_s;
         // A failed save keeps the page open in editing mode with the pending values.
         QTest::newRow("editing, yes, the save fails: stays") << true << u"save"_s << true << false << u"sunday"_s;
@@ -504,8 +503,9 @@ private Q_SLOTS:
         page->pressWeekStart(1);
         page->save();
         QTRY_COMPARE(finished.size(), 2);
-        QCOMPARE(f.updates(), (QStringList {update(u"en"_s, u"localized"_s, u"dd/MM/yyyy"_s, u"sunday"_s),
-                                            update(u"en"_s, u"localized"_s, u"dd/MM/yyyy"_s, u"monday"_s)}));
+        QCOMPARE(f.updates(),
+                 (QStringList {update(u"en"_s, u"localized"_s, u"dd/MM/yyyy"_s, u"sunday"_s),
+                               update(u"en"_s, u"localized"_s, u"dd/MM/yyyy"_s, u"monday"_s)}));
         QCOMPARE(f.state->currentUser().startDayWeek, u"monday"_s);
         QVERIFY(!page->editing());
         QTRY_COMPARE(f.snacks(), (QStringList {successSnack(), successSnack()}));
