@@ -21,11 +21,15 @@ ApplicationWindow {
         return items
     }
 
+    // True when `page` took the back request itself (it defines `requestBack()`).
+    function pageTookBack(page) {
+        if (!page || typeof page.requestBack !== "function")
+            return false
+        page.requestBack()
+        return true
+    }
     function goBack() {
-        const page = stack.currentItem
-        if (page && typeof page.requestBack === "function")
-            page.requestBack()
-        else
+        if (!root.pageTookBack(stack.currentItem))
             AppNavigation.popOrGoHome()
     }
 
