@@ -183,6 +183,8 @@ Page {
                         Layout.fillWidth: true
                         items: settings.dateFormatItems
                         value: settings.dateFormat
+                        // A stored pattern outside the six selects nothing; it shows as a hint.
+                        label: selectedIndex < 0 ? settings.dateFormat : ""
                         interactive: settings.editing
                         menuMaxHeight: 360
                         onActivated: value => settings.chooseDateFormat(value)

@@ -170,13 +170,17 @@ private Q_SLOTS:
     void storedFormatOutsideTheSix()
     {
         Page page;
-        QVERIFY(page.start(500, true, u"en"_s, u"d MMM yyyy"_s));
+        QVERIFY(page.start(360, true, u"en"_s, u"dddd, d MMMM yyyy"_s));
         QVERIFY(page.open());
-        QCOMPARE(page.heading(), u"Date format (28 Sep 2024)"_s);
+        QCOMPARE(page.heading(), u"Date format (Saturday, 28 September 2024)"_s);
         QCOMPARE(page.item(u"dateFormatField"_s)->property("selectedIndex").toInt(), -1);
-        // The heading is one line, cut at the column's edge.
+        QCOMPARE(childNamed(page.item(u"dateFormatField"_s), u"dropdownValue"_s)->property("text").toString(),
+                 u"dddd, d MMMM yyyy"_s);
+        // The heading stays on one line, cut with an ellipsis at the column's edge.
         QQuickItem *text = childNamed(page.item(u"dateFormatHeading"_s), u"headingText"_s);
         QCOMPARE(text->property("lineCount").toInt(), 1);
+        QVERIFY(text->property("truncated").toBool());
+        page.window.saveScreenshot(u"format-outside-the-six-dark-360"_s);
     }
 
     void screens_data()
