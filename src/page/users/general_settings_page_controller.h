@@ -66,8 +66,6 @@ public:
     Q_INVOKABLE void chooseDateFormat(const QString &pattern);
     /// The tick: starts a save without waiting for it; every press sends its own request.
     Q_INVOKABLE void save();
-    /// The application became active again: a rebuild after the next frame while the page is shown.
-    void applicationBecameActive();
 
     /// Sends the settings to the site: true when it accepted them.
     QCoro::Task<bool> saveSettings();
@@ -83,6 +81,8 @@ protected:
     void discardChanges() override;
 
 private:
+    /// The application became active again: a rebuild after the next frame while the page is shown.
+    void applicationBecameActive();
     void rebuild();
     void setValues(const QString &weekStart, const QString &dateFormat, const QString &titleDisplayPreference);
     void rememberInitialValues();
