@@ -53,6 +53,22 @@ QCoro::Task<QVariant> AppNavigation::pushPublicProfileById(int userId)
     co_return co_await _router->push(AppRoutes::publicProfileByIdOf(userId));
 }
 
+QCoro::Task<QVariant> AppNavigation::pushPlayerPage(QVariantMap properties)
+{
+    if (!_router)
+        co_return QVariant();
+    QCoro::Task<QVariant> page = _router->pushPage(pageSource(u"Pages/Library/LibraryAportePlayerPage.qml"_s), properties);
+    co_return co_await std::move(page);
+}
+
+QCoro::Task<QVariant> AppNavigation::pushMediaSettingsPage()
+{
+    if (!_router)
+        co_return QVariant();
+    QCoro::Task<QVariant> page = _router->pushPage(pageSource(u"Pages/Users/MediaSettingsPage.qml"_s));
+    co_return co_await std::move(page);
+}
+
 void AppNavigation::openLibraryEntry(int entryId, const QVariant &extra, const QJSValue &onResult)
 {
     deliverToCallback(pushLibraryEntry(entryId, LibraryEntryRouteExtra::fromVariant(extra)), this, onResult);
@@ -110,8 +126,7 @@ void AppNavigation::openCommunityPage(HomePageTable::Page page)
 
 void AppNavigation::openMediaSettingsPage()
 {
-    if (_router)
-        _router->pushPage(pageSource(u"Pages/Users/MediaSettingsPage.qml"_s));
+    pushMediaSettingsPage();
 }
 
 void AppNavigation::popOrGoHome()
