@@ -378,7 +378,16 @@ QCoro::Task<> HomeFeed::refreshHomeSections(bool soft)
 
 void HomeFeed::refresh(bool soft)
 {
-    refreshHomeSections(soft);
+    refreshThenNotify(soft);
+}
+
+QCoro::Task<> HomeFeed::refreshThenNotify(bool soft)
+{
+    QPointer<HomeFeed> self(this);
+    QCoro::Task<> all = refreshHomeSections(soft);
+    co_await std::move(all);
+    if (self)
+        Q_EMIT self->refreshFinished();
 }
 
 void HomeFeed::refreshAfterPlayerFromHome()

@@ -145,7 +145,7 @@ public:
     /// The six section loads at once; completes when all have.
     QCoro::Task<> refreshHomeSections(bool soft = false);
 
-    /// The pull-to-refresh and the shell's soft refreshes.
+    /// The pull-to-refresh and the shell's soft refreshes; `refreshFinished` once every row answered.
     Q_INVOKABLE void refresh(bool soft = false);
     /// The player opened from a resume point was left: continue watching reloads.
     Q_INVOKABLE void refreshAfterPlayerFromHome();
@@ -182,6 +182,7 @@ Q_SIGNALS:
     void busyChanged();
     void choicesChanged();
     void countsChanged();
+    void refreshFinished();
 
 private:
     enum class Reload { Continue = 1, RecentWatching = 2, RecentWatched = 4, ForYou = 8, Popular = 16 };
@@ -202,6 +203,7 @@ private:
     QCoro::Task<> openCountingPage(bool messages);
     QCoro::Task<> loadRecent(Section section, bool soft);
     QVariant playerExitAction();
+    QCoro::Task<> refreshThenNotify(bool soft);
 
     QPointer<AppRouter> _router;
     QPointer<AppNavigation> _navigation;

@@ -50,6 +50,11 @@ QString HomeUserPanel::cardName() const
     return display.isEmpty() ? _member.username : display;
 }
 
+QString HomeUserPanel::appVersion() const
+{
+    return AppState::instance().appVersion();
+}
+
 qreal HomeUserPanel::panelWidth(qreal windowWidth)
 {
     return windowWidth * (windowWidth > HomeShell::desktopAbove ? 0.4 : 0.85);

@@ -31,6 +31,8 @@ class HomeUserPanel : public QObject, public QQmlParserStatus
     Q_PROPERTY(QString cardName READ cardName NOTIFY memberChanged FINAL)
     /// The feed shows the shortcut card: the member's trimmed user name is not empty.
     Q_PROPERTY(bool hasShortcutCard READ hasShortcutCard NOTIFY memberChanged FINAL)
+    /// The application's version, for the panel's settings row.
+    Q_PROPERTY(QString appVersion READ appVersion CONSTANT FINAL)
 
 public:
     explicit HomeUserPanel(QObject *parent = nullptr);
@@ -47,6 +49,7 @@ public:
     ReelmondeUser member() const { return _member; }
     QString headerName() const;
     QString cardName() const;
+    QString appVersion() const;
     bool hasShortcutCard() const { return !_member.username.trimmed().isEmpty(); }
 
     /// The panel's width in a window `windowWidth` wide: 40 % on the wide layout, else 85 %.
@@ -64,7 +67,7 @@ public:
     Q_INVOKABLE void openProfileFromHeader();
     /// The shortcut card: the profile of the trimmed user name; nothing for a blank one.
     Q_INVOKABLE void navigateToMyProfile();
-    /// Asks, then signs out and goes to "/login"; `onCancelled` runs when the member says no.
+    /// Asks, then signs out and goes to "/login" (also when the page is gone meanwhile).
     Q_INVOKABLE void logout();
 
 Q_SIGNALS:
