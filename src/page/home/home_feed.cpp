@@ -688,7 +688,9 @@ QVariantMap HomeFeed::playerProperties(const PlaybackProgress &row, const std::o
 
 QVariant HomeFeed::playerExitAction()
 {
-    QJSEngine *engine = qjsEngine(this);
+    QJSEngine *engine = qmlEngine(this);
+    if (!engine)
+        engine = qjsEngine(this);
     if (!engine)
         return {};
     if (!parent())
