@@ -160,6 +160,10 @@ void SampleSiteCatalogue::addSampleActivity()
     put(3, u"watched"_s, 104);
     watches.append({_nextWatch++, 2, 102, u"2026-01-05"_s});
     watches.append({_nextWatch++, 3, 104, {}});
+    // Two watches of today, so the community's popular entries of the week are not empty.
+    const QString today = now().toUTC().date().toString(u"yyyy-MM-dd"_s);
+    watches.append({_nextWatch++, 2, 101, today});
+    watches.append({_nextWatch++, 3, 101, today});
     ratings.insert({2, 101}, 9.5);
     ratings.insert({3, 104}, 8.0);
     const int essay = _nextReview++;
@@ -172,7 +176,8 @@ void SampleSiteCatalogue::addSampleActivity()
     progress.append(
         {2, 103, u"1x03"_s, 1'200'000, 2'880'000, u"http://127.0.0.1/media/twin-peaks-1x03.mkv"_s, stamp()});
     // A resume point saved without a media URL: the home feed leaves it out.
-    progress.append({1, 102, {}, 300'000, 5'400'000, u"  "_s, stamp()});
+    const QString aMinuteAgo = now().toUTC().addSecs(-60).toString(u"yyyy-MM-dd HH:mm:ss"_s);
+    progress.append({1, 102, {}, 300'000, 5'400'000, u"  "_s, aMinuteAgo});
     messages.append(
         {_nextMessage++, 3, 1, u"Danke für den Tipp mit La jetée!"_s, false, u"2026-01-11 09:15:00"_s, {}, {}});
     // A conversation longer than one page, for the chat's older pages.

@@ -32,7 +32,7 @@ AbstractButton {
             color: root.count < 1 ? Theme.onPrimary : Theme.secondary
 
             Rectangle {
-                objectName: "homeCountBadge"
+                objectName: root.objectName + "Badge"
                 visible: root.badgeText !== ""
                 x: parent.width - width / 2 + 4 - 6
                 y: -4
@@ -44,7 +44,7 @@ AbstractButton {
                 AppLabel {
                     id: badgeLabel
 
-                    objectName: "homeCountBadgeText"
+                    objectName: root.objectName + "BadgeText"
                     anchors.centerIn: parent
                     text: root.badgeText
                     color: Theme.onError

@@ -115,11 +115,10 @@ private Q_SLOTS:
         routeFullFeed(page.site);
         QVERIFY(page.start(1200));
         QTRY_COMPARE(page.feed()->unreadNotificationsCount(), 12);
-        QTRY_COMPARE(page.items(u"homeCountBadgeText"_s).size(), 2);
-        QStringList shown;
-        for (QQuickItem *badge : page.items(u"homeCountBadgeText"_s))
-            shown.append(badge->property("text").toString());
-        QCOMPARE(shown, (QStringList {u"3"_s, u"9+"_s}));
+        QTRY_VERIFY(page.item(u"homeMessagesButtonBadgeText"_s));
+        QTRY_VERIFY(page.item(u"homeNotificationsButtonBadgeText"_s));
+        QCOMPARE(page.item(u"homeMessagesButtonBadgeText"_s)->property("text").toString(), u"3"_s);
+        QCOMPARE(page.item(u"homeNotificationsButtonBadgeText"_s)->property("text").toString(), u"9+"_s);
     }
 
     void logoutEndsOnTheSignInPage_data()
