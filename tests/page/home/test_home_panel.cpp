@@ -264,6 +264,7 @@ private Q_SLOTS:
             }
         }
         QTest::newRow("feed-1200-rtl") << u"feed"_s << 1200 << false << true;
+        QTest::newRow("panel-1200-rtl") << u"panel"_s << 1200 << false << true;
     }
     void screenshots()
     {
@@ -274,10 +275,12 @@ private Q_SLOTS:
         HomePageFixture page;
         page.memberId = 1;
         routeFullFeed(page.site);
+        // Stored before the window opens, as a returning member's choice would be.
         if (rightToLeft)
-            QGuiApplication::setLayoutDirection(Qt::RightToLeft);
-        const auto restore = qScopeGuard([] { QGuiApplication::setLayoutDirection(Qt::LeftToRight); });
+            UserPreferencesShellPreferences(page.shell.dataDir.path()).setLanguage(u"ar"_s);
         QVERIFY(page.start(width, 900, dark));
+        if (rightToLeft)
+            QVERIFY(page.shell.language->rightToLeft());
         QTRY_VERIFY(page.item(u"homeOnlineRow"_s) && page.item(u"homeRecentWatchedSection"_s));
         if (view == u"panel")
             openPanel(page);
