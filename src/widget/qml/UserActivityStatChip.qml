@@ -33,7 +33,6 @@ Item {
             text: String(root.value)
             font.pixelSize: root.textSize
             font.weight: Font.Medium
-            font.features: { "tnum": 1 }
             lineHeight: 1.0
             color: Theme.withAlpha(Theme.onSurface, 0.65)
         }
