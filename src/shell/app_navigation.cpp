@@ -57,7 +57,8 @@ QCoro::Task<QVariant> AppNavigation::pushPlayerPage(QVariantMap properties)
 {
     if (!_router)
         co_return QVariant();
-    QCoro::Task<QVariant> page = _router->pushPage(pageSource(u"Pages/Library/LibraryAportePlayerPage.qml"_s), properties);
+    QCoro::Task<QVariant> page
+        = _router->pushPage(pageSource(u"Pages/Library/LibraryAportePlayerPage.qml"_s), properties);
     co_return co_await std::move(page);
 }
 

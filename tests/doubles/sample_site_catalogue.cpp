@@ -1171,7 +1171,8 @@ void SampleSiteCatalogue::installHomeFeeds(SiteDouble &site)
         for (const Watch &watch : watches) {
             if (!counts(watch))
                 continue;
-            auto it = std::find_if(tally.begin(), tally.end(), [&](const auto &row) { return row.first == watch.entryId; });
+            auto it
+                = std::find_if(tally.begin(), tally.end(), [&](const auto &row) { return row.first == watch.entryId; });
             if (it == tally.end())
                 tally.append({watch.entryId, 1});
             else
@@ -1204,8 +1205,8 @@ void SampleSiteCatalogue::installHomeFeeds(SiteDouble &site)
             });
             if (seen)
                 continue;
-            rows.append(SampleSite::object({{u"post_id"_s, card.id},
-                                            {u"entry_card"_s, SampleSite::object(SampleSite::entryJson(card))}}));
+            rows.append(SampleSite::object(
+                {{u"post_id"_s, card.id}, {u"entry_card"_s, SampleSite::object(SampleSite::entryJson(card))}}));
             for (const QString &subgenre : card.subgenres) {
                 if (!subgenres.contains(subgenre))
                     subgenres.append(subgenre);

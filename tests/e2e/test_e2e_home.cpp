@@ -59,9 +59,9 @@ private Q_SLOTS:
     void sampleMemberSeesTheFeedAndLogsOut()
     {
         _e2e->world().catalogue.addSampleActivity();
-        const int unread = int(std::count_if(_e2e->world().catalogue.messages.cbegin(),
-                                             _e2e->world().catalogue.messages.cend(),
-                                             [](const auto &message) { return message.recipientId == 1 && !message.read; }));
+        const int unread
+            = int(std::count_if(_e2e->world().catalogue.messages.cbegin(), _e2e->world().catalogue.messages.cend(),
+                                [](const auto &message) { return message.recipientId == 1 && !message.read; }));
         ClientProcess client;
         client.start(_e2e->origin());
         QVERIFY(client.signIn(u"cinefilo"_s, SampleSite::samplePassword.toString()));

@@ -430,8 +430,7 @@ void HomeFeed::chooseRecentWatchingUserScope(const QString &scope)
 
 void HomeFeed::chooseRecentWatchedUserScope(const QString &scope)
 {
-    if ((scope != u"all" && scope != u"following") || scope == _recentWatchedUserScope
-        || busy(Section::RecentWatched))
+    if ((scope != u"all" && scope != u"following") || scope == _recentWatchedUserScope || busy(Section::RecentWatched))
         return;
     _recentWatchedUserScope = scope;
     Q_EMIT choicesChanged();
@@ -598,7 +597,8 @@ QCoro::Task<> HomeFeed::openEntry(Section section, int index, int reloads)
 
 void HomeFeed::openContinueEntry(int index)
 {
-    openEntry(Section::Continue, index, int(Reload::Continue) | int(Reload::RecentWatching) | int(Reload::RecentWatched));
+    openEntry(Section::Continue, index,
+              int(Reload::Continue) | int(Reload::RecentWatching) | int(Reload::RecentWatched));
 }
 
 void HomeFeed::openForYouEntry(int index)
@@ -670,9 +670,8 @@ void HomeFeed::continuePlaying(int index)
 QVariantMap HomeFeed::playerProperties(const PlaybackProgress &row, const std::optional<LibraryEntry> &card,
                                        const QString &url)
 {
-    const auto orNull = [](bool present, const QVariant &value) {
-        return present ? value : QVariant::fromValue(nullptr);
-    };
+    const auto orNull
+        = [](bool present, const QVariant &value) { return present ? value : QVariant::fromValue(nullptr); };
     return {{u"mediaUrl"_s, url},
             {u"metadataSourceUrl"_s, ReelmondeServerStreamUrl::toStreamUrl(url)},
             {u"episodeRef"_s, row.epRef.value_or(QString())},
@@ -695,7 +694,8 @@ QVariant HomeFeed::playerExitAction()
         return {};
     if (!parent())
         QJSEngine::setObjectOwnership(this, QJSEngine::CppOwnership);
-    QJSValue make = engine->evaluate(u"(function (feed) { return function () { feed.refreshAfterPlayerFromHome(); }; })"_s);
+    QJSValue make
+        = engine->evaluate(u"(function (feed) { return function () { feed.refreshAfterPlayerFromHome(); }; })"_s);
     return QVariant::fromValue(make.call({engine->newQObject(this)}));
 }
 
@@ -738,9 +738,9 @@ QCoro::Task<> HomeFeed::dismissRow(PlaybackProgress row)
         co_return;
     QPointer<HomeFeed> self(this);
     const S &s = *S::current();
-    DialogRequest *question = _kit->showConfirmDialogGlobal(s.continueWatchingRemoveConfirmMessage(),
-                                                            s.continueWatchingRemoveConfirmTitle(),
-                                                            s.continueWatchingRemove(), true);
+    DialogRequest *question
+        = _kit->showConfirmDialogGlobal(s.continueWatchingRemoveConfirmMessage(),
+                                        s.continueWatchingRemoveConfirmTitle(), s.continueWatchingRemove(), true);
     QCoro::Task<QVariant> answer = question->result();
     const QVariant confirmed = co_await std::move(answer);
     if (!self || confirmed != QVariant(true))

@@ -5,10 +5,10 @@
 #include "model/reelmonde_user.h"
 #include "page/home/home_feed_row_model.h"
 
-#include <QHash>
 #include "shell/app_navigation.h"
 #include "shell/app_router.h"
 #include "widget/ui_kit.h"
+#include <QHash>
 
 #include <QObject>
 #include <QPointer>
@@ -21,7 +21,6 @@
 #include <array>
 #include <chrono>
 #include <optional>
-
 
 /// The data of the home feed: the member's resume points, recommendations, the community's popular and
 /// recent watches, the members online and the two unread counts of the app bar, with the 30-second timer
@@ -87,7 +86,7 @@ public:
     explicit HomeFeed(QObject *parent = nullptr);
     ~HomeFeed() override;
 
-    void classBegin() override {}
+    void classBegin() override { }
     /// Takes the router, navigation and kit of the page's engine unless a test set them, then starts.
     void componentComplete() override;
 

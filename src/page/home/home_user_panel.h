@@ -14,7 +14,6 @@
 
 #include <QCoro/QCoroTask>
 
-
 /// The member's side of the home page's app bar: who is signed in (for the user button, the panel's
 /// header and the feed's shortcut card), the panel's width, its entries' pages, the own profile and the
 /// logout. The panel refreshes the member shown after the settings, account and content pages close.
@@ -37,7 +36,7 @@ class HomeUserPanel : public QObject, public QQmlParserStatus
 public:
     explicit HomeUserPanel(QObject *parent = nullptr);
 
-    void classBegin() override {}
+    void classBegin() override { }
     /// Takes the router, navigation, session and kit of the page's engine unless a test set them.
     void componentComplete() override;
 

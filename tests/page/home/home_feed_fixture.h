@@ -147,10 +147,12 @@ struct HomeFeedFixture
     // Every load has answered: no busy mark is raised and the double is idle for a moment.
     bool settled() const
     {
-        return QTest::qWaitFor([this] {
-            return feed && !feed->continueLoading() && !feed->continueRefreshing() && !feed->forYouLoading()
-                && !feed->popularLoading() && !feed->recentWatchingLoading() && !feed->recentWatchedLoading()
-                && !feed->onlineUsersLoading();
-        }, 5000);
+        return QTest::qWaitFor(
+            [this] {
+                return feed && !feed->continueLoading() && !feed->continueRefreshing() && !feed->forYouLoading()
+                    && !feed->popularLoading() && !feed->recentWatchingLoading() && !feed->recentWatchedLoading()
+                    && !feed->onlineUsersLoading();
+            },
+            5000);
     }
 };

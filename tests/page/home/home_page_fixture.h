@@ -2,8 +2,8 @@
 
 #include "doubles/site_double.h"
 #include "page/home/home_feed.h"
-#include "page/home/home_user_panel.h"
 #include "page/home/home_shell.h"
+#include "page/home/home_user_panel.h"
 #include "root/shell_fixture.h"
 
 #include <QCursor>

@@ -73,8 +73,7 @@ private Q_SLOTS:
                                                    u"GET /community/recent-watches?limit=24"_s,
                                                    u"GET /community/online-users?limit=40&minutes=10"_s};
         // A blank member: only the popular row asks, without a token.
-        QTest::newRow("signed out") << false
-                                    << QStringList {u"GET /community/popular-entries?period=week7&limit=24"_s};
+        QTest::newRow("signed out") << false << QStringList {u"GET /community/popular-entries?period=week7&limit=24"_s};
     }
     void firstLoadsAskBySignIn()
     {
@@ -98,23 +97,29 @@ private Q_SLOTS:
     void answersBecomeRows()
     {
         HomeFeedFixture f;
-        f.site.route("GET", f.api(u"/mediaplayer/progress"),
-                     HomeFeedFixture::data({progressRow(10, u"http://127.0.0.1/a.mkv"_s, HomeFeedFixture::card(10, u"Ten"_s)),
-                                            progressRow(11, u"   "_s), progressRow(12, u"http://127.0.0.1/b.mkv"_s)}));
+        f.site.route(
+            "GET", f.api(u"/mediaplayer/progress"),
+            HomeFeedFixture::data({progressRow(10, u"http://127.0.0.1/a.mkv"_s, HomeFeedFixture::card(10, u"Ten"_s)),
+                                   progressRow(11, u"   "_s), progressRow(12, u"http://127.0.0.1/b.mkv"_s)}));
         f.site.route("GET", f.api(u"/community/popular-entries"),
                      HomeFeedFixture::data({QJsonObject {{u"post_id"_s, 0}, {u"watch_count"_s, 5}},
                                             QJsonObject {{u"entry_id"_s, u" 21 "_s}, {u"watch_count"_s, 2.9}},
-                                            QJsonObject {{u"post_id"_s, 22}, {u"watch_count"_s, 1},
+                                            QJsonObject {{u"post_id"_s, 22},
+                                                         {u"watch_count"_s, 1},
                                                          {u"entry_card"_s, HomeFeedFixture::card(22, u"Popular"_s)}}},
                                            {{u"period"_s, u" month "_s}}));
-        f.site.route("GET", f.api(u"/mediaplayer/recent"),
-                     HomeFeedFixture::data({watchRow(30, 7, u" ana "_s, u"  "_s), watchRow(u"x"_s, 8, u"bo"_s, u"Bo"_s)}));
+        f.site.route(
+            "GET", f.api(u"/mediaplayer/recent"),
+            HomeFeedFixture::data({watchRow(30, 7, u" ana "_s, u"  "_s), watchRow(u"x"_s, 8, u"bo"_s, u"Bo"_s)}));
         f.site.route("GET", f.api(u"/community/online-users"),
-                     HomeFeedFixture::data({QJsonObject {{u"id"_s, 5}, {u"username"_s, u"eve"_s}, {u"display_name"_s, u" "_s}}}));
+                     HomeFeedFixture::data(
+                         {QJsonObject {{u"id"_s, 5}, {u"username"_s, u"eve"_s}, {u"display_name"_s, u" "_s}}}));
         f.site.route("GET", f.api(u"/messages/unread-count"), HomeFeedFixture::count(12));
         HomeFeed *feed = f.make();
-        QAbstractItemModelTester continueTester(feed->continueRows(), QAbstractItemModelTester::FailureReportingMode::QtTest);
-        QAbstractItemModelTester popularTester(feed->popularRows(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester continueTester(feed->continueRows(),
+                                                QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QAbstractItemModelTester popularTester(feed->popularRows(),
+                                               QAbstractItemModelTester::FailureReportingMode::QtTest);
         feed->start();
         QVERIFY(f.site.waitForRequests(8));
         QVERIFY(f.settled());
@@ -192,8 +197,9 @@ private Q_SLOTS:
         HomeFeed *feed = f.open();
         QVERIFY(f.settled());
         QCOMPARE(feed->popularRows()->count(), hadRows ? 1 : 0);
-        ScriptedResponse slow = hadRows ? HomeFeedFixture::data({QJsonObject {{u"post_id"_s, 3}, {u"watch_count"_s, 1}}})
-                                        : HomeFeedFixture::data({});
+        ScriptedResponse slow = hadRows
+            ? HomeFeedFixture::data({QJsonObject {{u"post_id"_s, 3}, {u"watch_count"_s, 1}}})
+            : HomeFeedFixture::data({});
         slow.delay = 300ms;
         f.site.routeOnce("GET", f.api(u"/community/popular-entries"), slow);
         feed->loadPopularWatches(soft);
@@ -351,20 +357,28 @@ private Q_SLOTS:
         QTest::newRow("for you") << u"openForYouEntry"_s << QStringList {u"/user/recommendations"_s};
         QTest::newRow("popular") << u"openPopularEntry"_s << QStringList {u"/community/popular-entries"_s};
         QTest::newRow("watching now") << u"openRecentWatchingEntry"_s << three;
-        QTest::newRow("recently watched") << u"openRecentWatchedEntry"_s << QStringList {u"/community/recent-watches"_s};
+        QTest::newRow("recently watched")
+            << u"openRecentWatchedEntry"_s << QStringList {u"/community/recent-watches"_s};
     }
     void openersPushAndReload()
     {
         QFETCH(QString, opener);
         QFETCH(QStringList, reloaded);
         HomeFeedFixture f;
-        const QJsonArray two {QJsonObject {{u"post_id"_s, 51}, {u"entry_id"_s, 51}, {u"watch_count"_s, 1},
-                                           {u"media_url"_s, u"http://127.0.0.1/a"_s}, {u"user_id"_s, 2},
+        const QJsonArray two {QJsonObject {{u"post_id"_s, 51},
+                                           {u"entry_id"_s, 51},
+                                           {u"watch_count"_s, 1},
+                                           {u"media_url"_s, u"http://127.0.0.1/a"_s},
+                                           {u"user_id"_s, 2},
                                            {u"entry_card"_s, HomeFeedFixture::card(51, u"First"_s)}},
-                              QJsonObject {{u"post_id"_s, 52}, {u"entry_id"_s, 52}, {u"watch_count"_s, 1},
-                                           {u"media_url"_s, u"http://127.0.0.1/b"_s}, {u"user_id"_s, 2}}};
-        for (const QString path : {u"/mediaplayer/progress"_s, u"/user/recommendations"_s, u"/community/popular-entries"_s,
-                                   u"/mediaplayer/recent"_s, u"/community/recent-watches"_s})
+                              QJsonObject {{u"post_id"_s, 52},
+                                           {u"entry_id"_s, 52},
+                                           {u"watch_count"_s, 1},
+                                           {u"media_url"_s, u"http://127.0.0.1/b"_s},
+                                           {u"user_id"_s, 2}}};
+        for (const QString path :
+             {u"/mediaplayer/progress"_s, u"/user/recommendations"_s, u"/community/popular-entries"_s,
+              u"/mediaplayer/recent"_s, u"/community/recent-watches"_s})
             f.site.route("GET", f.api(path), HomeFeedFixture::data(two));
         HomeFeed *feed = f.open();
         QVERIFY(f.settled());
@@ -421,8 +435,8 @@ private Q_SLOTS:
         QTest::newRow("https") << u" https://cdn.example.org/film.mp4 "_s << true;
         QTest::newRow("a local file") << u"file:///etc/passwd"_s << false;
         QTest::newRow("an edit list") << u"edl://%0%/etc/hosts"_s << false;
-        QTest::newRow("a media-server URL no server holds") << u"http://127.0.0.1:9/api/v1/stream?path=a.mkv&token=t"_s
-                                                          << false;
+        QTest::newRow("a media-server URL no server holds")
+            << u"http://127.0.0.1:9/api/v1/stream?path=a.mkv&token=t"_s << false;
     }
     void continuePlayingOpensThePlayerOrTheEntry()
     {
@@ -480,7 +494,8 @@ private Q_SLOTS:
         f.dialogAnswer = confirmed;
         f.site.route("GET", f.api(u"/mediaplayer/progress"),
                      HomeFeedFixture::data({progressRow(71, u"http://127.0.0.1/a"_s, {}, u"1x04"_s)}));
-        f.site.routePattern("DELETE", f.api(u"/mediaplayer/progress/{}"), [answer](const RecordedRequest &) { return answer; });
+        f.site.routePattern("DELETE", f.api(u"/mediaplayer/progress/{}"),
+                            [answer](const RecordedRequest &) { return answer; });
         HomeFeed *feed = f.open();
         QVERIFY(f.settled());
         f.site.clearRequests();
@@ -498,8 +513,9 @@ private Q_SLOTS:
         QCOMPARE(f.sent().constFirst(), u"DELETE /mediaplayer/progress/71?episode_ref=1x04"_s);
         QStringList reloads = f.sent().mid(1);
         reloads.sort();
-        QCOMPARE(reloads, (QStringList {u"GET /community/recent-watches?limit=24"_s, u"GET /mediaplayer/progress"_s,
-                                        u"GET /mediaplayer/recent?hours=3&limit=24"_s}));
+        QCOMPARE(reloads,
+                 (QStringList {u"GET /community/recent-watches?limit=24"_s, u"GET /mediaplayer/progress"_s,
+                               u"GET /mediaplayer/recent?hours=3&limit=24"_s}));
         QVERIFY(f.settled());
         QCOMPARE(feed->continueRows()->count(), 1);
     }
@@ -533,7 +549,8 @@ private Q_SLOTS:
         f.router->pop();
         QVERIFY(f.site.waitForRequests(1));
         QTest::qWait(100);
-        QCOMPARE(f.sent(), QStringList {messages ? u"GET /messages/unread-count"_s : u"GET /notifications/unread-count"_s});
+        QCOMPARE(f.sent(),
+                 QStringList {messages ? u"GET /messages/unread-count"_s : u"GET /notifications/unread-count"_s});
         QTRY_COMPARE(messages ? feed->unreadMessagesCount() : feed->unreadNotificationsCount(), messages ? 4 : 6);
         QCOMPARE(messages ? feed->unreadNotificationsCount() : feed->unreadMessagesCount(), 0);
     }

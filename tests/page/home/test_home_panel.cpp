@@ -30,30 +30,43 @@ void routeFullFeed(SiteDouble &site)
 {
     const auto api = [](QStringView path) { return SiteDouble::apiPath(path); };
     site.route("GET", api(u"/mediaplayer/progress"),
-               rows({QJsonObject {{u"post_id"_s, 1}, {u"pos_ms"_s, 1'200'000}, {u"dur_ms"_s, 2'880'000},
-                                  {u"episode_ref"_s, u"1x03"_s}, {u"media_url"_s, u"http://127.0.0.1:9/a.mkv"_s},
+               rows({QJsonObject {{u"post_id"_s, 1},
+                                  {u"pos_ms"_s, 1'200'000},
+                                  {u"dur_ms"_s, 2'880'000},
+                                  {u"episode_ref"_s, u"1x03"_s},
+                                  {u"media_url"_s, u"http://127.0.0.1:9/a.mkv"_s},
                                   {u"entry_card"_s, card(1, u"Twin Peaks"_s, u"serie"_s)}},
-                     QJsonObject {{u"post_id"_s, 2}, {u"pos_ms"_s, 300'000}, {u"dur_ms"_s, 5'400'000},
+                     QJsonObject {{u"post_id"_s, 2},
+                                  {u"pos_ms"_s, 300'000},
+                                  {u"dur_ms"_s, 5'400'000},
                                   {u"media_url"_s, u"http://127.0.0.1:9/b.mkv"_s},
                                   {u"entry_card"_s, card(2, u"Cléo de 5 à 7"_s)}}}));
     QJsonArray recommended;
     QJsonArray popular;
-    const QStringList titles {u"La jetée"_s, u"El espíritu de la colmena"_s, u"Stalker"_s, u"Tokyo Story"_s,
-                              u"Paris, Texas"_s, u"Playtime"_s, u"Persona"_s};
+    const QStringList titles {
+        u"La jetée"_s, u"El espíritu de la colmena"_s, u"Stalker"_s, u"Tokyo Story"_s, u"Paris, Texas"_s, u"Playtime"_s,
+        u"Persona"_s};
     for (int i = 0; i < titles.size(); ++i) {
         recommended.append(QJsonObject {{u"post_id"_s, 10 + i}, {u"entry_card"_s, card(10 + i, titles.at(i))}});
-        popular.append(QJsonObject {{u"post_id"_s, 20 + i}, {u"watch_count"_s, 9 - i}, {u"entry_card"_s, card(20 + i, titles.at(i))}});
+        popular.append(QJsonObject {
+            {u"post_id"_s, 20 + i}, {u"watch_count"_s, 9 - i}, {u"entry_card"_s, card(20 + i, titles.at(i))}});
     }
     site.route("GET", api(u"/user/recommendations"), rows(recommended));
     site.route("GET", api(u"/community/popular-entries"), rows(popular, {{u"period"_s, u"week7"_s}}));
     site.route("GET", api(u"/mediaplayer/recent"),
-               rows({QJsonObject {{u"post_id"_s, 1}, {u"user_id"_s, 2}, {u"username"_s, u"moviegoer"_s},
-                                  {u"display_name"_s, u"Movie Goer"_s}, {u"episode_ref"_s, u"1x04"_s},
+               rows({QJsonObject {{u"post_id"_s, 1},
+                                  {u"user_id"_s, 2},
+                                  {u"username"_s, u"moviegoer"_s},
+                                  {u"display_name"_s, u"Movie Goer"_s},
+                                  {u"episode_ref"_s, u"1x04"_s},
                                   {u"updated_at"_s, QDateTime::currentDateTimeUtc().toString(Qt::ISODate)},
                                   {u"entry_card"_s, card(1, u"Twin Peaks"_s, u"serie"_s)}}}));
     site.route("GET", api(u"/community/recent-watches"),
-               rows({QJsonObject {{u"entry_id"_s, 12}, {u"user_id"_s, 3}, {u"username"_s, u"kinofan"_s},
-                                  {u"display_name"_s, u""_s}, {u"watched_at"_s, u"2026-01-05"_s},
+               rows({QJsonObject {{u"entry_id"_s, 12},
+                                  {u"user_id"_s, 3},
+                                  {u"username"_s, u"kinofan"_s},
+                                  {u"display_name"_s, u""_s},
+                                  {u"watched_at"_s, u"2026-01-05"_s},
                                   {u"entry_card"_s, card(12, u"Stalker"_s)}}}));
     site.route("GET", api(u"/community/online-users"),
                rows({QJsonObject {{u"id"_s, 2}, {u"username"_s, u"moviegoer"_s}, {u"display_name"_s, u"Movie Goer"_s}},
@@ -174,8 +187,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("location");
         QTest::addColumn<QString>("pageName");
         QTest::addColumn<bool>("refreshes");
-        QTest::newRow("general settings") << u"homePanelGeneralSettings"_s << u"/general-settings"_s << u"notFoundPage"_s << true;
-        QTest::newRow("account") << u"homePanelAccountSettings"_s << u"/account-profile"_s << u"accountProfilePage"_s << true;
+        QTest::newRow("general settings")
+            << u"homePanelGeneralSettings"_s << u"/general-settings"_s << u"notFoundPage"_s << true;
+        QTest::newRow("account") << u"homePanelAccountSettings"_s << u"/account-profile"_s << u"accountProfilePage"_s
+                                 << true;
         QTest::newRow("import") << u"homePanelImportData"_s << u"/import-data"_s << u"notFoundPage"_s << false;
     }
     void panelEntriesOpenTheirPages()
@@ -244,8 +259,8 @@ private Q_SLOTS:
         QTRY_VERIFY(page.item(u"homeContinueCard"_s));
         QCOMPARE(page.item(u"homeContinueCard"_s)->width(), cardWidth);
         QCOMPARE(page.item(u"homeContinueButton"_s)->property("text").toString(), continueText);
-        for (const char *name : {"homeProfileShortcutCard", "homeForYouRow", "homePopularRow", "homeRecentWatchingSection",
-                                 "homeRecentWatchedSection", "homeOnlineRow"})
+        for (const char *name : {"homeProfileShortcutCard", "homeForYouRow", "homePopularRow",
+                                 "homeRecentWatchingSection", "homeRecentWatchedSection", "homeOnlineRow"})
             QTRY_VERIFY2(page.item(QString::fromLatin1(name)), name);
         QVERIFY(!page.item(u"homePopularEmpty"_s));
     }
@@ -285,7 +300,7 @@ private Q_SLOTS:
         if (view == u"panel")
             openPanel(page);
         page.saveScreenshot(u"home-%1-%2-%3%4"_s.arg(view).arg(width).arg(dark ? u"dark"_s : u"light"_s,
-                                                                           rightToLeft ? u"-rtl"_s : QString()));
+                                                                          rightToLeft ? u"-rtl"_s : QString()));
     }
 };
 
