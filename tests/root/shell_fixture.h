@@ -62,6 +62,9 @@ struct ShellFixture
     {
         AppConfig config = AppConfig::defaults();
         config.dataDir = dir.path();
+        // A loopback port nothing listens on: pages that load (the home feed) are refused at once instead of
+        // reaching the real site. Tests with a site double put its origin in.
+        config.siteOrigin = QUrl(QStringLiteral("http://127.0.0.1:9"));
         return config;
     }
 

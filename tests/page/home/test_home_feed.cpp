@@ -215,6 +215,39 @@ private Q_SLOTS:
         QVERIFY(f.settled());
     }
 
+    // Continue watching keeps two marks: loading from empty (not in a soft refresh), refreshing over rows.
+    void continueWatchingMarks_data()
+    {
+        QTest::addColumn<bool>("hadRows");
+        QTest::addColumn<bool>("soft");
+        QTest::addColumn<bool>("loading");
+        QTest::addColumn<bool>("refreshing");
+        QTest::newRow("plain, empty") << false << false << true << false;
+        QTest::newRow("soft, empty") << false << true << false << false;
+        QTest::newRow("plain, with rows") << true << false << false << true;
+        QTest::newRow("soft, with rows") << true << true << false << true;
+    }
+    void continueWatchingMarks()
+    {
+        QFETCH(bool, hadRows);
+        QFETCH(bool, soft);
+        QFETCH(bool, loading);
+        QFETCH(bool, refreshing);
+        HomeFeedFixture f;
+        const QJsonArray rows = hadRows ? QJsonArray {progressRow(5, u"http://127.0.0.1/a"_s)} : QJsonArray();
+        f.site.route("GET", f.api(u"/mediaplayer/progress"), HomeFeedFixture::data(rows));
+        HomeFeed *feed = f.open();
+        QVERIFY(f.settled());
+        ScriptedResponse slow = HomeFeedFixture::data(rows);
+        slow.delay = 300ms;
+        f.site.routeOnce("GET", f.api(u"/mediaplayer/progress"), slow);
+        feed->loadContinueWatching(soft);
+        QCOMPARE(feed->continueLoading(), loading);
+        QCOMPARE(feed->continueRefreshing(), refreshing);
+        QVERIFY(f.settled());
+        QCOMPARE(feed->continueRows()->count(), hadRows ? 1 : 0);
+    }
+
     // A scope change during a soft refresh of an empty section (which raises no busy mark): the first
     // scope's late answer must not land under the new label.
     void onlyTheLatestLoadOfASectionApplies()

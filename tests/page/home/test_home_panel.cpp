@@ -239,6 +239,23 @@ private Q_SLOTS:
         QTRY_COMPARE(page.shell.router->location(), u"/user/%20%20%20"_s);
     }
 
+    // Choosing the feed in the wide layout, also when it is shown, refreshes it softly.
+    void choosingTheFeedRefreshesIt()
+    {
+        HomePageFixture page;
+        page.memberId = 1;
+        routeFullFeed(page.site);
+        QVERIFY(page.start(1200));
+        QTRY_VERIFY(page.item(u"homeOnlineRow"_s));
+        QTRY_VERIFY(!page.feed()->popularLoading());
+        page.site.clearRequests();
+        page.homeShell()->goDesktopMain(0);
+        QVERIFY(page.site.waitForRequests(6));
+        QTest::qWait(100);
+        QCOMPARE(page.site.requests().size(), 6);
+        QVERIFY(page.item(u"homePopularCard"_s));
+    }
+
     void feedRowsByWidth_data()
     {
         QTest::addColumn<int>("width");
