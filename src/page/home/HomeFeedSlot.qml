@@ -176,6 +176,8 @@ Item {
     }
 
     ReelmondeRefreshIndicator {
+        id: refresher
+
         flickable: flick
         onRefresh: {
             refreshing = true;
@@ -184,7 +186,7 @@ Item {
 
         Connections {
             function onRefreshFinished() {
-                parent.refreshing = false;
+                refresher.refreshing = false;
             }
 
             target: root.feed
