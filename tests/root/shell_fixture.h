@@ -62,9 +62,6 @@ struct ShellFixture
     {
         AppConfig config = AppConfig::defaults();
         config.dataDir = dir.path();
-        // A loopback port nothing listens on: pages that load (the home feed) are refused at once instead of
-        // reaching the real site. Tests with a site double put its origin in.
-        config.siteOrigin = QUrl(QStringLiteral("http://127.0.0.1:9"));
         return config;
     }
 
@@ -81,6 +78,15 @@ struct ShellFixture
         boot.exitProcess = [this](int code) { exitCode = code; };
         boot.firstRetryPause = std::chrono::milliseconds(5);
         boot.minimumIntro = std::chrono::milliseconds(20);
+    }
+
+    /// Points the site at a loopback port nothing listens on, for tests that reach a page which loads (the home
+    /// feed) without a site double: its requests are refused at once instead of reaching the real site.
+    void refuseSiteRequests()
+    {
+        AppConfig config = state.config();
+        config.siteOrigin = QUrl(QStringLiteral("http://127.0.0.1:9"));
+        state.setConfig(config);
     }
 
     /// A stored sign-in that the site accepts, or none.
