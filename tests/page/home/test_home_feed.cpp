@@ -304,12 +304,15 @@ private Q_SLOTS:
         HomeFeedFixture f;
         HomeFeed *feed = f.open(60ms);
         QVERIFY(f.settled());
-        QTRY_VERIFY_WITH_TIMEOUT(feed->refreshTickCount() >= 2, 5000);
-        QCOMPARE(f.sentTo(u"/community/online-users"), 1);
-        QTRY_VERIFY_WITH_TIMEOUT(feed->refreshTickCount() >= 3, 5000);
-        QTRY_COMPARE_WITH_TIMEOUT(f.sentTo(u"/community/online-users"), 2, 5000);
-        QVERIFY(f.sentTo(u"/messages/unread-count") >= 3);
-        QVERIFY(f.sentTo(u"/notifications/unread-count") >= 3);
+        QTRY_VERIFY_WITH_TIMEOUT(feed->refreshTickCount() >= 4, 5000);
+        // The feed and its timer go; what the ticks so far asked is then counted.
+        const int ticks = feed->refreshTickCount();
+        f.feed.reset();
+        QVERIFY(f.site.waitForRequests(8 + 2 * ticks + ticks / 3));
+        QTest::qWait(100);
+        QCOMPARE(f.sentTo(u"/messages/unread-count"), 1 + ticks);
+        QCOMPARE(f.sentTo(u"/notifications/unread-count"), 1 + ticks);
+        QCOMPARE(f.sentTo(u"/community/online-users"), 1 + ticks / 3);
         // No other row is reloaded by the timer.
         QCOMPARE(f.sentTo(u"/mediaplayer/progress"), 1);
         QCOMPARE(f.sentTo(u"/community/popular-entries"), 1);
