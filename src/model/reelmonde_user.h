@@ -34,6 +34,8 @@ struct ReelmondeUser
     Q_PROPERTY(int watchCount MEMBER watchCount CONSTANT FINAL)
     Q_PROPERTY(int ticketsCurrent MEMBER ticketsCurrent CONSTANT FINAL)
     Q_PROPERTY(int ticketsTotal MEMBER ticketsTotal CONSTANT FINAL)
+    Q_PROPERTY(int likesReceived MEMBER likesReceived CONSTANT FINAL)
+    Q_PROPERTY(int dislikesReceived MEMBER dislikesReceived CONSTANT FINAL)
     Q_PROPERTY(QString rankSlug MEMBER rankSlug CONSTANT FINAL)
     Q_PROPERTY(bool iBlockedThem MEMBER iBlockedThem CONSTANT FINAL)
     Q_PROPERTY(bool theyBlockedMe MEMBER theyBlockedMe CONSTANT FINAL)

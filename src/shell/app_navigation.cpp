@@ -53,6 +53,31 @@ QCoro::Task<QVariant> AppNavigation::pushPublicProfileById(int userId)
     co_return co_await _router->push(AppRoutes::publicProfileByIdOf(userId));
 }
 
+QCoro::Task<QVariant> AppNavigation::pushPlayerPage(QVariantMap properties)
+{
+    if (!_router)
+        co_return QVariant();
+    QCoro::Task<QVariant> page
+        = _router->pushPage(pageSource(u"Pages/Library/LibraryAportePlayerPage.qml"_s), properties);
+    co_return co_await std::move(page);
+}
+
+QCoro::Task<QVariant> AppNavigation::pushMediaSettingsPage()
+{
+    if (!_router)
+        co_return QVariant();
+    QCoro::Task<QVariant> page = _router->pushPage(pageSource(u"Pages/Users/MediaSettingsPage.qml"_s));
+    co_return co_await std::move(page);
+}
+
+QCoro::Task<QVariant> AppNavigation::pushGeneralSettings()
+{
+    if (!_router)
+        co_return QVariant();
+    QCoro::Task<QVariant> page = _router->pushPage(pageSource(u"Pages/Users/GeneralSettingsPage.qml"_s));
+    co_return co_await std::move(page);
+}
+
 void AppNavigation::openLibraryEntry(int entryId, const QVariant &extra, const QJSValue &onResult)
 {
     deliverToCallback(pushLibraryEntry(entryId, LibraryEntryRouteExtra::fromVariant(extra)), this, onResult);
@@ -102,8 +127,7 @@ void AppNavigation::openVersionChangeLog()
 
 void AppNavigation::openGeneralSettings()
 {
-    if (_router)
-        _router->pushPage(pageSource(u"Pages/Users/GeneralSettingsPage.qml"_s));
+    pushGeneralSettings();
 }
 
 void AppNavigation::openCommunityPage(HomePageTable::Page page)
@@ -116,8 +140,7 @@ void AppNavigation::openCommunityPage(HomePageTable::Page page)
 
 void AppNavigation::openMediaSettingsPage()
 {
-    if (_router)
-        _router->pushPage(pageSource(u"Pages/Users/MediaSettingsPage.qml"_s));
+    pushMediaSettingsPage();
 }
 
 void AppNavigation::popOrGoHome()

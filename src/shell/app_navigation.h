@@ -34,6 +34,12 @@ public:
     /// The name is trimmed; an empty one pushes nothing and completes with nothing.
     QCoro::Task<QVariant> pushPublicProfile(QString username, std::optional<PublicProfileRouteExtra> extra = {});
     QCoro::Task<QVariant> pushPublicProfileById(int userId);
+    /// Pushes the player page with its start properties; completes when it is closed.
+    QCoro::Task<QVariant> pushPlayerPage(QVariantMap properties);
+    /// Pushes "My content"; completes when it is closed.
+    QCoro::Task<QVariant> pushMediaSettingsPage();
+    /// Pushes the general settings; completes when they are closed.
+    QCoro::Task<QVariant> pushGeneralSettings();
 
     /// Opens an entry page; `onResult`, when callable, gets the page's result.
     Q_INVOKABLE void openLibraryEntry(int entryId, const QVariant &extra = {}, const QJSValue &onResult = {});

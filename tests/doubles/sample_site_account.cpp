@@ -2,6 +2,7 @@
 
 #include "doubles/site_double.h"
 
+#include <QBuffer>
 #include <QImage>
 #include <QRegularExpression>
 
@@ -88,6 +89,21 @@ bool SampleSiteAccount::charge(SampleSite::Member &member, bool free, const QStr
 
 void SampleSiteAccount::install(SiteDouble &site)
 {
+    // The other sample members start with a small picture each, so avatars in the member rows and feeds
+    // load from the double; the first member keeps none, as a new account would.
+    const QList<QColor> colours {QColor(0x2f, 0x6f, 0xb0), QColor(0xb0, 0x5a, 0x2f)};
+    for (SampleSite::Member &member : _site.members) {
+        if (member.id < 2 || member.id > 3 || !member.avatarUrl.isEmpty())
+            continue;
+        QImage image(48, 48, QImage::Format_RGB32);
+        image.fill(colours.at(member.id - 2));
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        avatars.insert(member.id, {png, u"avatar.png"_s, now().addDays(-30)});
+        member.avatarUrl = pictureUrl(u"avatar"_s, member.id, ++_version);
+    }
     site.route("POST", SiteDouble::apiPath(u"/user/update"), [this](const RecordedRequest &request) {
         SampleSite::Member *member = memberFor(request);
         if (!member)

@@ -160,6 +160,10 @@ void SampleSiteCatalogue::addSampleActivity()
     put(3, u"watched"_s, 104);
     watches.append({_nextWatch++, 2, 102, u"2026-01-05"_s});
     watches.append({_nextWatch++, 3, 104, {}});
+    // Two watches of today, so the community's popular entries of the week are not empty.
+    const QString today = now().toUTC().date().toString(u"yyyy-MM-dd"_s);
+    watches.append({_nextWatch++, 2, 101, today});
+    watches.append({_nextWatch++, 3, 101, today});
     ratings.insert({2, 101}, 9.5);
     ratings.insert({3, 104}, 8.0);
     const int essay = _nextReview++;
@@ -171,6 +175,9 @@ void SampleSiteCatalogue::addSampleActivity()
     votes.append({essay, 2, 1, u"2026-01-08 19:00:00"_s});
     progress.append(
         {2, 103, u"1x03"_s, 1'200'000, 2'880'000, u"http://127.0.0.1/media/twin-peaks-1x03.mkv"_s, stamp()});
+    // A resume point saved without a media URL: the home feed leaves it out.
+    const QString aMinuteAgo = now().toUTC().addSecs(-60).toString(u"yyyy-MM-dd HH:mm:ss"_s);
+    progress.append({1, 102, {}, 300'000, 5'400'000, u"  "_s, aMinuteAgo});
     messages.append(
         {_nextMessage++, 3, 1, u"Danke für den Tipp mit La jetée!"_s, false, u"2026-01-11 09:15:00"_s, {}, {}});
     // A conversation longer than one page, for the chat's older pages.
@@ -424,6 +431,7 @@ void SampleSiteCatalogue::install(SiteDouble &site)
     installReviewChanges(site);
     installProgress(site);
     installPlayFeeds(site);
+    installHomeFeeds(site);
     installMessages(site);
     installMessageChanges(site);
     // The entry details read the ratings, lists and reviews kept here.
@@ -1214,6 +1222,80 @@ void SampleSiteCatalogue::installPlayFeeds(SiteDouble &site)
             rows.append(SampleSite::object(row));
         }
         return SampleSite::ok({{u"data"_s, rows}});
+    });
+}
+
+void SampleSiteCatalogue::installHomeFeeds(SiteDouble &site)
+{
+    // Watches counted per entry over the period asked ("week7" for anything unknown), the busiest first;
+    // the answer names the period it applied, as the site does. Watches without a date count for "all".
+    site.route("GET", SiteDouble::apiPath(u"/community/popular-entries"), [this](const RecordedRequest &request) {
+        static const QStringList periods {u"today"_s, u"week7"_s, u"month"_s, u"year"_s, u"all"_s};
+        QString period = request.queryValue(u"period"_s);
+        if (!periods.contains(period))
+            period = u"week7"_s;
+        const int limit = qBound(1, request.queryValue(u"limit"_s).toInt(), 100);
+        const QDate today = now().toUTC().date();
+        const auto counts = [&](const Watch &watch) {
+            if (period == u"all")
+                return true;
+            const QDate day = QDate::fromString(watch.watchedAt, u"yyyy-MM-dd"_s);
+            if (!day.isValid())
+                return false;
+            if (period == u"today")
+                return day == today;
+            if (period == u"week7")
+                return day > today.addDays(-7) && day <= today;
+            if (period == u"month")
+                return day.year() == today.year() && day.month() == today.month();
+            return day.year() == today.year();
+        };
+        QList<std::pair<int, int>> tally;
+        for (const Watch &watch : watches) {
+            if (!counts(watch))
+                continue;
+            auto it
+                = std::find_if(tally.begin(), tally.end(), [&](const auto &row) { return row.first == watch.entryId; });
+            if (it == tally.end())
+                tally.append({watch.entryId, 1});
+            else
+                ++it->second;
+        }
+        std::stable_sort(tally.begin(), tally.end(), [](const auto &a, const auto &b) { return a.second > b.second; });
+        QVariantList rows;
+        for (const auto &[entryId, count] : tally.mid(0, limit)) {
+            OrderedJsonObject row {{u"post_id"_s, entryId}, {u"watch_count"_s, count}};
+            if (const SampleSite::Entry *card = entry(entryId))
+                row.insert(u"entry_card"_s, SampleSite::object(SampleSite::entryJson(*card)));
+            rows.append(SampleSite::object(row));
+        }
+        return SampleSite::ok({{u"period"_s, period}, {u"data"_s, rows}});
+    });
+
+    // The catalogue's entries the member has not logged as watched, in publication order.
+    site.route("GET", SiteDouble::apiPath(u"/user/recommendations"), [this](const RecordedRequest &request) {
+        const SampleSite::Member *viewer = signedIn(request);
+        if (!viewer)
+            return SampleSite::notSignedIn();
+        const int limit = qBound(1, request.queryValue(u"limit"_s).toInt(), 100);
+        QVariantList rows;
+        QVariantList subgenres;
+        for (const SampleSite::Entry &card : _site.entries) {
+            if (rows.size() >= limit)
+                break;
+            const bool seen = std::any_of(watches.cbegin(), watches.cend(), [&](const Watch &watch) {
+                return watch.userId == viewer->id && watch.entryId == card.id;
+            });
+            if (seen)
+                continue;
+            rows.append(SampleSite::object(
+                {{u"post_id"_s, card.id}, {u"entry_card"_s, SampleSite::object(SampleSite::entryJson(card))}}));
+            for (const QString &subgenre : card.subgenres) {
+                if (!subgenres.contains(subgenre))
+                    subgenres.append(subgenre);
+            }
+        }
+        return SampleSite::ok({{u"data"_s, rows}, {u"subgenres"_s, subgenres}});
     });
 }
 

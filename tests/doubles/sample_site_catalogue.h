@@ -165,6 +165,7 @@ private:
     void installReviewChanges(SiteDouble &site);
     void installProgress(SiteDouble &site);
     void installPlayFeeds(SiteDouble &site);
+    void installHomeFeeds(SiteDouble &site);
     void installMessages(SiteDouble &site);
     void installMessageChanges(SiteDouble &site);
 

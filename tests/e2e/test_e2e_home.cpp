@@ -53,6 +53,33 @@ private Q_SLOTS:
         QCOMPARE(read(client, u"desktopSocialTrigger"_s, u"selected"_s), u"false"_s);
         QCOMPARE(client.routes().constLast(), u"/home"_s);
     }
+
+    // The feed of the sample member: the own card, the week's popular entries, the members online and a
+    // badge counting the unread messages; logging out from the member panel reaches the sign-in page.
+    void sampleMemberSeesTheFeedAndLogsOut()
+    {
+        _e2e->world().catalogue.addSampleActivity();
+        const int unread
+            = int(std::count_if(_e2e->world().catalogue.messages.cbegin(), _e2e->world().catalogue.messages.cend(),
+                                [](const auto &message) { return message.recipientId == 1 && !message.read; }));
+        ClientProcess client;
+        client.start(_e2e->origin());
+        QVERIFY(client.signIn(u"cinefilo"_s, SampleSite::samplePassword.toString()));
+        QVERIFY(client.waitForControl(u"homeProfileShortcutCard"_s));
+        QCOMPARE(read(client, u"homeProfileShortcutName"_s, u"text"_s), u"Cinéfilo"_s);
+        QVERIFY(client.waitForControl(u"homePopularCard"_s));
+        QVERIFY(client.waitForControl(u"homeOnlineChip"_s));
+        QVERIFY(client.waitForControl(u"homeMessagesButtonBadgeText"_s));
+        QCOMPARE(read(client, u"homeMessagesButtonBadgeText"_s, u"text"_s), QString::number(unread));
+
+        QVERIFY(client.command(u"click homeUserButton"_s).startsWith(u"value"_s));
+        QVERIFY(client.waitForControl(u"homePanelLogout"_s));
+        QTest::qWait(400);
+        QVERIFY(client.command(u"click homePanelLogout"_s).startsWith(u"value"_s));
+        QVERIFY(client.waitForControl(u"saveButton"_s));
+        QVERIFY(client.command(u"click saveButton"_s).startsWith(u"value"_s));
+        QTRY_COMPARE_WITH_TIMEOUT(client.routes().constLast(), u"/login"_s, 10000);
+    }
 };
 
 QTEST_MAIN(TestE2eHome)

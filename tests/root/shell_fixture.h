@@ -80,6 +80,15 @@ struct ShellFixture
         boot.minimumIntro = std::chrono::milliseconds(20);
     }
 
+    /// Points the site at a loopback port nothing listens on, for tests that reach a page which loads (the home
+    /// feed) without a site double: its requests are refused at once instead of reaching the real site.
+    void refuseSiteRequests()
+    {
+        AppConfig config = state.config();
+        config.siteOrigin = QUrl(QStringLiteral("http://127.0.0.1:9"));
+        state.setConfig(config);
+    }
+
     /// A stored sign-in that the site accepts, or none.
     void storeSignIn(bool valid) { sessionBackend.storedToken = valid ? QStringLiteral("stored-token") : QString(); }
     /// Signs the member in or out in memory only, as a finished sign-in or sign-out leaves it.

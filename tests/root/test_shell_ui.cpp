@@ -36,6 +36,7 @@ private Q_SLOTS:
         QFETCH(bool, storedSignInValid);
         QFETCH(QString, expected);
         ShellFixture shell;
+        shell.refuseSiteRequests();
         shell.site->answers = {SiteStatus {u"1.0.0"_s, 1}};
         shell.storeSignIn(storedSignInValid);
         QStringList seen;
@@ -75,6 +76,7 @@ private Q_SLOTS:
         QFETCH(QString, message);
         QFETCH(QString, screenshot);
         ShellFixture shell;
+        shell.refuseSiteRequests();
         shell.site->answers = answers;
         QVERIFY(shell.load());
         auto *dialog = shell.find("splashStopDialog");
@@ -107,6 +109,7 @@ private Q_SLOTS:
         QFETCH(QString, button);
         QFETCH(QString, goesTo);
         ShellFixture shell;
+        shell.refuseSiteRequests();
         shell.boot.fetchStatus = [] { return hangingStatus(); };
         shell.setSignedIn(true);
         QVERIFY(shell.load());

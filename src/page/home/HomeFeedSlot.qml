@@ -1,39 +1,195 @@
 import QtQuick
+import QtQuick.Controls
 import QtQuick.Layouts
 import Reelmonde.I18n
 import Reelmonde.Widgets
+import Reelmonde.Pages.Home
 
-/// The feed's place on the home page: the continue-watching, recommendations and community rows fill
-/// it once the feed is loaded; until then it greets the member.
+/// The home feed: the member's own card, then the rows of resume points, recommendations, popular
+/// entries, what members play and watched and who is online, each shown by its own rule. Pulling the
+/// feed down reloads every row.
 Item {
     id: root
 
+    required property HomeFeed feed
+    required property HomeUserPanel panel
+    /// Cards and rows take their roomy sizes from 600 px on.
+    readonly property bool wide: root.Window.width >= 600
+
     objectName: "homeFeed"
 
-    ColumnLayout {
-        anchors.centerIn: parent
-        width: Math.min(parent.width - 48, 480)
-        spacing: 12
+    Flickable {
+        id: flick
 
-        AppIcon {
-            Layout.alignment: Qt.AlignHCenter
-            name: "home"
-            size: 56
-            color: Theme.withAlpha(Theme.onSurface, 0.35)
+        objectName: "homeFeedList"
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: Math.max(height + 1, column.implicitHeight + 16)
+        boundsBehavior: Flickable.DragOverBounds
+        clip: true
+
+        ScrollBar.vertical: ScrollBar {}
+
+        ColumnLayout {
+            id: column
+
+            x: 8
+            y: 8
+            width: flick.width - 16
+            spacing: 12
+
+            HomeProfileShortcutCard {
+                Layout.fillWidth: true
+                Layout.bottomMargin: 8 - column.spacing + 8
+                visible: root.panel.hasShortcutCard
+                member: root.panel.member
+                onClicked: root.panel.navigateToMyProfile()
+            }
+
+            // Continue watching.
+            HomeFeedSectionHeader {
+                objectName: "homeContinueHeader"
+                Layout.fillWidth: true
+                visible: root.feed.continueRows.count > 0
+                icon: "circle_play"
+                title: S.continueWatchingTitle
+                busy: root.feed.continueLoading || root.feed.continueRefreshing
+            }
+            HomeFeedRow {
+                objectName: "homeContinueRow"
+                Layout.fillWidth: true
+                visible: root.feed.continueRows.count > 0
+                wide: root.wide
+                model: root.feed.continueRows
+                delegate: HomeContinueCard {
+                    width: ListView.view.cardWidth
+                    height: ListView.view.height - (root.wide ? 18 : 0)
+                    compact: !root.wide
+                    onOpenRequested: index => root.feed.openContinueEntry(index)
+                    onContinueRequested: index => root.feed.continuePlaying(index)
+                    onRemoveRequested: index => root.feed.dismissProgress(index)
+                }
+            }
+
+            // For you.
+            HomeFeedSectionHeader {
+                objectName: "homeForYouHeader"
+                Layout.fillWidth: true
+                visible: root.feed.forYouRows.count > 0
+                icon: "auto_awesome"
+                title: S.homeForYouTitle
+                busy: root.feed.forYouLoading
+            }
+            HomeFeedRow {
+                objectName: "homeForYouRow"
+                Layout.fillWidth: true
+                visible: root.feed.forYouRows.count > 0
+                wide: root.wide
+                model: root.feed.forYouRows
+                delegate: LibraryCompactGridTile {
+                    required property int index
+
+                    objectName: "homeForYouCard"
+                    width: ListView.view.cardWidth
+                    height: ListView.view.height - (root.wide ? 18 : 0)
+                    showAporteInfo: false
+                    onTapped: root.feed.openForYouEntry(index)
+                }
+            }
+
+            // Popular: always shown, with its period chooser.
+            HomeFeedSectionHeader {
+                objectName: "homePopularHeader"
+                Layout.fillWidth: true
+                icon: "whatshot"
+                title: S.homePopularWatchesTitle
+                busy: root.feed.popularLoading
+
+                ReelmondeSortMenuButton {
+                    objectName: "homePopularPeriodChooser"
+                    width: Math.min(implicitWidth, 160)
+                    compact: true
+                    tooltip: S.homePopularPeriodFilterLabel
+                    values: ["today", "week7", "month", "year", "all"]
+                    currentValue: root.feed.popularPeriod
+                    currentLabel: root.feed.popularPeriodLabel(root.feed.popularPeriod)
+                    labelFor: value => root.feed.popularPeriodLabel(value)
+                    onSelected: value => root.feed.choosePopularPeriod(value)
+                }
+            }
+            HomeFeedRow {
+                objectName: "homePopularRow"
+                Layout.fillWidth: true
+                visible: root.feed.popularRows.count > 0
+                wide: root.wide
+                model: root.feed.popularRows
+                delegate: HomePopularWatchCard {
+                    width: ListView.view.cardWidth
+                    height: ListView.view.height - (root.wide ? 18 : 0)
+                    onOpenRequested: index => root.feed.openPopularEntry(index)
+                }
+            }
+            AppLabel {
+                objectName: "homePopularEmpty"
+                Layout.fillWidth: true
+                visible: root.feed.popularRows.count === 0 && !root.feed.popularLoading
+                text: S.homePopularEmpty
+                color: Theme.hintColor
+            }
+
+            HomeRecentSection {
+                objectName: "homeRecentWatchingSection"
+                Layout.fillWidth: true
+                feed: root.feed
+                watched: false
+                wide: root.wide
+            }
+            HomeRecentSection {
+                objectName: "homeRecentWatchedSection"
+                Layout.fillWidth: true
+                feed: root.feed
+                watched: true
+                wide: root.wide
+            }
+
+            // Online now.
+            HomeFeedSectionHeader {
+                objectName: "homeOnlineHeader"
+                Layout.fillWidth: true
+                visible: root.feed.onlineRows.count > 0
+                icon: "people"
+                title: S.homeOnlineUsersTitle
+                busy: root.feed.onlineUsersLoading
+            }
+            HomeFeedRow {
+                objectName: "homeOnlineRow"
+                Layout.fillWidth: true
+                Layout.preferredHeight: root.wide ? 120 : 104
+                visible: root.feed.onlineRows.count > 0
+                wide: root.wide
+                model: root.feed.onlineRows
+                delegate: HomeOnlineUserChip {
+                    onOpenRequested: index => root.feed.openOnlineUser(index)
+                }
+            }
         }
-        AppLabel {
-            objectName: "homeFeedTitle"
-            Layout.fillWidth: true
-            horizontalAlignment: Text.AlignHCenter
-            text: S.menuHome
-            font.pixelSize: 22
-            font.weight: Font.Bold
+    }
+
+    ReelmondeRefreshIndicator {
+        id: refresher
+
+        flickable: flick
+        onRefresh: {
+            refreshing = true;
+            root.feed.refresh(false);
         }
-        AppLabel {
-            Layout.fillWidth: true
-            horizontalAlignment: Text.AlignHCenter
-            text: S.appName
-            color: Theme.withAlpha(Theme.onSurface, 0.6)
+
+        Connections {
+            function onRefreshFinished() {
+                refresher.refreshing = false;
+            }
+
+            target: root.feed
         }
     }
 }

@@ -15,6 +15,10 @@ Page {
 
     /// The shell state, for the views and the tests.
     readonly property HomeShell shell: homeShell
+    /// The feed's data and actions, for the views and the tests.
+    readonly property HomeFeed feed: homeFeed
+    /// The member's panel and app-bar button state.
+    readonly property HomeUserPanel userPanel: homeUserPanel
 
     function openLibraryShortcuts() {
         UiKit.showDraggableAppSheet(shortcutsSheet, S.menuLibrary, { intrinsicHeight: true, titleFontSize: 18 });
@@ -31,6 +35,19 @@ Page {
         windowWidth: root.Window.width
         onFocusReleaseRequested: root.forceActiveFocus()
         onLibraryShortcutsSheetRequested: root.openLibraryShortcuts()
+        onFeedRefreshRequested: soft => homeFeed.refresh(soft)
+    }
+
+    HomeFeed {
+        id: homeFeed
+
+        objectName: "homeFeedState"
+    }
+
+    HomeUserPanel {
+        id: homeUserPanel
+
+        objectName: "homeUserPanelState"
     }
 
     Connections {
@@ -62,10 +79,50 @@ Page {
                     sourceComponent: homeShell.desktop ? desktopTopNav : mobileBrand
                 }
             }
-            // The messages, notifications and member buttons stand here.
             Row {
                 objectName: "homeAppBarActions"
                 Layout.alignment: Qt.AlignVCenter
+
+                // The playing-on-TV indicator's place on the wide layout.
+                Item {
+                    objectName: "homeCastIndicatorSlot"
+                    visible: homeShell.desktop
+                    width: 0
+                    height: 50
+                }
+                HomeCountingButton {
+                    objectName: "homeMessagesButton"
+                    desktop: homeShell.desktop
+                    count: homeFeed.unreadMessagesCount
+                    badgeText: homeFeed.badgeText(count)
+                    idleIcon: "mail"
+                    activeIcon: "mail_filled"
+                    tooltip: S.privateMessages
+                    onClicked: homeFeed.openConversations()
+                }
+                HomeAppBarDivider {
+                    anchors.verticalCenter: parent.verticalCenter
+                    visible: homeShell.desktop
+                }
+                HomeCountingButton {
+                    objectName: "homeNotificationsButton"
+                    desktop: homeShell.desktop
+                    count: homeFeed.unreadNotificationsCount
+                    badgeText: homeFeed.badgeText(count)
+                    idleIcon: "notifications"
+                    activeIcon: "notifications_active"
+                    tooltip: S.notificationsLabel
+                    onClicked: homeFeed.openNotifications()
+                }
+                HomeAppBarDivider {
+                    anchors.verticalCenter: parent.verticalCenter
+                    visible: homeShell.desktop
+                }
+                HomeUserButton {
+                    desktop: homeShell.desktop
+                    member: homeUserPanel.member
+                    onClicked: userPanelSheet.open()
+                }
             }
         }
 
@@ -116,7 +173,10 @@ Page {
     Component {
         id: feedView
 
-        HomeFeedSlot {}
+        HomeFeedSlot {
+            feed: homeFeed
+            panel: homeUserPanel
+        }
     }
 
     Component {
@@ -209,7 +269,10 @@ Page {
                 maximumFlickVelocity: 4 * width
             }
 
-            HomeFeedSlot {}
+            HomeFeedSlot {
+                feed: homeFeed
+                panel: homeUserPanel
+            }
             EmbeddedPageSlot {
                 objectName: "mobileLibrarySlot"
                 pageKey: homeShell.libraryKey
@@ -226,6 +289,16 @@ Page {
                 page: homeShell.ticketsPage
             }
         }
+    }
+
+    HomeUserPanelSheet {
+        id: userPanelSheet
+
+        // Over the body and the app bar, under the pages pushed from it.
+        parent: root
+        anchors.fill: parent
+        panel: homeUserPanel
+        shell: homeShell
     }
 
     Component {

@@ -879,9 +879,10 @@ void TestCatalogueSampleSite::sampleActivityShowsThroughTheClient()
     QCOMPARE(first.value(u"groups"_s).toList().value(0).value<LibraryReviewGroup>().entries.value(0).likes, 1);
 
     const QVariantList playing = Fixture::run(Api::getMediaplayerRecentBundle(u"all"_s)).value(u"rows"_s).toList();
-    QCOMPARE(playing.size(), 1);
+    // The member's own resume point without a media URL is playback activity too.
+    QCOMPARE(playing.size(), 2);
     QCOMPARE(playing.at(0).toMap().value(u"episode_ref"_s), QVariant(u"1x03"_s));
-    QCOMPARE(Fixture::run(Api::getCommunityRecentWatchesBundle(u"all"_s)).value(u"rows"_s).toList().size(), 2);
+    QCOMPARE(Fixture::run(Api::getCommunityRecentWatchesBundle(u"all"_s)).value(u"rows"_s).toList().size(), 4);
 
     QCOMPARE(Fixture::run(Api::getUnreadMessagesCount()), 2);
     QCOMPARE(Fixture::run(Api::getConversations(0)).size(), 2);

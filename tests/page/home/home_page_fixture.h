@@ -1,6 +1,9 @@
 #pragma once
 
+#include "doubles/site_double.h"
+#include "page/home/home_feed.h"
 #include "page/home/home_shell.h"
+#include "page/home/home_user_panel.h"
 #include "root/shell_fixture.h"
 
 #include <QCursor>
@@ -10,19 +13,33 @@
 #include <QtTest>
 
 // The window over fakes with a signed-in member on "/home", at a chosen size and theme. Closing the
-// application is recorded instead of done.
+// application is recorded instead of done. The feed asks a site double on 127.0.0.1, which answers what a
+// test routes (and "no route" to the rest).
 struct HomePageFixture
 {
     ShellFixture shell;
+    SiteDouble site;
     int quitCalls = 0;
+    /// The signed-in member's id: 0 leaves the member's own rows unasked.
+    int memberId = 0;
 
     bool start(int width = 1200, int height = 800, bool dark = true)
     {
+        if (!site.listen())
+            return false;
+        AppConfig config = shell.state.config();
+        config.siteOrigin = site.origin();
+        shell.state.setConfig(config);
         // The theme is stored before the window opens, as a returning member's choice would be.
         UserPreferencesShellPreferences(shell.dataDir.path()).setThemeDark(dark);
         shell.boot.fetchStatus = [] { return hangingStatus(); };
         shell.services.setQuitApplication([this] { ++quitCalls; });
         shell.setSignedIn(true);
+        if (memberId > 0) {
+            ReelmondeUser member = shell.state.currentUser();
+            member.id = memberId;
+            shell.state.setCurrentUser(member);
+        }
         if (!shell.load())
             return false;
         shell.window()->resize(width, height);
@@ -50,6 +67,8 @@ struct HomePageFixture
         QQuickItem *page = topPage();
         return page ? page->property("shell").value<HomeShell *>() : nullptr;
     }
+    HomeFeed *feed() const { return shell.find<HomeFeed>("homeFeedState"); }
+    HomeUserPanel *userPanel() const { return shell.find<HomeUserPanel>("homeUserPanelState"); }
 
     // The visible items named `name` in the window in paint order (the items inside popups included),
     // then the shown popups of that name. A popup is no item itself: its panel stands for it.
