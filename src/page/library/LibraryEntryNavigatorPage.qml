@@ -93,8 +93,14 @@ Page {
         artisticContent: root.artisticContent
         imagesPane: root.imagesPane ? root.imagesPane : defaultPane
         videosPane: root.videosPane ? root.videosPane : defaultPane
-        episodesPane: root.episodesPane ? root.episodesPane : defaultPane
+        episodesPane: root.episodesPane ? root.episodesPane : episodesSection
         onRateRequested: (entryId, myRating) => root.rateRequested(entryId, myRating)
+    }
+
+    Component {
+        id: episodesSection
+
+        LibraryEntryEpisodesSection {}
     }
 
     Component {
