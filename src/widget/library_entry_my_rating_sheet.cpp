@@ -1,7 +1,7 @@
 #include "widget/library_entry_my_rating_sheet.h"
 
-#include "api/reelmonde_api.h"
 #include "api/api_result.h"
+#include "api/reelmonde_api.h"
 #include "core/app_state.h"
 #include "generated/s.h"
 
@@ -175,9 +175,8 @@ QCoro::Task<> LibraryEntryMyRatingPanel::send(Change change)
     if (stored) {
         _sheet->finish(QVariant());
         if (ui)
-            ui->showCustomSnackBar(change == Change::Save ? s->libraryEntryMyRatingSaved()
-                                                          : s->libraryEntryMyRatingRemoved(),
-                                   1);
+            ui->showCustomSnackBar(
+                change == Change::Save ? s->libraryEntryMyRatingSaved() : s->libraryEntryMyRatingRemoved(), 1);
         Q_EMIT applied(entryId);
         co_return;
     }

@@ -190,7 +190,7 @@ void LibraryEntryRatingVotersModel::readSummary(const QVariantMap &reply)
     _total = isNumber(total) ? std::optional<int>(total.toInt()) : std::nullopt;
     const QVariant average = reply.value(u"average"_s);
     _average = isNumber(average) && std::isfinite(average.toDouble()) ? std::optional<double>(average.toDouble())
-                                                                       : std::nullopt;
+                                                                      : std::nullopt;
     const QJsonValue list = QJsonValue::fromVariant(reply.value(u"distribution"_s));
     try {
         _distribution = bucketMaps(RatingScoreBucket::distributionFromJsonList(

@@ -61,13 +61,12 @@ void SampleSiteRatingVoters::install(SiteDouble &site)
         const int offset = qMax(0, request.queryValue(u"offset"_s).toInt());
         const int limit = qBound(1, request.queryValue(u"limit"_s).toInt(), 100);
         const int total = int(users.size());
-        return SampleSite::ok(
-            {{u"total"_s, total},
-             {u"average"_s, total > 0 ? QVariant(sum / total) : QVariant::fromValue(nullptr)},
-             {u"distribution"_s, distribution},
-             {u"offset"_s, offset},
-             {u"limit"_s, limit},
-             {u"has_more"_s, offset + limit < total},
-             {u"users"_s, users.mid(offset, limit)}});
+        return SampleSite::ok({{u"total"_s, total},
+                               {u"average"_s, total > 0 ? QVariant(sum / total) : QVariant::fromValue(nullptr)},
+                               {u"distribution"_s, distribution},
+                               {u"offset"_s, offset},
+                               {u"limit"_s, limit},
+                               {u"has_more"_s, offset + limit < total},
+                               {u"users"_s, users.mid(offset, limit)}});
     });
 }

@@ -58,8 +58,7 @@ private Q_SLOTS:
                                   10000);
         QCOMPARE(read(client, u"rowTitle"_s, u"text"_s), u"Cinéfilo"_s);
         QCOMPARE(client.command(u"key ratingVotersList Escape"_s).section(u' ', 0, 0), u"value"_s);
-        QTRY_VERIFY_WITH_TIMEOUT(client.command(u"read ratingVotersList visible"_s).startsWith(u"hook-error"_s),
-                                 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(client.command(u"read ratingVotersList visible"_s).startsWith(u"hook-error"_s), 10000);
 
         QCOMPARE(client.command(u"click libraryEntryTabEpisodes"_s),
                  u"value libraryEntryTabEpisodes clicked enabled"_s);
@@ -67,8 +66,8 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(read(client, u"episodesCountLine"_s, u"text"_s), u"0 / 7 vistos"_s, 10000);
         QCOMPARE(client.command(u"click episodeToggle"_s), u"value episodeToggle clicked enabled"_s);
         QTRY_COMPARE_WITH_TIMEOUT(read(client, u"episodesCountLine"_s, u"text"_s), u"1 / 7 vistos"_s, 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(
-            _e2e->site().requestsTo(SiteDouble::apiPath(u"/library/103/episodes/watch")).size(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(_e2e->site().requestsTo(SiteDouble::apiPath(u"/library/103/episodes/watch")).size(),
+                                  1, 10000);
         QVERIFY(client.snacks().filter(u"snack error"_s).isEmpty());
     }
 };

@@ -24,12 +24,9 @@ QString watchPath(int id)
 
 QJsonObject episode(int season, int number, const QString &title, bool watched = false)
 {
-    return {{u"season_number"_s, season},
-            {u"episode_number"_s, number},
-            {u"title"_s, title},
-            {u"air_date"_s, u"2020-03-0%1"_s.arg(number)},
-            {u"runtime"_s, 45},
-            {u"watched"_s, watched}};
+    return {{u"season_number"_s, season}, {u"episode_number"_s, number},
+            {u"title"_s, title},          {u"air_date"_s, u"2020-03-0%1"_s.arg(number)},
+            {u"runtime"_s, 45},           {u"watched"_s, watched}};
 }
 
 // Seasons 0, 1 and 2 of a series whose episode titles start with `prefix`.
@@ -131,8 +128,9 @@ private Q_SLOTS:
         QFETCH(QString, heading);
         const QJsonObject answer {
             {u"success"_s, true},
-            {u"seasons"_s, QJsonArray {QJsonObject {{u"season_number"_s, season},
-                                                    {u"episodes"_s, QJsonArray {episode(season, 1, u"x"_s)}}}}}};
+            {u"seasons"_s,
+             QJsonArray {QJsonObject {{u"season_number"_s, season},
+                                      {u"episodes"_s, QJsonArray {episode(season, 1, u"x"_s)}}}}}};
         _f->site.route("GET", episodesPath(3), ScriptedResponse::json(200, answer));
         auto state = section();
         state->setEntryId(3);
@@ -192,10 +190,12 @@ private Q_SLOTS:
     {
         QFETCH(int, firstDelay);
         QFETCH(int, secondDelay);
-        _f->site.route("GET", episodesPath(3),
-                       ScriptedResponse::json(200, seriesAnswer(u"Old"_s)).after(std::chrono::milliseconds(firstDelay)));
-        _f->site.route("GET", episodesPath(4),
-                       ScriptedResponse::json(200, seriesAnswer(u"New"_s)).after(std::chrono::milliseconds(secondDelay)));
+        _f->site.route(
+            "GET", episodesPath(3),
+            ScriptedResponse::json(200, seriesAnswer(u"Old"_s)).after(std::chrono::milliseconds(firstDelay)));
+        _f->site.route(
+            "GET", episodesPath(4),
+            ScriptedResponse::json(200, seriesAnswer(u"New"_s)).after(std::chrono::milliseconds(secondDelay)));
         auto state = section();
         QSignalSpy reports(state.get(), &LibraryEntryEpisodesSectionState::loadResult);
         state->setEntryId(3);
@@ -305,8 +305,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("answer");
         QTest::addColumn<QString>("reported");
-        QTest::newRow("refused") << QByteArray(R"({"success":false,"code":"c","message":"Not a series"})")
-                                 << QString();
+        QTest::newRow("refused") << QByteArray(R"({"success":false,"code":"c","message":"Not a series"})") << QString();
         QTest::newRow("wrong field type") << QByteArray(
             R"({"success":true,"seasons":[{"season_number":1,"episodes":[{"episode_number":"two","title":7}]}]})")
                                           << u"No se pudieron cargar los episodios"_s;

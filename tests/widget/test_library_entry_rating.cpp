@@ -96,10 +96,10 @@ private Q_SLOTS:
         QTest::addColumn<double>("value");
         QTest::addColumn<QString>("word");
         const QList<std::pair<double, QString>> rows {
-            {1.0, u"Horrible"_s},  {1.5, u"Horrible"_s},    {2.0, u"Very poor"_s},   {2.5, u"Very poor"_s},
-            {3.0, u"Poor"_s},      {4.5, u"Weak"_s},        {5.0, u"Fair"_s},        {6.5, u"Interesting"_s},
-            {7.0, u"Good"_s},      {7.5, u"Good"_s},        {8.0, u"Very good"_s},   {9.0, u"Excellent"_s},
-            {9.5, u"Excellent"_s}, {10.0, u"Masterpiece"_s}, {0.2, u"Horrible"_s},   {14.0, u"Masterpiece"_s}};
+            {1.0, u"Horrible"_s},  {1.5, u"Horrible"_s},     {2.0, u"Very poor"_s}, {2.5, u"Very poor"_s},
+            {3.0, u"Poor"_s},      {4.5, u"Weak"_s},         {5.0, u"Fair"_s},      {6.5, u"Interesting"_s},
+            {7.0, u"Good"_s},      {7.5, u"Good"_s},         {8.0, u"Very good"_s}, {9.0, u"Excellent"_s},
+            {9.5, u"Excellent"_s}, {10.0, u"Masterpiece"_s}, {0.2, u"Horrible"_s},  {14.0, u"Masterpiece"_s}};
         for (const auto &[value, word] : rows)
             QTest::newRow(qPrintable(QString::number(value))) << value << word;
     }
@@ -295,12 +295,13 @@ private Q_SLOTS:
         _f->site.route("GET", votersPath(9), [](const RecordedRequest &request) {
             const int offset = request.queryValue(u"offset"_s).toInt();
             const int count = std::min(100, 250 - offset);
-            return ScriptedResponse::json(200, QJsonObject {{u"success"_s, true},
-                                                            {u"total"_s, 250},
-                                                            {u"average"_s, 7.26},
-                                                            {u"limit"_s, 100},
-                                                            {u"has_more"_s, offset + count < 250},
-                                                            {u"users"_s, voters(offset + 1, count)}});
+            return ScriptedResponse::json(200,
+                                          QJsonObject {{u"success"_s, true},
+                                                       {u"total"_s, 250},
+                                                       {u"average"_s, 7.26},
+                                                       {u"limit"_s, 100},
+                                                       {u"has_more"_s, offset + count < 250},
+                                                       {u"users"_s, voters(offset + 1, count)}});
         });
         LibraryEntryRatingVotersModel model;
         QAbstractItemModelTester tester(model.pages());
@@ -356,11 +357,11 @@ private Q_SLOTS:
     {
         _f->site.route("GET", votersPath(9), [](const RecordedRequest &request) {
             const bool following = request.queryValue(u"user_scope"_s) == u"following";
-            return ScriptedResponse::json(
-                       200, QJsonObject {{u"success"_s, true},
-                                         {u"total"_s, following ? 0 : 4},
-                                         {u"has_more"_s, false},
-                                         {u"users"_s, following ? QJsonArray() : voters(1, 4)}})
+            return ScriptedResponse::json(200,
+                                          QJsonObject {{u"success"_s, true},
+                                                       {u"total"_s, following ? 0 : 4},
+                                                       {u"has_more"_s, false},
+                                                       {u"users"_s, following ? QJsonArray() : voters(1, 4)}})
                 .after(150ms);
         });
         LibraryEntryRatingVotersModel model;
@@ -391,12 +392,12 @@ private Q_SLOTS:
         QTest::addColumn<bool>("header");
         QTest::newRow("average") << true << QByteArray(R"({"success":true,"total":12,"average":8,"users":[]})")
                                  << u"12 Ratings\nAverage 8.0"_s << true;
-        QTest::newRow("no average, opener's") << true << QByteArray(R"({"success":true,"total":3,"users":[]})")
-                                              << u"3 Ratings\nAverage 6.5"_s << true;
+        QTest::newRow("no average, opener's")
+            << true << QByteArray(R"({"success":true,"total":3,"users":[]})") << u"3 Ratings\nAverage 6.5"_s << true;
         QTest::newRow("none, member") << true << QByteArray(R"({"success":true,"total":0,"users":[]})") << QString()
                                       << true;
-        QTest::newRow("none, visitor") << false << QByteArray(R"({"success":true,"total":0,"users":[]})")
-                                       << QString() << false;
+        QTest::newRow("none, visitor") << false << QByteArray(R"({"success":true,"total":0,"users":[]})") << QString()
+                                       << false;
     }
     void theSummaryHeader()
     {
@@ -512,8 +513,26 @@ private Q_SLOTS:
         QStringList labels;
         for (const QVariant &bar : chart.bars())
             labels.append(bar.toMap().value(u"axisLabel"_s).toString());
-        QCOMPARE(labels, (QStringList {u"1"_s, {}, u"2"_s, {}, u"3"_s, {}, u"4"_s, {}, u"5"_s, {}, u"6"_s, {},
-                                       u"7"_s, {}, u"8"_s, {}, u"9"_s, {}, u"10"_s}));
+        QCOMPARE(labels,
+                 (QStringList {u"1"_s,
+                               {},
+                               u"2"_s,
+                               {},
+                               u"3"_s,
+                               {},
+                               u"4"_s,
+                               {},
+                               u"5"_s,
+                               {},
+                               u"6"_s,
+                               {},
+                               u"7"_s,
+                               {},
+                               u"8"_s,
+                               {},
+                               u"9"_s,
+                               {},
+                               u"10"_s}));
         QCOMPARE(chart.bars().at(3).toMap().value(u"barHeight"_s).toReal(), qreal(72));
         QCOMPARE(chart.bars().at(0).toMap().value(u"barHeight"_s).toReal(), qreal(4));
     }

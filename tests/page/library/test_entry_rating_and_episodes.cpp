@@ -15,9 +15,11 @@
 #include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPainter>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QQuickItem>
+#include <QQuickItemGrabResult>
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
@@ -48,7 +50,7 @@ class TestEntryRatingAndEpisodes : public QObject
     QQuickWindow *_window = nullptr;
     QString _token;
 
-    bool open(int entryId, int width = 1200, bool dark = false)
+    bool open(int entryId, int width = 1200, bool dark = false, int height = 900)
     {
         _engine = std::make_unique<QQmlApplicationEngine>();
         installWidgetKit(*_engine);
@@ -57,6 +59,7 @@ class TestEntryRatingAndEpisodes : public QObject
         _shell.attachTo(_engine.get());
         _engine->rootContext()->setContextProperty(u"darkTheme"_s, dark);
         _engine->rootContext()->setContextProperty(u"windowWidth"_s, width);
+        _engine->rootContext()->setContextProperty(u"windowHeight"_s, height);
         const QString qml = uR"(
 import QtQuick
 import QtQuick.Controls
@@ -65,7 +68,7 @@ import Reelmonde.Pages.Library
 ApplicationWindow {
     visible: true
     width: windowWidth
-    height: 900
+    height: windowHeight
     color: Theme.surface
     Component.onCompleted: Theme.dark = darkTheme
     LibraryEntryNavigatorPage {
@@ -170,12 +173,27 @@ ApplicationWindow {
         return _site.requestsTo(SiteDouble::apiPath(u"/library/%1"_s.arg(id))).size();
     }
     bool sheetOpen() const { return item(u"sheetPanel"_s) != nullptr; }
-    void saveScreenshot(const QString &name)
+    // The window, or only the part under `crop` when one is given.
+    void saveScreenshot(const QString &name, QQuickItem *crop = nullptr)
     {
         QTest::mouseMove(_window, QPoint(_window->width() - 2, 2));
         QTest::qWait(300);
         QDir().mkpath(QStringLiteral(SCREENSHOT_DIR));
-        QVERIFY(_window->grabWindow().save(QStringLiteral(SCREENSHOT_DIR) + u"/"_s + name + u".png"_s));
+        QImage image;
+        if (crop) {
+            // The item alone, drawn off screen: it may be taller than the window.
+            const QSharedPointer<QQuickItemGrabResult> grab = crop->grabToImage();
+            QVERIFY(grab);
+            QVERIFY(QTest::qWaitFor([&] { return !grab->image().isNull(); }, 5000));
+            // On the page's own ground, as the member sees it.
+            image = QImage(grab->image().size(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(_window->color());
+            QPainter painter(&image);
+            painter.drawImage(0, 0, grab->image());
+        } else {
+            image = _window->grabWindow();
+        }
+        QVERIFY(image.save(QStringLiteral(SCREENSHOT_DIR) + u"/"_s + name + u".png"_s));
     }
 
 private Q_SLOTS:
@@ -289,9 +307,9 @@ private Q_SLOTS:
         QMetaObject::invokeMethod(model, "setUserScope", Q_ARG(QString, u"following"_s));
         QTRY_COMPARE(countOf(u"rowTitle"_s), 1);
         QCOMPARE(text(u"rowTitle"_s), u"Movie Goer"_s);
-        QCOMPARE(_site.requestsTo(SiteDouble::apiPath(u"/library/103/rating/voters"_s)).last().queryValue(
-                     u"user_scope"_s),
-                 u"following"_s);
+        QCOMPARE(
+            _site.requestsTo(SiteDouble::apiPath(u"/library/103/rating/voters"_s)).last().queryValue(u"user_scope"_s),
+            u"following"_s);
     }
 
     // The episodes tab: three seasons, a toggle the count follows and the site keeps.
@@ -331,7 +349,8 @@ private Q_SLOTS:
         _world->catalogue.ratings.insert({1, 103}, 7.5);
         _world->episodes.watched.insert(SampleSiteEpisodes::key(1, 103, 1, 1));
         _world->episodes.watched.insert(SampleSiteEpisodes::key(1, 103, 1, 2));
-        QVERIFY(open(103, width, dark));
+        QVERIFY(open(103, width, dark, kind == u"episodes" ? 1080 : 900));
+        QQuickItem *crop = nullptr;
         if (kind == u"rating") {
             QVERIFY(click(u"editRatingButton"_s));
             QTRY_VERIFY(item(u"myRatingRemove"_s));
@@ -341,27 +360,16 @@ private Q_SLOTS:
         } else {
             QVERIFY(click(u"libraryEntryTabEpisodes"_s));
             QTRY_VERIFY(item(u"episodesHeading"_s));
-            QVERIFY(click(u"episodesSeasonChip"_s));
-            QTest::qWait(50);
-            // The second chip: season 1.
-            QList<QQuickItem *> chips;
-            QQuickItem *flow = item(u"episodesSeasonChips"_s);
-            for (QQuickItem *chip : flow->childItems()) {
-                if (chip->objectName() == u"episodesSeasonChip")
-                    chips.append(chip);
-            }
-            QVERIFY(chips.size() == 3);
-            const QPointF centre = chips.at(1)->mapToScene(QPointF(chips.at(1)->width() / 2, 10));
-            QTest::mouseClick(_window, Qt::LeftButton, {}, centre.toPoint());
+            crop = item(u"libraryEntryDetailTabs"_s);
+            // Season 1, as its chip chooses it.
+            QObject *section = item(u"libeps_103_0"_s);
+            QVERIFY(section);
+            QObject *state = section->property("sectionState").value<QObject *>();
+            QVERIFY(QMetaObject::invokeMethod(state, "selectSeason", Q_ARG(int, 1)));
             QTRY_COMPARE(countOf(u"episodeRow"_s), 4);
-            // Bring the tab card into view.
-            QObject *flick = item(u"libraryEntrySheetFlickable"_s);
-            QQuickItem *tabs = item(u"libraryEntryDetailTabs"_s);
-            flick->setProperty("contentY", tabs->mapToItem(flick->property("contentItem").value<QQuickItem *>(),
-                                                           QPointF(0, 0)).y() - 8);
-            QTest::qWait(300);
+            QTRY_COMPARE(crop->height(), crop->implicitHeight());
         }
-        saveScreenshot(kind + (dark ? u"_dark_"_s : u"_light_"_s) + QString::number(width));
+        saveScreenshot(kind + (dark ? u"_dark_"_s : u"_light_"_s) + QString::number(width), crop);
     }
 };
 
