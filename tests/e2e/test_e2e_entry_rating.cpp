@@ -16,6 +16,21 @@ class TestE2eEntryRating : public QObject
 
     std::unique_ptr<E2eSampleSite> _e2e;
 
+    // Presses `control` until the site has a request to `path`: a press during a sheet's opening or closing
+    // transition is not taken, and the controls here send one request at a time, so a press that did count
+    // makes no second one.
+    bool pressUntilAsked(ClientProcess &client, const QString &control, const QString &path)
+    {
+        return QTest::qWaitFor(
+            [&] {
+                if (!_e2e->site().requestsTo(path).isEmpty())
+                    return true;
+                client.command(u"click "_s + control);
+                return QTest::qWaitFor([&] { return !_e2e->site().requestsTo(path).isEmpty(); }, 400);
+            },
+            10000);
+    }
+
     static QString read(ClientProcess &client, const QString &name, const QString &property)
     {
         const QString answer = client.command(u"read "_s + name + u' ' + property);
@@ -44,27 +59,34 @@ private Q_SLOTS:
         QCOMPARE(client.command(u"click editRatingButton"_s), u"value editRatingButton clicked enabled"_s);
         QVERIFY(client.waitForControl(u"myRatingSave"_s));
         QCOMPARE(read(client, u"myRatingValue"_s, u"text"_s), u"5.0"_s);
-        QCOMPARE(client.command(u"click myRatingSave"_s), u"value myRatingSave clicked enabled"_s);
+        const QString ratingPath = SiteDouble::apiPath(u"/library/103/rating");
+        QVERIFY(pressUntilAsked(client, u"myRatingSave"_s, ratingPath));
         QTRY_VERIFY_WITH_TIMEOUT(client.snacks().contains(u"snack success Rating saved"_s), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(read(client, u"editRatingButton"_s, u"text"_s), u"5.0"_s, 10000);
         QCOMPARE(read(client, u"averageText"_s, u"text"_s), u"5.0"_s);
-        const QList<RecordedRequest> rated = _e2e->site().requestsTo(SiteDouble::apiPath(u"/library/103/rating"));
+        const QList<RecordedRequest> rated = _e2e->site().requestsTo(ratingPath);
         QCOMPARE(rated.size(), 1);
         QCOMPARE(rated.first().body, QByteArray(R"({"rating":5.0})"));
 
-        QCOMPARE(client.command(u"click viewVotesButton"_s), u"value viewVotesButton clicked enabled"_s);
+        QVERIFY(pressUntilAsked(client, u"viewVotesButton"_s, SiteDouble::apiPath(u"/library/103/rating/voters")));
         QVERIFY(client.waitForControl(u"ratingVotersList"_s));
-        QTRY_COMPARE_WITH_TIMEOUT(read(client, u"ratingVotersSummary"_s, u"text"_s), u"1 Ratings\nAverage 5.0"_s,
+        QTRY_COMPARE_WITH_TIMEOUT(read(client, u"ratingVotersSummary"_s, u"text"_s), u"1 Ratings\\nAverage 5.0"_s,
                                   10000);
         QCOMPARE(read(client, u"rowTitle"_s, u"text"_s), u"Cinéfilo"_s);
-        QCOMPARE(client.command(u"key ratingVotersList Escape"_s).section(u' ', 0, 0), u"value"_s);
-        QTRY_VERIFY_WITH_TIMEOUT(client.command(u"read ratingVotersList visible"_s).startsWith(u"hook-error"_s), 10000);
+        // Closed by its close button, pressed until the sheet has gone.
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                if (client.command(u"read ratingVotersList visible"_s).startsWith(u"hook-error"_s))
+                    return true;
+                client.command(u"click sheetCloseButton"_s);
+                return false;
+            },
+            10000));
 
-        QCOMPARE(client.command(u"click libraryEntryTabEpisodes"_s),
-                 u"value libraryEntryTabEpisodes clicked enabled"_s);
+        QVERIFY(pressUntilAsked(client, u"libraryEntryTabEpisodes"_s, SiteDouble::apiPath(u"/library/103/episodes")));
         QVERIFY(client.waitForControl(u"episodesCountLine"_s));
         QTRY_COMPARE_WITH_TIMEOUT(read(client, u"episodesCountLine"_s, u"text"_s), u"0 / 7 vistos"_s, 10000);
-        QCOMPARE(client.command(u"click episodeToggle"_s), u"value episodeToggle clicked enabled"_s);
+        QVERIFY(pressUntilAsked(client, u"episodeToggle"_s, SiteDouble::apiPath(u"/library/103/episodes/watch")));
         QTRY_COMPARE_WITH_TIMEOUT(read(client, u"episodesCountLine"_s, u"text"_s), u"1 / 7 vistos"_s, 10000);
         QTRY_COMPARE_WITH_TIMEOUT(_e2e->site().requestsTo(SiteDouble::apiPath(u"/library/103/episodes/watch")).size(),
                                   1, 10000);

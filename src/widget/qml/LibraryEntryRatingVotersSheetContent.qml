@@ -125,8 +125,12 @@ Item {
         delegate: ReelmondeSheetUserRow {
             width: ListView.view.width
             onClicked: {
-                if (userId >= 1)
-                    AppNavigation.navigateToPublicProfileById(userId);
+                if (userId < 1)
+                    return;
+                // The profile opens as a page of its own; the sheet would stay above it.
+                if (root.sheet)
+                    root.sheet.finish(null);
+                AppNavigation.openPublicProfileById(userId);
             }
         }
 

@@ -58,7 +58,7 @@ Item {
                         height: parent.height + radius
                         radius: 3
                         color: slot.modelData.empty ? Theme.withAlpha(Theme.surfaceContainerHighest, 0.65)
-                                                    : Theme.mediaServerAccent
+                                                    : Theme.ratingDistributionBarColor
                         border.width: slot.modelData.empty ? 1 : 0
                         border.color: Theme.withAlpha(Theme.onSurface, 0.12)
                     }

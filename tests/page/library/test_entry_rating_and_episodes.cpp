@@ -143,25 +143,26 @@ ApplicationWindow {
         if (!QTest::qWaitFor([&] { return item(name) != nullptr; }, 5000))
             return false;
         QQuickItem *target = item(name);
-        reveal(target);
+        if (!reveal(target))
+            return false;
         const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
         QTest::mouseClick(_window, Qt::LeftButton, {}, centre.toPoint());
         return true;
     }
     // Scrolls the entry sheet so that `target`, when it lies in the sheet, is on screen.
-    void reveal(QQuickItem *target)
+    bool reveal(QQuickItem *target)
     {
         QQuickItem *flick = item(u"libraryEntrySheetFlickable"_s);
         auto *content = flick ? flick->property("contentItem").value<QQuickItem *>() : nullptr;
         if (!content || !content->isAncestorOf(target))
-            return;
+            return true;
         const qreal top = target->mapToItem(content, QPointF(0, 0)).y();
         const qreal y = flick->property("contentY").toReal();
         if (top >= y && top + target->height() <= y + flick->height())
-            return;
+            return true;
         const qreal most = std::max(0.0, flick->property("contentHeight").toReal() - flick->height());
         flick->setProperty("contentY", std::clamp(top - flick->height() / 3, 0.0, most));
-        QTest::qWaitFor([&] { return target->mapToScene(QPointF(0, 0)).y() < _window->height(); }, 1000);
+        return QTest::qWaitFor([&] { return target->mapToScene(QPointF(0, 0)).y() < _window->height(); }, 1000);
     }
     QString text(const QString &name) const
     {
