@@ -29,10 +29,12 @@ Item {
     component SummaryHeader: ColumnLayout {
         id: header
 
+        /// The sheet's state.
+        required property LibraryEntryRatingVotersModel votersModel
         property bool chartAllowed
 
         spacing: 0
-        visible: voters.headerShown
+        visible: header.votersModel.headerShown
 
         RowLayout {
             Layout.fillWidth: true
@@ -41,8 +43,8 @@ Item {
             AppLabel {
                 objectName: "ratingVotersSummary"
                 Layout.fillWidth: true
-                visible: voters.summaryText !== ""
-                text: voters.summaryText
+                visible: header.votersModel.summaryText !== ""
+                text: header.votersModel.summaryText
                 font.pixelSize: 14
                 font.weight: Font.DemiBold
                 lineHeight: 1.0
@@ -50,21 +52,21 @@ Item {
             }
             Item {
                 Layout.fillWidth: true
-                visible: voters.summaryText === ""
+                visible: header.votersModel.summaryText === ""
             }
             ReelmondeSortMenuButton {
                 objectName: "ratingVotersScope"
                 Layout.maximumWidth: 220
-                visible: voters.canFilterByFollowing
+                visible: header.votersModel.canFilterByFollowing
                 compact: true
                 tooltip: S.userScopeFilterLabel
                 values: ["all", "following"]
                 labelFor: value => value === "following" ? S.userScopeFollowing : S.userScopeAll
-                currentValue: voters.userScope
-                currentLabel: labelFor(voters.userScope)
+                currentValue: header.votersModel.userScope
+                currentLabel: labelFor(header.votersModel.userScope)
                 onSelected: value => {
-                    if (!voters.pages.loading && !voters.pages.loadingMore)
-                        voters.setUserScope(value);
+                    if (!header.votersModel.pages.loading && !header.votersModel.pages.loadingMore)
+                        header.votersModel.setUserScope(value);
                 }
             }
         }
@@ -73,10 +75,10 @@ Item {
             objectName: "ratingVotersChart"
             Layout.fillWidth: true
             Layout.topMargin: 12
-            visible: header.chartAllowed && voters.shownTotal > 0
-            buckets: voters.distribution
+            visible: header.chartAllowed && header.votersModel.shownTotal > 0
+            buckets: header.votersModel.distribution
             barAreaHeight: 72
-            tooltipBuilder: (score, count) => voters.bucketTooltip(score, count)
+            tooltipBuilder: (score, count) => header.votersModel.bucketTooltip(score, count)
         }
     }
 
@@ -116,6 +118,7 @@ Item {
             SummaryHeader {
                 id: listHeader
 
+                votersModel: voters
                 y: 12
                 width: parent.width
                 chartAllowed: true
@@ -155,6 +158,7 @@ Item {
         spacing: 0
 
         SummaryHeader {
+            votersModel: voters
             Layout.fillWidth: true
             Layout.topMargin: 4
             chartAllowed: false

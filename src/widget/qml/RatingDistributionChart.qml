@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
 import Reelmonde.Widgets
 
 /// A bar chart of ratings by half point: one slot per bucket, bars grown from the bottom up to the bar

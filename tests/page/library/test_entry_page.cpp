@@ -155,6 +155,9 @@ ApplicationWindow {
             color: Theme.onSurfaceVariant
         }
         Component.onCompleted: Qt.callLater(() => {
+            // A sheet swiped away at once takes its thread with it before this runs.
+            if (!thread)
+                return;
             const error = thread.errors[String(thread.libraryEntryId)];
             thread.loaded(error === undefined ? null : error);
         })

@@ -279,7 +279,7 @@ private Q_SLOTS:
     {
         QVERIFY(open(103));
         _site.routeOnce("POST", SiteDouble::apiPath(u"/library/103/rating"),
-                        ScriptedResponse::json(200, R"({"success":true,"rating":5})").after(400ms));
+                        ScriptedResponse::json(200, R"({"success":true,"rating":5})").after(1500ms));
         QVERIFY(click(u"editRatingButton"_s));
         QTRY_VERIFY(item(u"myRatingSave"_s));
         const qsizetype before = detailRequests(103);
@@ -291,7 +291,7 @@ private Q_SLOTS:
         QVERIFY(settled());
         QTRY_COMPARE(controller()->detailRefreshVersion(), 1);
         QCOMPARE(detailRequests(103), before + 1);
-        QVERIFY(UiKit::of(_engine.get())->snackBar()->message().isEmpty());
+        QCOMPARE(UiKit::of(_engine.get())->snackBar()->message(), QString());
     }
 
     // The votes link lists the voters, with the summary, the chart and both scopes.
