@@ -384,6 +384,51 @@ private Q_SLOTS:
         QCOMPARE(sent.last().queryValue(u"offset"_s), u"0"_s);
     }
 
+    // A further page that fails keeps the rows and says so; the next scroll asks for the same offset again.
+    void aFailedFurtherPageKeepsTheRows()
+    {
+        _f->site.routeOnce("GET", votersPath(9),
+                           ScriptedResponse::json(200,
+                                                  QJsonObject {{u"success"_s, true},
+                                                               {u"total"_s, 150},
+                                                               {u"limit"_s, 100},
+                                                               {u"has_more"_s, true},
+                                                               {u"users"_s, voters(1, 100)}}));
+        _f->site.routeOnce("GET", votersPath(9), ScriptedResponse::error(500, "db", "broken"));
+        _f->site.route(
+            "GET", votersPath(9),
+            ScriptedResponse::json(
+                200, QJsonObject {{u"success"_s, true}, {u"has_more"_s, false}, {u"users"_s, voters(101, 50)}}));
+        LibraryEntryRatingVotersModel model;
+        QSignalSpy failures(model.pages(), &PaginatedUserListModel::furtherPageFailed);
+        model.setEntryId(9);
+        QTRY_COMPARE(model.pages()->rowCount(), 100);
+        model.pages()->scrolled(900, 1000);
+        QTRY_COMPARE(failures.size(), 1);
+        QVERIFY(!failures.first().first().toString().isEmpty());
+        QCOMPARE(model.pages()->rowCount(), 100);
+        QVERIFY(model.pages()->hasMore());
+        QVERIFY(model.pages()->errorText().isEmpty());
+        QCOMPARE(model.summaryText(), u"150 Ratings"_s);
+        model.pages()->scrolled(900, 1000);
+        QTRY_COMPARE(model.pages()->rowCount(), 150);
+        QStringList offsets;
+        for (const RecordedRequest &request : _f->site.requestsTo(votersPath(9)))
+            offsets.append(request.queryValue(u"offset"_s));
+        QCOMPARE(offsets, (QStringList {u"0"_s, u"100"_s, u"100"_s}));
+    }
+
+    void aModelDeletedMidRequestIsQuiet()
+    {
+        _f->site.route("GET", votersPath(9),
+                       ScriptedResponse::json(200, R"({"success":true,"users":[]})").after(200ms));
+        auto model = std::make_unique<LibraryEntryRatingVotersModel>();
+        model->setEntryId(9);
+        QTRY_COMPARE(_f->site.requestsTo(votersPath(9)).size(), 1);
+        model.reset();
+        QTest::qWait(400);
+    }
+
     void theSummaryHeader_data()
     {
         QTest::addColumn<bool>("signedIn");
