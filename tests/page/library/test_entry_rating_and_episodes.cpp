@@ -84,8 +84,8 @@ ApplicationWindow {
             = _engine->rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(_engine->rootObjects().first());
         if (!_window || !QTest::qWaitForWindowExposed(_window))
             return false;
-        _window->requestActivate();
-        return QTest::qWaitForWindowActive(_window) && settled();
+        // Only the mouse drives these tests, so another test's window may hold the keyboard meanwhile.
+        return settled();
     }
 
     LibraryEntryNavigatorController *controller() const
@@ -149,20 +149,25 @@ ApplicationWindow {
         QTest::mouseClick(_window, Qt::LeftButton, {}, centre.toPoint());
         return true;
     }
-    // Scrolls the entry sheet so that `target`, when it lies in the sheet, is on screen.
+    // Scrolls the entry sheet so that `target`, when it lies in the sheet, is on screen; again while the
+    // sheet's height still follows an opening pane.
     bool reveal(QQuickItem *target)
     {
         QQuickItem *flick = item(u"libraryEntrySheetFlickable"_s);
         auto *content = flick ? flick->property("contentItem").value<QQuickItem *>() : nullptr;
         if (!content || !content->isAncestorOf(target))
             return true;
-        const qreal top = target->mapToItem(content, QPointF(0, 0)).y();
-        const qreal y = flick->property("contentY").toReal();
-        if (top >= y && top + target->height() <= y + flick->height())
-            return true;
-        const qreal most = std::max(0.0, flick->property("contentHeight").toReal() - flick->height());
-        flick->setProperty("contentY", std::clamp(top - flick->height() / 3, 0.0, most));
-        return QTest::qWaitFor([&] { return target->mapToScene(QPointF(0, 0)).y() < _window->height(); }, 1000);
+        return QTest::qWaitFor(
+            [&] {
+                const qreal top = target->mapToItem(content, QPointF(0, 0)).y();
+                const qreal y = flick->property("contentY").toReal();
+                if (top >= y && top + target->height() <= y + flick->height())
+                    return true;
+                const qreal most = std::max(0.0, flick->property("contentHeight").toReal() - flick->height());
+                flick->setProperty("contentY", std::clamp(top - flick->height() / 3, 0.0, most));
+                return false;
+            },
+            5000);
     }
     QString text(const QString &name) const
     {
@@ -285,7 +290,7 @@ private Q_SLOTS:
         const qsizetype before = detailRequests(103);
         QVERIFY(click(u"myRatingSave"_s));
         QTRY_VERIFY(item(u"myRatingSave"_s) && item(u"myRatingSave"_s)->property("busy").toBool());
-        QTest::keyClick(_window, Qt::Key_Escape);
+        QVERIFY(click(u"sheetCloseButton"_s));
         QTRY_VERIFY(!sheetOpen());
         QTRY_COMPARE(detailRequests(103), before + 1);
         QVERIFY(settled());
