@@ -21,6 +21,18 @@ ApplicationWindow {
         return items
     }
 
+    // True when `page` took the back request itself (it defines `requestBack()`).
+    function pageTookBack(page) {
+        if (!page || typeof page.requestBack !== "function")
+            return false
+        page.requestBack()
+        return true
+    }
+    function goBack() {
+        if (!root.pageTookBack(stack.currentItem))
+            AppNavigation.popOrGoHome()
+    }
+
     width: 1200
     height: 800
     minimumWidth: 360
@@ -89,15 +101,16 @@ ApplicationWindow {
         objectName: "routerStack"
         anchors.fill: parent
     }
-    // The desktop's back requests: the mouse's Back button and Alt+Left (the platform's Back key).
+    // The desktop's back requests: the mouse's Back button and Alt+Left (the platform's Back key). A page
+    // that holds the back action back (an editing page asks first) takes it through its `requestBack()`.
     MouseArea {
         anchors.fill: parent
         acceptedButtons: Qt.BackButton
-        onClicked: AppNavigation.popOrGoHome()
+        onClicked: root.goBack()
     }
     Shortcut {
         sequences: [StandardKey.Back]
-        onActivated: AppNavigation.popOrGoHome()
+        onActivated: root.goBack()
     }
     ShaderEffectSource {
         id: themeSnapshot

@@ -39,9 +39,12 @@ public:
     /// Null before `start`.
     QQmlApplicationEngine *engine() const { return _engine.get(); }
 
+    /// The language provider's report to the site: a signed-in member's new language, with the member's stored
+    /// date format and week start; an accepted answer's member replaces the current one, a failure is ignored.
+    static QCoro::Task<> tellSiteLanguage(QString code);
+
 private:
     void wireSplash();
-    static QCoro::Task<> tellSiteLanguage(QString code);
 
     AppState _state;
     UserPreferencesShellPreferences _preferences;

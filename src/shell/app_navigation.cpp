@@ -100,6 +100,12 @@ void AppNavigation::openVersionChangeLog()
         _router->pushPage(pageSource(u"Pages/Users/VersionChangeLogPage.qml"_s));
 }
 
+void AppNavigation::openGeneralSettings()
+{
+    if (_router)
+        _router->pushPage(pageSource(u"Pages/Users/GeneralSettingsPage.qml"_s));
+}
+
 void AppNavigation::openCommunityPage(HomePageTable::Page page)
 {
     if (!_router)

@@ -53,6 +53,9 @@ public:
     Q_INVOKABLE void openVersionChangeLog();
     /// Opens the account page, in editing mode when `editing`; `onClosed`, when callable, runs once it closes.
     Q_INVOKABLE void openAccountProfile(bool editing = false, const QJSValue &onClosed = {});
+    /// Pushes the general settings (theme, language, week start, date format, title display) on top of the
+    /// current page.
+    Q_INVOKABLE void openGeneralSettings();
     /// Pushes "My content", the member's media servers with their status, on top of the current page.
     Q_INVOKABLE void openMediaSettingsPage();
     /// Pushes one of the home page's community pages as a page of its own (not embedded).

@@ -40,6 +40,10 @@ public:
         bool marketingConsent = false;
         QString avatarUrl;
         QString coverUrl;
+        // The general settings' fields.
+        QString dateFormat = QStringLiteral("dd/MM/yyyy");
+        QString startDayWeek = QStringLiteral("monday");
+        QString titleDisplayPreference = QStringLiteral("localized");
         /// Catalogue posts the member wrote (the library's contributors have at least one).
         int authoredPostCount = 0;
     };

@@ -118,6 +118,12 @@ void SampleSiteAccount::install(SiteDouble &site)
                 member->description = value;
             else if (part.name == u"language"_s)
                 member->language = value;
+            else if (part.name == u"date_format"_s)
+                member->dateFormat = value;
+            else if (part.name == u"start_day_week"_s)
+                member->startDayWeek = value;
+            else if (part.name == u"title_display_preference"_s)
+                member->titleDisplayPreference = value;
             else if (part.name == u"country"_s)
                 member->country = value;
             else if (part.name == u"birthdate"_s)

@@ -17,6 +17,11 @@ Page {
     /// The page's logic.
     readonly property alias controller: profile
 
+    /// The back request of the window (mouse Back button, Alt+Left): held back while editing.
+    function requestBack() {
+        profile.requestBack();
+    }
+
     objectName: "accountProfilePage"
     title: S.accountSettings
     background: Rectangle {

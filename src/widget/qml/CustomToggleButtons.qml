@@ -13,6 +13,8 @@ ColumnLayout {
     property string title
     /// Button labels.
     property var labels: []
+    /// Icon names shown over the labels, one per button ("" or missing: the label alone).
+    property var icons: []
     /// One selection flag per button.
     property var selected: []
     /// Colours of an enabled control (off: at 45 %).
@@ -64,62 +66,79 @@ ColumnLayout {
             Repeater {
                 model: root.labels
 
-                Rectangle {
+                Item {
                     id: button
 
                     required property string modelData
                     required property int index
                     readonly property bool isSelected: root.selected[index] === true
+                    readonly property string iconName: index < root.icons.length ? root.icons[index] : ""
+                    readonly property color foreground: isSelected ? Theme.onSecondary
+                                                                   : (root.active ? Theme.onSurface : Theme.withAlpha(Theme.onSurface, 0.55))
+                    readonly property bool first: index === 0
+                    readonly property bool last: index === root.labels.length - 1
 
                     objectName: "toggle" + index
                     width: root.buttonWidth
                     height: 56
-                    color: isSelected ? root.accent : (hover.hovered ? Theme.withAlpha(Theme.hoverColor, 0.4) : "transparent")
-                    radius: 11
+                    clip: true
 
-                    // Only the outer corners are round.
+                    // One fill per button with round outer corners only: it reaches past the inner edges, which
+                    // the clip cuts square. Anchors follow a mirrored layout, so the round side stays outside.
                     Rectangle {
-                        visible: button.index > 0
-                        width: parent.radius
-                        height: parent.height
-                        color: parent.color
-                    }
-
-                    Rectangle {
-                        visible: button.index < root.labels.length - 1
+                        anchors.top: parent.top
+                        anchors.bottom: parent.bottom
+                        anchors.left: parent.left
                         anchors.right: parent.right
-                        width: parent.radius + 1
-                        height: parent.height
-                        color: parent.color
-
-                        Rectangle {
-                            anchors.right: parent.right
-                            width: 1
-                            height: parent.height
-                            color: root.accent
-                        }
+                        anchors.leftMargin: button.first ? 0 : -radius
+                        anchors.rightMargin: button.last ? 0 : -radius
+                        radius: 11
+                        color: button.isSelected ? root.accent
+                                                 : (hover.hovered && root.active ? Theme.withAlpha(Theme.hoverColor, 0.4) : "transparent")
                     }
 
-                    AppLabel {
+                    Rectangle {
+                        visible: !button.last
+                        anchors.right: parent.right
+                        width: 1
+                        height: parent.height
+                        color: root.accent
+                    }
+
+                    ColumnLayout {
                         anchors.fill: parent
                         anchors.leftMargin: 8
                         anchors.rightMargin: 8
                         anchors.topMargin: 4
                         anchors.bottomMargin: 4
-                        text: button.modelData
-                        horizontalAlignment: Text.AlignHCenter
-                        verticalAlignment: Text.AlignVCenter
-                        wrapMode: Text.Wrap
-                        maximumLineCount: 2
-                        elide: Text.ElideRight
-                        color: button.isSelected ? Theme.onSecondary : Theme.onSurface
-                        font.weight: button.isSelected ? Font.DemiBold : Font.Normal
+                        spacing: 2
+
+                        AppIcon {
+                            Layout.alignment: Qt.AlignHCenter
+                            visible: name !== ""
+                            name: button.iconName
+                            size: 20
+                            color: button.foreground
+                        }
+
+                        AppLabel {
+                            Layout.fillWidth: true
+                            Layout.fillHeight: true
+                            text: button.modelData
+                            horizontalAlignment: Text.AlignHCenter
+                            verticalAlignment: Text.AlignVCenter
+                            wrapMode: Text.Wrap
+                            maximumLineCount: button.iconName !== "" ? 1 : 2
+                            elide: Text.ElideRight
+                            color: button.foreground
+                            font.weight: button.isSelected ? Font.DemiBold : Font.Normal
+                        }
                     }
 
                     HoverHandler {
                         id: hover
 
-                        cursorShape: Qt.PointingHandCursor
+                        cursorShape: root.active ? Qt.PointingHandCursor : Qt.ArrowCursor
                     }
 
                     TapHandler {

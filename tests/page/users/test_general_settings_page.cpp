@@ -1,0 +1,234 @@
+#include "users_page_fixture.h"
+
+#include "api/reelmonde_api.h"
+#include "doubles/fail_on_warnings.h"
+#include "doubles/sample_site.h"
+#include "doubles/site_double.h"
+#include "doubles/task_wait.h"
+#include "page/users/general_settings_page_controller.h"
+
+#include <QJsonObject>
+#include <QQuickStyle>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QQuickItem *childNamed(QQuickItem *item, const QString &name)
+{
+    if (!item || !item->isVisible())
+        return nullptr;
+    if (item->objectName() == name)
+        return item;
+    for (QQuickItem *child : item->childItems()) {
+        if (QQuickItem *found = childNamed(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+// The item and everything above it are done appearing (a menu fades and grows in).
+bool fullyShown(QQuickItem *item)
+{
+    for (QQuickItem *above = item; above; above = above->parentItem()) {
+        if (above->opacity() < 1 || above->scale() != 1)
+            return false;
+    }
+    return item;
+}
+
+} // namespace
+
+// The general settings page in a real window against the sample site: the controls in both modes, the
+// window's back request held back while editing, a stored format outside the six, and pictures of both
+// modes in both themes at a narrow and a wide width and right to left.
+class TestGeneralSettingsPage : public QObject
+{
+    Q_OBJECT
+
+    struct Page
+    {
+        SiteDouble site;
+        SampleSite sample;
+        UsersPageFixture window;
+
+        bool start(int width, bool dark, const QString &language, const QString &dateFormat = u"dd/MM/yyyy"_s)
+        {
+            if (!site.listen())
+                return false;
+            sample.install(site);
+            sample.members.first().dateFormat = dateFormat;
+            AppConfig config = window.shell.state.config();
+            config.siteOrigin = site.origin();
+            window.shell.state.setConfig(config);
+            UserPreferencesShellPreferences(window.shell.dataDir.path()).setLanguage(language);
+            const QVariantMap result
+                = awaitTask(ReelmondeApi::login(u"cinefilo"_s, SampleSite::samplePassword.toString()));
+            if (!result.value(u"success"_s).toBool())
+                return false;
+            window.shell.state.setAuthToken(result.value(u"token"_s).toString());
+            window.shell.state.setCurrentUser(
+                ReelmondeUser::fromJson(QJsonObject::fromVariantMap(result.value(u"user"_s).toMap())));
+            window.shell.state.setKeepsSignIn(false);
+            return window.start(width, 900, dark);
+        }
+
+        GeneralSettingsPageController *open()
+        {
+            window.shell.navigation->openGeneralSettings();
+            if (!window.settled() || window.topPage()->objectName() != u"generalSettingsPage"_s)
+                return nullptr;
+            auto *controller = window.topPage()->property("controller").value<GeneralSettingsPageController *>();
+            if (controller)
+                controller->setClock([] { return QDate(2024, 9, 28); });
+            return controller;
+        }
+
+        QQuickItem *item(const QString &name) const { return window.item(name); }
+        QQuickItem *segment(const QString &toggle, int index) const
+        {
+            return childNamed(item(toggle), u"toggle"_s + QString::number(index));
+        }
+
+        // The visible item named `name` anywhere in the window, the overlay's popups included.
+        QQuickItem *anywhere(const QString &name) const
+        {
+            return childNamed(window.shell.window()->contentItem(), name);
+        }
+
+        QString heading() const
+        {
+            return childNamed(item(u"dateFormatHeading"_s), u"headingText"_s)->property("text").toString();
+        }
+    };
+
+private Q_SLOTS:
+    void initTestCase() { QQuickStyle::setStyle(u"Material"_s); }
+    void init() { failOnUnexpectedWarnings(); }
+    void cleanup() { S::load(u"en"_s); }
+
+    void editThroughTheControlsAndLeaveWithTheWindowsBack()
+    {
+        Page page;
+        QVERIFY(page.start(1200, false, u"en"_s));
+        GeneralSettingsPageController *settings = page.open();
+        QVERIFY(settings);
+        UsersPageFixture &window = page.window;
+        QCOMPARE(page.heading(), u"Date format (28/09/2024)"_s);
+
+        // Viewing: the segments and the field do nothing.
+        window.click(page.segment(u"weekStartToggle"_s, 0));
+        window.click(page.segment(u"themeToggle"_s, 1));
+        window.click(page.item(u"dateFormatField"_s));
+        QTest::qWait(100);
+        QCOMPARE(settings->weekStart(), u"monday"_s);
+        QVERIFY(!window.shell.theme->isDarkMode());
+        QVERIFY(!page.anywhere(u"choice_yyyy-MM-dd"_s));
+        QVERIFY(!page.item(u"generalLanguageSelector"_s)->isEnabled());
+
+        window.click(page.item(u"editButton"_s));
+        QTRY_VERIFY(settings->editing());
+        QVERIFY(page.item(u"generalLanguageSelector"_s)->isEnabled());
+        window.click(page.segment(u"themeToggle"_s, 1));
+        QTRY_VERIFY(window.shell.theme->isDarkMode());
+        window.click(page.segment(u"weekStartToggle"_s, 0));
+        QTRY_COMPARE(settings->weekStart(), u"sunday"_s);
+        window.click(page.segment(u"titleDisplayToggle"_s, 1));
+        QTRY_COMPARE(settings->titleDisplayPreference(), u"original"_s);
+        window.click(page.item(u"dateFormatField"_s));
+        QTRY_VERIFY(page.anywhere(u"choice_yyyy-MM-dd"_s));
+        QQuickItem *choice = page.anywhere(u"choice_yyyy-MM-dd"_s);
+        QTRY_VERIFY(fullyShown(choice));
+        QCOMPARE(choice->property("text").toString(), u"yyyy-MM-dd   (2024-09-28)"_s);
+        window.click(choice);
+        QTRY_COMPARE(settings->dateFormat(), u"yyyy-MM-dd"_s);
+        QCOMPARE(page.heading(), u"Date format (2024-09-28)"_s);
+
+        // The window's back request asks first; "Yes" saves, then the page closes. (A menu on its way out
+        // still holds the window's shortcuts.)
+        QTRY_VERIFY(!page.anywhere(u"choice_yyyy-MM-dd"_s));
+        // Keys go to the focused window only, as on any desktop.
+        window.shell.window()->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(window.shell.window()));
+        QTest::keyClick(window.shell.window(), Qt::Key_Left, Qt::AltModifier);
+        QTRY_VERIFY(settings->asking());
+        QObject *question = window.shell.window()->findChild<QObject *>(u"kitDialog"_s);
+        QVERIFY(question);
+        QTRY_VERIFY(question->property("opened").toBool());
+        QQuickItem *yes = page.anywhere(u"saveButton"_s);
+        QVERIFY(yes);
+        window.click(yes);
+        QTRY_VERIFY(window.topPage()->objectName() != u"generalSettingsPage"_s);
+        QVERIFY(window.settled());
+        const SampleSite::Member &member = page.sample.members.constFirst();
+        QCOMPARE(member.startDayWeek, u"sunday"_s);
+        QCOMPARE(member.dateFormat, u"yyyy-MM-dd"_s);
+        QCOMPARE(member.titleDisplayPreference, u"original"_s);
+        QVERIFY(window.shell.theme->isDarkMode());
+    }
+
+    void storedFormatOutsideTheSix()
+    {
+        Page page;
+        QVERIFY(page.start(360, true, u"en"_s, u"dddd, d MMMM yyyy"_s));
+        QVERIFY(page.open());
+        QCOMPARE(page.heading(), u"Date format (Saturday, 28 September 2024)"_s);
+        QCOMPARE(page.item(u"dateFormatField"_s)->property("selectedIndex").toInt(), -1);
+        QCOMPARE(childNamed(page.item(u"dateFormatField"_s), u"dropdownValue"_s)->property("text").toString(),
+                 u"dddd, d MMMM yyyy"_s);
+        // The heading stays on one line, cut with an ellipsis at the column's edge.
+        QQuickItem *text = childNamed(page.item(u"dateFormatHeading"_s), u"headingText"_s);
+        QCOMPARE(text->property("lineCount").toInt(), 1);
+        QVERIFY(text->property("truncated").toBool());
+        page.window.saveScreenshot(u"format-outside-the-six-dark-360"_s);
+    }
+
+    void screens_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("language");
+        for (const QString &mode : {u"view"_s, u"edit"_s}) {
+            for (const bool dark : {false, true}) {
+                for (const int width : {500, 1200}) {
+                    QTest::addRow("%s-%s-%d", qPrintable(mode), dark ? "dark" : "light", width)
+                        << mode << dark << width << u"en"_s;
+                }
+            }
+        }
+        QTest::newRow("menu-light-1200") << u"menu"_s << false << 1200 << u"en"_s;
+        QTest::newRow("view-rtl-light-1200") << u"view"_s << false << 1200 << u"ar"_s;
+        QTest::newRow("edit-rtl-dark-500") << u"edit"_s << true << 500 << u"ar"_s;
+    }
+
+    void screens()
+    {
+        QFETCH(QString, mode);
+        QFETCH(bool, dark);
+        QFETCH(int, width);
+        QFETCH(QString, language);
+        Page page;
+        QVERIFY(page.start(width, dark, language));
+        GeneralSettingsPageController *settings = page.open();
+        QVERIFY(settings);
+        if (mode != u"view"_s)
+            settings->startEditing();
+        QQuickItem *column = page.item(u"generalSettingsColumn"_s);
+        QVERIFY(column);
+        const QRectF area = column->mapRectToScene(QRectF(0, 0, column->width(), column->height()));
+        QVERIFY(area.width() <= 800);
+        QVERIFY(std::abs(area.center().x() - width / 2.0) < 10);
+        if (mode == u"menu"_s) {
+            page.window.click(page.item(u"dateFormatField"_s));
+            QTRY_VERIFY(page.anywhere(u"choice_yyyy-MM-dd"_s));
+            QTRY_VERIFY(fullyShown(page.anywhere(u"choice_yyyy-MM-dd"_s)));
+        }
+        if (language == u"ar")
+            QVERIFY(page.window.shell.language->rightToLeft());
+        page.window.saveScreenshot(QString::fromLatin1(QTest::currentDataTag()));
+    }
+};
+
+QTEST_MAIN(TestGeneralSettingsPage)
+#include "test_general_settings_page.moc"
