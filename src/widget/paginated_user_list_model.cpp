@@ -175,6 +175,11 @@ QCoro::Task<> PaginatedUserListModel::loadPage(bool reset)
         if (u.canConvert<QVariantMap>())
             users.append(u.toMap());
     }
+    if (reset) {
+        Q_EMIT firstPageLoaded(reply);
+        if (!self || generation != _generation)
+            co_return;
+    }
     const bool hasMore = isTrue(reply.value(u"has_more"_s));
     const int limit = limitOf(reply.value(u"limit"_s), _defaultLimit);
 

@@ -77,6 +77,9 @@ Q_SIGNALS:
     void stateChanged();
     /// A further page failed; the list is kept and `text` is shown in an error snack bar.
     void furtherPageFailed(const QString &text);
+    /// The first page of the current list arrived with `reply` (the page loader's answer); a reply of an
+    /// earlier list is never reported.
+    void firstPageLoaded(const QVariantMap &reply);
 
 private:
     QCoro::Task<> loadPage(bool reset);

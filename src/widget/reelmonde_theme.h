@@ -89,6 +89,8 @@ class ReelmondeTheme : public QObject
     Q_PROPERTY(QColor voteLikeColor READ voteLikeColor CONSTANT FINAL)
     /// Marks of the member's media servers (server icons, status clouds): #7C4DFF.
     Q_PROPERTY(QColor mediaServerAccent READ mediaServerAccent CONSTANT FINAL)
+    /// The bars of rating distributions: the same violet, #7C4DFF.
+    Q_PROPERTY(QColor ratingDistributionBarColor READ mediaServerAccent CONSTANT FINAL)
     /// Grab handle of sheets (inverse surface at 50 %).
     Q_PROPERTY(QColor grabHandleColor READ grabHandleColor NOTIFY darkChanged FINAL)
     /// Dimmed barrier behind modal dialogs and sheets.

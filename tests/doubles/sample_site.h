@@ -120,6 +120,8 @@ private:
     friend class SampleSiteAuth;
     friend class SampleMediaServers;
     friend class SampleSiteAccount;
+    friend class SampleSiteRatingVoters;
+    friend class SampleSiteEpisodes;
     /// The member signed in with the request's bearer token, or null.
     const Member *memberFor(const RecordedRequest &request) const;
 

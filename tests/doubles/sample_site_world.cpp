@@ -22,6 +22,8 @@ bool SampleSiteWorld::install(SiteDouble &site)
     sample.install(site);
     community.install(site);
     catalogue.install(site);
+    ratingVoters.install(site);
+    episodes.install(site);
     // After the catalogue, whose answers to the media-server routes it replaces.
     mediaServers.install(site);
     return true;

@@ -4,6 +4,8 @@
 #include "doubles/sample_site.h"
 #include "doubles/sample_site_catalogue.h"
 #include "doubles/sample_site_community.h"
+#include "doubles/sample_site_episodes.h"
+#include "doubles/sample_site_rating_voters.h"
 
 class SiteDouble;
 
@@ -24,4 +26,6 @@ public:
     SampleSiteCommunity community {sample};
     SampleSiteCatalogue catalogue {sample};
     SampleMediaServers mediaServers {sample};
+    SampleSiteRatingVoters ratingVoters {sample, catalogue};
+    SampleSiteEpisodes episodes {sample};
 };

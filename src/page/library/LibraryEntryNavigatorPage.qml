@@ -93,7 +93,7 @@ Page {
         artisticContent: root.artisticContent
         imagesPane: root.imagesPane ? root.imagesPane : defaultPane
         videosPane: root.videosPane ? root.videosPane : defaultPane
-        episodesPane: root.episodesPane ? root.episodesPane : defaultPane
+        episodesPane: root.episodesPane ? root.episodesPane : episodesSection
         onRateRequested: (entryId, myRating) => root.rateRequested(entryId, myRating)
     }
 
@@ -102,6 +102,12 @@ Page {
 
         LibraryReviewsSection {
         }
+    }
+
+    Component {
+        id: episodesSection
+
+        LibraryEntryEpisodesSection {}
     }
 
     Component {

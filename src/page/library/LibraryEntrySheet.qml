@@ -51,6 +51,16 @@ Item {
         return ["directing", "cast", "writing", "music", "photography"].some(key => listHasMaps(groups[key]))
             || listHasMaps(people.all);
     }
+    /// Opens the own-rating sheet of the entry (signed-in members only).
+    function openMyRatingSheet() {
+        myRatingSheet.showLibraryEntryMyRatingSheet(sheetModel.entryId, sheetModel.myRating);
+    }
+    /// Opens the sheet of the entry's voters with the average and count the banner shows.
+    function openRatingVotersSheet() {
+        const average = banner.model.average;
+        votersSheet.showLibraryEntryRatingVotersSheet(sheetModel.entryId, isFinite(average) ? average : null,
+                                                      banner.model.voteCount);
+    }
     /// Brings the top of the review thread into view; nothing when the thread placed no anchor.
     function scrollToEntryReviews() {
         reviewScrollDelay.restart();
@@ -63,6 +73,16 @@ Item {
 
         controller: root.controller
         entry: root.entry
+    }
+
+    LibraryEntryMyRatingSheet {
+        id: myRatingSheet
+
+        onApplied: entryId => root.controller.ratingApplied(entryId)
+    }
+
+    LibraryEntryRatingVotersSheet {
+        id: votersSheet
     }
 
     Component {
@@ -137,6 +157,8 @@ Item {
             spacing: 0
 
             LibraryEntryHeroBanner {
+                id: banner
+
                 objectName: "libraryEntryHeroBanner"
                 Layout.fillWidth: true
                 cardThumbnailUrl: root.entry && root.entry.thumbnailUrl ? root.entry.thumbnailUrl : ""
@@ -146,6 +168,8 @@ Item {
                 loading: sheetModel.detailLoading
                 loadError: sheetModel.detailFailed ? sheetModel.detailError : ""
                 libraryEntryId: sheetModel.entryId
+                editRatingHandler: () => root.openMyRatingSheet()
+                viewVotesHandler: () => root.openRatingVotersSheet()
                 onRetryRequested: root.controller.refreshCurrentEntryAndReviews()
             }
 
@@ -276,8 +300,10 @@ Item {
                                 root.controller.reviewScrollDone(sheetModel.entryId);
                             }
                             function onRateTapped() {
-                                if (sheetModel.signedIn)
-                                    root.rateRequested(sheetModel.entryId, sheetModel.myRating);
+                                if (!sheetModel.signedIn)
+                                    return;
+                                root.openMyRatingSheet();
+                                root.rateRequested(sheetModel.entryId, sheetModel.myRating);
                             }
                             function onReviewStats(total, viewerHasReview) {
                                 root.controller.reviewStatsChanged(sheetModel.entryId, total, viewerHasReview);

@@ -83,6 +83,7 @@ int main(int argc, char *argv[])
     if (!world.mediaServers.serveSampleFilm(parser.value(filmOption), &filmError))
         QTextStream(stderr) << "reelmonde-site-double: the home server plays nothing: " << filmError << '\n';
     world.catalogue.addSampleActivity();
+    world.ratingVoters.addSampleActivity(world.community.follows);
 
     if (parser.isSet(portFileOption)) {
         QFile file(parser.value(portFileOption));
