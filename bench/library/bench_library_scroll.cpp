@@ -154,6 +154,15 @@ struct Run
     LibraryPageController *controller = nullptr;
 };
 
+// Resident memory once the script heap's garbage is collected and deferred deletions ran: what the grid
+// keeps, not what it has yet to free.
+double residentAfterCollection(Run &run)
+{
+    run.engine->collectGarbage();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return residentKiB();
+}
+
 bool waitFor(const std::function<bool()> &condition, int timeoutMs)
 {
     QElapsedTimer clock;
@@ -184,6 +193,13 @@ int scrollAndMeasure(Run &run, QTextStream &out)
     std::vector<double> frames;
     double memoryAtFrom = -1;
     double memoryAtTarget = -1;
+    // The part of each frame before the buffer swap (interface thread, scene graph and GL commands): under a
+    // software rasteriser the swap does the drawing itself.
+    std::vector<double> beforeSwap;
+    qint64 frameStart = 0;
+    QObject::connect(
+        run.window, &QQuickWindow::afterRendering, run.window,
+        [&] { beforeSwap.push_back(double(clock.nsecsElapsed() - frameStart) / 1e6); }, Qt::DirectConnection);
     QEventLoop frameLoop;
     QObject::connect(run.window, &QQuickWindow::frameSwapped, &frameLoop, &QEventLoop::quit);
     // A window that stops drawing ends the run instead of hanging it.
@@ -196,9 +212,9 @@ int scrollAndMeasure(Run &run, QTextStream &out)
         const qreal originY = grid->property("originY").toReal();
         const int lastInView = int(std::floor((contentY - originY + grid->height()) / cellHeight) + 1) * columns;
         if (memoryAtFrom < 0 && lastInView >= memoryFromEntry)
-            memoryAtFrom = residentKiB();
+            memoryAtFrom = residentAfterCollection(run);
         if (lastInView >= targetEntry) {
-            memoryAtTarget = residentKiB();
+            memoryAtTarget = residentAfterCollection(run);
             break;
         }
         const qreal bottom = originY + std::max<qreal>(0, grid->property("contentHeight").toReal() - grid->height());
@@ -216,6 +232,7 @@ int scrollAndMeasure(Run &run, QTextStream &out)
             continue;
         }
         const qint64 start = clock.nsecsElapsed();
+        frameStart = start;
         grid->setProperty("contentY", std::min(bottom, contentY + stepPixels));
         run.window->update();
         frameTimeout.start();
@@ -236,6 +253,7 @@ int scrollAndMeasure(Run &run, QTextStream &out)
     const QJsonObject result {{u"frames"_s, int(frames.size())},
                               {u"medianFrameMs"_s, median(frames)},
                               {u"spanMedianFrameMs"_s, spanMedians},
+                              {u"medianBeforeSwapMs"_s, median(beforeSwap)},
                               {u"memoryFromKiB"_s, memoryAtFrom},
                               {u"memoryTargetKiB"_s, memoryAtTarget},
                               {u"entriesLoaded"_s, controller->entries()->count()},
@@ -334,6 +352,8 @@ QJsonObject runChild(const QStringList &arguments, QTextStream &out)
     environment.insert(u"QSG_RENDER_LOOP"_s, u"basic"_s);
     environment.insert(u"QT_QPA_UPDATE_IDLE_TIME"_s, u"0"_s);
     environment.insert(u"QT_QUICK_CONTROLS_STYLE"_s, u"Material"_s);
+    // The request log of every page would drown the figures.
+    environment.insert(u"QT_LOGGING_RULES"_s, u"reelmonde.*.debug=false"_s);
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QEventLoop loop;
@@ -370,6 +390,7 @@ void printRun(QTextStream &out, const QString &name, const QJsonObject &run)
     const double target = run.value(u"memoryTargetKiB"_s).toDouble() / 1024;
     out << "  " << name << ": median frame " << QString::number(run.value(u"medianFrameMs"_s).toDouble(), 'f', 2)
         << " ms over " << run.value(u"frames"_s).toInt() << " frames (per 2,000 entries: " << spansText(run)
+        << " ms; before the swap " << QString::number(run.value(u"medianBeforeSwapMs"_s).toDouble(), 'f', 2)
         << " ms); resident memory " << QString::number(from, 'f', 1) << " MiB at entry 2,000, "
         << QString::number(target, 'f', 1) << " MiB at entry 10,000, growth " << QString::number(target - from, 'f', 1)
         << " MiB (" << run.value(u"entriesLoaded"_s).toInt() << " entries loaded)\n";
