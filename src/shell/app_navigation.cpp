@@ -1,5 +1,6 @@
 #include "shell/app_navigation.h"
 
+#include "core/url_encoding.h"
 #include "shell/app_router.h"
 #include "shell/app_router_factory.h"
 #include "shell/app_routes.h"
@@ -76,6 +77,45 @@ QCoro::Task<QVariant> AppNavigation::pushGeneralSettings()
         co_return QVariant();
     QCoro::Task<QVariant> page = _router->pushPage(pageSource(u"Pages/Users/GeneralSettingsPage.qml"_s));
     co_return co_await std::move(page);
+}
+
+QCoro::Task<QVariant> AppNavigation::pushLibraryBrowse(QVariantMap query, QString defaultOrderby)
+{
+    if (query.isEmpty() || !_router)
+        co_return QVariant();
+    const QString orderby = defaultOrderby.trimmed();
+    if (query.value(u"orderby"_s).toString().trimmed().isEmpty() && !orderby.isEmpty())
+        query.insert(u"orderby"_s, orderby);
+    // Every key and value percent-encoded, so that a studio called "Tom & Jerry" stays one value.
+    QStringList pairs;
+    for (auto it = query.cbegin(); it != query.cend(); ++it)
+        pairs.append(encodeUriComponent(it.key()) + u'=' + encodeUriComponent(it.value().toString()));
+    const QString location = u"/library?"_s + pairs.join(u'&');
+    co_return co_await _router->push(location);
+}
+
+QCoro::Task<QVariant> AppNavigation::pushLibraryList(QString listKey, QString listTitle, int listOwnerId,
+                                                     QString listOwnerName)
+{
+    const QString key = listKey.trimmed();
+    if (key.isEmpty() || !_router)
+        co_return QVariant();
+    const QVariantMap extra {{u"listKey"_s, key},
+                             {u"listTitle"_s, listTitle},
+                             {u"listOwnerId"_s, std::max(0, listOwnerId)},
+                             {u"listOwnerName"_s, listOwnerName}};
+    co_return co_await _router->push(u"/library"_s, extra);
+}
+
+void AppNavigation::openLibraryBrowse(const QVariantMap &query, const QString &defaultOrderby)
+{
+    deliverToCallback(pushLibraryBrowse(query, defaultOrderby), this, QJSValue());
+}
+
+void AppNavigation::openLibraryList(const QString &listKey, const QString &listTitle, int listOwnerId,
+                                    const QString &listOwnerName)
+{
+    deliverToCallback(pushLibraryList(listKey, listTitle, listOwnerId, listOwnerName), this, QJSValue());
 }
 
 void AppNavigation::openLibraryEntry(int entryId, const QVariant &extra, const QJSValue &onResult)
@@ -173,6 +213,22 @@ static QVariant orNull(const QVariant &value)
 QVariantMap AppNavigation::accountProfilePageFromRoute(const RouteState &state)
 {
     return {{u"editing"_s, state.extra.toMap().value(u"editing"_s).toBool()}};
+}
+
+QVariantMap AppNavigation::libraryPageFromRoute(const RouteState &state)
+{
+    QVariantMap query;
+    for (const auto &[key, value] : state.query)
+        query.insert(key, value);
+    QVariantMap properties {{u"initialBrowseQuery"_s, query}};
+    const QVariantMap extra = state.extra.toMap();
+    if (const QString listKey = extra.value(u"listKey"_s).toString().trimmed(); !listKey.isEmpty()) {
+        properties.insert(u"listKey"_s, listKey);
+        properties.insert(u"listTitle"_s, extra.value(u"listTitle"_s).toString());
+        properties.insert(u"listOwnerId"_s, std::max(0, extra.value(u"listOwnerId"_s).toInt()));
+        properties.insert(u"listOwnerName"_s, extra.value(u"listOwnerName"_s).toString());
+    }
+    return properties;
 }
 
 QVariantMap AppNavigation::libraryEntryPageFromRoute(const RouteState &state)

@@ -48,6 +48,21 @@ public:
                                        const QJSValue &onResult = {});
     /// Opens a profile by member id; `onResult`, when callable, gets the page's result.
     Q_INVOKABLE void openPublicProfileById(int userId, const QJSValue &onResult = {});
+    /// Pushes the library page at "/library" with the browse query as its initial query (each push stacks one
+    /// more page). The default sort, when not blank, is added unless the query has a non-blank "orderby".
+    /// An empty query pushes nothing.
+    QCoro::Task<QVariant> pushLibraryBrowse(QVariantMap query,
+                                            QString defaultOrderby = QStringLiteral("rating_average_desc"));
+    /// Pushes the library page at "/library" browsing one member list; its title and owner's name label the
+    /// list chip. Owner id 0 browses the signed-in member's list. A blank key pushes nothing.
+    QCoro::Task<QVariant> pushLibraryList(QString listKey, QString listTitle, int listOwnerId, QString listOwnerName);
+
+    /// Opens the library with a browse query (an entry page's person, term, saga or similar entries).
+    Q_INVOKABLE void openLibraryBrowse(const QVariantMap &query,
+                                       const QString &defaultOrderby = QStringLiteral("rating_average_desc"));
+    /// Opens the library on one member list (a profile's lists).
+    Q_INVOKABLE void openLibraryList(const QString &listKey, const QString &listTitle, int listOwnerId = 0,
+                                     const QString &listOwnerName = {});
     /// Pushes the entry page of one library result with the properties the library computed for it (the
     /// entry, its result block and the whole loaded list); nothing without an entry.
     Q_INVOKABLE void openLibraryResult(const QVariantMap &properties);
@@ -80,6 +95,9 @@ Q_SIGNALS:
     void homeBackRequested();
 
 public:
+    /// {initialBrowseQuery}: the location's query; with a list extra also {listKey, listTitle, listOwnerId,
+    /// listOwnerName}.
+    static QVariantMap libraryPageFromRoute(const RouteState &state);
     static QVariantMap libraryEntryPageFromRoute(const RouteState &state);
     static QVariantMap publicProfilePageFromRoute(const RouteState &state);
     static QVariantMap publicProfileByIdPageFromRoute(const RouteState &state);

@@ -57,14 +57,6 @@ static AppRoute plainRoute(const QString &pattern, std::function<QVariantMap(con
             }};
 }
 
-static QVariantMap queryMap(const RouteState &state)
-{
-    QVariantMap map;
-    for (const auto &[key, value] : state.query)
-        map.insert(key, value);
-    return map;
-}
-
 static QVariantMap chatProperties(const RouteState &state)
 {
     const QVariantMap extra = state.extra.toMap();
@@ -99,7 +91,7 @@ AppRouter *createAppRouter(SessionGate *gate, QObject *parent)
         {RoutePattern(u"/library"_s),
          [](const RouteState &state) {
              return RoutePage {pageSource(u"Pages/Library/LibraryPage.qml"_s),
-                               {{u"initialBrowseQuery"_s, queryMap(state)}}};
+                               AppNavigation::libraryPageFromRoute(state)};
          }},
         {RoutePattern(u"/library/:id"_s),
          [](const RouteState &state) {

@@ -70,6 +70,11 @@ Rectangle {
 
             ReelmondeRatingBar10 {
                 objectName: "rowStars"
+                // Narrow cells (two columns at 500 px) leave the text column less than the stars' natural
+                // width: the stars take the column's width and shrink to it instead of running past the row.
+                Layout.fillWidth: true
+                Layout.minimumWidth: 0
+                Layout.maximumWidth: implicitWidth
                 visible: root.hasRating
                 inline: true
                 inlineCompact: true

@@ -45,6 +45,9 @@ ColumnLayout {
         Layout.fillWidth: true
         Layout.preferredHeight: root.listHeight - search.height - 20
         clip: true
+        // Rows are made as they come into view, none ahead: a row made ahead in the background when the
+        // search filters the list away is cancelled after the reset ("DelegateModel::cancel: index out range").
+        cacheBuffer: 0
         model: root.countries
         ScrollBar.vertical: ScrollBar {}
 

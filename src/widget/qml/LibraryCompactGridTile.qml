@@ -21,7 +21,11 @@ Rectangle {
     property Component footer: null
     /// The info panel and the dimming layer show.
     readonly property bool overlayVisible: tracker.overlayVisible
-    readonly property var infoLines: LibraryTileTexts.infoLinesOf(entry, showAporteInfo)
+    /// The info panel has been shown once: its lines are made only from then on, since most tiles of a
+    /// long grid are never hovered.
+    property bool infoWanted: false
+    readonly property var infoLines: infoWanted ? LibraryTileTexts.infoLinesOf(entry, showAporteInfo)
+                                                : ({ basic: [], aporte: [] })
     readonly property bool hasInfo: infoLines.basic.length + infoLines.aporte.length > 0
     readonly property bool hasRating: card.ratingAverage !== null && card.ratingAverage !== undefined
 
@@ -40,6 +44,10 @@ Rectangle {
         id: tracker
 
         onTapped: root.tapped()
+        onOverlayChanged: {
+            if (overlayVisible)
+                root.infoWanted = true;
+        }
     }
 
     ColumnLayout {

@@ -38,11 +38,14 @@ Rectangle {
                             root.memCacheHeight > 0 ? root.memCacheHeight : root.height)
     }
 
-    AppSpinner {
+    // Made only while the picture loads: a grid of posters would otherwise hold a ring shape in every cell.
+    Loader {
         anchors.centerIn: parent
-        width: 28
-        height: 28
-        visible: picture.loading
+        active: picture.loading
+        sourceComponent: AppSpinner {
+            width: 28
+            height: 28
+        }
     }
 
     AppIcon {

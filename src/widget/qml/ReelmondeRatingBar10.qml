@@ -30,7 +30,7 @@ Item {
     readonly property real starSize: Math.max(starSizeMinClamp, Math.min(starSizeMaxClamp, slotWidth * slotStarScale))
 
     implicitWidth: inline ? 190 : 200
-    implicitHeight: inline ? 17 * inlineRow.scale : starSize + 6
+    implicitHeight: inline ? 17 * stars.scale : starSize + 6
 
     Rectangle {
         anchors.fill: parent
@@ -39,55 +39,17 @@ Item {
         radius: 4
     }
 
-    Row {
-        visible: !root.inline
-        x: 4
+    RatingStarRow {
+        id: stars
+
+        objectName: "ratingStars"
+        x: root.inline ? 0 : 4
         anchors.verticalCenter: parent.verticalCenter
-
-        Repeater {
-            model: 10
-
-            Item {
-                required property int index
-
-                width: root.slotWidth
-                height: root.starSize
-
-                RatingStarSlot {
-                    objectName: "star" + parent.index
-                    anchors.centerIn: parent
-                    size: root.starSize
-                    emptyColor: root.emptyStarColor
-                    fill: Math.max(0, Math.min(1, root.shownValue - parent.index))
-                }
-            }
-        }
-    }
-
-    Row {
-        id: inlineRow
-
-        visible: root.inline
         transformOrigin: Item.Left
-        anchors.verticalCenter: parent.verticalCenter
-        scale: Math.min(1, root.width / Math.max(1, implicitWidth))
-
-        Repeater {
-            model: 10
-
-            Item {
-                required property int index
-
-                width: 19
-                height: 17
-
-                RatingStarSlot {
-                    x: 1
-                    size: 17
-                    emptyColor: root.emptyStarColor
-                    fill: Math.max(0, Math.min(1, root.shownValue - parent.index))
-                }
-            }
-        }
+        scale: root.inline ? Math.min(1, root.width / Math.max(1, width)) : 1
+        value: root.shownValue
+        slotWidth: root.inline ? 19 : root.slotWidth
+        starSize: root.inline ? 17 : root.starSize
+        emptyColor: root.emptyStarColor
     }
 }

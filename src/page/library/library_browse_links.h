@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QObject>
+#include <QVariant>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+/// The browse queries with which the entry page opens the library (through AppNavigation.openLibraryBrowse):
+/// a person of the credits, a catalogue term of the metadata block, a saga or collection, similar entries.
+/// Each gives an empty query, which opens nothing, when its value is missing.
+class LibraryBrowseLinks : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    /// The sort a person's entries and a saga open with: the oldest first.
+    Q_PROPERTY(QString oldestFirstOrderby READ oldestFirstOrderby CONSTANT FINAL)
+    /// The sort every other link opens with: the highest rated first.
+    Q_PROPERTY(QString defaultOrderby READ defaultOrderby CONSTANT FINAL)
+
+public:
+    explicit LibraryBrowseLinks(QObject *parent = nullptr)
+        : QObject(parent)
+    {
+    }
+
+    static QString oldestFirstOrderby() { return QStringLiteral("ficha_fecha_asc"); }
+    static QString defaultOrderby() { return QStringLiteral("rating_average_desc"); }
+
+    /// A credited person ("person_id" as a number or a text, "name"): a search of kind "personas" by the
+    /// id and, when the trimmed name is not blank, the name. Empty for an id below 1.
+    Q_INVOKABLE static QVariantMap personQuery(const QVariantMap &person);
+    /// One term of the metadata block. `kind`: "category" ("categoria"), "style" ("estilos"), "genre"
+    /// ("generos"), "subgenre" ("subgeneros") take the slug; "country" the code in capitals ("pais");
+    /// "year" a whole year as both ends ("year_min", "year_max"); "studio" a search of kind "productoras" by
+    /// the name. Empty for a blank value, a year that is no whole number or another kind.
+    Q_INVOKABLE static QVariantMap termQuery(const QString &kind, const QString &value);
+    /// A related group ("term_name", "term_slug", "browse"): its browse map, else its saga slug sorted by
+    /// year; the trimmed name as the saga's label when there is a query to label.
+    Q_INVOKABLE static QVariantMap groupQuery(const QVariantMap &group);
+    /// A "browse" map of the site: every key whose value, in its text form and trimmed, is not blank (a
+    /// number in its decimal form). Anything but a map gives an empty query.
+    Q_INVOKABLE static QVariantMap browseQueryOf(const QVariant &browse);
+};
