@@ -146,7 +146,18 @@ Item {
                 loading: sheetModel.detailLoading
                 loadError: sheetModel.detailFailed ? sheetModel.detailError : ""
                 libraryEntryId: sheetModel.entryId
+                statsRow: sheetModel.validEntry && !sheetModel.detailFailed ? statsRowComponent : null
                 onRetryRequested: root.controller.refreshCurrentEntryAndReviews()
+            }
+
+            Component {
+                id: statsRowComponent
+
+                LibraryEntryStatsRow {
+                    controller: root.controller
+                    libraryEntryId: sheetModel.entryId
+                    onReviewsRequested: root.scrollToEntryReviews()
+                }
             }
 
             LibraryEntryNetworkNotice {
