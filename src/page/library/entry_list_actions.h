@@ -48,6 +48,8 @@ public:
     Q_INVOKABLE bool entryInCustomList(int entryId) const;
     /// The member has logged watch dates of the entry (as last loaded).
     Q_INVOKABLE bool entryHasWatches(int entryId) const;
+    /// A reload of the watches after a change in the watch-dates sheet runs.
+    Q_INVOKABLE bool isRefreshingWatches(int entryId) const { return _watchSerials.contains(entryId); }
     /// The detail's "list_stats", else the counters last applied, else zeros.
     EntryListStats entryListStatsForUi(int entryId) const;
 
