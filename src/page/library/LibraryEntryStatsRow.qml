@@ -14,7 +14,7 @@ Item {
     required property int libraryEntryId
     /// What the row shows (tests read it).
     readonly property alias model: rowModel
-    readonly property var rowSizes: rowModel.rowSizes(rowModel.tiles.length, width)
+    readonly property var rowSizes: rowModel.rowSizesFor(rowModel.tiles.length, width)
 
     /// The member asked to see the reviews.
     signal reviewsRequested

@@ -156,6 +156,14 @@ QList<int> LibraryEntryStatsRowModel::rowSizes(int tileCount, qreal width)
     return {first, tileCount - first};
 }
 
+QVariantList LibraryEntryStatsRowModel::rowSizesFor(int tileCount, qreal width) const
+{
+    QVariantList sizes;
+    for (const int size : rowSizes(tileCount, width))
+        sizes.append(size);
+    return sizes;
+}
+
 QString LibraryEntryStatsRowModel::countAction(const QString &key) const
 {
     if (key == u"reviews"_s)

@@ -45,7 +45,9 @@ public:
     bool signedIn() const;
 
     /// The number of tiles in each row for `tileCount` tiles in `width`: one row, or ceil(n / 2) and the rest.
-    Q_INVOKABLE static QList<int> rowSizes(int tileCount, qreal width);
+    static QList<int> rowSizes(int tileCount, qreal width);
+    /// rowSizes for QML.
+    Q_INVOKABLE QVariantList rowSizesFor(int tileCount, qreal width) const;
     /// What a tap on a tile's count does: "members", "reviews", "watches", "toggle", "lists" or "" (nothing).
     Q_INVOKABLE QString countAction(const QString &key) const;
     /// What a tap on a tile's icon does; nothing while the tile is busy.
