@@ -881,7 +881,8 @@ void TestCatalogueSampleSite::sampleActivityShowsThroughTheClient()
     const QVariantList playing = Fixture::run(Api::getMediaplayerRecentBundle(u"all"_s)).value(u"rows"_s).toList();
     QCOMPARE(playing.size(), 1);
     QCOMPARE(playing.at(0).toMap().value(u"episode_ref"_s), QVariant(u"1x03"_s));
-    QCOMPARE(Fixture::run(Api::getCommunityRecentWatchesBundle(u"all"_s)).value(u"rows"_s).toList().size(), 2);
+    // One row per member and entry, however long the member's log of it.
+    QCOMPARE(Fixture::run(Api::getCommunityRecentWatchesBundle(u"all"_s)).value(u"rows"_s).toList().size(), 3);
 
     QCOMPARE(Fixture::run(Api::getUnreadMessagesCount()), 2);
     QCOMPARE(Fixture::run(Api::getConversations(0)).size(), 2);
