@@ -38,14 +38,15 @@ Item {
         width: parent.width
         spacing: 10
 
+        // Counts as models: the lines and tiles stay while their data changes, so a tap is never lost to a
+        // rebuilt tile.
         Repeater {
-            model: root.rowSizes
+            model: root.rowSizes.length
 
             delegate: RowLayout {
                 id: tileRow
 
                 required property int index
-                required property int modelData
                 readonly property int first: index === 0 ? 0 : root.rowSizes[0]
 
                 objectName: "statsRowLine"
@@ -53,20 +54,22 @@ Item {
                 spacing: 0
 
                 Repeater {
-                    model: rowModel.tiles.slice(tileRow.first, tileRow.first + tileRow.modelData)
+                    model: root.rowSizes[tileRow.index]
 
                     delegate: LibraryEntryStatsTile {
-                        required property var modelData
+                        required property int index
+                        readonly property string key: tile.key
 
                         // An equal share of the row for every tile.
                         Layout.fillWidth: true
                         Layout.preferredWidth: 1
                         Layout.alignment: Qt.AlignTop
-                        tile: modelData
-                        iconEnabled: rowModel.iconAction(modelData.key) !== ""
-                        countEnabled: rowModel.countAction(modelData.key) !== ""
-                        onIconTapped: rowModel.run(rowModel.iconAction(modelData.key), modelData.key, root)
-                        onCountTapped: rowModel.run(rowModel.countAction(modelData.key), modelData.key, root)
+                        tile: rowModel.tiles[tileRow.first + index]
+                        // Read through `tile`, so that they follow its changes (busy, sign-in).
+                        iconEnabled: rowModel.iconAction(tile.key) !== ""
+                        countEnabled: rowModel.countAction(tile.key) !== ""
+                        onIconTapped: rowModel.run(rowModel.iconAction(key), key, root)
+                        onCountTapped: rowModel.run(rowModel.countAction(key), key, root)
                     }
                 }
             }

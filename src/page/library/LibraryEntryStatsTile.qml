@@ -13,6 +13,9 @@ Item {
     /// The icon's and the count's actions have something to do.
     property bool iconEnabled: true
     property bool countEnabled: true
+    /// The member is in the tile's group; the tile waits for an answer.
+    readonly property bool active: tile.active
+    readonly property bool busy: tile.busy
 
     signal iconTapped
     signal countTapped
