@@ -179,8 +179,7 @@ void LibraryEntryWatchedPanel::loadPage(bool reset, std::function<void()> done)
             done();
     };
     // Only the newest page request's answer or time-out counts.
-    armTimeout(serial, &_pageSerial,
-               [apply] { apply(EntryWatchPage::failed(pageSize, userFacingNetworkError())); });
+    armTimeout(serial, &_pageSerial, [apply] { apply(EntryWatchPage::failed(pageSize, userFacingNetworkError())); });
     QCoro::connect(ListasApi::getEntryWatchesPage(_entryId, asked, pageSize), this,
                    [this, serial, apply](const EntryWatchPage &answer) {
                        if (_pageSerial != serial)

@@ -155,16 +155,16 @@ void SampleSiteCatalogue::addSampleActivity()
                   u"2026-01-02 10:00:00"_s,
                   {{101, u"2026-01-02 10:00:00"_s}, {102, u"2026-01-02 10:05:00"_s}}});
     // The other members' own lists too, one of them empty, for the custom-lists sheet.
-    const auto addCustom = [this](int ownerId, const QString &name, const QString &description,
-                                  const QList<int> &entryIds) {
-        listsOf(ownerId);
-        const int id = _nextList++;
-        QHash<int, QString> added;
-        for (const int entryId : entryIds)
-            added.insert(entryId, u"2026-01-03 18:00:00"_s);
-        lists.append({id, ownerId, u"custom_"_s + QString::number(id), name, description, false, true, entryIds,
-                      u"2026-01-03 18:00:00"_s, added});
-    };
+    const auto addCustom
+        = [this](int ownerId, const QString &name, const QString &description, const QList<int> &entryIds) {
+              listsOf(ownerId);
+              const int id = _nextList++;
+              QHash<int, QString> added;
+              for (const int entryId : entryIds)
+                  added.insert(entryId, u"2026-01-03 18:00:00"_s);
+              lists.append({id, ownerId, u"custom_"_s + QString::number(id), name, description, false, true, entryIds,
+                            u"2026-01-03 18:00:00"_s, added});
+          };
     addCustom(1, u"Ciclo Víctor Erice"_s, u"Sus largometrajes, en orden."_s, {104});
     addCustom(1, u"Para ver en familia"_s, {}, {});
     addCustom(3, u"Kurzfilme"_s, u"Weniger als eine Stunde."_s, {104});

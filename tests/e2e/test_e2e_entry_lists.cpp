@@ -25,7 +25,9 @@ class TestE2eEntryLists : public QObject
     static bool shows(ClientProcess &client, const QString &name)
     {
         return QTest::qWaitFor(
-            [&] { return client.command(u"read "_s + name + u" visible"_s) == u"value "_s + name + u" visible true"_s; },
+            [&] {
+                return client.command(u"read "_s + name + u" visible"_s) == u"value "_s + name + u" visible true"_s;
+            },
             15000);
     }
     // The sheet has slid in and grown to its content: its panel stays where it is.
@@ -34,7 +36,8 @@ class TestE2eEntryLists : public QObject
         QString last;
         return QTest::qWaitFor(
             [&] {
-                const QString now = read(client, u"sheetPanel"_s, u"y"_s) + u' ' + read(client, u"sheetPanel"_s, u"height"_s);
+                const QString now
+                    = read(client, u"sheetPanel"_s, u"y"_s) + u' ' + read(client, u"sheetPanel"_s, u"height"_s);
                 const bool still = now == last && !now.trimmed().isEmpty();
                 last = now;
                 QTest::qWait(150);
@@ -86,12 +89,10 @@ private Q_SLOTS:
         QVERIFY(client.command(u"click watchedAddButton"_s).startsWith(u"value"_s));
         QTRY_VERIFY_WITH_TIMEOUT(client.snacks().contains(u"snack success Watch logged"_s), 10000);
         QVERIFY(shows(client, u"watchedRow"_s));
-        QVERIFY(readsSoon(client, u"statsTileCount_watched"_s, u"text"_s,
-                          QString::number(watchedBefore.toInt() + 1)));
+        QVERIFY(readsSoon(client, u"statsTileCount_watched"_s, u"text"_s, QString::number(watchedBefore.toInt() + 1)));
         QVERIFY(readsSoon(client, u"statsTile_watched"_s, u"active"_s, u"true"_s));
         QVERIFY(client.command(u"click sheetCloseButton"_s).startsWith(u"value"_s));
-        QTRY_VERIFY_WITH_TIMEOUT(client.command(u"read watchedAddButton visible"_s).startsWith(u"hook-error"_s),
-                                 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(client.command(u"read watchedAddButton visible"_s).startsWith(u"hook-error"_s), 10000);
 
         // Tick a custom list.
         QVERIFY(client.command(u"click statsTileIcon_lists"_s).startsWith(u"value"_s));
@@ -110,7 +111,8 @@ private Q_SLOTS:
         QVERIFY(shows(client, u"memberList"_s));
         // Movie Goer liked it before; the member now too.
         QVERIFY(readsSoon(client, u"memberList"_s, u"count"_s, u"2"_s));
-        const QString members = QString::fromUtf8(_e2e->site().requestsTo(SiteDouble::apiPath(u"/library/101/list-members")).constLast().rawQuery);
+        const QString members = QString::fromUtf8(
+            _e2e->site().requestsTo(SiteDouble::apiPath(u"/library/101/list-members")).constLast().rawQuery);
         QCOMPARE(members, u"list_key=likes&limit=100&offset=0"_s);
         QVERIFY(client.snacks().filter(u"snack error"_s).isEmpty());
     }

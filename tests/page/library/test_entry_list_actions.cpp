@@ -15,25 +15,24 @@ namespace {
 // The member's lists of every entry: likes holds it or not, with the given counts.
 ScriptedResponse listsAnswer(bool inLikes, int likesCount, bool inCustom = false)
 {
-    const QJsonArray lists {
-        QJsonObject {{u"id"_s, 1},
-                     {u"list_key"_s, u"likes"_s},
-                     {u"name"_s, u"Likes"_s},
-                     {u"is_system"_s, true},
-                     {u"entry_count"_s, likesCount},
-                     {u"contains_entry"_s, inLikes}},
-        QJsonObject {{u"id"_s, 2},
-                     {u"list_key"_s, u"favorites"_s},
-                     {u"name"_s, u"Favorites"_s},
-                     {u"is_system"_s, true},
-                     {u"entry_count"_s, 0},
-                     {u"contains_entry"_s, false}},
-        QJsonObject {{u"id"_s, 9},
-                     {u"list_key"_s, u"custom_9"_s},
-                     {u"name"_s, u"Noches"_s},
-                     {u"is_system"_s, false},
-                     {u"entry_count"_s, 2},
-                     {u"contains_entry"_s, inCustom}}};
+    const QJsonArray lists {QJsonObject {{u"id"_s, 1},
+                                         {u"list_key"_s, u"likes"_s},
+                                         {u"name"_s, u"Likes"_s},
+                                         {u"is_system"_s, true},
+                                         {u"entry_count"_s, likesCount},
+                                         {u"contains_entry"_s, inLikes}},
+                            QJsonObject {{u"id"_s, 2},
+                                         {u"list_key"_s, u"favorites"_s},
+                                         {u"name"_s, u"Favorites"_s},
+                                         {u"is_system"_s, true},
+                                         {u"entry_count"_s, 0},
+                                         {u"contains_entry"_s, false}},
+                            QJsonObject {{u"id"_s, 9},
+                                         {u"list_key"_s, u"custom_9"_s},
+                                         {u"name"_s, u"Noches"_s},
+                                         {u"is_system"_s, false},
+                                         {u"entry_count"_s, 2},
+                                         {u"contains_entry"_s, inCustom}}};
     return ScriptedResponse::json(200, QJsonObject {{u"success"_s, true}, {u"lists"_s, lists}});
 }
 
@@ -46,7 +45,8 @@ ScriptedResponse watchesAnswer(int count)
 {
     QJsonArray rows;
     for (int i = 0; i < count; ++i)
-        rows.append(QJsonObject {{u"id"_s, 50 + i}, {u"entry_id"_s, 5}, {u"watched_at"_s, u"2026-01-0%1"_s.arg(i + 1)}});
+        rows.append(
+            QJsonObject {{u"id"_s, 50 + i}, {u"entry_id"_s, 5}, {u"watched_at"_s, u"2026-01-0%1"_s.arg(i + 1)}});
     return ScriptedResponse::json(
         200, QJsonObject {{u"success"_s, true}, {u"entries"_s, rows}, {u"total"_s, count}, {u"page"_s, 1}});
 }
@@ -107,16 +107,13 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("iconActions");
 
         const QStringList all {u"watched"_s, u"reviews"_s, u"likes"_s, u"favorites"_s, u"watchlist"_s, u"lists"_s};
-        QTest::newRow("member") << true << all
-                                << QStringList {u"members"_s, u"reviews"_s, u"members"_s, u"members"_s,
-                                                u"members"_s, u"lists"_s}
-                                << QStringList {u"watches"_s, u"reviews"_s, u"toggle"_s, u"toggle"_s, u"toggle"_s,
-                                                u"lists"_s};
+        QTest::newRow("member") << true << all << QStringList {u"members"_s, u"reviews"_s, u"members"_s,
+                                                               u"members"_s, u"members"_s, u"lists"_s}
+                                << QStringList {u"watches"_s, u"reviews"_s, u"toggle"_s,
+                                                u"toggle"_s,  u"toggle"_s,  u"lists"_s};
         QTest::newRow("visitor") << false << all.mid(0, 5)
-                                 << QStringList {u"members"_s, u"reviews"_s, u"members"_s, u"members"_s,
-                                                 u"members"_s}
-                                 << QStringList {u"members"_s, u"reviews"_s, u"members"_s, u"members"_s,
-                                                 u"members"_s};
+                                 << QStringList {u"members"_s, u"reviews"_s, u"members"_s, u"members"_s, u"members"_s}
+                                 << QStringList {u"members"_s, u"reviews"_s, u"members"_s, u"members"_s, u"members"_s};
     }
     void tilesAndActionsPerSignInState()
     {

@@ -34,11 +34,12 @@ struct WatchLog
         for (qsizetype i = qsizetype(page - 1) * perPage; i < std::min<qsizetype>(watches.size(), page * perPage); ++i)
             rows.append(QJsonObject {
                 {u"id"_s, watches.at(i).first}, {u"entry_id"_s, 5}, {u"watched_at"_s, watches.at(i).second}});
-        return ScriptedResponse::json(200, QJsonObject {{u"success"_s, true},
-                                                        {u"entries"_s, rows},
-                                                        {u"total"_s, int(watches.size())},
-                                                        {u"page"_s, page},
-                                                        {u"per_page"_s, perPage}});
+        return ScriptedResponse::json(200,
+                                      QJsonObject {{u"success"_s, true},
+                                                   {u"entries"_s, rows},
+                                                   {u"total"_s, int(watches.size())},
+                                                   {u"page"_s, page},
+                                                   {u"per_page"_s, perPage}});
     }
     static QList<Watch> generated(int count)
     {
@@ -52,8 +53,12 @@ struct WatchLog
 QJsonObject listJson(int id, const QString &key, const QString &name, bool system, int count, bool contains,
                      const QJsonValue &description = QJsonValue::Null)
 {
-    return {{u"id"_s, id},          {u"list_key"_s, key},         {u"name"_s, name},
-            {u"is_system"_s, system}, {u"entry_count"_s, count}, {u"contains_entry"_s, contains},
+    return {{u"id"_s, id},
+            {u"list_key"_s, key},
+            {u"name"_s, name},
+            {u"is_system"_s, system},
+            {u"entry_count"_s, count},
+            {u"contains_entry"_s, contains},
             {u"description"_s, description}};
 }
 
@@ -88,13 +93,15 @@ class TestEntryListSheets : public QObject
 
     std::unique_ptr<LibraryEntryWatchedPanel> watchedPanel()
     {
-        auto panel = std::make_unique<LibraryEntryWatchedPanel>(5, [this] { ++_changes; }, _kit.get());
+        auto panel = std::make_unique<LibraryEntryWatchedPanel>(
+            5, [this] { ++_changes; }, _kit.get());
         panel->setRequestTimeout(1500ms);
         return panel;
     }
     std::unique_ptr<LibraryEntryCustomListsPanel> listsPanel()
     {
-        auto panel = std::make_unique<LibraryEntryCustomListsPanel>(5, [this] { ++_changes; }, _kit.get());
+        auto panel = std::make_unique<LibraryEntryCustomListsPanel>(
+            5, [this] { ++_changes; }, _kit.get());
         panel->setRequestTimeout(1500ms);
         return panel;
     }
@@ -129,11 +136,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("emptyTitle");
         QTest::addColumn<QString>("icon");
         QTest::newRow("likes") << u"likes"_s << u"Likes"_s << u"No likes"_s << u"favorite_border"_s;
-        QTest::newRow("favorites in capitals") << u"FAVORITES"_s << u"Favorites"_s << u"No favorites"_s
-                                               << u"star_border"_s;
+        QTest::newRow("favorites in capitals")
+            << u"FAVORITES"_s << u"Favorites"_s << u"No favorites"_s << u"star_border"_s;
         QTest::newRow("watchlist") << u"watchlist"_s << u"Watchlist"_s << u"No watchlist"_s << u"bookmark_border"_s;
-        QTest::newRow("watched with spaces") << u"  Watched "_s << u"Watched"_s << u"No watches"_s
-                                             << u"visibility"_s;
+        QTest::newRow("watched with spaces") << u"  Watched "_s << u"Watched"_s << u"No watches"_s << u"visibility"_s;
         QTest::newRow("any other key") << u" Custom_3 "_s << u"custom_3"_s << u"No users"_s << u"people"_s;
     }
     void membersCopyFollowsTheNormalisedKey()
@@ -152,9 +158,8 @@ private Q_SLOTS:
         QTest::addColumn<QVariantMap>("member");
         QTest::addColumn<QString>("source");
         QTest::addColumn<bool>("withTime");
-        QTest::newRow("created only, likes")
-            << u"likes"_s << QVariantMap {{u"created_at"_s, u"2026-01-05 21:00:00"_s}} << u"2026-01-05 21:00:00"_s
-            << true;
+        QTest::newRow("created only, likes") << u"likes"_s << QVariantMap {{u"created_at"_s, u"2026-01-05 21:00:00"_s}}
+                                             << u"2026-01-05 21:00:00"_s << true;
         QTest::newRow("watched key with spaces has no time")
             << u" Watched"_s << QVariantMap {{u"watched_at"_s, u"2026-01-05 21:00:00"_s}} << u"2026-01-05 21:00:00"_s
             << false;
@@ -264,8 +269,9 @@ private Q_SLOTS:
         const QString today = QDate::currentDate().toString(Qt::ISODate);
         const QList<Watch> todayAtNight {{7, QString(today + u" 23:10:00"_s)}};
         const QList<Watch> withDateless {{7, QJsonValue::Null}, {8, u"2020-05-01"_s}};
-        QTest::newRow("same day at another time") << todayAtNight << false << u"You already have a watch on that "
-                                                                              "date for this entry."_s
+        QTest::newRow("same day at another time") << todayAtNight << false
+                                                  << u"You already have a watch on that "
+                                                     "date for this entry."_s
                                                   << QByteArray();
         QTest::newRow("second dateless watch")
             << withDateless << true
@@ -377,8 +383,7 @@ private Q_SLOTS:
                                  << u"Watch deleted"_s << 1;
         QTest::newRow("refused by the site") << true << ScriptedResponse::error(404, "watch_not_found", "Not found")
                                              << u"The operation could not be completed. Please try again later."_s << 0;
-        QTest::newRow("not confirmed") << false << ScriptedResponse::json(200, R"({"success":true})") << QString()
-                                       << 0;
+        QTest::newRow("not confirmed") << false << ScriptedResponse::json(200, R"({"success":true})") << QString() << 0;
     }
     void deletingAsksAndReportsFailures()
     {
@@ -450,11 +455,13 @@ private Q_SLOTS:
         auto panel = watchedPanel();
         panel->reload();
         QTRY_VERIFY(!panel->loading());
-        _f->site.routeOnce("GET", SiteDouble::apiPath(u"/library/5/watches"), _log.answer([] {
-            RecordedRequest request;
-            request.rawQuery = "page=2&per_page=20";
-            return request;
-        }()).after(400ms));
+        _f->site.routeOnce("GET", SiteDouble::apiPath(u"/library/5/watches"),
+                           _log.answer([] {
+                                   RecordedRequest request;
+                                   request.rawQuery = "page=2&per_page=20";
+                                   return request;
+                               }())
+                               .after(400ms));
         panel->scrolled(0, 0);
         QVERIFY(panel->loadingMore());
         _log.watches = WatchLog::generated(3);
@@ -554,9 +561,9 @@ private Q_SLOTS:
         _f->site.route("GET", SiteDouble::apiPath(u"/lists"),
                        listsAnswer({listJson(2, u"custom_2"_s, u"Noches"_s, false, count, ticked),
                                     listJson(3, u"custom_3"_s, u"Otra"_s, false, 1, false)}));
-        _f->site.route("POST", SiteDouble::apiPath(u"/lists/custom_2/toggle"),
-                       ScriptedResponse::json(200, QJsonObject {{u"success"_s, true}, {u"added"_s, added}})
-                           .after(100ms));
+        _f->site.route(
+            "POST", SiteDouble::apiPath(u"/lists/custom_2/toggle"),
+            ScriptedResponse::json(200, QJsonObject {{u"success"_s, true}, {u"added"_s, added}}).after(100ms));
         auto panel = listsPanel();
         panel->reload();
         QTRY_VERIFY(!panel->loading());
@@ -606,7 +613,8 @@ private Q_SLOTS:
     // "Manage lists" opens the own profile at the Lists tab; coming back reloads and runs the change action.
     void manageListsReloadsOnReturn()
     {
-        auto lists = std::make_shared<QJsonArray>(QJsonArray {listJson(2, u"custom_2"_s, u"Noches"_s, false, 2, false)});
+        auto lists
+            = std::make_shared<QJsonArray>(QJsonArray {listJson(2, u"custom_2"_s, u"Noches"_s, false, 2, false)});
         _f->site.route("GET", SiteDouble::apiPath(u"/lists"),
                        [lists](const RecordedRequest &) { return listsAnswer(*lists); });
         auto panel = listsPanel();

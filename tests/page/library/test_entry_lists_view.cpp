@@ -178,17 +178,37 @@ ApplicationWindow {
     QJsonArray listsJson() const
     {
         return {
-            QJsonObject {{u"id"_s, 1}, {u"list_key"_s, u"likes"_s}, {u"name"_s, u"Me gusta"_s}, {u"is_system"_s, true},
-                         {u"entry_count"_s, 30}, {u"contains_entry"_s, _liked}},
-            QJsonObject {{u"id"_s, 2}, {u"list_key"_s, u"watchlist"_s}, {u"name"_s, u"Pendientes"_s},
-                         {u"is_system"_s, true}, {u"entry_count"_s, 4}, {u"contains_entry"_s, true}},
-            QJsonObject {{u"id"_s, 7}, {u"list_key"_s, u"custom_7"_s}, {u"name"_s, u"Noches de cine clásico"_s},
+            QJsonObject {{u"id"_s, 1},
+                         {u"list_key"_s, u"likes"_s},
+                         {u"name"_s, u"Me gusta"_s},
+                         {u"is_system"_s, true},
+                         {u"entry_count"_s, 30},
+                         {u"contains_entry"_s, _liked}},
+            QJsonObject {{u"id"_s, 2},
+                         {u"list_key"_s, u"watchlist"_s},
+                         {u"name"_s, u"Pendientes"_s},
+                         {u"is_system"_s, true},
+                         {u"entry_count"_s, 4},
+                         {u"contains_entry"_s, true}},
+            QJsonObject {{u"id"_s, 7},
+                         {u"list_key"_s, u"custom_7"_s},
+                         {u"name"_s, u"Noches de cine clásico"_s},
                          {u"description"_s, u"Para ver con calma, una por semana, con la luz apagada y sin prisa."_s},
-                         {u"is_system"_s, false}, {u"entry_count"_s, 12}, {u"contains_entry"_s, _inNights}},
-            QJsonObject {{u"id"_s, 8}, {u"list_key"_s, u"custom_8"_s}, {u"name"_s, u"Ciclo Víctor Erice"_s},
-                         {u"is_system"_s, false}, {u"entry_count"_s, 3}, {u"contains_entry"_s, true}},
-            QJsonObject {{u"id"_s, 9}, {u"list_key"_s, u"custom_9"_s}, {u"name"_s, u"Para mi hermana"_s},
-                         {u"is_system"_s, false}, {u"entry_count"_s, 0}, {u"contains_entry"_s, false}}};
+                         {u"is_system"_s, false},
+                         {u"entry_count"_s, 12},
+                         {u"contains_entry"_s, _inNights}},
+            QJsonObject {{u"id"_s, 8},
+                         {u"list_key"_s, u"custom_8"_s},
+                         {u"name"_s, u"Ciclo Víctor Erice"_s},
+                         {u"is_system"_s, false},
+                         {u"entry_count"_s, 3},
+                         {u"contains_entry"_s, true}},
+            QJsonObject {{u"id"_s, 9},
+                         {u"list_key"_s, u"custom_9"_s},
+                         {u"name"_s, u"Para mi hermana"_s},
+                         {u"is_system"_s, false},
+                         {u"entry_count"_s, 0},
+                         {u"contains_entry"_s, false}}};
     }
 
     void route()
@@ -199,8 +219,12 @@ ApplicationWindow {
                 {u"content_type"_s, u"pelicula"_s},
                 {u"technical"_s, QJsonObject {{u"year"_s, u"1973"_s}}},
                 {u"content_localized"_s, u"<p>En un pueblo de la meseta, dos niñas ven Frankenstein.</p>"_s},
-                {u"list_stats"_s, QJsonObject {{u"likes"_s, _likes}, {u"favorites"_s, 3}, {u"watchlist"_s, 5},
-                                               {u"watched"_s, 8}, {u"reviews"_s, 2}}}};
+                {u"list_stats"_s,
+                 QJsonObject {{u"likes"_s, _likes},
+                              {u"favorites"_s, 3},
+                              {u"watchlist"_s, 5},
+                              {u"watched"_s, 8},
+                              {u"reviews"_s, 2}}}};
             return ScriptedResponse::json(200, QJsonObject {{u"success"_s, true}, {u"entry"_s, detail}});
         });
         _site.routePattern("GET", SiteDouble::apiPath(u"/library/{}/relations"), [](const RecordedRequest &) {
@@ -212,8 +236,7 @@ ApplicationWindow {
         _site.route("POST", SiteDouble::apiPath(u"/lists/likes/toggle"), [this](const RecordedRequest &) {
             _liked = !_liked;
             _likes += _liked ? 1 : -1;
-            return ScriptedResponse::json(200, QJsonObject {{u"success"_s, true}, {u"added"_s, _liked}})
-                .after(150ms);
+            return ScriptedResponse::json(200, QJsonObject {{u"success"_s, true}, {u"added"_s, _liked}}).after(150ms);
         });
         _site.route("POST", SiteDouble::apiPath(u"/lists/custom_7/toggle"), [this](const RecordedRequest &) {
             _inNights = !_inNights;
@@ -227,9 +250,12 @@ ApplicationWindow {
                  i < std::min<qsizetype>(_watches.size(), qsizetype(page) * perPage); ++i)
                 rows.append(QJsonObject {
                     {u"id"_s, _watches.at(i).first}, {u"entry_id"_s, 5}, {u"watched_at"_s, _watches.at(i).second}});
-            return ScriptedResponse::json(200, QJsonObject {{u"success"_s, true}, {u"entries"_s, rows},
-                                                            {u"total"_s, int(_watches.size())}, {u"page"_s, page},
-                                                            {u"per_page"_s, perPage}});
+            return ScriptedResponse::json(200,
+                                          QJsonObject {{u"success"_s, true},
+                                                       {u"entries"_s, rows},
+                                                       {u"total"_s, int(_watches.size())},
+                                                       {u"page"_s, page},
+                                                       {u"per_page"_s, perPage}});
         });
         _site.routePattern("POST", SiteDouble::apiPath(u"/library/{}/watches"), [this](const RecordedRequest &request) {
             const QJsonValue day = QJsonDocument::fromJson(request.body).object().value(u"watched_at");
@@ -238,13 +264,15 @@ ApplicationWindow {
         });
         _site.routePattern("GET", SiteDouble::apiPath(u"/library/{}/list-members"), [](const RecordedRequest &) {
             QJsonArray users;
-            const QStringList names {u"Ana Torrent"_s, u"Isabel Tellería"_s, u"Fernando Fernán Gómez"_s,
-                                     u"Teresa Gimpera"_s, u"Kino Fan"_s, u"Movie Goer"_s};
+            const QStringList names {u"Ana Torrent"_s,    u"Isabel Tellería"_s, u"Fernando Fernán Gómez"_s,
+                                     u"Teresa Gimpera"_s, u"Kino Fan"_s,        u"Movie Goer"_s};
             for (int i = 0; i < names.size(); ++i)
-                users.append(QJsonObject {{u"id"_s, 10 + i}, {u"display_name"_s, names.at(i)},
+                users.append(QJsonObject {{u"id"_s, 10 + i},
+                                          {u"display_name"_s, names.at(i)},
                                           {u"added_at"_s, u"2026-01-%1 21:00:00"_s.arg(10 + i)}});
-            return ScriptedResponse::json(200, QJsonObject {{u"success"_s, true}, {u"users"_s, users},
-                                                            {u"has_more"_s, false}, {u"limit"_s, 100}});
+            return ScriptedResponse::json(
+                200,
+                QJsonObject {{u"success"_s, true}, {u"users"_s, users}, {u"has_more"_s, false}, {u"limit"_s, 100}});
         });
     }
 
