@@ -18,6 +18,12 @@ EntryListActions::EntryListActions(EntryDataCache *cache, QObject *parent)
     : QObject(parent)
     , _cache(cache)
 {
+    connect(_cache, &EntryDataCache::entryChanged, this, [this](int entryId) {
+        if (_pendingListReloads.contains(entryId) && !_cache->userListsLoading(entryId)) {
+            _pendingListReloads.remove(entryId);
+            _cache->loadEntryUserLists(entryId);
+        }
+    });
 }
 
 QString EntryListActions::busyKey(int entryId, const QString &listKey)
@@ -177,6 +183,10 @@ void EntryListActions::refreshEntryWatches(int entryId, bool had)
 
 void EntryListActions::reloadEntryUserLists(int entryId)
 {
-    if (entryId >= 1)
+    if (entryId < 1)
+        return;
+    if (_cache->userListsLoading(entryId))
+        _pendingListReloads.insert(entryId);
+    else
         _cache->loadEntryUserLists(entryId);
 }

@@ -59,7 +59,8 @@ public:
     /// The watch-dates sheet saved a change: reloads the watches and moves the watched counter when the
     /// member's having watches changed.
     Q_INVOKABLE void onEntryWatchesChanged(int entryId);
-    /// The custom-lists sheet saved a change: reloads the member's lists and watches of the entry.
+    /// The custom-lists sheet saved a change: reloads the member's lists and watches of the entry; a load
+    /// already on its way may predate the change, so another follows it.
     Q_INVOKABLE void reloadEntryUserLists(int entryId);
 
     /// The counter of `listKey` in `stats` moved by `delta`, never below zero; other keys change nothing.
@@ -79,6 +80,8 @@ private:
     /// The latest toggle per busy key and the latest watches reload per entry: older answers are dropped.
     QHash<QString, quint64> _toggleSerials;
     QHash<int, quint64> _watchSerials;
+    /// Entries whose lists load again once the running load ends.
+    QSet<int> _pendingListReloads;
     quint64 _serial = 0;
     std::chrono::milliseconds _timeout {30'000};
 };

@@ -325,6 +325,25 @@ private Q_SLOTS:
         QCOMPARE(c->cache()->userLists(5), listsBefore);
     }
 
+    // A change in the custom-lists sheet while the lists are loading: another load follows the running one,
+    // whose answer may predate the change.
+    void aListsReloadDuringALoadFollowsIt()
+    {
+        EntryPageFixture f;
+        f.site.route("GET", SiteDouble::apiPath(u"/lists"), listsAnswer(false, 4, false).after(200ms));
+        UiKit kit;
+        LibraryEntryNavigatorController *c = openLoaded(f, kit);
+        QVERIFY(c);
+        QCOMPARE(f.count(u"/lists"_s), 1);
+        c->listActions()->reloadEntryUserLists(5);
+        QVERIFY(c->cache()->userListsLoading(5));
+        f.site.route("GET", SiteDouble::apiPath(u"/lists"), listsAnswer(false, 4, true).after(200ms));
+        c->listActions()->reloadEntryUserLists(5);
+        QTRY_COMPARE(f.count(u"/lists"_s), 3);
+        QVERIFY(f.settled());
+        QVERIFY(c->listActions()->entryInCustomList(5));
+    }
+
     // The page goes while the toggle's answer is on its way: nothing is applied and nothing is said.
     void anAnswerAfterThePageClosedIsDropped()
     {
