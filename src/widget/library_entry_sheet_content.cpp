@@ -21,9 +21,11 @@ SheetRequest *openLibraryEntrySheet(QQmlEngine *engine, const QString &contentTy
         delete state;
         return nullptr;
     }
+    // Owned before the content reads it, so that the engine never takes it for its own.
+    state->setParent(content);
+    QQmlEngine::setObjectOwnership(state, QQmlEngine::CppOwnership);
     options.insert(u"state"_s, QVariant::fromValue(state));
     SheetRequest *request = UiKit::of(engine)->showDraggableAppSheet(content, title, options);
     content->setParent(request);
-    state->setParent(request);
     return request;
 }

@@ -10,10 +10,7 @@ std::function<void()> callbackOf(const QJSValue &onChange)
 {
     if (!onChange.isCallable())
         return {};
-    return [onChange] {
-        QJSValue call = onChange;
-        call.call();
-    };
+    return [onChange] { onChange.call(); };
 }
 
 } // namespace

@@ -152,6 +152,21 @@ ApplicationWindow {
             },
             5000);
     }
+    // The sheet grew to its content and stands still: taps land where its items are.
+    bool panelStill() const
+    {
+        qreal last = -1;
+        return QTest::qWaitFor(
+            [this, &last] {
+                QQuickItem *panel = item(u"sheetPanel"_s);
+                const qreal now = panel ? panel->y() + 10000 * panel->height() : -1;
+                const bool still = now >= 0 && qFuzzyCompare(now, last);
+                last = now;
+                QTest::qWait(100);
+                return still;
+            },
+            5000);
+    }
     bool closeSheets()
     {
         for (const QPointer<SheetRequest> &sheet : std::as_const(_sheets)) {
@@ -355,6 +370,7 @@ private Q_SLOTS:
         QVERIFY(click(u"statsTileIcon_watched"_s));
         QVERIFY(sheetSettled());
         QTRY_VERIFY(items(u"watchedRow"_s).size() >= 20);
+        QVERIFY(panelStill());
         saveScreenshot(u"watched_"_s + suffix);
         QVERIFY(click(u"watchedDateButton"_s));
         QTRY_VERIFY(item(u"datePickerYear"_s));
@@ -391,6 +407,7 @@ private Q_SLOTS:
         QVERIFY(click(u"statsTileIcon_watched"_s));
         QVERIFY(sheetSettled());
         QTRY_VERIFY(item(u"watchedEmpty"_s));
+        QVERIFY(panelStill());
         QVERIFY(click(u"watchedAddButton"_s));
         QTRY_COMPARE(items(u"watchedRow"_s).size(), 1);
         QTRY_COMPARE(text(u"statsTileCount_watched"_s), u"9"_s);
@@ -408,6 +425,7 @@ private Q_SLOTS:
         QVERIFY(click(u"statsTileIcon_lists"_s));
         QVERIFY(sheetSettled());
         QTRY_COMPARE(items(u"customListCheck"_s).size(), 3);
+        QVERIFY(panelStill());
         QVERIFY(!items(u"customListCheck"_s).first()->property("checked").toBool());
         QQuickItem *check = items(u"customListCheck"_s).first();
         QTest::mouseClick(_window, Qt::LeftButton, {},
