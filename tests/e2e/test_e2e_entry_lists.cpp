@@ -102,6 +102,17 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(client.command(u"read snackBarText visible"_s).startsWith(u"hook-error"_s), 15000);
         QVERIFY(client.command(u"click customListCheck"_s).startsWith(u"value"_s));
         QTRY_VERIFY_WITH_TIMEOUT(client.snacks().filter(u"snack success Added to "_s).size() >= 2, 10000);
+
+        // "Manage lists" opens the member's own profile; coming back reloads the sheet's lists.
+        const qsizetype listLoads = _e2e->site().requestsTo(SiteDouble::apiPath(u"/lists")).size();
+        QVERIFY(client.command(u"click customListsManage"_s).startsWith(u"value"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(client.routes().contains(u"/user/cinefilo"_s), 10000);
+        QVERIFY(client.command(u"read customListsManage visible"_s).startsWith(u"hook-error"_s));
+        QVERIFY(client.command(u"open popOrGoHome"_s).startsWith(u"value"_s));
+        QVERIFY(shows(client, u"customListsManage"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(_e2e->site().requestsTo(SiteDouble::apiPath(u"/lists")).size() >= listLoads + 2,
+                                 10000);
+        QVERIFY(sheetStill(client));
         QVERIFY(client.command(u"click sheetCloseButton"_s).startsWith(u"value"_s));
         QTRY_VERIFY_WITH_TIMEOUT(client.command(u"read customListsManage visible"_s).startsWith(u"hook-error"_s),
                                  10000);
