@@ -276,7 +276,6 @@ void LibraryEntryWatchedPanel::deleteWatch(int watchId)
     S *s = S::current();
     DialogRequest *question
         = _kit->showConfirmDialogGlobal(s->entryWatchedDeleteConfirm(), s->buttonDelete(), s->buttonDelete(), true);
-    QPointer<LibraryEntryWatchedPanel> self(this);
     connect(question, &KitRequest::finished, this, [this, watchId](const QVariant &answer) {
         if (!answer.toBool() || !shown())
             return;
