@@ -122,13 +122,34 @@ ColumnLayout {
         }
 
         AppButton {
+            id: addButton
+
+            readonly property bool logging: root.panel !== null && root.panel.busy
+
             objectName: "watchedAddButton"
             Layout.fillWidth: true
-            iconName: "visibility"
+            // While a watch is logged, a ring stands where the icon was and the label stays.
+            iconName: logging ? "" : "visibility"
             text: S.entryWatchedAddButton
-            busy: root.panel !== null && root.panel.busy
-            enabled: root.panel !== null && !root.panel.busy
+            enabled: root.panel !== null && !logging
             onClicked: root.panel.addWatch()
+
+            TextMetrics {
+                id: addLabel
+
+                font: addButton.font
+                text: addButton.text
+            }
+
+            AppSpinner {
+                objectName: "watchedAddSpinner"
+                x: addButton.contentItem.x + (addButton.contentItem.width - addLabel.width) / 2 - width - 8
+                anchors.verticalCenter: parent.verticalCenter
+                width: 20
+                height: 20
+                color: addButton.foreground
+                visible: addButton.logging
+            }
         }
 
         Repeater {

@@ -49,6 +49,7 @@ class TestEntryListsView : public QObject
     bool _inNights = false;
     QList<std::pair<int, QJsonValue>> _watches;
     int _nextWatch = 500;
+    std::chrono::milliseconds _addDelay {0};
 
     bool open(int width, bool dark)
     {
@@ -275,7 +276,8 @@ ApplicationWindow {
         _site.routePattern("POST", SiteDouble::apiPath(u"/library/{}/watches"), [this](const RecordedRequest &request) {
             const QJsonValue day = QJsonDocument::fromJson(request.body).object().value(u"watched_at");
             _watches.prepend({_nextWatch, day});
-            return ScriptedResponse::json(200, QJsonObject {{u"success"_s, true}, {u"id"_s, _nextWatch++}});
+            return ScriptedResponse::json(200, QJsonObject {{u"success"_s, true}, {u"id"_s, _nextWatch++}})
+                .after(_addDelay);
         });
         _site.routePattern("GET", SiteDouble::apiPath(u"/library/{}/list-members"), [](const RecordedRequest &) {
             QJsonArray users;
@@ -329,6 +331,7 @@ private Q_SLOTS:
         member.username = u"cinefilo"_s;
         _state->setCurrentUser(member);
         resetSite();
+        _addDelay = 0ms;
         _sheets.clear();
         _site.clearRequests();
     }
@@ -408,8 +411,14 @@ private Q_SLOTS:
         QVERIFY(sheetSettled());
         QTRY_VERIFY(item(u"watchedEmpty"_s));
         QVERIFY(panelStill());
+        _addDelay = 1500ms;
         QVERIFY(click(u"watchedAddButton"_s));
+        // The ring stands in for the icon while the site answers.
+        QTRY_VERIFY(item(u"watchedAddSpinner"_s));
+        QVERIFY(!item(u"watchedAddButton"_s)->isEnabled());
+        saveScreenshot(u"watched_logging_1200_light"_s);
         QTRY_COMPARE(items(u"watchedRow"_s).size(), 1);
+        QVERIFY(!item(u"watchedAddSpinner"_s));
         QTRY_COMPARE(text(u"statsTileCount_watched"_s), u"9"_s);
         // A second watch on the same day is refused in the sheet.
         QVERIFY(click(u"watchedAddButton"_s));
