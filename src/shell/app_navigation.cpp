@@ -251,7 +251,7 @@ QVariantMap AppNavigation::libraryEntryPageFromRoute(const RouteState &state)
 
 static QVariantMap profileProperties(const std::optional<PublicProfileRouteExtra> &extra)
 {
-    return {{u"initialTab"_s, 0},
+    return {{u"initialTab"_s, extra ? extra->initialTab : 0},
             {u"initialUser"_s, orNull(extra ? extra->user : QVariant())},
             {u"carouselUsers"_s, orNull(extra ? extra->carouselUsers : QVariant())},
             {u"carouselIndex"_s, orNull(extra ? extra->carouselIndex : QVariant())}};

@@ -33,3 +33,11 @@ void SheetRequest::closeWithValue()
 {
     finish(_closeValue);
 }
+
+void SheetRequest::setSuspended(bool suspended)
+{
+    if (_suspended == suspended)
+        return;
+    _suspended = suspended;
+    Q_EMIT suspendedChanged();
+}

@@ -37,6 +37,8 @@ class SheetRequest : public KitRequest
     Q_PROPERTY(QVariantMap options READ options CONSTANT FINAL)
     /// Title size in the header (20).
     Q_PROPERTY(qreal titleFontSize READ titleFontSize CONSTANT FINAL)
+    /// The sheet stays open but steps aside (hidden, letting input through) while a page it opened is shown.
+    Q_PROPERTY(bool suspended READ suspended WRITE setSuspended NOTIFY suspendedChanged FINAL)
 
 public:
     SheetRequest(QQmlComponent *content, const QString &title, const QVariantMap &options, QObject *parent = nullptr);
@@ -53,9 +55,14 @@ public:
     qreal titleFontSize() const { return _titleFontSize; }
     QString builtIn() const { return _options.value(QStringLiteral("builtIn")).toString(); }
     QVariantMap options() const { return _options; }
+    bool suspended() const { return _suspended; }
+    void setSuspended(bool suspended);
 
     /// Close button, closing drag or fling: closes with `closeValue`.
     Q_INVOKABLE void closeWithValue();
+
+Q_SIGNALS:
+    void suspendedChanged();
 
 private:
     QPointer<QQmlComponent> _content;
@@ -69,4 +76,5 @@ private:
     qreal _maxIntrinsicFraction = 0.9;
     qreal _intrinsicContentPadding = 8;
     qreal _titleFontSize = 20;
+    bool _suspended = false;
 };

@@ -154,11 +154,29 @@ void SampleSiteCatalogue::addSampleActivity()
                   {101, 102},
                   u"2026-01-02 10:00:00"_s,
                   {{101, u"2026-01-02 10:00:00"_s}, {102, u"2026-01-02 10:05:00"_s}}});
+    // The other members' own lists too, one of them empty, for the custom-lists sheet.
+    const auto addCustom
+        = [this](int ownerId, const QString &name, const QString &description, const QList<int> &entryIds) {
+              listsOf(ownerId);
+              const int id = _nextList++;
+              QHash<int, QString> added;
+              for (const int entryId : entryIds)
+                  added.insert(entryId, u"2026-01-03 18:00:00"_s);
+              lists.append({id, ownerId, u"custom_"_s + QString::number(id), name, description, false, true, entryIds,
+                            u"2026-01-03 18:00:00"_s, added});
+          };
+    addCustom(1, u"Ciclo Víctor Erice"_s, u"Sus largometrajes, en orden."_s, {104});
+    addCustom(1, u"Para ver en familia"_s, {}, {});
+    addCustom(3, u"Kurzfilme"_s, u"Weniger als eine Stunde."_s, {104});
     put(2, u"likes"_s, 101);
     put(2, u"watched"_s, 102);
     put(3, u"favorites"_s, 104);
     put(3, u"watched"_s, 104);
     watches.append({_nextWatch++, 2, 102, u"2026-01-05"_s});
+    // A long log of one entry, beyond two pages of the watch sheet, with one watch without a date.
+    for (int i = 0; i < 44; ++i)
+        watches.append({_nextWatch++, 2, 101, QDate(2022, 1, 8).addDays(7 * i).toString(u"yyyy-MM-dd"_s)});
+    watches.append({_nextWatch++, 2, 101, {}});
     watches.append({_nextWatch++, 3, 104, {}});
     // Two watches of today, so the community's popular entries of the week are not empty.
     const QString today = now().toUTC().date().toString(u"yyyy-MM-dd"_s);
@@ -632,6 +650,12 @@ void SampleSiteCatalogue::installWatches(SiteDouble &site)
             if (!QDate::fromString(date, u"yyyy-MM-dd"_s).isValid())
                 return ScriptedResponse::error(400, "rest_invalid_param", "Invalid date");
         }
+        // One watch a day and one without a date per member and entry, as the site keeps them.
+        const bool taken = std::any_of(watches.cbegin(), watches.cend(), [viewer, id, &date](const Watch &watch) {
+            return watch.userId == viewer->id && watch.entryId == id && watch.watchedAt == date;
+        });
+        if (taken)
+            return ScriptedResponse::error(409, "watch_exists", "Ya registraste un visionado en esa fecha");
         const int watchId = _nextWatch++;
         watches.append({watchId, viewer->id, id, date});
         return SampleSite::ok({{u"id"_s, watchId}});
@@ -990,10 +1014,26 @@ void SampleSiteCatalogue::installListChanges(SiteDouble &site)
                          [id](const List *a, const List *b) { return a->addedAt.value(id) > b->addedAt.value(id); });
         const QString timeKey = key == u"watched" ? u"watched_at"_s : u"added_at"_s;
         QVariantList users;
+        QSet<int> listed;
         for (const List *holder : holding) {
             OrderedJsonObject row = memberRow(holder->ownerId);
             row.insert(timeKey, holder->addedAt.value(id));
             users.append(SampleSite::object(row));
+            listed.insert(holder->ownerId);
+        }
+        // A logged watch counts as watched too (as the detail's counter has it), with its latest day; a log of
+        // dateless watches only has no date.
+        if (key == u"watched") {
+            QMap<int, QString> latest;
+            for (const Watch &watch : watches) {
+                if (watch.entryId == id && !listed.contains(watch.userId))
+                    latest[watch.userId] = std::max(latest.value(watch.userId), watch.watchedAt);
+            }
+            for (auto it = latest.cbegin(); it != latest.cend(); ++it) {
+                OrderedJsonObject row = memberRow(it.key());
+                row.insert(timeKey, it.value().isEmpty() ? u"0000-00-00 00:00:00"_s : it.value() + u" 00:00:00"_s);
+                users.append(SampleSite::object(row));
+            }
         }
         return SampleSite::ok(memberPage(request, users));
     });
@@ -1210,10 +1250,12 @@ void SampleSiteCatalogue::installPlayFeeds(SiteDouble &site)
             return SampleSite::notSignedIn();
         const int limit = qBound(1, request.queryValue(u"limit"_s).toInt(), 100);
         QVariantList rows;
-        // Newest logged first.
+        // Newest logged first; a member's later watches of the same entry add no row.
+        QSet<std::pair<int, int>> seen;
         for (auto it = watches.crbegin(); it != watches.crend() && rows.size() < limit; ++it) {
-            if (!inScope(request, viewer->id, it->userId))
+            if (!inScope(request, viewer->id, it->userId) || seen.contains({it->userId, it->entryId}))
                 continue;
+            seen.insert({it->userId, it->entryId});
             OrderedJsonObject row {{u"entry_id"_s, it->entryId}};
             addMember(row, u"user_id"_s, it->userId);
             row.insert(u"watched_at"_s, textOrNull(it->watchedAt));

@@ -118,6 +118,8 @@ private Q_SLOTS:
         entryExtra.entry = QVariantMap {{u"id"_s, 34}, {u"title"_s, u"Metropolis"_s}};
         PublicProfileRouteExtra profileExtra;
         profileExtra.user = QVariantMap {{u"username"_s, u"ana"_s}};
+        PublicProfileRouteExtra listsTabExtra = profileExtra;
+        listsTabExtra.initialTab = 4;
 
         QTest::newRow("entry id of letters") << u"/library/abc"_s << QVariant() << u"entryId"_s << QVariant(0);
         QTest::newRow("entry id from the path") << u"/library/12"_s << QVariant() << u"entryId"_s << QVariant(12);
@@ -136,6 +138,10 @@ private Q_SLOTS:
             << u"/user/bob"_s << QVariant::fromValue(profileExtra) << u"username"_s << QVariant(u"bob"_s);
         QTest::newRow("profile by id takes the extra's name")
             << u"/user-id/9"_s << QVariant::fromValue(profileExtra) << u"username"_s << QVariant(u"ana"_s);
+        QTest::newRow("profile opens on the extra's tab")
+            << u"/user/ana"_s << QVariant::fromValue(listsTabExtra) << u"initialTab"_s << QVariant(4);
+        QTest::newRow("profile without extra opens on its first tab")
+            << u"/user/ana"_s << QVariant() << u"initialTab"_s << QVariant(0);
         QTest::newRow("profile by id of letters") << u"/user-id/x1"_s << QVariant() << u"userId"_s << QVariant(0);
         QTest::newRow("library query") << u"/library?genre=drama"_s << QVariant() << u"initialBrowseQuery"_s
                                        << QVariant(QVariantMap {{u"genre"_s, u"drama"_s}});

@@ -170,7 +170,18 @@ Item {
                 libraryEntryId: sheetModel.entryId
                 editRatingHandler: () => root.openMyRatingSheet()
                 viewVotesHandler: () => root.openRatingVotersSheet()
+                statsRow: sheetModel.validEntry && !sheetModel.detailFailed ? statsRowComponent : null
                 onRetryRequested: root.controller.refreshCurrentEntryAndReviews()
+            }
+
+            Component {
+                id: statsRowComponent
+
+                LibraryEntryStatsRow {
+                    controller: root.controller
+                    libraryEntryId: sheetModel.entryId
+                    onReviewsRequested: root.scrollToEntryReviews()
+                }
             }
 
             LibraryEntryNetworkNotice {

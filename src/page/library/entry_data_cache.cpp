@@ -229,6 +229,18 @@ void EntryDataCache::clearForRefresh(int entryId)
     Q_EMIT entryChanged(entryId);
 }
 
+void EntryDataCache::setUserLists(int entryId, const QList<UserList> &lists)
+{
+    _userListsByEntry.insert(entryId, lists);
+    Q_EMIT entryChanged(entryId);
+}
+
+void EntryDataCache::setWatches(int entryId, const QList<EntryWatch> &watches)
+{
+    _watchesByEntry.insert(entryId, watches);
+    Q_EMIT entryChanged(entryId);
+}
+
 void EntryDataCache::applyEntryListStats(int entryId, const EntryListStats &stats)
 {
     _listStatsByEntry.insert(entryId, stats);

@@ -71,6 +71,9 @@ public:
 
     /// Drops what pull-to-refresh reloads: detail, relations, detail error, contribution and its error.
     void clearForRefresh(int entryId);
+    /// Replaces the member's cached lists, or watch dates, of the entry (after a toggle or a reload).
+    void setUserLists(int entryId, const QList<UserList> &lists);
+    void setWatches(int entryId, const QList<EntryWatch> &watches);
     /// Keeps the counters and writes them into the cached detail's "list_stats".
     void applyEntryListStats(int entryId, const EntryListStats &stats);
 

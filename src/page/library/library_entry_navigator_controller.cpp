@@ -81,6 +81,7 @@ LibraryEntryNavigatorController::LibraryEntryNavigatorController(QObject *parent
         ensureCurrentEntryData();
         Q_EMIT currentChanged();
     });
+    connect(&_listActions, &EntryListActions::busyChanged, this, &LibraryEntryNavigatorController::entryDataChanged);
     connect(&_cache, &EntryDataCache::entryChanged, this, [this](int entryId) {
         Q_EMIT entryDataChanged(entryId);
         if (entryId == currentEntryId())
@@ -91,7 +92,7 @@ LibraryEntryNavigatorController::LibraryEntryNavigatorController(QObject *parent
 void LibraryEntryNavigatorController::componentComplete()
 {
     if (QQmlEngine *engine = qmlEngine(this); engine && !_kit)
-        _kit = UiKit::of(engine);
+        setUiKit(UiKit::of(engine));
     start();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "page/library/entry_data_cache.h"
+#include "page/library/entry_list_actions.h"
 #include "page/library/entry_pager.h"
 #include "widget/ui_kit.h"
 
@@ -45,6 +46,8 @@ class LibraryEntryNavigatorController : public QObject, public QQmlParserStatus
     Q_PROPERTY(QQuickWindow *window READ window WRITE setWindow NOTIFY windowChanged FINAL)
 
     Q_PROPERTY(EntryPager *pager READ pager CONSTANT FINAL)
+    /// The member's list toggles and watches refresh, for the stats row.
+    Q_PROPERTY(EntryListActions *listActions READ listActions CONSTANT FINAL)
     /// The current entry's effective id (0 when it has none): the one that loads and is shared.
     Q_PROPERTY(int currentEntryId READ currentEntryId NOTIFY currentChanged FINAL)
     /// The app bar's title.
@@ -97,6 +100,7 @@ public:
 
     EntryPager *pager() { return &_pager; }
     EntryDataCache *cache() { return &_cache; }
+    EntryListActions *listActions() { return &_listActions; }
     int currentEntryId() const { return _pager.currentEffectiveEntryId(); }
     QString title() const;
     bool currentDetailLoading() const { return _cache.detailLoading(currentEntryId()); }
@@ -115,7 +119,11 @@ public:
     /// The review to scroll to for `entryId`: only the opening entry gets it, until its scroll is done.
     std::optional<int> pendingReviewScrollFor(int entryId) const;
 
-    void setUiKit(UiKit *kit) { _kit = kit; }
+    void setUiKit(UiKit *kit)
+    {
+        _kit = kit;
+        _listActions.setUiKit(kit);
+    }
     void setFrameScheduler(FrameScheduler scheduler) { _scheduler = std::move(scheduler); }
 
     /// Builds the pager from the parameters and loads the first entry; componentComplete calls it.
@@ -165,6 +173,7 @@ private:
 
     EntryPager _pager;
     EntryDataCache _cache;
+    EntryListActions _listActions {&_cache};
     bool _started = false;
     bool _refreshing = false;
     int _detailRefreshVersion = 0;

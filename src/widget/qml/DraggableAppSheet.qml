@@ -17,10 +17,11 @@ Popup {
     parent: Overlay.overlay
     x: 0
     y: 0
-    width: parent ? parent.width : 0
-    height: parent ? parent.height : 0
+    // A suspended sheet takes no room and no input until the page it opened closes.
+    width: parent && !request.suspended ? parent.width : 0
+    height: parent && !request.suspended ? parent.height : 0
     padding: 0
-    modal: true
+    modal: !request.suspended
     closePolicy: Popup.CloseOnEscape
     Component.onCompleted: open()
     Component.onDestruction: request.release()
@@ -73,6 +74,8 @@ Popup {
     background: Item {}
 
     contentItem: Item {
+        visible: !root.request.suspended
+
         MouseArea {
             objectName: "sheetBarrier"
             anchors.fill: parent
@@ -153,6 +156,8 @@ Popup {
                         onLoaded: {
                             if (item.hasOwnProperty("sheet"))
                                 item.sheet = root.request;
+                            if (item.hasOwnProperty("sheetFlickable"))
+                                item.sheetFlickable = scroller;
                         }
                     }
                 }

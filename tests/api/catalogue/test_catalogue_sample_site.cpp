@@ -882,7 +882,8 @@ void TestCatalogueSampleSite::sampleActivityShowsThroughTheClient()
     // The member's own resume point without a media URL is playback activity too.
     QCOMPARE(playing.size(), 2);
     QCOMPARE(playing.at(0).toMap().value(u"episode_ref"_s), QVariant(u"1x03"_s));
-    QCOMPARE(Fixture::run(Api::getCommunityRecentWatchesBundle(u"all"_s)).value(u"rows"_s).toList().size(), 4);
+    // One row per member and entry, however long the member's log of it.
+    QCOMPARE(Fixture::run(Api::getCommunityRecentWatchesBundle(u"all"_s)).value(u"rows"_s).toList().size(), 3);
 
     QCOMPARE(Fixture::run(Api::getUnreadMessagesCount()), 2);
     QCOMPARE(Fixture::run(Api::getConversations(0)).size(), 2);

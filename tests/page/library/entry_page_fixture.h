@@ -26,6 +26,16 @@ struct EntryPageFixture
     /// The standing answers of the detail and of the contribution; tests replace them.
     SiteDouble::Handler detail
         = [](const RecordedRequest &request) { return detailAnswer(detailOf(request.path.section(u'/', -1).toInt())); };
+    /// The standing answer of the watch dates: one watch; tests replace it.
+    SiteDouble::Handler watches = [](const RecordedRequest &request) {
+        const QJsonObject watch {{QStringLiteral("id"), 5},
+                                 {QStringLiteral("entry_id"), request.path.section(u'/', -2, -2).toInt()},
+                                 {QStringLiteral("watched_at"), QStringLiteral("2026-01-02 20:00:00")}};
+        return ScriptedResponse::json(200,
+                                      QJsonObject {{QStringLiteral("success"), true},
+                                                   {QStringLiteral("entries"), QJsonArray {watch}},
+                                                   {QStringLiteral("total"), 1}});
+    };
     SiteDouble::Handler aporte = [](const RecordedRequest &) {
         return ScriptedResponse::json(200, R"({"success":true,"entry_aporte":{"aporte":{"calidad":"HD"}}})");
     };
@@ -94,15 +104,8 @@ struct EntryPageFixture
             return ScriptedResponse::json(200,
                                           R"({"success":true,"relations":{"related_groups":[],"similar_content":{}}})");
         });
-        site.routePattern("GET", SiteDouble::apiPath(u"/library/{}/watches"), [](const RecordedRequest &request) {
-            const QJsonObject watch {{QStringLiteral("id"), 5},
-                                     {QStringLiteral("entry_id"), request.path.section(u'/', -2, -2).toInt()},
-                                     {QStringLiteral("watched_at"), QStringLiteral("2026-01-02 20:00:00")}};
-            return ScriptedResponse::json(200,
-                                          QJsonObject {{QStringLiteral("success"), true},
-                                                       {QStringLiteral("entries"), QJsonArray {watch}},
-                                                       {QStringLiteral("total"), 1}});
-        });
+        site.routePattern("GET", SiteDouble::apiPath(u"/library/{}/watches"),
+                          [this](const RecordedRequest &request) { return watches(request); });
         site.routePattern("GET", SiteDouble::apiPath(u"/library/{}/aporte"),
                           [this](const RecordedRequest &request) { return aporte(request); });
         site.route("GET", SiteDouble::apiPath(u"/lists"), ScriptedResponse::json(200, R"({"success":true,"lists":[

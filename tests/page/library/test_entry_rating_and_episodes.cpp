@@ -99,7 +99,9 @@ ApplicationWindow {
             [this] {
                 LibraryEntryNavigatorController *c = controller();
                 const int id = c->currentEntryId();
-                return !c->cache()->detailLoading(id) && !c->cache()->relationsLoading(id) && !c->refreshing();
+                // The member's lists too: the stats row they fill moves the panes below it.
+                return !c->cache()->detailLoading(id) && !c->cache()->relationsLoading(id)
+                    && !c->cache()->userListsLoading(id) && !c->cache()->aporteLoading(id) && !c->refreshing();
             },
             5000);
     }
@@ -145,7 +147,11 @@ ApplicationWindow {
         QQuickItem *target = item(name);
         if (!reveal(target))
             return false;
+        QQuickItem *flick = item(u"libraryEntrySheetFlickable"_s);
+        if (flick && !QTest::qWaitFor([flick] { return !flick->property("moving").toBool(); }, 5000))
+            return false;
         const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+        QTest::mouseMove(_window, centre.toPoint());
         QTest::mouseClick(_window, Qt::LeftButton, {}, centre.toPoint());
         return true;
     }

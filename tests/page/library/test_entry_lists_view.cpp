@@ -1,0 +1,450 @@
+#include "core/app_state.h"
+#include "doubles/fail_on_warnings.h"
+#include "doubles/kit_shell.h"
+#include "doubles/site_double.h"
+#include "page/library/library_entry_navigator_controller.h"
+#include "shell/app_navigation.h"
+#include "shell/app_router.h"
+#include "widget/sheet_request.h"
+#include "widget/ui_kit.h"
+#include "widget/widget_setup.h"
+
+#include <QDir>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QQmlApplicationEngine>
+#include <QQmlContext>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtTest>
+
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(Reelmonde_WidgetsPlugin)
+Q_IMPORT_QML_PLUGIN(Reelmonde_Pages_LibraryPlugin)
+
+using namespace Qt::StringLiterals;
+using namespace std::chrono_literals;
+
+// The stats row and its sheets on the entry page in a real window, against a scripted site that keeps the
+// member's likes, watch dates and custom lists.
+class TestEntryListsView : public QObject
+{
+    Q_OBJECT
+
+    SiteDouble _site;
+    QTemporaryDir _dataDir;
+    std::unique_ptr<AppState> _state;
+    KitShell _shell;
+    std::unique_ptr<AppRouter> _router;
+    std::unique_ptr<AppNavigation> _navigation;
+    std::unique_ptr<QQmlApplicationEngine> _engine;
+    QQuickWindow *_window = nullptr;
+    QList<QPointer<SheetRequest>> _sheets;
+
+    // What the scripted site keeps.
+    bool _liked = true;
+    int _likes = 12;
+    bool _inNights = false;
+    QList<std::pair<int, QJsonValue>> _watches;
+    int _nextWatch = 500;
+    std::chrono::milliseconds _addDelay {0};
+
+    bool open(int width, bool dark)
+    {
+        _engine = std::make_unique<QQmlApplicationEngine>();
+        installWidgetKit(*_engine);
+        _shell.services.setRouter(_router.get());
+        _shell.services.setNavigation(_navigation.get());
+        _shell.attachTo(_engine.get());
+        _engine->rootContext()->setContextProperty(u"darkTheme"_s, dark);
+        _engine->rootContext()->setContextProperty(u"windowWidth"_s, width);
+        _engine->loadData(R"(
+import QtQuick
+import QtQuick.Controls
+import Reelmonde.Widgets
+import Reelmonde.Pages.Library
+ApplicationWindow {
+    visible: true
+    width: windowWidth
+    height: 900
+    color: Theme.surface
+    Component.onCompleted: Theme.dark = darkTheme
+    LibraryEntryNavigatorPage {
+        objectName: "page"
+        anchors.fill: parent
+        entryId: 5
+    }
+    OverlayHost {}
+}
+)");
+        connect(UiKit::of(_engine.get()), &UiKit::sheetRequested, this,
+                [this](SheetRequest *request) { _sheets.append(request); });
+        _window
+            = _engine->rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(_engine->rootObjects().first());
+        if (!_window || !QTest::qWaitForWindowExposed(_window))
+            return false;
+        _window->requestActivate();
+        return QTest::qWaitForWindowActive(_window) && settled();
+    }
+
+    LibraryEntryNavigatorController *controller() const
+    {
+        QQuickItem *page = _window->findChild<QQuickItem *>(u"page"_s);
+        return page ? page->property("controller").value<LibraryEntryNavigatorController *>() : nullptr;
+    }
+    bool settled() const
+    {
+        return QTest::qWaitFor(
+            [this] {
+                LibraryEntryNavigatorController *c = controller();
+                if (!c)
+                    return false;
+                EntryDataCache *cache = c->cache();
+                return cache->hasDetail(5) && cache->hasUserLists(5) && !cache->userListsLoading(5)
+                    && !cache->relationsLoading(5) && item(u"libraryEntryStatsRow"_s);
+            },
+            8000);
+    }
+    // Visible items named `name`, in the order of their position on screen.
+    QList<QQuickItem *> items(const QString &name) const
+    {
+        QList<QQuickItem *> found;
+        collect(_window->contentItem(), name, found);
+        if (QQuickItem *overlay = _window->contentItem()->parentItem())
+            for (QQuickItem *child : overlay->childItems())
+                if (child != _window->contentItem())
+                    collect(child, name, found);
+        return found;
+    }
+    QQuickItem *item(const QString &name) const { return items(name).value(0); }
+    static void collect(QQuickItem *item, const QString &name, QList<QQuickItem *> &found)
+    {
+        if (!item || !item->isVisible())
+            return;
+        if (item->objectName() == name)
+            found.append(item);
+        QList<QQuickItem *> children = item->childItems();
+        std::stable_sort(children.begin(), children.end(), [](QQuickItem *a, QQuickItem *b) {
+            return a->mapToScene({}).y() * 10000 + a->mapToScene({}).x()
+                < b->mapToScene({}).y() * 10000 + b->mapToScene({}).x();
+        });
+        for (QQuickItem *child : children)
+            collect(child, name, found);
+    }
+    // Waits for the item, scrolls nothing, and clicks its centre.
+    bool click(const QString &name)
+    {
+        if (!QTest::qWaitFor([&] { return item(name) != nullptr; }, 5000))
+            return false;
+        QQuickItem *target = item(name);
+        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+        QTest::mouseClick(_window, Qt::LeftButton, {}, centre.toPoint());
+        return true;
+    }
+    bool sheetSettled() const
+    {
+        // The sheet fades in over 150 ms; its panel is placed once it has a height.
+        return QTest::qWaitFor(
+            [this] {
+                QQuickItem *panel = item(u"sheetPanel"_s);
+                return panel && panel->height() > 80 && panel->opacity() >= 1;
+            },
+            5000);
+    }
+    // The sheet grew to its content and stands still: taps land where its items are.
+    bool panelStill() const
+    {
+        qreal last = -1;
+        return QTest::qWaitFor(
+            [this, &last] {
+                QQuickItem *panel = item(u"sheetPanel"_s);
+                const qreal now = panel ? panel->y() + 10000 * panel->height() : -1;
+                const bool still = now >= 0 && qFuzzyCompare(now, last);
+                last = now;
+                QTest::qWait(100);
+                return still;
+            },
+            5000);
+    }
+    bool closeSheets()
+    {
+        for (const QPointer<SheetRequest> &sheet : std::as_const(_sheets)) {
+            if (sheet && !sheet->done())
+                sheet->dismiss();
+        }
+        _sheets.clear();
+        return QTest::qWaitFor([this] { return item(u"sheetPanel"_s) == nullptr; }, 5000);
+    }
+    void saveScreenshot(const QString &name)
+    {
+        QTest::mouseMove(_window, QPoint(_window->width() - 2, _window->height() - 2));
+        // The tooltips and hover shades fade out before the picture.
+        QTest::qWait(300);
+        QDir().mkpath(QStringLiteral(SCREENSHOT_DIR));
+        QVERIFY(_window->grabWindow().save(QStringLiteral(SCREENSHOT_DIR) + u"/entry_lists_"_s + name + u".png"_s));
+    }
+    QString text(const QString &name) const
+    {
+        QQuickItem *found = item(name);
+        return found ? found->property("text").toString() : QString();
+    }
+
+    QJsonArray listsJson() const
+    {
+        return {
+            QJsonObject {{u"id"_s, 1},
+                         {u"list_key"_s, u"likes"_s},
+                         {u"name"_s, u"Me gusta"_s},
+                         {u"is_system"_s, true},
+                         {u"entry_count"_s, 30},
+                         {u"contains_entry"_s, _liked}},
+            QJsonObject {{u"id"_s, 2},
+                         {u"list_key"_s, u"watchlist"_s},
+                         {u"name"_s, u"Pendientes"_s},
+                         {u"is_system"_s, true},
+                         {u"entry_count"_s, 4},
+                         {u"contains_entry"_s, true}},
+            QJsonObject {{u"id"_s, 7},
+                         {u"list_key"_s, u"custom_7"_s},
+                         {u"name"_s, u"Noches de cine clásico"_s},
+                         {u"description"_s, u"Para ver con calma, una por semana, con la luz apagada y sin prisa."_s},
+                         {u"is_system"_s, false},
+                         {u"entry_count"_s, 12},
+                         {u"contains_entry"_s, _inNights}},
+            QJsonObject {{u"id"_s, 8},
+                         {u"list_key"_s, u"custom_8"_s},
+                         {u"name"_s, u"Ciclo Víctor Erice"_s},
+                         {u"is_system"_s, false},
+                         {u"entry_count"_s, 3},
+                         {u"contains_entry"_s, true}},
+            QJsonObject {{u"id"_s, 9},
+                         {u"list_key"_s, u"custom_9"_s},
+                         {u"name"_s, u"Para mi hermana"_s},
+                         {u"is_system"_s, false},
+                         {u"entry_count"_s, 0},
+                         {u"contains_entry"_s, false}}};
+    }
+
+    void route()
+    {
+        _site.routePattern("GET", SiteDouble::apiPath(u"/library/{}"), [this](const RecordedRequest &) {
+            const QJsonObject detail {
+                {u"title"_s, u"El espíritu de la colmena"_s},
+                {u"content_type"_s, u"pelicula"_s},
+                {u"technical"_s, QJsonObject {{u"year"_s, u"1973"_s}}},
+                {u"content_localized"_s, u"<p>En un pueblo de la meseta, dos niñas ven Frankenstein.</p>"_s},
+                {u"list_stats"_s,
+                 QJsonObject {{u"likes"_s, _likes},
+                              {u"favorites"_s, 3},
+                              {u"watchlist"_s, 5},
+                              {u"watched"_s, 8},
+                              {u"reviews"_s, 2}}}};
+            return ScriptedResponse::json(200, QJsonObject {{u"success"_s, true}, {u"entry"_s, detail}});
+        });
+        _site.routePattern("GET", SiteDouble::apiPath(u"/library/{}/relations"), [](const RecordedRequest &) {
+            return ScriptedResponse::json(200, R"({"success":true,"relations":{}})");
+        });
+        _site.route("GET", SiteDouble::apiPath(u"/lists"), [this](const RecordedRequest &) {
+            return ScriptedResponse::json(200, QJsonObject {{u"success"_s, true}, {u"lists"_s, listsJson()}});
+        });
+        _site.route("POST", SiteDouble::apiPath(u"/lists/likes/toggle"), [this](const RecordedRequest &) {
+            _liked = !_liked;
+            _likes += _liked ? 1 : -1;
+            return ScriptedResponse::json(200, QJsonObject {{u"success"_s, true}, {u"added"_s, _liked}}).after(150ms);
+        });
+        _site.route("POST", SiteDouble::apiPath(u"/lists/custom_7/toggle"), [this](const RecordedRequest &) {
+            _inNights = !_inNights;
+            return ScriptedResponse::json(200, QJsonObject {{u"success"_s, true}, {u"added"_s, _inNights}});
+        });
+        _site.routePattern("GET", SiteDouble::apiPath(u"/library/{}/watches"), [this](const RecordedRequest &request) {
+            const int page = std::max(1, request.queryValue(u"page"_s).toInt());
+            const int perPage = std::max(1, request.queryValue(u"per_page"_s).toInt());
+            QJsonArray rows;
+            for (qsizetype i = qsizetype(page - 1) * perPage;
+                 i < std::min<qsizetype>(_watches.size(), qsizetype(page) * perPage); ++i)
+                rows.append(QJsonObject {
+                    {u"id"_s, _watches.at(i).first}, {u"entry_id"_s, 5}, {u"watched_at"_s, _watches.at(i).second}});
+            return ScriptedResponse::json(200,
+                                          QJsonObject {{u"success"_s, true},
+                                                       {u"entries"_s, rows},
+                                                       {u"total"_s, int(_watches.size())},
+                                                       {u"page"_s, page},
+                                                       {u"per_page"_s, perPage}});
+        });
+        _site.routePattern("POST", SiteDouble::apiPath(u"/library/{}/watches"), [this](const RecordedRequest &request) {
+            const QJsonValue day = QJsonDocument::fromJson(request.body).object().value(u"watched_at");
+            _watches.prepend({_nextWatch, day});
+            return ScriptedResponse::json(200, QJsonObject {{u"success"_s, true}, {u"id"_s, _nextWatch++}})
+                .after(_addDelay);
+        });
+        _site.routePattern("GET", SiteDouble::apiPath(u"/library/{}/list-members"), [](const RecordedRequest &) {
+            QJsonArray users;
+            const QStringList names {u"Ana Torrent"_s,    u"Isabel Tellería"_s, u"Fernando Fernán Gómez"_s,
+                                     u"Teresa Gimpera"_s, u"Kino Fan"_s,        u"Movie Goer"_s};
+            for (int i = 0; i < names.size(); ++i)
+                users.append(QJsonObject {{u"id"_s, 10 + i},
+                                          {u"display_name"_s, names.at(i)},
+                                          {u"added_at"_s, u"2026-01-%1 21:00:00"_s.arg(10 + i)}});
+            return ScriptedResponse::json(
+                200,
+                QJsonObject {{u"success"_s, true}, {u"users"_s, users}, {u"has_more"_s, false}, {u"limit"_s, 100}});
+        });
+    }
+
+    void resetSite()
+    {
+        _liked = true;
+        _likes = 12;
+        _inNights = false;
+        _watches.clear();
+        for (int i = 0; i < 24; ++i)
+            _watches.append({100 + i, QDate(2025, 12, 1).addDays(-9 * i).toString(Qt::ISODate)});
+        _watches.insert(3, {99, QJsonValue::Null});
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(S::load(u"en"_s));
+        QVERIFY(_site.listen());
+        AppConfig config = AppConfig::defaults();
+        config.siteOrigin = _site.origin();
+        config.webAppOrigin = QUrl(u"http://127.0.0.1:9"_s);
+        config.dataDir = _dataDir.path();
+        _state = std::make_unique<AppState>(config);
+        _state->setAppVersion(u"1.0.0"_s);
+        _router = std::make_unique<AppRouter>(
+            QList<AppRoute>(), [](QString) -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; },
+            [](const QString &) { return RoutePage(); });
+        _navigation = std::make_unique<AppNavigation>(_router.get());
+        route();
+    }
+
+    void init()
+    {
+        failOnUnexpectedWarnings();
+        _state->setAuthToken(u"entry-token"_s);
+        ReelmondeUser member;
+        member.id = 7;
+        member.username = u"cinefilo"_s;
+        _state->setCurrentUser(member);
+        resetSite();
+        _addDelay = 0ms;
+        _sheets.clear();
+        _site.clearRequests();
+    }
+
+    void cleanup()
+    {
+        _engine.reset();
+        _window = nullptr;
+    }
+
+    // The row and each of its sheets, wide and narrow, in both themes.
+    void rowAndSheetsInBothThemes_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<int>("lines");
+        QTest::newRow("1200 light") << 1200 << false << 1;
+        QTest::newRow("1200 dark") << 1200 << true << 1;
+        QTest::newRow("500 light") << 500 << false << 2;
+        QTest::newRow("500 dark") << 500 << true << 2;
+    }
+    void rowAndSheetsInBothThemes()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, dark);
+        QVERIFY(open(width, dark));
+        const QString suffix = QString::number(width) + (dark ? u"_dark"_s : u"_light"_s);
+        QTEST(int(items(u"statsRowLine"_s).size()), "lines");
+        QCOMPARE(items(u"statsTileIcon_lists"_s).size(), 1);
+        QCOMPARE(text(u"statsTileCount_likes"_s), u"12"_s);
+        saveScreenshot(u"row_"_s + suffix);
+
+        QVERIFY(click(u"statsTileCount_likes"_s));
+        QVERIFY(sheetSettled());
+        QTRY_VERIFY(item(u"memberList"_s) && item(u"memberList"_s)->property("count").toInt() == 6);
+        saveScreenshot(u"members_"_s + suffix);
+        QVERIFY(closeSheets());
+
+        QVERIFY(click(u"statsTileIcon_watched"_s));
+        QVERIFY(sheetSettled());
+        QTRY_VERIFY(items(u"watchedRow"_s).size() >= 20);
+        QVERIFY(panelStill());
+        saveScreenshot(u"watched_"_s + suffix);
+        QVERIFY(click(u"watchedDateButton"_s));
+        QTRY_VERIFY(item(u"datePickerYear"_s));
+        saveScreenshot(u"watched_picker_"_s + suffix);
+        QTest::keyClick(_window, Qt::Key_Escape);
+        QTRY_VERIFY(!item(u"datePickerYear"_s));
+        QVERIFY(closeSheets());
+
+        QVERIFY(click(u"statsTileIcon_lists"_s));
+        QVERIFY(sheetSettled());
+        QTRY_COMPARE(items(u"customListRow"_s).size(), 3);
+        saveScreenshot(u"custom_lists_"_s + suffix);
+        QVERIFY(closeSheets());
+    }
+
+    // A tap on the heart flips the like, with its spinner meanwhile; the count follows.
+    void theHeartTogglesTheLike()
+    {
+        QVERIFY(open(1200, false));
+        QVERIFY(click(u"statsTileIcon_likes"_s));
+        QTRY_COMPARE(text(u"statsTileCount_likes"_s), u"11"_s);
+        QCOMPARE(UiKit::of(_engine.get())->snackBar()->message(), u"Removed from Likes"_s);
+        QVERIFY(click(u"statsTileIcon_likes"_s));
+        QTRY_COMPARE(text(u"statsTileCount_likes"_s), u"12"_s);
+        QCOMPARE(_site.requestsTo(SiteDouble::apiPath(u"/lists/likes/toggle")).size(), 2);
+    }
+
+    // Logging today's watch in the sheet fills the list, and the row's counter follows only on a real change.
+    void aWatchLoggedInTheSheetReachesTheRow()
+    {
+        _watches.clear();
+        QVERIFY(open(1200, false));
+        QCOMPARE(text(u"statsTileCount_watched"_s), u"8"_s);
+        QVERIFY(click(u"statsTileIcon_watched"_s));
+        QVERIFY(sheetSettled());
+        QTRY_VERIFY(item(u"watchedEmpty"_s));
+        QVERIFY(panelStill());
+        _addDelay = 1500ms;
+        QVERIFY(click(u"watchedAddButton"_s));
+        // The ring stands in for the icon while the site answers.
+        QTRY_VERIFY(item(u"watchedAddSpinner"_s));
+        QVERIFY(!item(u"watchedAddButton"_s)->isEnabled());
+        saveScreenshot(u"watched_logging_1200_light"_s);
+        QTRY_COMPARE(items(u"watchedRow"_s).size(), 1);
+        QVERIFY(!item(u"watchedAddSpinner"_s));
+        QTRY_COMPARE(text(u"statsTileCount_watched"_s), u"9"_s);
+        // A second watch on the same day is refused in the sheet.
+        QVERIFY(click(u"watchedAddButton"_s));
+        QTRY_COMPARE(UiKit::of(_engine.get())->snackBar()->message(),
+                     u"You already have a watch on that date for this entry."_s);
+        QCOMPARE(items(u"watchedRow"_s).size(), 1);
+    }
+
+    // A tick in the custom-lists sheet waits for the site and lights the Lists tile.
+    void aTickInTheCustomListsSheet()
+    {
+        QVERIFY(open(1200, false));
+        QVERIFY(click(u"statsTileIcon_lists"_s));
+        QVERIFY(sheetSettled());
+        QTRY_COMPARE(items(u"customListCheck"_s).size(), 3);
+        QVERIFY(panelStill());
+        QVERIFY(!items(u"customListCheck"_s).first()->property("checked").toBool());
+        QQuickItem *check = items(u"customListCheck"_s).first();
+        QTest::mouseClick(_window, Qt::LeftButton, {},
+                          check->mapToScene(QPointF(check->width() / 2, check->height() / 2)).toPoint());
+        QTRY_VERIFY(items(u"customListCheck"_s).first()->property("checked").toBool());
+        QTRY_COMPARE(UiKit::of(_engine.get())->snackBar()->message(), u"Added to Noches de cine clásico"_s);
+        // The page read the member's lists again.
+        QTRY_COMPARE(_site.requestsTo(SiteDouble::apiPath(u"/lists")).size(), 3);
+    }
+};
+
+QTEST_MAIN(TestEntryListsView)
+#include "test_entry_lists_view.moc"
