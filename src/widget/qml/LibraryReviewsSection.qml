@@ -43,6 +43,11 @@ ColumnLayout {
         }
         return null;
     }
+    /// Opens the sheet of the members who liked the review.
+    function openLikes(reviewId) {
+        likers.start(root.libraryEntryId, reviewId);
+        UiKit.showDraggableAppSheet(likesContent, S.reviewsLikesTitle, { titleFontSize: 18 });
+    }
     /// Scrolls the header of the other members' reviews to just below the top of the scroll view.
     function scrollOthersHeaderIntoView() {
         headerScroll.restart();
@@ -50,6 +55,32 @@ ColumnLayout {
 
     spacing: 0
     Component.onCompleted: thread.start()
+
+    LibraryReviewLikesDialog {
+        id: likers
+    }
+
+    Component {
+        id: likesContent
+
+        ReelmondePaginatedUserListSheetBody {
+            objectName: "reviewLikesSheet"
+            implicitHeight: 480
+            pages: likers.pages
+            onMemberTapped: userId => {
+                if (userId >= 1)
+                    AppNavigation.openPublicProfileById(userId);
+            }
+            emptyView: Component {
+                EmptyDataWidget {
+                    anchors.margins: 8
+                    iconName: "thumb_up"
+                    title: S.reviewsLikesEmptyTitle
+                    subtitle: S.reviewsLikesEmptySubtitle
+                }
+            }
+        }
+    }
 
     LibraryReviewsSectionController {
         id: thread
@@ -234,9 +265,11 @@ ColumnLayout {
 
                         Layout.fillWidth: true
                         group: modelData
+                        thread: root.controller
                         libraryEntryId: root.libraryEntryId
                         rateEnabled: root.rateEnabled
                         onRateTapped: root.rateTapped()
+                        onLikesRequested: reviewId => root.openLikes(reviewId)
                     }
                 }
             }
@@ -285,7 +318,9 @@ ColumnLayout {
 
                     Layout.fillWidth: true
                     group: modelData
+                    thread: root.controller
                     libraryEntryId: root.libraryEntryId
+                    onLikesRequested: reviewId => root.openLikes(reviewId)
                 }
             }
 
