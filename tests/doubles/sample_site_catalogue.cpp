@@ -1143,6 +1143,8 @@ void SampleSiteCatalogue::installReviewChanges(SiteDouble &site)
                           edited->content = content;
                           if (body.value(u"lang").isString())
                               edited->lang = body.value(u"lang").toString();
+                          if (!editAnswersWithComment)
+                              return SampleSite::ok();
                           return SampleSite::ok({{u"comment"_s, SampleSite::object(reviewJson(*edited, viewer->id))}});
                       });
     site.routePattern("POST", SiteDouble::apiPath(u"/library/{}/reviews/{}/delete"),
@@ -1161,6 +1163,8 @@ void SampleSiteCatalogue::installReviewChanges(SiteDouble &site)
                           }
                           reviews.removeIf([&ids](const Review &candidate) { return ids.contains(candidate.id); });
                           votes.removeIf([&ids](const Vote &vote) { return ids.contains(vote.reviewId); });
+                          if (!deleteAnswersWithIds)
+                              return SampleSite::ok();
                           QVariantList deleted;
                           for (const int id : ids)
                               deleted.append(id);
