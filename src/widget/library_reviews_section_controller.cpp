@@ -367,6 +367,8 @@ QCoro::Task<> LibraryReviewsSectionController::loadTask()
         Q_EMIT loaded(QVariant::fromValue(nullptr));
         if (self && generation == _generation)
             notifyReviewStats();
+        if (self && generation == _generation)
+            QCoro::connect(tryScrollToPendingReview(), this, [] {});
     } catch (const std::exception &error) {
         if (!self || generation != _generation)
             co_return;
@@ -988,4 +990,167 @@ QCoro::Task<> LibraryReviewsSectionController::deleteCommentTask(int reviewId)
     }
     notifyReviewStats();
     Q_EMIT snackBarRequested(deleted, 1);
+}
+
+QVariant LibraryReviewsSectionController::scrollToReviewIdValue() const
+{
+    return _pendingScrollReviewId ? QVariant(*_pendingScrollReviewId) : QVariant::fromValue(nullptr);
+}
+
+void LibraryReviewsSectionController::queueScrollToReview(const QVariant &id)
+{
+    bool ok = false;
+    const int value = id.isValid() && !id.isNull() ? id.toInt(&ok) : 0;
+    if (!ok || value <= 0)
+        return;
+    _pendingScrollReviewId = value;
+    Q_EMIT scrollToReviewIdChanged();
+}
+
+bool LibraryReviewsSectionController::isReviewPresent(int reviewId) const
+{
+    return findRootForTarget(reviewId).has_value();
+}
+
+std::optional<LibraryReviewEntry> LibraryReviewsSectionController::findRootForTarget(int reviewId) const
+{
+    for (const QList<LibraryReviewGroup> *list : {&_myGroups, &_groups}) {
+        for (const LibraryReviewGroup &group : *list) {
+            for (const LibraryReviewEntry &entry : group.entries) {
+                if (LibraryReviewThreadEdits::entryTreeContains(entry, reviewId))
+                    return entry;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+QCoro::Task<> LibraryReviewsSectionController::tryScrollToPendingReview()
+{
+    QPointer<LibraryReviewsSectionController> self(this);
+    if (!_pendingScrollReviewId || *_pendingScrollReviewId <= 0 || _scrollToReviewRunning || _loading)
+        co_return;
+    _scrollToReviewRunning = true;
+    const int target = *_pendingScrollReviewId;
+    _pendingScrollReviewId.reset();
+    Q_EMIT scrollToReviewIdChanged();
+    const int entryId = _libraryEntryId;
+    QCoro::Task<bool> search = ensureReviewLoaded(target);
+    const bool found = co_await search;
+    if (!self)
+        co_return;
+    _scrollToReviewRunning = false;
+    if (entryId != _libraryEntryId)
+        co_return;
+    if (!found) {
+        Q_EMIT othersHeaderScrollRequested();
+        Q_EMIT scrollDone();
+        co_return;
+    }
+    // A reply's root opens its composer under the thread, whatever the reply rule says.
+    if (const std::optional<LibraryReviewEntry> root = findRootForTarget(target); root && root->id != target)
+        setReplyComposerOpen(root->id, true);
+    Q_EMIT scrollToReviewRequested(target);
+}
+
+QCoro::Task<bool> LibraryReviewsSectionController::ensureReviewLoaded(int reviewId)
+{
+    QPointer<LibraryReviewsSectionController> self(this);
+    const int entryId = _libraryEntryId;
+    // The page shown first, then the others in order; on each, the reply pages of its roots (and of the
+    // viewer's), all within one budget of reply pages.
+    QList<int> pages {_page};
+    for (int page = 1; page <= _totalPages; ++page) {
+        if (page != _page)
+            pages.append(page);
+    }
+    int passes = 0;
+    for (qsizetype index = 0; index < pages.size(); ++index) {
+        const int page = pages.at(index);
+        if (index > 0) {
+            // A fetched page may report another number of pages.
+            if (page > _totalPages)
+                break;
+            bool superseded = false;
+            QCoro::Task<bool> fetch = fetchOthersPageForSearch(page, superseded);
+            const bool fetched = co_await fetch;
+            if (!self || entryId != _libraryEntryId || superseded)
+                co_return false;
+            if (!fetched)
+                continue;
+        }
+        for (; passes < maxReplyPasses; ++passes) {
+            if (isReviewPresent(reviewId))
+                co_return true;
+            std::optional<int> next;
+            for (const QList<LibraryReviewGroup> *list : {&_myGroups, &_groups}) {
+                for (const LibraryReviewGroup &group : *list) {
+                    for (const LibraryReviewEntry &entry : group.entries) {
+                        if (!next && entry.repliesHasMore)
+                            next = entry.id;
+                    }
+                }
+            }
+            if (!next)
+                break;
+            QCoro::Task<> more = loadMoreRepliesTask(*next);
+            co_await more;
+            if (!self || entryId != _libraryEntryId)
+                co_return false;
+        }
+        if (isReviewPresent(reviewId))
+            co_return true;
+    }
+    co_return isReviewPresent(reviewId);
+}
+
+QCoro::Task<bool> LibraryReviewsSectionController::fetchOthersPageForSearch(int page, bool &superseded)
+{
+    QPointer<LibraryReviewsSectionController> self(this);
+    // Unlike a page the member asks for, the search shows no busy page bar; the member's own page, sort or
+    // filter change still wins over it through the generation number.
+    const int generation = ++_generation;
+    QCoro::Task<QVariantMap> request
+        = ReelmondeApi::getLibraryReviews(_libraryEntryId, page, _sort, languageQueryParam(), reviewContentLangCode());
+    const QVariantMap answer = co_await request;
+    if (!self)
+        co_return false;
+    if (generation != _generation) {
+        superseded = true;
+        co_return false;
+    }
+    if (!answer.value(u"success"_s).toBool())
+        co_return false;
+    _groups = groupsOf(answer.value(u"groups"_s));
+    _totalRoot = intOr(answer, u"total_root"_s, _totalRoot);
+    _totalRootOthers = intOr(answer, u"total_root_others"_s, _totalRootOthers);
+    _totalRootOthersAll = intOr(answer, u"total_root_others_all"_s, _totalRootOthersAll);
+    _totalRootOthersInUiLang = intOr(answer, u"total_root_others_in_ui_lang"_s, _totalRootOthersInUiLang);
+    _page = intOr(answer, u"page"_s, page);
+    _totalPages = std::max(1, intOr(answer, u"total_pages"_s, _totalPages));
+    Q_EMIT groupsChanged();
+    Q_EMIT totalsChanged();
+    Q_EMIT pagesChanged();
+    co_return true;
+}
+
+void LibraryReviewsSectionController::setHighlightedReviewId(int id)
+{
+    if (_highlightedReviewId == id)
+        return;
+    _highlightedReviewId = id;
+    Q_EMIT highlightedReviewIdChanged();
+}
+
+void LibraryReviewsSectionController::finishScrollToReview(int reviewId, bool laidOut)
+{
+    if (laidOut) {
+        setHighlightedReviewId(reviewId);
+        // A later scroll to another review keeps its own highlight.
+        QTimer::singleShot(_highlightDuration, this, [this, reviewId] {
+            if (_highlightedReviewId == reviewId)
+                setHighlightedReviewId(0);
+        });
+    }
+    Q_EMIT scrollDone();
 }

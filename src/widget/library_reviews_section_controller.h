@@ -87,6 +87,10 @@ class LibraryReviewsSectionController : public LibraryReviewVoteHost
     Q_PROPERTY(int replyMinimumLength READ replyMinimumLength CONSTANT FINAL)
     /// The tile drawn highlighted (the review the viewer was taken to), 0 for none.
     Q_PROPERTY(int highlightedReviewId READ highlightedReviewId NOTIFY highlightedReviewIdChanged FINAL)
+    /// A review to find, bring into view and highlight after the next successful full load; a new value
+    /// above 0 is queued, anything else is ignored.
+    Q_PROPERTY(QVariant scrollToReviewId READ scrollToReviewIdValue WRITE queueScrollToReview NOTIFY
+                   scrollToReviewIdChanged FINAL)
     /// Runs the dialogs of edits and deletions; the engine's kit when unset.
     Q_PROPERTY(UiKit *uiKit READ uiKit WRITE setUiKit NOTIFY uiKitChanged FINAL)
 
@@ -94,12 +98,17 @@ public:
     /// The shortest root review and reply, in UTF-16 code units after the shared trim.
     static constexpr int minimumRootLength = 200;
     static constexpr int minimumReplyLength = 100;
+    /// The most reply pages a search for a review fetches.
+    static constexpr int maxReplyPasses = 80;
 
     explicit LibraryReviewsSectionController(QObject *parent = nullptr);
 
     /// How long a full load or a page fetch may wait for the site before it fails as a connection failure.
     std::chrono::milliseconds requestTimeout() const { return _requestTimeout; }
     void setRequestTimeout(std::chrono::milliseconds timeout) { _requestTimeout = timeout; }
+    /// How long the review scrolled to stays highlighted.
+    std::chrono::milliseconds highlightDuration() const { return _highlightDuration; }
+    void setHighlightDuration(std::chrono::milliseconds duration) { _highlightDuration = duration; }
 
     int libraryEntryId() const { return _libraryEntryId; }
     void setLibraryEntryId(int id);
@@ -148,6 +157,10 @@ public:
     int submittingReplyForId() const { return _submittingReplyForId; }
     static int replyMinimumLength() { return minimumReplyLength; }
     int highlightedReviewId() const { return _highlightedReviewId; }
+    QVariant scrollToReviewIdValue() const;
+    void queueScrollToReview(const QVariant &id);
+    std::optional<int> pendingScrollReviewId() const { return _pendingScrollReviewId; }
+    bool scrollToReviewRunning() const { return _scrollToReviewRunning; }
     QVariantMap replyTextsValue() const;
     UiKit *uiKit() const;
     void setUiKit(UiKit *kit);
@@ -194,6 +207,20 @@ public:
     Q_INVOKABLE void editComment(int reviewId);
     Q_INVOKABLE void deleteComment(int reviewId);
 
+    /// The view brought the review's tile into place (`laidOut`) or found none: the tile is highlighted for
+    /// a while, and the scroll is done.
+    Q_INVOKABLE void finishScrollToReview(int reviewId, bool laidOut);
+
+    /// The search for the queued review: pages and reply pages until it is loaded, then the scroll.
+    QCoro::Task<> tryScrollToPendingReview();
+    /// Searches the shown page, then the others' pages in order, each with the reply pages of its roots,
+    /// until the review is loaded; whether it is.
+    QCoro::Task<bool> ensureReviewLoaded(int reviewId);
+    /// Whether a root in the search order (the viewer's groups, then the others') holds the review.
+    bool isReviewPresent(int reviewId) const;
+    /// The first root, in the search order, that is the review or holds it.
+    std::optional<LibraryReviewEntry> findRootForTarget(int reviewId) const;
+
     /// Sends the vote and applies its counts wherever the review stands; the tiles' vote host.
     QCoro::Task<> vote(int reviewId, int value) override;
     QCoro::Task<> submitReplyTask(int rootId);
@@ -231,6 +258,14 @@ Q_SIGNALS:
     void replyTextsChanged();
     void uiKitChanged();
     void highlightedReviewIdChanged();
+    void scrollToReviewIdChanged();
+    /// The review was found and loaded: the view scrolls its tile into place and calls
+    /// `finishScrollToReview`.
+    void scrollToReviewRequested(int reviewId);
+    /// The review was not found: the view brings the others' header into view.
+    void othersHeaderScrollRequested();
+    /// A requested scroll to a review ended (found or not).
+    void scrollDone();
     /// After each full load: its error text, or null.
     void loaded(const QVariant &errorText);
     /// The review counts for the host: every root review and whether the viewer has one.
@@ -263,6 +298,10 @@ private:
     void setReplyComposerOpen(int rootId, bool open);
     void setLoadingReplies(int rootId, bool on);
     void setSubmittingReplyFor(int rootId);
+    /// One page of the others' reviews for the search; false when it failed or the member asked for
+    /// another page, sort or filter meanwhile (`superseded`).
+    QCoro::Task<bool> fetchOthersPageForSearch(int page, bool &superseded);
+    void setHighlightedReviewId(int id);
 
     int _libraryEntryId = 0;
     QString _interfaceLanguage;
@@ -298,4 +337,7 @@ private:
     QHash<int, QString> _replyTexts;
     QPointer<UiKit> _kit;
     int _highlightedReviewId = 0;
+    std::optional<int> _pendingScrollReviewId;
+    bool _scrollToReviewRunning = false;
+    std::chrono::milliseconds _highlightDuration {2000};
 };

@@ -396,6 +396,98 @@ private Q_SLOTS:
         QVERIFY(_thread->canRewatch());
     }
 
+    // The search for a review to scroll to: what it fetches, what stays shown, and how it ends.
+    void scrollingToAReview_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<int>("listFetches");
+        QTest::addColumn<int>("replyFetches");
+        QTest::addColumn<int>("page");
+        QTest::addColumn<bool>("found");
+        QTest::newRow("already loaded") << u"reply 3"_s << 0 << 0 << 1 << true;
+        QTest::newRow("reply on a later reply page") << u"reply 12"_s << 0 << 2 << 1 << true;
+        // The shown page's reply pages are searched before the next page is fetched.
+        QTest::newRow("later page") << u"last critique"_s << 2 << 2 << 3 << true;
+        // Every page, each with the reply pages of its roots until none has more.
+        QTest::newRow("missing") << u"missing"_s << 2 << 2 << 3 << false;
+    }
+    void scrollingToAReview()
+    {
+        QFETCH(QString, target);
+        int id = 777777;
+        if (target == u"reply 3")
+            id = 9003;
+        else if (target == u"reply 12")
+            id = 9012;
+        else if (target == u"last critique")
+            id = std::prev(std::find_if(_catalogue->reviews.crbegin(), _catalogue->reviews.crend(),
+                                        [](const SampleSiteCatalogue::Review &review) {
+                                            return review.entryId == entryId && review.parentId == 0
+                                                && review.userId > 500;
+                                        }).base())
+                     ->id;
+        QVERIFY(target != u"last critique"_s || !shown(id));
+        QSignalSpy scrolls(_thread.get(), &LibraryReviewsSectionController::scrollToReviewRequested);
+        QSignalSpy header(_thread.get(), &LibraryReviewsSectionController::othersHeaderScrollRequested);
+        QSignalSpy done(_thread.get(), &LibraryReviewsSectionController::scrollDone);
+        _thread->queueScrollToReview(id);
+        await(_thread->tryScrollToPendingReview());
+        QTEST(listRequests(), "listFetches");
+        QTEST(int(requests(u"/replies"_s).size()), "replyFetches");
+        QTEST(_thread->page(), "page");
+        QVERIFY(!_thread->scrollToReviewRunning());
+        QVERIFY(!_thread->pendingScrollReviewId());
+        QFETCH(bool, found);
+        if (!found) {
+            QCOMPARE(scrolls.size(), 0);
+            QCOMPARE(header.size(), 1);
+            QCOMPARE(done.size(), 1);
+            return;
+        }
+        QCOMPARE(scrolls.size(), 1);
+        QCOMPARE(scrolls.first().first().toInt(), id);
+        QVERIFY(shown(id));
+        // A reply opens its root's composer, though the rule offers the viewer no reply button there.
+        QCOMPARE(_thread->replyComposerOpenIds().contains(_rootId), target.startsWith(u"reply"_s));
+        QCOMPARE(done.size(), 0);
+        _thread->setHighlightDuration(std::chrono::milliseconds(150));
+        _thread->finishScrollToReview(id, true);
+        QCOMPARE(_thread->highlightedReviewId(), id);
+        QCOMPARE(done.size(), 1);
+        QTRY_COMPARE(_thread->highlightedReviewId(), 0);
+    }
+
+    // An id of 0 or none starts nothing; the highlight lasts 2 s unless shortened.
+    void scrollTargetsBelowOneAreIgnored()
+    {
+        QCOMPARE(_thread->highlightDuration(), std::chrono::milliseconds(2000));
+        for (const QVariant &id : {QVariant(0), QVariant(-3), QVariant::fromValue(nullptr), QVariant()}) {
+            _thread->queueScrollToReview(id);
+            QVERIFY(!_thread->pendingScrollReviewId());
+        }
+    }
+
+    // A site that always says more replies follow ends the search after 80 reply pages.
+    void theReplyPassesEnd()
+    {
+        _site.clearRoutes();
+        _site.routePattern("GET", SiteDouble::apiPath(u"/library/{}/reviews/{}/replies"),
+                           [](const RecordedRequest &request) {
+                               return ScriptedResponse::json(
+                                   200, QJsonObject {{u"success"_s, true},
+                                                     {u"replies"_s, QJsonArray()},
+                                                     {u"total"_s, 12},
+                                                     {u"page"_s, request.queryValue(u"page"_s).toInt()},
+                                                     {u"has_more"_s, true}});
+                           });
+        _sample->install(_site);
+        _catalogue->install(_site);
+        _site.clearRequests();
+        _thread->queueScrollToReview(777777);
+        await(_thread->tryScrollToPendingReview());
+        QCOMPARE(requests(u"/replies"_s).size(), LibraryReviewsSectionController::maxReplyPasses);
+    }
+
     // The tiles' vote host: the answer's counts on a root and on a reply, in the others' list.
     void voting()
     {
