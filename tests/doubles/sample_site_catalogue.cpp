@@ -294,7 +294,7 @@ void SampleSiteCatalogue::addMember(OrderedJsonObject &row, const QString &idKey
     const SampleSite::Member *found = member(userId);
     row.insert(idKey, userId);
     row.insert(u"username"_s, found ? found->username : QString());
-    row.insert(u"display_name"_s, found ? found->displayName : QString());
+    row.insert(u"display_name"_s, found ? found->displayName : reviewerNames.value(userId));
     row.insert(u"avatar_url"_s, QString());
 }
 

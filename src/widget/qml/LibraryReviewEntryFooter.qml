@@ -4,8 +4,9 @@ import Reelmonde.I18n
 import Reelmonde.Widgets
 
 /// What stands under a root review in its thread: the reply composer while it is open, the loaded replies,
-/// and the button that loads the next page of them.
-ColumnLayout {
+/// and the button that loads the next page of them. A plain column: the replies' heights follow their
+/// widths, which a layout here would chase in a polish loop.
+Column {
     id: root
 
     /// The thread that holds the root and runs its replies.
@@ -24,10 +25,15 @@ ColumnLayout {
 
     spacing: 0
 
+    Item {
+        width: 1
+        height: 8
+        visible: root.composerOpen
+    }
+
     LibraryReviewRootComposer {
         objectName: "replyComposer_" + root.rootId
-        Layout.fillWidth: true
-        Layout.topMargin: 8
+        width: root.width
         visible: root.composerOpen
         text: root.composerText
         length: root.thread.textLength(root.composerText)
@@ -44,9 +50,9 @@ ColumnLayout {
         onCancelRequested: root.thread.cancelReply(root.rootId)
     }
 
-    ColumnLayout {
-        Layout.fillWidth: true
-        Layout.topMargin: 8
+    Column {
+        width: root.width
+        topPadding: 8
         visible: root.replies.length > 0
         spacing: 4
 
@@ -59,7 +65,7 @@ ColumnLayout {
                 required property var modelData
 
                 objectName: "reviewTile_" + reply.reviewState.reviewId
-                Layout.fillWidth: true
+                width: root.width
                 libraryEntryId: root.libraryEntryId
                 entry: modelData
                 isReply: true
@@ -74,10 +80,16 @@ ColumnLayout {
         }
     }
 
+    Item {
+        width: 1
+        height: 4
+        visible: loadMore.visible
+    }
+
     AppButton {
+        id: loadMore
+
         objectName: "loadMoreReplies_" + root.rootId
-        Layout.topMargin: 4
-        Layout.alignment: Qt.AlignLeft
         visible: root.entry ? root.entry.repliesHasMore : false
         variant: "text"
         leftPadding: 8
