@@ -7,6 +7,7 @@
 #include "core/text_helpers.h"
 #include "generated/s.h"
 #include "utils/review_bbcode_html.h"
+#include "widget/library_review_entry_standalone_actions.h"
 #include "widget/library_review_thread_edits.h"
 #include "widget/library_reviews_section.h"
 #include "widget/ui_kit.h"
@@ -848,28 +849,19 @@ QCoro::Task<> LibraryReviewsSectionController::editCommentTask(int reviewId)
     if (!found || !kit)
         co_return;
     const bool isReply = found->parentId > 0;
-    const int minimum = isReply ? minimumReplyLength : minimumRootLength;
     const int entryId = _libraryEntryId;
     const S *texts = S::current();
-    const QString hint
-        = isReply ? texts->reviewsReplyUpdateHintPrefix(minimum) : texts->reviewsCommentUpdateHintPrefix(minimum);
-    QString text = found->contentRaw.isEmpty() ? libraryReviewHtmlToPlain(found->contentHtml) : found->contentRaw;
-    // A text too short reopens the dialog with what the member typed, until it is long enough or cancelled.
-    while (true) {
-        QPointer<DialogRequest> dialog = kit->showTextEditDialogGlobal(hint, text, minimum, texts->filterApplyLabel(),
-                                                                      texts->reviewsEditCommentTitle());
-        QCoro::Task<QVariant> answered = dialog->result();
-        const QVariant answer = co_await answered;
-        if (!self || entryId != _libraryEntryId || !answer.isValid() || answer.isNull())
-            co_return;
-        text = libraryReviewTrimmedText(answer.toString());
-        if (text.isEmpty())
-            co_return;
-        if (text.size() >= minimum)
-            break;
-        Q_EMIT snackBarRequested(
-            isReply ? texts->reviewsReplyMinCharsPrefix(minimum) : texts->reviewsCommentMinCharsPrefix(minimum), -1);
-    }
+    const std::function<bool()> shown = [self, entryId] { return self && entryId == self->_libraryEntryId; };
+    const std::function<void(const QString &)> showError = [self](const QString &message) {
+        if (self)
+            Q_EMIT self->snackBarRequested(message, -1);
+    };
+    QCoro::Task<std::optional<QString>> asked
+        = LibraryReviewEntryStandaloneActions::askForEditedText(kit, *found, shown, showError);
+    const std::optional<QString> edit = co_await asked;
+    if (!edit || !shown())
+        co_return;
+    const QString text = *edit;
     const QString updated = isReply ? texts->reviewsReplyUpdated() : texts->reviewsCommentUpdated();
     QCoro::Task<QVariantMap> request = ReelmondeApi::postLibraryReviewEdit(entryId, reviewId, text, reviewContentLangCode());
     const QVariantMap answer = co_await request;
