@@ -4,6 +4,7 @@
 #include "doubles/sample_site_catalogue.h"
 #include "doubles/site_double.h"
 #include "generated/s.h"
+#include "widget/library_review_entry_standalone_actions.h"
 #include "widget/library_review_thread_edits.h"
 #include "widget/library_reviews_section.h"
 #include "widget/library_reviews_section_controller.h"
@@ -486,6 +487,56 @@ private Q_SLOTS:
         _thread->queueScrollToReview(777777);
         await(_thread->tryScrollToPendingReview());
         QCOMPARE(requests(u"/replies"_s).size(), LibraryReviewsSectionController::maxReplyPasses);
+    }
+
+    // Outside a thread: the own review or no session asks nothing; a vote hands back the answer's counts; an
+    // edit hands back the edited review with the member's text; a deletion reports itself; a card no longer
+    // shown changes nothing.
+    void standaloneActions()
+    {
+        LibraryReviewEntryStandaloneActions actions;
+        actions.setUiKit(&_kit);
+        QList<QVariant> updated;
+        QList<int> deleted;
+        connect(&actions, &LibraryReviewEntryStandaloneActions::entryUpdated, this,
+                [&updated](const QVariant &entry) { updated.append(entry); });
+        connect(&actions, &LibraryReviewEntryStandaloneActions::entryDeleted, this,
+                [&deleted](int id) { deleted.append(id); });
+        connect(&actions, &LibraryReviewEntryStandaloneActions::snackBarRequested, this,
+                [this](const QString &message, int type) { _snacks.append({message, type}); });
+        const LibraryReviewEntry mine = *shown(_myRootId);
+        const LibraryReviewEntry others = *shown(_rootId);
+        QCOMPARE(await(actions.voteLibraryReviewEntry(mine, entryId, 1)), std::nullopt);
+        QCOMPARE(requests(u"/vote"_s).size(), 0);
+        QVERIFY(_snacks.isEmpty());
+        // The tile's own vote: the card shows the counts of the answer.
+        actions.vote(QVariant::fromValue(others), entryId, 1);
+        QTRY_COMPARE(updated.size(), 1);
+        const LibraryReviewEntry voted = updated.first().value<LibraryReviewEntry>();
+        QCOMPARE(voted.myVote, std::optional<int>(1));
+        QCOMPARE(voted.likes, others.likes + 1);
+
+        _dialogAnswers = {repeated(u'e', 150), QString(u"Edited: "_s + repeated(u'e', 210))};
+        const std::optional<LibraryReviewEntry> edited = await(actions.editLibraryReviewEntry(mine, entryId));
+        QVERIFY(edited);
+        QCOMPARE(edited->contentRaw, u"Edited: "_s + repeated(u'e', 210));
+        QCOMPARE(_dialogs.size(), 2);
+        QCOMPARE(_snacks.first().second, -1);
+        QCOMPARE(_snacks.last(), (std::pair<QString, int> {S::current()->reviewsCommentUpdated(), 1}));
+
+        _dialogAnswers = {false};
+        QVERIFY(!await(actions.deleteLibraryReviewEntry(mine, entryId)));
+        QCOMPARE(requests(u"/delete"_s).size(), 0);
+        _dialogAnswers = {true};
+        actions.remove(QVariant::fromValue(mine), entryId);
+        QTRY_COMPARE(deleted, QList<int> {_myRootId});
+
+        // A card taken out of its window: the answer is dropped.
+        auto card = std::make_unique<QQuickItem>();
+        actions.setContext(card.get());
+        _dialogAnswers = {repeated(u'r', 120)};
+        QCOMPARE(await(actions.editLibraryReviewEntry(*shown(9001), entryId)), std::nullopt);
+        QCOMPARE(requests(u"/edit"_s).size(), 1);
     }
 
     // The tiles' vote host: the answer's counts on a root and on a reply, in the others' list.
