@@ -107,8 +107,7 @@ QCoro::Task<QVariantMap> ReelmondeContentApi::getLibraryReviewsMe(int entryId)
     co_return co_await ApiClient::call(std::move(request), shape, reader);
 }
 
-QCoro::Task<QVariantMap> ReelmondeContentApi::getLibraryReviewReplies(int entryId, int reviewId, int page,
-                                                                      int perPage)
+QCoro::Task<QVariantMap> ReelmondeContentApi::getLibraryReviewReplies(int entryId, int reviewId, int page, int perPage)
 {
     const int size = perPage > 0 ? perPage : 10;
     ApiRequest request {.path = reviewPath(entryId, reviewId, u"/replies"),

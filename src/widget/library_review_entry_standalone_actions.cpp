@@ -134,8 +134,8 @@ LibraryReviewEntryStandaloneActions::voteLibraryReviewEntry(LibraryReviewEntry e
     co_return VoteRecord {.likes = intOr(u"likes"_s, entry.likes),
                           .dislikes = intOr(u"dislikes"_s, entry.dislikes),
                           .score = intOr(u"score"_s, entry.score),
-                          .myVote = myVote.isValid() && !myVote.isNull() ? std::optional(myVote.toInt())
-                                                                         : std::nullopt};
+                          .myVote
+                          = myVote.isValid() && !myVote.isNull() ? std::optional(myVote.toInt()) : std::nullopt};
 }
 
 QCoro::Task<std::optional<QString>>
@@ -186,8 +186,8 @@ LibraryReviewEntryStandaloneActions::editLibraryReviewEntry(LibraryReviewEntry e
         co_return std::nullopt;
     const S *texts = S::current();
     const QString updated = entry.parentId > 0 ? texts->reviewsReplyUpdated() : texts->reviewsCommentUpdated();
-    QCoro::Task<QVariantMap> request = ReelmondeApi::postLibraryReviewEdit(libraryEntryId, entry.id, *text,
-                                                                          contentLanguage());
+    QCoro::Task<QVariantMap> request
+        = ReelmondeApi::postLibraryReviewEdit(libraryEntryId, entry.id, *text, contentLanguage());
     const QVariantMap answer = co_await request;
     if (!isShown())
         co_return std::nullopt;

@@ -56,8 +56,7 @@ public:
     QCoro::Task<std::optional<VoteRecord>> voteLibraryReviewEntry(LibraryReviewEntry entry, int libraryEntryId,
                                                                   int value);
     /// The edited review, or none (cancelled, refused, or a success without the review).
-    QCoro::Task<std::optional<LibraryReviewEntry>> editLibraryReviewEntry(LibraryReviewEntry entry,
-                                                                          int libraryEntryId);
+    QCoro::Task<std::optional<LibraryReviewEntry>> editLibraryReviewEntry(LibraryReviewEntry entry, int libraryEntryId);
     /// Whether the review was deleted.
     QCoro::Task<bool> deleteLibraryReviewEntry(LibraryReviewEntry entry, int libraryEntryId);
 

@@ -19,9 +19,8 @@ void LibraryReviewLikesDialog::start(int libraryEntryId, int reviewId)
     const PaginatedUserListModel::PageLoader loader = [libraryEntryId, reviewId](int offset) {
         return ReelmondeApi::getLibraryReviewLikesUsers(libraryEntryId, reviewId, offset);
     };
-    const PaginatedUserListModel::ErrorTextBuilder errorText = [](const QString &message) {
-        return userFacingErrorDetail(message, S::current()->errorApiGeneric());
-    };
+    const PaginatedUserListModel::ErrorTextBuilder errorText
+        = [](const QString &message) { return userFacingErrorDetail(message, S::current()->errorApiGeneric()); };
     _pages = new PaginatedUserListModel(pageSize, loader, &LibraryReviewLikesDialog::parseLibraryReviewLikeUser,
                                         errorText, this);
     _pages->setLoadMoreDistance(160);

@@ -99,9 +99,8 @@ LibraryReviewEntry LibraryReviewThreadEdits::appendRepliesPage(const LibraryRevi
             continue;
         const LibraryReviewEntry reply = item.value<LibraryReviewEntry>();
         // A reply published here since the last page, or a page that overlaps, is shown once.
-        const bool present
-            = std::any_of(result.replies.cbegin(), result.replies.cend(),
-                          [&reply](const LibraryReviewEntry &loaded) { return loaded.id == reply.id; });
+        const bool present = std::any_of(result.replies.cbegin(), result.replies.cend(),
+                                         [&reply](const LibraryReviewEntry &loaded) { return loaded.id == reply.id; });
         if (!present)
             result.replies.append(reply);
     }

@@ -863,7 +863,8 @@ QCoro::Task<> LibraryReviewsSectionController::editCommentTask(int reviewId)
         co_return;
     const QString text = *edit;
     const QString updated = isReply ? texts->reviewsReplyUpdated() : texts->reviewsCommentUpdated();
-    QCoro::Task<QVariantMap> request = ReelmondeApi::postLibraryReviewEdit(entryId, reviewId, text, reviewContentLangCode());
+    QCoro::Task<QVariantMap> request
+        = ReelmondeApi::postLibraryReviewEdit(entryId, reviewId, text, reviewContentLangCode());
     const QVariantMap answer = co_await request;
     if (!self || entryId != _libraryEntryId)
         co_return;

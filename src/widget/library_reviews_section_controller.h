@@ -5,8 +5,8 @@
 #include "model/library_reviews_me_state.h"
 #include "widget/library_review_vote_host.h"
 
-#include <QObject>
 #include <QHash>
+#include <QObject>
 #include <QPointer>
 #include <QSet>
 #include <QVariant>

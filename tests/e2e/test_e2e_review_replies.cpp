@@ -62,9 +62,8 @@ private Q_SLOTS:
                                       u"The mirrors say more each time; reply %1."_s.arg(n), u"critique"_s, u"en"_s,
                                       u"2025-12-01 10:%1:00"_s.arg(n, 2, 10, QChar(u'0'))});
         // The member's own critique, to edit and delete.
-        catalogue.reviews.append({myCritique, entryId, 2, 0,
-                                  u"My first thoughts on Cléo: "_s + QString(210, u'a'), u"critique"_s, u"en"_s,
-                                  u"2025-12-02 10:00:00"_s});
+        catalogue.reviews.append({myCritique, entryId, 2, 0, u"My first thoughts on Cléo: "_s + QString(210, u'a'),
+                                  u"critique"_s, u"en"_s, u"2025-12-02 10:00:00"_s});
         QVERIFY(_e2e->start());
     }
 
@@ -88,8 +87,7 @@ private Q_SLOTS:
         // A reply.
         const QString reply = u"Agreed: the mirrors do the talking, and the song is where she stops performing. "
                               "The last walk in the park says the rest."_s;
-        QCOMPARE(client.command(u"type "_s + composer + u"/composerEditor "_s + reply).section(u' ', 0, 0),
-                 u"value"_s);
+        QCOMPARE(client.command(u"type "_s + composer + u"/composerEditor "_s + reply).section(u' ', 0, 0), u"value"_s);
         QTRY_COMPARE_WITH_TIMEOUT(read(client, composer + u"/reviewComposerCounter"_s, u"text"_s),
                                   u"%1/100"_s.arg(reply.size()), 10000);
         QVERIFY(clicked(client, composer + u"/reviewComposerPublish"_s));

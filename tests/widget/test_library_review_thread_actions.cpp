@@ -89,7 +89,8 @@ class TestLibraryReviewThreadActions : public QObject
 
     void addReply(int rootId, int authorId, int n, bool first = false)
     {
-        _catalogue->reviews.insert(first ? 0 : _catalogue->reviews.size(), {9000 + n, entryId, authorId, rootId, u"Reply number %1 to the critique."_s.arg(n),
+        _catalogue->reviews.insert(first ? 0 : _catalogue->reviews.size(),
+                                   {9000 + n, entryId, authorId, rootId, u"Reply number %1 to the critique."_s.arg(n),
                                     u"critique"_s, u"en"_s, u"2025-12-01 10:%1:00"_s.arg(n, 2, 10, QChar(u'0'))});
     }
 
@@ -192,7 +193,9 @@ private Q_SLOTS:
         _thread->chooseLanguageFilter(false);
         _thread->chooseSort(u"old"_s);
         connect(_thread.get(), &LibraryReviewsSectionController::snackBarRequested, this,
-                [this](const QString &message, int type) { _snacks.append({message, type}); });
+                [this](const QString &message, int type) {
+                    _snacks.append({message, type});
+                });
         await(_thread->loadTask());
         QVERIFY(!_thread->loadError());
         QVERIFY(shown(_rootId));
@@ -316,9 +319,9 @@ private Q_SLOTS:
                  reply ? s.reviewsReplyUpdateHintPrefix(minimum) : s.reviewsCommentUpdateHintPrefix(minimum));
         QCOMPARE(_dialogs.first()->initialText(), before);
         QCOMPARE(_dialogs.at(1)->initialText(), libraryReviewTrimmedText(tooShort));
-        QCOMPARE(_snacks.first(), (std::pair<QString, int> {reply ? s.reviewsReplyMinCharsPrefix(minimum)
-                                                                  : s.reviewsCommentMinCharsPrefix(minimum),
-                                                            -1}));
+        QCOMPARE(_snacks.first(),
+                 (std::pair<QString, int> {
+                     reply ? s.reviewsReplyMinCharsPrefix(minimum) : s.reviewsCommentMinCharsPrefix(minimum), -1}));
         QCOMPARE(_snacks.last(),
                  (std::pair<QString, int> {reply ? s.reviewsReplyUpdated() : s.reviewsCommentUpdated(), 1}));
         QCOMPARE(requests(u"/edit"_s).size(), 1);
@@ -346,8 +349,9 @@ private Q_SLOTS:
         _thread->setRewatchComposerOpen(true);
         const int totalRoot = _thread->totalRoot();
         QList<std::pair<int, bool>> stats;
-        connect(_thread.get(), &LibraryReviewsSectionController::reviewStats, this,
-                [&stats](int total, bool has) { stats.append({total, has}); });
+        connect(_thread.get(), &LibraryReviewsSectionController::reviewStats, this, [&stats](int total, bool has) {
+            stats.append({total, has});
+        });
         _dialogAnswers = {true};
         await(_thread->deleteCommentTask(_myRootId));
         QCOMPARE(_dialogs.size(), 1);
@@ -377,14 +381,16 @@ private Q_SLOTS:
         for (int n = 1; n <= 12; ++n)
             deleted.append(9000 + n);
         const QString path = SiteDouble::apiPath(u"/library/%1/reviews/%2/delete"_s.arg(entryId).arg(_rootId));
-        _site.routeOnce("POST", path, ScriptedResponse::error(403, "forbidden", "You can only change your own reviews"));
+        _site.routeOnce("POST", path,
+                        ScriptedResponse::error(403, "forbidden", "You can only change your own reviews"));
         _dialogAnswers = {true};
         await(_thread->deleteCommentTask(_rootId));
         QVERIFY(shown(_rootId));
         QCOMPARE(_snacks.last().second, -1);
-        _site.routeOnce("POST", path,
-                        ScriptedResponse::json(200, QJsonObject {{u"success"_s, true},
-                                                                 {u"deleted_ids"_s, QJsonArray::fromVariantList(deleted)}}));
+        _site.routeOnce(
+            "POST", path,
+            ScriptedResponse::json(
+                200, QJsonObject {{u"success"_s, true}, {u"deleted_ids"_s, QJsonArray::fromVariantList(deleted)}}));
         _site.routeOnce("GET", SiteDouble::apiPath(u"/library/%1/reviews"_s.arg(entryId)),
                         ScriptedResponse::error(500, "db_error", "The reviews could not be read"));
         _dialogAnswers = {true};
@@ -425,7 +431,8 @@ private Q_SLOTS:
                                         [](const SampleSiteCatalogue::Review &review) {
                                             return review.entryId == entryId && review.parentId == 0
                                                 && review.userId > 500;
-                                        }).base())
+                                        })
+                               .base())
                      ->id;
         QVERIFY(target != u"last critique"_s || !shown(id));
         QSignalSpy scrolls(_thread.get(), &LibraryReviewsSectionController::scrollToReviewRequested);
@@ -472,15 +479,15 @@ private Q_SLOTS:
     void theReplyPassesEnd()
     {
         _site.clearRoutes();
-        _site.routePattern("GET", SiteDouble::apiPath(u"/library/{}/reviews/{}/replies"),
-                           [](const RecordedRequest &request) {
-                               return ScriptedResponse::json(
-                                   200, QJsonObject {{u"success"_s, true},
-                                                     {u"replies"_s, QJsonArray()},
-                                                     {u"total"_s, 12},
-                                                     {u"page"_s, request.queryValue(u"page"_s).toInt()},
-                                                     {u"has_more"_s, true}});
-                           });
+        _site.routePattern(
+            "GET", SiteDouble::apiPath(u"/library/{}/reviews/{}/replies"), [](const RecordedRequest &request) {
+                return ScriptedResponse::json(200,
+                                              QJsonObject {{u"success"_s, true},
+                                                           {u"replies"_s, QJsonArray()},
+                                                           {u"total"_s, 12},
+                                                           {u"page"_s, request.queryValue(u"page"_s).toInt()},
+                                                           {u"has_more"_s, true}});
+            });
         _sample->install(_site);
         _catalogue->install(_site);
         _site.clearRequests();
@@ -503,7 +510,9 @@ private Q_SLOTS:
         connect(&actions, &LibraryReviewEntryStandaloneActions::entryDeleted, this,
                 [&deleted](int id) { deleted.append(id); });
         connect(&actions, &LibraryReviewEntryStandaloneActions::snackBarRequested, this,
-                [this](const QString &message, int type) { _snacks.append({message, type}); });
+                [this](const QString &message, int type) {
+                    _snacks.append({message, type});
+                });
         const LibraryReviewEntry mine = *shown(_myRootId);
         const LibraryReviewEntry others = *shown(_rootId);
         QCOMPARE(await(actions.voteLibraryReviewEntry(mine, entryId, 1)), std::nullopt);

@@ -70,14 +70,13 @@ private Q_SLOTS:
         QTest::addColumn<bool>("hasMore");
         QTest::addColumn<bool>("mayReplyAfter");
         // Five loaded of nine, no page size from the site: paged by 5, cut to one page.
-        QTest::newRow("full page, no size") << root(5, 9, 1, 0) << 50 << QList<int> {50, 11, 12, 13, 14} << 10 << 2
-                                            << true << false;
+        QTest::newRow("full page, no size")
+            << root(5, 9, 1, 0) << 50 << QList<int> {50, 11, 12, 13, 14} << 10 << 2 << true << false;
         QTest::newRow("first reply") << root(0, 0, 1, 5) << 50 << QList<int> {50} << 1 << 1 << false << false;
-        QTest::newRow("last page loaded") << root(2, 7, 2, 5) << 50 << QList<int> {50, 11, 12} << 8 << 2 << false
-                                          << false;
+        QTest::newRow("last page loaded")
+            << root(2, 7, 2, 5) << 50 << QList<int> {50, 11, 12} << 8 << 2 << false << false;
         // The same reply again changes nothing (the viewer still may not answer twice).
-        QTest::newRow("already there") << root(3, 3, 1, 5) << 12 << QList<int> {11, 12, 13} << 3 << 1 << false
-                                       << true;
+        QTest::newRow("already there") << root(3, 3, 1, 5) << 12 << QList<int> {11, 12, 13} << 3 << 1 << false << true;
     }
     void insertingAReply()
     {
@@ -109,9 +108,8 @@ private Q_SLOTS:
         QTest::newRow("overlap") << QList<int> {15, 16, 17}
                                  << QVariantMap {{u"total"_s, 8}, {u"page"_s, 2}, {u"has_more"_s, false}}
                                  << QList<int> {11, 12, 13, 14, 15, 16, 17} << 2 << false;
-        QTest::newRow("no page in the answer")
-            << QList<int> {16} << QVariantMap {{u"has_more"_s, false}} << QList<int> {11, 12, 13, 14, 15, 16} << 2
-            << false;
+        QTest::newRow("no page in the answer") << QList<int> {16} << QVariantMap {{u"has_more"_s, false}}
+                                               << QList<int> {11, 12, 13, 14, 15, 16} << 2 << false;
     }
     void appendingARepliesPage()
     {
@@ -144,12 +142,12 @@ private Q_SLOTS:
         LibraryReviewEntry thread = root(3, 3, 1, 5);
         thread.replies[1].replies.append(reply(90, 20, 12));
         const QList<LibraryReviewGroup> groups {group(30, {thread}), group(40, {reply(2, 40, 0)})};
-        const QList<LibraryReviewGroup> after = LibraryReviewThreadEdits::replaceEntryInGroups(
-            groups, id, [](const LibraryReviewEntry &entry) {
-                LibraryReviewEntry copy = entry;
-                copy.likes = 99;
-                return copy;
-            });
+        const QList<LibraryReviewGroup> after
+            = LibraryReviewThreadEdits::replaceEntryInGroups(groups, id, [](const LibraryReviewEntry &entry) {
+                  LibraryReviewEntry copy = entry;
+                  copy.likes = 99;
+                  return copy;
+              });
         QList<int> liked;
         const std::function<void(const QList<LibraryReviewEntry> &)> collect
             = [&](const QList<LibraryReviewEntry> &entries) {
@@ -233,12 +231,11 @@ private Q_SLOTS:
         QTest::newRow("one reply of 12") << root(10, 12, 2, 5) << QList<int> {12}
                                          << QList<int> {11, 13, 14, 15, 16, 17, 18, 19, 20} << 11 << 3 << true;
         // No size from the site: paged by 5, as further pages are asked.
-        QTest::newRow("no page size") << root(5, 12, 1, 0) << QList<int> {12} << QList<int> {11, 13, 14, 15}
-                                      << 11 << 3 << true;
-        QTest::newRow("more ids than replies") << root(2, 1, 1, 5) << QList<int> {11, 12, 13}
-                                               << QList<int> {} << 0 << 1 << false;
-        QTest::newRow("nothing of it") << root(2, 2, 1, 5) << QList<int> {77} << QList<int> {11, 12} << 2 << 1
-                                       << false;
+        QTest::newRow("no page size") << root(5, 12, 1, 0) << QList<int> {12} << QList<int> {11, 13, 14, 15} << 11 << 3
+                                      << true;
+        QTest::newRow("more ids than replies")
+            << root(2, 1, 1, 5) << QList<int> {11, 12, 13} << QList<int> {} << 0 << 1 << false;
+        QTest::newRow("nothing of it") << root(2, 2, 1, 5) << QList<int> {77} << QList<int> {11, 12} << 2 << 1 << false;
     }
     void deleting()
     {

@@ -196,10 +196,7 @@ ApplicationWindow {
         QDir().mkpath(QStringLiteral(SCREENSHOT_DIR));
         QVERIFY(_window->grabWindow().save(QStringLiteral(SCREENSHOT_DIR) + u"/reviews_"_s + name + u".png"_s));
     }
-    static QString suffix(int width, bool dark)
-    {
-        return u"_%1_%2"_s.arg(width).arg(dark ? u"dark"_s : u"light"_s);
-    }
+    static QString suffix(int width, bool dark) { return u"_%1_%2"_s.arg(width).arg(dark ? u"dark"_s : u"light"_s); }
 
 private Q_SLOTS:
     void initTestCase()
@@ -238,13 +235,13 @@ private Q_SLOTS:
             u"The song in the middle is where it turns; after it she stops performing and starts looking."_s,
         };
         for (int n = 1; n <= 12; ++n)
-            _catalogue->reviews.append({9000 + n, entryId, 502 + n % 4, _rootId,
-                                        lines.at(n % 3) + u" (%1)"_s.arg(n), u"critique"_s, u"en"_s,
-                                        u"2025-12-01 10:%1:00"_s.arg(n, 2, 10, QChar(u'0'))});
+            _catalogue->reviews.append({9000 + n, entryId, 502 + n % 4, _rootId, lines.at(n % 3) + u" (%1)"_s.arg(n),
+                                        u"critique"_s, u"en"_s, u"2025-12-01 10:%1:00"_s.arg(n, 2, 10, QChar(u'0'))});
         // More likers than one page of the sheet holds.
         for (int n = 0; n < likers; ++n) {
             _catalogue->reviewerNames.insert(2000 + n, u"Film lover %1"_s.arg(n + 1));
-            _catalogue->votes.append({_rootId, 2000 + n, 1, u"2025-12-0%1 09:%2:00"_s.arg(1 + n % 9).arg(n % 60, 2, 10, QChar(u'0'))});
+            _catalogue->votes.append(
+                {_rootId, 2000 + n, 1, u"2025-12-0%1 09:%2:00"_s.arg(1 + n % 9).arg(n % 60, 2, 10, QChar(u'0'))});
         }
         _sample->install(_site);
         _catalogue->install(_site);
