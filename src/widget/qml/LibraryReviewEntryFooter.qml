@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Layouts
 import Reelmonde.I18n
 import Reelmonde.Widgets
 

@@ -45,8 +45,7 @@ ColumnLayout {
     }
     /// Opens the sheet of the members who liked the review.
     function openLikes(reviewId) {
-        likers.start(root.libraryEntryId, reviewId);
-        UiKit.showDraggableAppSheet(likesContent, S.reviewsLikesTitle, { titleFontSize: 18 });
+        likesSheet.open(reviewId, root.libraryEntryId);
     }
     /// The tile of a review or reply, when it is laid out.
     function reviewTile(reviewId) {
@@ -71,30 +70,8 @@ ColumnLayout {
     spacing: 0
     Component.onCompleted: thread.start()
 
-    LibraryReviewLikesDialog {
-        id: likers
-    }
-
-    Component {
-        id: likesContent
-
-        ReelmondePaginatedUserListSheetBody {
-            objectName: "reviewLikesSheet"
-            implicitHeight: 480
-            pages: likers.pages
-            onMemberTapped: userId => {
-                if (userId >= 1)
-                    AppNavigation.openPublicProfileById(userId);
-            }
-            emptyView: Component {
-                EmptyDataWidget {
-                    anchors.margins: 8
-                    iconName: "thumb_up"
-                    title: S.reviewsLikesEmptyTitle
-                    subtitle: S.reviewsLikesEmptySubtitle
-                }
-            }
-        }
+    LibraryReviewLikesSheet {
+        id: likesSheet
     }
 
     LibraryReviewsSectionController {
