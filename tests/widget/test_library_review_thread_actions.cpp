@@ -5,6 +5,7 @@
 #include "doubles/site_double.h"
 #include "generated/s.h"
 #include "widget/library_review_entry_standalone_actions.h"
+#include "widget/library_review_likes_dialog.h"
 #include "widget/library_review_thread_edits.h"
 #include "widget/library_reviews_section.h"
 #include "widget/library_reviews_section_controller.h"
@@ -565,6 +566,33 @@ private Q_SLOTS:
         await(_thread->vote(_myRootId, 1));
         QCOMPARE(shown(_myRootId)->likes, 0);
         QCOMPARE(_snacks.size(), 1);
+    }
+
+    // A liker's row: the like's moment as the subtitle, none for an empty or zero date.
+    void likerRows_data()
+    {
+        QTest::addColumn<QVariantMap>("member");
+        QTest::addColumn<int>("userId");
+        QTest::addColumn<bool>("withSubtitle");
+        QTest::newRow("full") << QVariantMap {{u"id"_s, 12},
+                                              {u"display_name"_s, u"Ada"_s},
+                                              {u"created_at"_s, u" 2025-12-01 09:30:00 "_s}}
+                              << 12 << true;
+        QTest::newRow("no date") << QVariantMap {{u"id"_s, 12}} << 12 << false;
+        QTest::newRow("zero date") << QVariantMap {{u"created_at"_s, u"0000-00-00 00:00:00"_s}} << 0 << false;
+        QTest::newRow("blank date") << QVariantMap {{u"created_at"_s, u"   "_s}} << 0 << false;
+    }
+    void likerRows()
+    {
+        QFETCH(QVariantMap, member);
+        const ReelmondeSheetUserRowData row = LibraryReviewLikesDialog::parseLibraryReviewLikeUser(member);
+        QTEST(row.userId, "userId");
+        QTEST(!row.subtitle.isEmpty(), "withSubtitle");
+        QCOMPARE(row.title, member.value(u"display_name"_s).toString());
+        QVERIFY(row.trailingText.isEmpty());
+        QVERIFY(!row.trailingBold);
+        if (!row.subtitle.isEmpty())
+            QVERIFY2(row.subtitle.contains(u"2025"_s), qPrintable(row.subtitle));
     }
 };
 
