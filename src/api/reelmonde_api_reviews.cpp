@@ -107,18 +107,19 @@ QCoro::Task<QVariantMap> ReelmondeContentApi::getLibraryReviewsMe(int entryId)
     co_return co_await ApiClient::call(std::move(request), shape, reader);
 }
 
-QCoro::Task<QVariantMap> ReelmondeContentApi::getLibraryReviewReplies(int entryId, int reviewId, int page)
+QCoro::Task<QVariantMap> ReelmondeContentApi::getLibraryReviewReplies(int entryId, int reviewId, int page, int perPage)
 {
+    const int size = perPage > 0 ? perPage : 10;
     ApiRequest request {.path = reviewPath(entryId, reviewId, u"/replies"),
-                        .query = {{u"page"_s, QString::number(page)}, {u"per_page"_s, u"10"_s}},
+                        .query = {{u"page"_s, QString::number(page)}, {u"per_page"_s, QString::number(size)}},
                         .tokenPolicy = TokenPolicy::Optional};
     const ApiAnswerShape shape = reviewShape();
-    const ApiAnswerReader reader = [page](const QJsonObject &body) {
+    const ApiAnswerReader reader = [page, size](const QJsonObject &body) {
         const QList<LibraryReviewEntry> replies = LibraryReviewEntry::listFromJson(body, u"replies");
         return reelmondeApiOk({{u"replies"_s, variantList(replies)},
                                {u"total"_s, readInt(body, u"total", static_cast<int>(replies.size()))},
                                {u"page"_s, readInt(body, u"page", page)},
-                               {u"per_page"_s, readInt(body, u"per_page", 10)},
+                               {u"per_page"_s, readInt(body, u"per_page", size)},
                                {u"total_pages"_s, readInt(body, u"total_pages", 1)},
                                {u"has_more"_s, readTrueOnly(body, u"has_more")}});
     };

@@ -87,7 +87,8 @@ public:
     static QCoro::Task<QVariantMap> getLibraryReviews(int entryId, int page, QString sort,
                                                       std::optional<QString> languageFilter, QString uiLanguage);
     static QCoro::Task<QVariantMap> getLibraryReviewsMe(int entryId);
-    static QCoro::Task<QVariantMap> getLibraryReviewReplies(int entryId, int reviewId, int page);
+    /// `perPage` is the page size the replies are paged by (a thread asks with its root's own).
+    static QCoro::Task<QVariantMap> getLibraryReviewReplies(int entryId, int reviewId, int page, int perPage = 10);
     static QCoro::Task<QVariantMap> getLibraryReviewLikesUsers(int entryId, int reviewId, int offset);
     static QCoro::Task<QVariantMap> postLibraryReview(int entryId, QString content, QString kind, QString language);
     static QCoro::Task<QVariantMap> postLibraryReviewReply(int entryId, int reviewId, QString content,

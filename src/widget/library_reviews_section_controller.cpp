@@ -6,9 +6,14 @@
 #include "core/app_state.h"
 #include "core/text_helpers.h"
 #include "generated/s.h"
+#include "utils/review_bbcode_html.h"
+#include "widget/library_review_entry_standalone_actions.h"
+#include "widget/library_review_thread_edits.h"
 #include "widget/library_reviews_section.h"
+#include "widget/ui_kit.h"
 
 #include <QLocale>
+#include <QQmlEngine>
 #include <QTimer>
 
 #include <qcoro/qcorotask.h>
@@ -51,7 +56,7 @@ int intOr(const QVariantMap &answer, const QString &key, int fallback)
 } // namespace
 
 LibraryReviewsSectionController::LibraryReviewsSectionController(QObject *parent)
-    : QObject(parent)
+    : LibraryReviewVoteHost(parent)
 {
 }
 
@@ -272,6 +277,12 @@ void LibraryReviewsSectionController::resetForNewEntry()
     Q_EMIT submittingChanged();
     _myGroups.clear();
     _groups.clear();
+    _replyComposerOpenIds.clear();
+    _loadingRepliesIds.clear();
+    _submittingReplyForId = 0;
+    _replyTexts.clear();
+    Q_EMIT repliesStateChanged();
+    Q_EMIT replyTextsChanged();
     _totalRoot = _totalRootOthers = _totalRootOthersAll = _totalRootOthersInUiLang = 0;
     _page = _totalPages = 1;
     _pageLoading = false;
@@ -357,6 +368,8 @@ QCoro::Task<> LibraryReviewsSectionController::loadTask()
         Q_EMIT loaded(QVariant::fromValue(nullptr));
         if (self && generation == _generation)
             notifyReviewStats();
+        if (self && generation == _generation)
+            QCoro::connect(tryScrollToPendingReview(), this, [] {});
     } catch (const std::exception &error) {
         if (!self || generation != _generation)
             co_return;
@@ -576,4 +589,561 @@ QList<LibraryReviewGroup> LibraryReviewsSectionController::upsertMyRootEntry(con
     }
     *own = own->copyWith(unique);
     return result;
+}
+
+QVariantList LibraryReviewsSectionController::replyComposerOpenIdsValue() const
+{
+    QVariantList ids;
+    for (const int id : _replyComposerOpenIds)
+        ids.append(id);
+    return ids;
+}
+
+QVariantList LibraryReviewsSectionController::loadingRepliesIdsValue() const
+{
+    QVariantList ids;
+    for (const int id : _loadingRepliesIds)
+        ids.append(id);
+    return ids;
+}
+
+QVariantMap LibraryReviewsSectionController::replyTextsValue() const
+{
+    QVariantMap texts;
+    for (auto it = _replyTexts.cbegin(); it != _replyTexts.cend(); ++it)
+        texts.insert(QString::number(it.key()), it.value());
+    return texts;
+}
+
+UiKit *LibraryReviewsSectionController::uiKit() const
+{
+    if (_kit)
+        return _kit;
+    QQmlEngine *engine = qmlEngine(this);
+    return engine ? UiKit::of(engine) : nullptr;
+}
+
+void LibraryReviewsSectionController::setUiKit(UiKit *kit)
+{
+    if (_kit == kit)
+        return;
+    _kit = kit;
+    Q_EMIT uiKitChanged();
+}
+
+int LibraryReviewsSectionController::textLength(const QString &text)
+{
+    return int(libraryReviewTrimmedText(text).size());
+}
+
+QVariantList LibraryReviewsSectionController::repliesOf(const QVariant &root)
+{
+    QVariantList replies;
+    if (!root.canConvert<LibraryReviewEntry>())
+        return replies;
+    for (const LibraryReviewEntry &reply : root.value<LibraryReviewEntry>().replies)
+        replies.append(QVariant::fromValue(reply));
+    return replies;
+}
+
+std::optional<LibraryReviewEntry> LibraryReviewsSectionController::findEntry(int id) const
+{
+    if (std::optional<LibraryReviewEntry> mine = LibraryReviewThreadEdits::findEntry(_myGroups, id))
+        return mine;
+    return LibraryReviewThreadEdits::findEntry(_groups, id);
+}
+
+void LibraryReviewsSectionController::replaceEntry(
+    int id, const std::function<LibraryReviewEntry(const LibraryReviewEntry &)> &transform)
+{
+    _myGroups = LibraryReviewThreadEdits::replaceEntryInGroups(_myGroups, id, transform);
+    _groups = LibraryReviewThreadEdits::replaceEntryInGroups(_groups, id, transform);
+    Q_EMIT myGroupsChanged();
+    Q_EMIT groupsChanged();
+}
+
+void LibraryReviewsSectionController::setReplyComposerOpen(int rootId, bool open)
+{
+    if (_replyComposerOpenIds.contains(rootId) == open)
+        return;
+    if (open)
+        _replyComposerOpenIds.insert(rootId);
+    else
+        _replyComposerOpenIds.remove(rootId);
+    Q_EMIT repliesStateChanged();
+}
+
+void LibraryReviewsSectionController::setLoadingReplies(int rootId, bool on)
+{
+    if (_loadingRepliesIds.contains(rootId) == on)
+        return;
+    if (on)
+        _loadingRepliesIds.insert(rootId);
+    else
+        _loadingRepliesIds.remove(rootId);
+    Q_EMIT repliesStateChanged();
+}
+
+void LibraryReviewsSectionController::setSubmittingReplyFor(int rootId)
+{
+    if (_submittingReplyForId == rootId)
+        return;
+    _submittingReplyForId = rootId;
+    Q_EMIT repliesStateChanged();
+}
+
+void LibraryReviewsSectionController::openReplyComposer(int rootId)
+{
+    if (rootId > 0)
+        setReplyComposerOpen(rootId, true);
+}
+
+QString LibraryReviewsSectionController::replyText(int rootId) const
+{
+    return _replyTexts.value(rootId);
+}
+
+void LibraryReviewsSectionController::setReplyText(int rootId, const QString &text)
+{
+    if (_replyTexts.value(rootId) == text)
+        return;
+    _replyTexts.insert(rootId, text);
+    Q_EMIT replyTextsChanged();
+}
+
+void LibraryReviewsSectionController::cancelReply(int rootId)
+{
+    if (_submittingReplyForId == rootId)
+        return;
+    setReplyComposerOpen(rootId, false);
+    if (_replyTexts.remove(rootId) > 0)
+        Q_EMIT replyTextsChanged();
+}
+
+QCoro::Task<> LibraryReviewsSectionController::vote(int reviewId, int value)
+{
+    QPointer<LibraryReviewsSectionController> self(this);
+    if (!signedIn()) {
+        Q_EMIT snackBarRequested(S::current()->errorApiSession(), -1);
+        co_return;
+    }
+    const int entryId = _libraryEntryId;
+    QCoro::Task<QVariantMap> request = ReelmondeApi::postLibraryReviewVote(entryId, reviewId, value);
+    const QVariantMap answer = co_await request;
+    if (!self || entryId != _libraryEntryId)
+        co_return;
+    if (!answer.value(u"success"_s).toBool()) {
+        Q_EMIT snackBarRequested(loadErrorText(answer.value(u"errorMessage"_s).toString()), -1);
+        co_return;
+    }
+    // The counts as the answer gives them (the reader writes 0 for an absent one).
+    const QVariant myVote = answer.value(u"my_vote"_s);
+    const std::optional<int> vote = myVote.isValid() && !myVote.isNull() ? std::optional(myVote.toInt()) : std::nullopt;
+    const int likes = answer.value(u"likes"_s).toInt();
+    const int dislikes = answer.value(u"dislikes"_s).toInt();
+    const int score = answer.value(u"score"_s).toInt();
+    _myGroups = LibraryReviewThreadEdits::applyVoteToGroups(_myGroups, reviewId, likes, dislikes, score, vote);
+    _groups = LibraryReviewThreadEdits::applyVoteToGroups(_groups, reviewId, likes, dislikes, score, vote);
+    Q_EMIT myGroupsChanged();
+    Q_EMIT groupsChanged();
+}
+
+void LibraryReviewsSectionController::loadMoreReplies(int rootId)
+{
+    QCoro::connect(loadMoreRepliesTask(rootId), this, [] {});
+}
+
+QCoro::Task<> LibraryReviewsSectionController::loadMoreRepliesTask(int rootId)
+{
+    QPointer<LibraryReviewsSectionController> self(this);
+    const std::optional<LibraryReviewEntry> root = findEntry(rootId);
+    if (!root || _loadingRepliesIds.contains(rootId) || !root->repliesHasMore)
+        co_return;
+    const int entryId = _libraryEntryId;
+    const int page = root->repliesPage + 1;
+    setLoadingReplies(rootId, true);
+    QCoro::Task<QVariantMap> request = ReelmondeApi::getLibraryReviewReplies(
+        entryId, rootId, page, LibraryReviewThreadEdits::repliesPageSize(*root));
+    const QVariantMap answer = co_await request;
+    if (!self || entryId != _libraryEntryId)
+        co_return;
+    if (answer.value(u"success"_s).toBool()) {
+        replaceEntry(rootId, [&answer, page](const LibraryReviewEntry &current) {
+            return LibraryReviewThreadEdits::appendRepliesPage(current, answer, page);
+        });
+        setLoadingReplies(rootId, false);
+        co_return;
+    }
+    setLoadingReplies(rootId, false);
+    Q_EMIT snackBarRequested(loadErrorText(answer.value(u"errorMessage"_s).toString()), -1);
+}
+
+void LibraryReviewsSectionController::submitReply(int rootId)
+{
+    QCoro::connect(submitReplyTask(rootId), this, [] {});
+}
+
+QCoro::Task<> LibraryReviewsSectionController::submitReplyTask(int rootId)
+{
+    QPointer<LibraryReviewsSectionController> self(this);
+    if (_submittingReplyForId != 0)
+        co_return;
+    const QString content = libraryReviewTrimmedText(_replyTexts.value(rootId));
+    if (content.isEmpty())
+        co_return;
+    const S *texts = S::current();
+    if (content.size() < minimumReplyLength) {
+        Q_EMIT snackBarRequested(texts->reviewsReplyMin100(), -1);
+        co_return;
+    }
+    const QString published = texts->reviewsReplyPublished();
+    const int entryId = _libraryEntryId;
+    setSubmittingReplyFor(rootId);
+    try {
+        QCoro::Task<QVariantMap> request
+            = ReelmondeApi::postLibraryReviewReply(entryId, rootId, content, reviewContentLangCode());
+        const QVariantMap answer = co_await request;
+        if (!self || entryId != _libraryEntryId)
+            co_return;
+        if (!answer.value(u"success"_s).toBool()) {
+            Q_EMIT snackBarRequested(loadErrorText(answer.value(u"errorMessage"_s).toString()), -1);
+        } else {
+            const QJsonObject comment
+                = QJsonObject::fromVariantMap(answer.value(u"data"_s).toMap().value(u"comment"_s).toMap());
+            if (comment.isEmpty()) {
+                QCoro::Task<> reload = loadTask();
+                co_await reload;
+                if (!self)
+                    co_return;
+                Q_EMIT snackBarRequested(published, 1);
+            } else {
+                const LibraryReviewEntry reply = LibraryReviewEntry::fromJson(comment);
+                _replyTexts.remove(rootId);
+                _replyComposerOpenIds.remove(rootId);
+                replaceEntry(rootId, [&reply](const LibraryReviewEntry &root) {
+                    return LibraryReviewThreadEdits::insertReplyIntoEntry(root, reply);
+                });
+                Q_EMIT replyTextsChanged();
+                Q_EMIT repliesStateChanged();
+                Q_EMIT snackBarRequested(published, 1);
+            }
+        }
+    } catch (const std::exception &error) {
+        if (self)
+            Q_EMIT snackBarRequested(loadErrorText(QString::fromUtf8(error.what())), -1);
+    }
+    if (self)
+        setSubmittingReplyFor(0);
+}
+
+void LibraryReviewsSectionController::editComment(int reviewId)
+{
+    QCoro::connect(editCommentTask(reviewId), this, [] {});
+}
+
+QCoro::Task<> LibraryReviewsSectionController::editCommentTask(int reviewId)
+{
+    QPointer<LibraryReviewsSectionController> self(this);
+    const std::optional<LibraryReviewEntry> found = findEntry(reviewId);
+    UiKit *kit = uiKit();
+    if (!found || !kit)
+        co_return;
+    const bool isReply = found->parentId > 0;
+    const int entryId = _libraryEntryId;
+    const S *texts = S::current();
+    const std::function<bool()> shown = [self, entryId] { return self && entryId == self->_libraryEntryId; };
+    const std::function<void(const QString &)> showError = [self](const QString &message) {
+        if (self)
+            Q_EMIT self->snackBarRequested(message, -1);
+    };
+    QCoro::Task<std::optional<QString>> asked
+        = LibraryReviewEntryStandaloneActions::askForEditedText(kit, *found, shown, showError);
+    const std::optional<QString> edit = co_await asked;
+    if (!edit || !shown())
+        co_return;
+    const QString text = *edit;
+    const QString updated = isReply ? texts->reviewsReplyUpdated() : texts->reviewsCommentUpdated();
+    QCoro::Task<QVariantMap> request
+        = ReelmondeApi::postLibraryReviewEdit(entryId, reviewId, text, reviewContentLangCode());
+    const QVariantMap answer = co_await request;
+    if (!self || entryId != _libraryEntryId)
+        co_return;
+    if (!answer.value(u"success"_s).toBool()) {
+        Q_EMIT snackBarRequested(loadErrorText(answer.value(u"errorMessage"_s).toString()), -1);
+        co_return;
+    }
+    const QJsonObject comment
+        = QJsonObject::fromVariantMap(answer.value(u"data"_s).toMap().value(u"comment"_s).toMap());
+    bool replaced = false;
+    if (!comment.isEmpty()) {
+        try {
+            const LibraryReviewEntry edited = LibraryReviewEntry::fromJson(comment);
+            if (findEntry(reviewId)) {
+                replaceEntry(reviewId, [&edited, &text](const LibraryReviewEntry &old) {
+                    return LibraryReviewThreadEdits::applyEdit(old, edited, text);
+                });
+                replaced = true;
+            }
+        } catch (const std::exception &) {
+            // An edited review we cannot read: the reload shows what the site holds.
+        }
+    }
+    if (!replaced) {
+        QCoro::Task<> reload = loadTask();
+        co_await reload;
+        if (!self || entryId != _libraryEntryId)
+            co_return;
+    }
+    Q_EMIT snackBarRequested(updated, 1);
+}
+
+void LibraryReviewsSectionController::deleteComment(int reviewId)
+{
+    QCoro::connect(deleteCommentTask(reviewId), this, [] {});
+}
+
+QCoro::Task<> LibraryReviewsSectionController::deleteCommentTask(int reviewId)
+{
+    QPointer<LibraryReviewsSectionController> self(this);
+    const std::optional<LibraryReviewEntry> found = findEntry(reviewId);
+    UiKit *kit = uiKit();
+    if (!found || !kit)
+        co_return;
+    const bool isReply = found->parentId > 0;
+    const int entryId = _libraryEntryId;
+    const S *texts = S::current();
+    QPointer<DialogRequest> dialog = kit->showConfirmDialogGlobal(
+        isReply ? texts->reviewsDeleteReplyMessage() : texts->reviewsDeleteCommentMessage(),
+        isReply ? texts->reviewsDeleteReplyTitle() : texts->reviewsDeleteCommentTitle(),
+        texts->reviewsDeleteConfirmLabel(), true);
+    QCoro::Task<QVariant> answered = dialog->result();
+    const QVariant confirmed = co_await answered;
+    if (!self || entryId != _libraryEntryId || confirmed != QVariant(true))
+        co_return;
+    const QString deleted = isReply ? texts->reviewsReplyDeleted() : texts->reviewsCommentDeleted();
+    QCoro::Task<QVariantMap> request = ReelmondeApi::postLibraryReviewDelete(entryId, reviewId);
+    const QVariantMap answer = co_await request;
+    if (!self || entryId != _libraryEntryId)
+        co_return;
+    if (!answer.value(u"success"_s).toBool()) {
+        Q_EMIT snackBarRequested(loadErrorText(answer.value(u"errorMessage"_s).toString()), -1);
+        co_return;
+    }
+    const QVariant listed = answer.value(u"data"_s).toMap().value(u"deleted_ids"_s);
+    if (!listed.isValid() || listed.isNull() || !listed.canConvert<QVariantList>()) {
+        QCoro::Task<> reload = loadTask();
+        co_await reload;
+        if (!self || entryId != _libraryEntryId)
+            co_return;
+        Q_EMIT snackBarRequested(deleted, 1);
+        co_return;
+    }
+    QSet<int> ids;
+    for (const QVariant &id : listed.toList()) {
+        bool ok = false;
+        const int value = id.toInt(&ok);
+        if (ok)
+            ids.insert(value);
+    }
+    const int others = LibraryReviewThreadEdits::countRoots(_groups, ids);
+    const int own = LibraryReviewThreadEdits::countRoots(_myGroups, ids);
+    // The "My language" count loses the deleted roots written in the interface language.
+    int othersInUiLang = 0;
+    const QString uiLang = reviewContentLangCode();
+    for (const LibraryReviewGroup &group : std::as_const(_groups)) {
+        for (const LibraryReviewEntry &entry : group.entries)
+            othersInUiLang += ids.contains(entry.id) && entry.lang == uiLang ? 1 : 0;
+    }
+    for (const int id : std::as_const(ids)) {
+        _replyComposerOpenIds.remove(id);
+        _replyTexts.remove(id);
+    }
+    _myGroups = LibraryReviewThreadEdits::removeEntriesInGroups(_myGroups, ids);
+    _groups = LibraryReviewThreadEdits::removeEntriesInGroups(_groups, ids);
+    const int mine = myRootEntriesTotalCount();
+    _me = LibraryReviewsMeState {.hasRootReview = mine > 0, .canWriteFirstCritique = mine == 0, .canRewatch = mine > 0};
+    if (mine == 0)
+        _rewatchComposerOpen = false;
+    _totalRoot = std::max(0, _totalRoot - others - own);
+    _totalRootOthers = std::max(0, _totalRootOthers - others);
+    _totalRootOthersAll = std::max(0, _totalRootOthersAll - others);
+    _totalRootOthersInUiLang = std::max(0, _totalRootOthersInUiLang - othersInUiLang);
+    Q_EMIT repliesStateChanged();
+    Q_EMIT replyTextsChanged();
+    Q_EMIT myGroupsChanged();
+    Q_EMIT groupsChanged();
+    Q_EMIT meChanged();
+    Q_EMIT rewatchComposerOpenChanged();
+    Q_EMIT totalsChanged();
+    if (others > 0) {
+        QCoro::Task<> refetch = fetchOthersPage(1, true);
+        co_await refetch;
+        if (!self || entryId != _libraryEntryId)
+            co_return;
+    }
+    notifyReviewStats();
+    Q_EMIT snackBarRequested(deleted, 1);
+}
+
+QVariant LibraryReviewsSectionController::scrollToReviewIdValue() const
+{
+    return _pendingScrollReviewId ? QVariant(*_pendingScrollReviewId) : QVariant::fromValue(nullptr);
+}
+
+void LibraryReviewsSectionController::queueScrollToReview(const QVariant &id)
+{
+    bool ok = false;
+    const int value = id.isValid() && !id.isNull() ? id.toInt(&ok) : 0;
+    if (!ok || value <= 0)
+        return;
+    _pendingScrollReviewId = value;
+    Q_EMIT scrollToReviewIdChanged();
+}
+
+bool LibraryReviewsSectionController::isReviewPresent(int reviewId) const
+{
+    return findRootForTarget(reviewId).has_value();
+}
+
+std::optional<LibraryReviewEntry> LibraryReviewsSectionController::findRootForTarget(int reviewId) const
+{
+    for (const QList<LibraryReviewGroup> *list : {&_myGroups, &_groups}) {
+        for (const LibraryReviewGroup &group : *list) {
+            for (const LibraryReviewEntry &entry : group.entries) {
+                if (LibraryReviewThreadEdits::entryTreeContains(entry, reviewId))
+                    return entry;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+QCoro::Task<> LibraryReviewsSectionController::tryScrollToPendingReview()
+{
+    QPointer<LibraryReviewsSectionController> self(this);
+    if (!_pendingScrollReviewId || *_pendingScrollReviewId <= 0 || _scrollToReviewRunning || _loading)
+        co_return;
+    _scrollToReviewRunning = true;
+    const int target = *_pendingScrollReviewId;
+    _pendingScrollReviewId.reset();
+    Q_EMIT scrollToReviewIdChanged();
+    const int entryId = _libraryEntryId;
+    QCoro::Task<bool> search = ensureReviewLoaded(target);
+    const bool found = co_await search;
+    if (!self)
+        co_return;
+    _scrollToReviewRunning = false;
+    if (entryId != _libraryEntryId)
+        co_return;
+    if (!found) {
+        Q_EMIT othersHeaderScrollRequested();
+        Q_EMIT scrollDone();
+        co_return;
+    }
+    // A reply's root opens its composer under the thread, whatever the reply rule says.
+    if (const std::optional<LibraryReviewEntry> root = findRootForTarget(target); root && root->id != target)
+        setReplyComposerOpen(root->id, true);
+    Q_EMIT scrollToReviewRequested(target);
+}
+
+QCoro::Task<bool> LibraryReviewsSectionController::ensureReviewLoaded(int reviewId)
+{
+    QPointer<LibraryReviewsSectionController> self(this);
+    const int entryId = _libraryEntryId;
+    // The page shown first, then the others in order; on each, the reply pages of its roots (and of the
+    // viewer's), all within one budget of reply pages.
+    QList<int> pages {_page};
+    for (int page = 1; page <= _totalPages; ++page) {
+        if (page != _page)
+            pages.append(page);
+    }
+    int passes = 0;
+    for (qsizetype index = 0; index < pages.size(); ++index) {
+        const int page = pages.at(index);
+        if (index > 0) {
+            // A fetched page may report another number of pages.
+            if (page > _totalPages)
+                break;
+            bool superseded = false;
+            QCoro::Task<bool> fetch = fetchOthersPageForSearch(page, superseded);
+            const bool fetched = co_await fetch;
+            if (!self || entryId != _libraryEntryId || superseded)
+                co_return false;
+            if (!fetched)
+                continue;
+        }
+        for (; passes < maxReplyPasses; ++passes) {
+            if (isReviewPresent(reviewId))
+                co_return true;
+            std::optional<int> next;
+            for (const QList<LibraryReviewGroup> *list : {&_myGroups, &_groups}) {
+                for (const LibraryReviewGroup &group : *list) {
+                    for (const LibraryReviewEntry &entry : group.entries) {
+                        if (!next && entry.repliesHasMore)
+                            next = entry.id;
+                    }
+                }
+            }
+            if (!next)
+                break;
+            QCoro::Task<> more = loadMoreRepliesTask(*next);
+            co_await more;
+            if (!self || entryId != _libraryEntryId)
+                co_return false;
+        }
+        if (isReviewPresent(reviewId))
+            co_return true;
+    }
+    co_return isReviewPresent(reviewId);
+}
+
+QCoro::Task<bool> LibraryReviewsSectionController::fetchOthersPageForSearch(int page, bool &superseded)
+{
+    QPointer<LibraryReviewsSectionController> self(this);
+    // Unlike a page the member asks for, the search shows no busy page bar; the member's own page, sort or
+    // filter change still wins over it through the generation number.
+    const int generation = ++_generation;
+    QCoro::Task<QVariantMap> request
+        = ReelmondeApi::getLibraryReviews(_libraryEntryId, page, _sort, languageQueryParam(), reviewContentLangCode());
+    const QVariantMap answer = co_await request;
+    if (!self)
+        co_return false;
+    if (generation != _generation) {
+        superseded = true;
+        co_return false;
+    }
+    if (!answer.value(u"success"_s).toBool())
+        co_return false;
+    _groups = groupsOf(answer.value(u"groups"_s));
+    _totalRoot = intOr(answer, u"total_root"_s, _totalRoot);
+    _totalRootOthers = intOr(answer, u"total_root_others"_s, _totalRootOthers);
+    _totalRootOthersAll = intOr(answer, u"total_root_others_all"_s, _totalRootOthersAll);
+    _totalRootOthersInUiLang = intOr(answer, u"total_root_others_in_ui_lang"_s, _totalRootOthersInUiLang);
+    _page = intOr(answer, u"page"_s, page);
+    _totalPages = std::max(1, intOr(answer, u"total_pages"_s, _totalPages));
+    Q_EMIT groupsChanged();
+    Q_EMIT totalsChanged();
+    Q_EMIT pagesChanged();
+    co_return true;
+}
+
+void LibraryReviewsSectionController::setHighlightedReviewId(int id)
+{
+    if (_highlightedReviewId == id)
+        return;
+    _highlightedReviewId = id;
+    Q_EMIT highlightedReviewIdChanged();
+}
+
+void LibraryReviewsSectionController::finishScrollToReview(int reviewId, bool laidOut)
+{
+    if (laidOut) {
+        setHighlightedReviewId(reviewId);
+        // A later scroll to another review keeps its own highlight.
+        QTimer::singleShot(_highlightDuration, this, [this, reviewId] {
+            if (_highlightedReviewId == reviewId)
+                setHighlightedReviewId(0);
+        });
+    }
+    Q_EMIT scrollDone();
 }

@@ -3,22 +3,30 @@
 #include "model/library_review_entry.h"
 #include "model/library_review_group.h"
 #include "model/library_reviews_me_state.h"
+#include "widget/library_review_vote_host.h"
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
 #include <qcoro/qcorotask.h>
 
 #include <chrono>
+#include <functional>
 #include <optional>
+
+class UiKit;
 
 /// The state of one entry's review thread: the viewer's own groups and rights, one page of the other members'
 /// groups with its sort and language filter, the totals, and the two root composers. Every change replaces a
 /// field whole and notifies once. One generation number covers full loads, page fetches and first-page
 /// refetches: a new entry, a new full load or a sort or filter change makes every older answer stale.
-class LibraryReviewsSectionController : public QObject
+/// It runs the votes of its tiles, the reply threads under its roots, and the edits and deletions of the
+/// viewer's reviews.
+class LibraryReviewsSectionController : public LibraryReviewVoteHost
 {
     Q_OBJECT
     QML_ELEMENT
@@ -68,15 +76,39 @@ class LibraryReviewsSectionController : public QObject
     Q_PROPERTY(bool submittingCritique READ submittingCritique NOTIFY submittingChanged FINAL)
     Q_PROPERTY(bool submittingRewatch READ submittingRewatch NOTIFY submittingChanged FINAL)
 
+    /// Roots whose reply composer is open, roots whose next reply page is being fetched, and the root whose
+    /// reply is being published (0 for none).
+    Q_PROPERTY(QVariantList replyComposerOpenIds READ replyComposerOpenIdsValue NOTIFY repliesStateChanged FINAL)
+    Q_PROPERTY(QVariantList loadingRepliesIds READ loadingRepliesIdsValue NOTIFY repliesStateChanged FINAL)
+    Q_PROPERTY(int submittingReplyForId READ submittingReplyForId NOTIFY repliesStateChanged FINAL)
+    /// The reply composers' texts by root id (as text keys).
+    Q_PROPERTY(QVariantMap replyTexts READ replyTextsValue NOTIFY replyTextsChanged FINAL)
+    /// The reply rule's minimum, for the composers' counters.
+    Q_PROPERTY(int replyMinimumLength READ replyMinimumLength CONSTANT FINAL)
+    /// The tile drawn highlighted (the review the viewer was taken to), 0 for none.
+    Q_PROPERTY(int highlightedReviewId READ highlightedReviewId NOTIFY highlightedReviewIdChanged FINAL)
+    /// A review to find, bring into view and highlight after the next successful full load; a new value
+    /// above 0 is queued, anything else is ignored.
+    Q_PROPERTY(QVariant scrollToReviewId READ scrollToReviewIdValue WRITE queueScrollToReview NOTIFY
+                   scrollToReviewIdChanged FINAL)
+    /// Runs the dialogs of edits and deletions; the engine's kit when unset.
+    Q_PROPERTY(UiKit *uiKit READ uiKit WRITE setUiKit NOTIFY uiKitChanged FINAL)
+
 public:
-    /// The shortest root review, in UTF-16 code units after the shared trim.
+    /// The shortest root review and reply, in UTF-16 code units after the shared trim.
     static constexpr int minimumRootLength = 200;
+    static constexpr int minimumReplyLength = 100;
+    /// The most reply pages a search for a review fetches.
+    static constexpr int maxReplyPasses = 80;
 
     explicit LibraryReviewsSectionController(QObject *parent = nullptr);
 
     /// How long a full load or a page fetch may wait for the site before it fails as a connection failure.
     std::chrono::milliseconds requestTimeout() const { return _requestTimeout; }
     void setRequestTimeout(std::chrono::milliseconds timeout) { _requestTimeout = timeout; }
+    /// How long the review scrolled to stays highlighted.
+    std::chrono::milliseconds highlightDuration() const { return _highlightDuration; }
+    void setHighlightDuration(std::chrono::milliseconds duration) { _highlightDuration = duration; }
 
     int libraryEntryId() const { return _libraryEntryId; }
     void setLibraryEntryId(int id);
@@ -118,6 +150,21 @@ public:
     bool submittingCritique() const { return _submittingCritique; }
     bool submittingRewatch() const { return _submittingRewatch; }
 
+    QVariantList replyComposerOpenIdsValue() const;
+    QVariantList loadingRepliesIdsValue() const;
+    const QSet<int> &replyComposerOpenIds() const { return _replyComposerOpenIds; }
+    const QSet<int> &loadingRepliesIds() const { return _loadingRepliesIds; }
+    int submittingReplyForId() const { return _submittingReplyForId; }
+    static int replyMinimumLength() { return minimumReplyLength; }
+    int highlightedReviewId() const { return _highlightedReviewId; }
+    QVariant scrollToReviewIdValue() const;
+    void queueScrollToReview(const QVariant &id);
+    std::optional<int> pendingScrollReviewId() const { return _pendingScrollReviewId; }
+    bool scrollToReviewRunning() const { return _scrollToReviewRunning; }
+    QVariantMap replyTextsValue() const;
+    UiKit *uiKit() const;
+    void setUiKit(UiKit *kit);
+
     /// The interface language's code with deprecated codes replaced by their current ones ("iw" → "he"),
     /// lower-cased; the platform's language when none is set.
     QString reviewContentLangCode() const;
@@ -142,6 +189,44 @@ public:
     Q_INVOKABLE void cancelRewatch();
     /// The label of a sort key.
     Q_INVOKABLE static QString sortLabel(const QString &key);
+    /// A text's length as the length rules count it.
+    Q_INVOKABLE static int textLength(const QString &text);
+    /// The loaded replies of a root (`LibraryReviewEntry` values).
+    Q_INVOKABLE static QVariantList repliesOf(const QVariant &root);
+
+    /// The reply composer of a root: open (the reply button), its text, Cancel (closes and empties it).
+    Q_INVOKABLE void openReplyComposer(int rootId);
+    Q_INVOKABLE QString replyText(int rootId) const;
+    Q_INVOKABLE void setReplyText(int rootId, const QString &text);
+    Q_INVOKABLE void cancelReply(int rootId);
+    /// Publishes the root's composer text as a reply.
+    Q_INVOKABLE void submitReply(int rootId);
+    /// Fetches and appends the root's next page of replies; ignored while one is fetched.
+    Q_INVOKABLE void loadMoreReplies(int rootId);
+    /// Edits or deletes one of the viewer's reviews or replies, after the member's dialog.
+    Q_INVOKABLE void editComment(int reviewId);
+    Q_INVOKABLE void deleteComment(int reviewId);
+
+    /// The view brought the review's tile into place (`laidOut`) or found none: the tile is highlighted for
+    /// a while, and the scroll is done.
+    Q_INVOKABLE void finishScrollToReview(int reviewId, bool laidOut);
+
+    /// The search for the queued review: pages and reply pages until it is loaded, then the scroll.
+    QCoro::Task<> tryScrollToPendingReview();
+    /// Searches the shown page, then the others' pages in order, each with the reply pages of its roots,
+    /// until the review is loaded; whether it is.
+    QCoro::Task<bool> ensureReviewLoaded(int reviewId);
+    /// Whether a root in the search order (the viewer's groups, then the others') holds the review.
+    bool isReviewPresent(int reviewId) const;
+    /// The first root, in the search order, that is the review or holds it.
+    std::optional<LibraryReviewEntry> findRootForTarget(int reviewId) const;
+
+    /// Sends the vote and applies its counts wherever the review stands; the tiles' vote host.
+    QCoro::Task<> vote(int reviewId, int value) override;
+    QCoro::Task<> submitReplyTask(int rootId);
+    QCoro::Task<> loadMoreRepliesTask(int rootId);
+    QCoro::Task<> editCommentTask(int reviewId);
+    QCoro::Task<> deleteCommentTask(int reviewId);
 
     QCoro::Task<> loadTask();
     QCoro::Task<> goToPageTask(int target);
@@ -169,6 +254,18 @@ Q_SIGNALS:
     void rewatchTextChanged();
     void rewatchComposerOpenChanged();
     void submittingChanged();
+    void repliesStateChanged();
+    void replyTextsChanged();
+    void uiKitChanged();
+    void highlightedReviewIdChanged();
+    void scrollToReviewIdChanged();
+    /// The review was found and loaded: the view scrolls its tile into place and calls
+    /// `finishScrollToReview`.
+    void scrollToReviewRequested(int reviewId);
+    /// The review was not found: the view brings the others' header into view.
+    void othersHeaderScrollRequested();
+    /// A requested scroll to a review ended (found or not).
+    void scrollDone();
     /// After each full load: its error text, or null.
     void loaded(const QVariant &errorText);
     /// The review counts for the host: every root review and whether the viewer has one.
@@ -194,6 +291,17 @@ private:
     QVariantList groupMaps(const QList<LibraryReviewGroup> &groups) const;
     QVariant groupUserRating(const LibraryReviewGroup &group) const;
     static QString loadErrorText(const QString &detail);
+    /// The review with `id` as the thread holds it, the viewer's groups first.
+    std::optional<LibraryReviewEntry> findEntry(int id) const;
+    /// Replaces the review wherever it stands in both lists, in one change.
+    void replaceEntry(int id, const std::function<LibraryReviewEntry(const LibraryReviewEntry &)> &transform);
+    void setReplyComposerOpen(int rootId, bool open);
+    void setLoadingReplies(int rootId, bool on);
+    void setSubmittingReplyFor(int rootId);
+    /// One page of the others' reviews for the search; false when it failed or the member asked for
+    /// another page, sort or filter meanwhile (`superseded`).
+    QCoro::Task<bool> fetchOthersPageForSearch(int page, bool &superseded);
+    void setHighlightedReviewId(int id);
 
     int _libraryEntryId = 0;
     QString _interfaceLanguage;
@@ -222,4 +330,14 @@ private:
     bool _rewatchComposerOpen = false;
     bool _submittingCritique = false;
     bool _submittingRewatch = false;
+
+    QSet<int> _replyComposerOpenIds;
+    QSet<int> _loadingRepliesIds;
+    int _submittingReplyForId = 0;
+    QHash<int, QString> _replyTexts;
+    QPointer<UiKit> _kit;
+    int _highlightedReviewId = 0;
+    std::optional<int> _pendingScrollReviewId;
+    bool _scrollToReviewRunning = false;
+    std::chrono::milliseconds _highlightDuration {2000};
 };

@@ -319,7 +319,7 @@ void SampleSiteCatalogue::addMember(OrderedJsonObject &row, const QString &idKey
     const SampleSite::Member *found = member(userId);
     row.insert(idKey, userId);
     row.insert(u"username"_s, found ? found->username : QString());
-    row.insert(u"display_name"_s, found ? found->displayName : QString());
+    row.insert(u"display_name"_s, found ? found->displayName : reviewerNames.value(userId));
     row.insert(u"avatar_url"_s, QString());
 }
 
@@ -1191,6 +1191,8 @@ void SampleSiteCatalogue::installReviewChanges(SiteDouble &site)
                           edited->content = content;
                           if (body.value(u"lang").isString())
                               edited->lang = body.value(u"lang").toString();
+                          if (!editAnswersWithComment)
+                              return SampleSite::ok();
                           return SampleSite::ok({{u"comment"_s, SampleSite::object(reviewJson(*edited, viewer->id))}});
                       });
     site.routePattern("POST", SiteDouble::apiPath(u"/library/{}/reviews/{}/delete"),
@@ -1209,6 +1211,8 @@ void SampleSiteCatalogue::installReviewChanges(SiteDouble &site)
                           }
                           reviews.removeIf([&ids](const Review &candidate) { return ids.contains(candidate.id); });
                           votes.removeIf([&ids](const Vote &vote) { return ids.contains(vote.reviewId); });
+                          if (!deleteAnswersWithIds)
+                              return SampleSite::ok();
                           QVariantList deleted;
                           for (const int id : ids)
                               deleted.append(id);

@@ -108,6 +108,10 @@ public:
     QList<Vote> votes;
     QList<Progress> progress;
     QList<Message> messages;
+    /// The edit answer carries the edited review ("comment"), the delete answer the removed ids
+    /// ("deleted_ids"); off, the answers say only that it worked, as some site versions do.
+    bool editAnswersWithComment = true;
+    bool deleteAnswersWithIds = true;
 
     /// Replaceable so tests can pick the clock.
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTimeUtc(); };

@@ -10,6 +10,8 @@ Rectangle {
 
     /// The group: a map with "userId", "name", "avatarUrl", "isAdmin", "rating", "isViewer", "entries".
     property var group: ({})
+    /// The thread that runs the votes, replies, edits and deletions of these reviews.
+    required property LibraryReviewsSectionController thread
     /// The catalogue entry the reviews belong to.
     property int libraryEntryId
     /// The host takes the rate button's tap (a member is signed in).
@@ -18,6 +20,8 @@ Rectangle {
 
     /// The viewer's rate button was pressed.
     signal rateTapped
+    /// A likes count was tapped.
+    signal likesRequested(int reviewId)
 
     implicitHeight: cardColumn.implicitHeight
     radius: LibraryReviewCardHeaders.cardRadius
@@ -87,6 +91,23 @@ Rectangle {
                     libraryEntryId: root.libraryEntryId
                     entry: slot.modelData
                     showReplyActions: true
+                    highlighted: root.thread.highlightedReviewId === tile.reviewState.reviewId
+                    voteHost: root.thread
+                    hasEditAction: true
+                    hasDeleteAction: true
+                    hasReplyAction: true
+                    onEditRequested: root.thread.editComment(tile.reviewState.reviewId)
+                    onDeleteRequested: root.thread.deleteComment(tile.reviewState.reviewId)
+                    onReplyRequested: root.thread.openReplyComposer(tile.reviewState.reviewId)
+                    onLikesRequested: reviewId => root.likesRequested(reviewId)
+                    footer: Component {
+                        LibraryReviewEntryFooter {
+                            thread: root.thread
+                            entry: slot.modelData
+                            libraryEntryId: root.libraryEntryId
+                            onLikesRequested: reviewId => root.likesRequested(reviewId)
+                        }
+                    }
                 }
             }
         }

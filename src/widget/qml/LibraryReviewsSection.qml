@@ -43,6 +43,25 @@ ColumnLayout {
         }
         return null;
     }
+    /// Opens the sheet of the members who liked the review.
+    function openLikes(reviewId) {
+        likesSheet.open(reviewId, root.libraryEntryId);
+    }
+    /// The tile of a review or reply, when it is laid out.
+    function reviewTile(reviewId) {
+        const name = "reviewTile_" + reviewId;
+        const pending = [loadedColumn];
+        while (pending.length > 0) {
+            const next = pending.shift();
+            if (!next.visible)
+                continue;
+            if (next.objectName === name)
+                return next;
+            for (let i = 0; i < next.children.length; ++i)
+                pending.push(next.children[i]);
+        }
+        return null;
+    }
     /// Scrolls the header of the other members' reviews to just below the top of the scroll view.
     function scrollOthersHeaderIntoView() {
         headerScroll.restart();
@@ -50,6 +69,10 @@ ColumnLayout {
 
     spacing: 0
     Component.onCompleted: thread.start()
+
+    LibraryReviewLikesSheet {
+        id: likesSheet
+    }
 
     LibraryReviewsSectionController {
         id: thread
@@ -60,6 +83,15 @@ ColumnLayout {
         onLoaded: errorText => root.loaded(errorText)
         onReviewStats: (total, viewerHasReview) => root.reviewStats(total, viewerHasReview)
         onSnackBarRequested: (message, type) => UiKit.showCustomSnackBar(message, type, root)
+        scrollToReviewId: root.scrollToReviewId
+        onScrollDone: root.scrollDone()
+        onOthersHeaderScrollRequested: root.scrollOthersHeaderIntoView()
+        onScrollToReviewRequested: reviewId => {
+            // The header first, then the tile once the layout with an opened composer has settled.
+            tileScroll.target = reviewId;
+            root.scrollOthersHeaderIntoView();
+            tileScrollDelay.restart();
+        }
         onOthersPageShown: {
             root.scrollOthersHeaderIntoView();
             pageBar.centreCurrentPage();
@@ -80,6 +112,49 @@ ColumnLayout {
             scrollAnimation.target = flick;
             scrollAnimation.to = Math.max(0, Math.min(target, flick.contentHeight - flick.height));
             scrollAnimation.restart();
+        }
+    }
+
+    // The review the view is being brought to.
+    QtObject {
+        id: tileScroll
+
+        property int target: 0
+    }
+
+    Timer {
+        id: tileScrollDelay
+
+        interval: 360
+        onTriggered: {
+            const tile = root.reviewTile(tileScroll.target);
+            const flick = root.enclosingFlickable();
+            if (!tile) {
+                thread.finishScrollToReview(tileScroll.target, false);
+                return;
+            }
+            if (!flick) {
+                thread.finishScrollToReview(tileScroll.target, true);
+                return;
+            }
+            const top = tile.mapToItem(flick.contentItem, 0, 0).y;
+            const target = top - 0.22 * (flick.height - tile.height);
+            scrollAnimation.stop();
+            tileAnimation.target = flick;
+            tileAnimation.to = Math.max(0, Math.min(target, flick.contentHeight - flick.height));
+            tileAnimation.restart();
+        }
+    }
+
+    NumberAnimation {
+        id: tileAnimation
+
+        property: "contentY"
+        duration: 420
+        easing.type: Easing.OutCubic
+        onFinished: {
+            if (root.visible)
+                thread.finishScrollToReview(tileScroll.target, true);
         }
     }
 
@@ -234,9 +309,11 @@ ColumnLayout {
 
                         Layout.fillWidth: true
                         group: modelData
+                        thread: root.controller
                         libraryEntryId: root.libraryEntryId
                         rateEnabled: root.rateEnabled
                         onRateTapped: root.rateTapped()
+                        onLikesRequested: reviewId => root.openLikes(reviewId)
                     }
                 }
             }
@@ -285,7 +362,9 @@ ColumnLayout {
 
                     Layout.fillWidth: true
                     group: modelData
+                    thread: root.controller
                     libraryEntryId: root.libraryEntryId
+                    onLikesRequested: reviewId => root.openLikes(reviewId)
                 }
             }
 
