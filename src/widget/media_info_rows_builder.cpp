@@ -3,6 +3,7 @@
 #include "api/reelmonde_content_api.h"
 #include "api/reelmonde_server_stream_access.h"
 #include "core/app_state.h"
+#include "core/media_location_policy.h"
 #include "core/reelmonde_server_stream_url.h"
 #include "widget/media_info_extensions.h"
 #include "widget/media_info_rows.h"
@@ -103,6 +104,10 @@ QCoro::Task<QList<MediaInfoRow>> MediaInfoRowsBuilder::build(Request request) co
     }
 
     const QString ext = mediaInfoExtensionFromPath(trimmed, request.extOverride);
+    // The player's rule of locations holds here too: a share outside the member's own video folders is not
+    // touched (not even for its size or date), so a stored text cannot make the computer connect to it.
+    if (!MediaLocationPolicy::isPlayable(trimmed, AppState::instance().currentUser().videoPaths))
+        co_return mediaInfoCollectedRows(FileMetadata::empty(0, ext), ext, std::nullopt, live);
     const FileMetadata facts = co_await self._reader.getFileMetadata(trimmed, ext);
     const std::optional<QDateTime> date = co_await self.fileDate(trimmed);
     co_return mediaInfoCollectedRows(facts, ext, date, live);

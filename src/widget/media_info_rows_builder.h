@@ -16,7 +16,8 @@
 /// Gathers the media information of one playable file, by the kind of its path: a media server's playback
 /// URL asks that server for its metadata (with a fresh token), a contribution file of the related site asks
 /// the community site, anything else is read by ffprobe, with the file's date (a HEAD request for a web URL,
-/// the modification time of a local file) and the live player's snapshot filling the gaps. A metadata
+/// the modification time of a local file) and the live player's snapshot filling the gaps; a location the
+/// player would refuse (a network share outside the member's video folders) is not read at all. A metadata
 /// request that fails gives no rows, never ffprobe's facts. Nothing is retried; nothing fails.
 class MediaInfoRowsBuilder
 {

@@ -345,6 +345,9 @@ private Q_SLOTS:
                  (QStringList {u"File date: "_s + mediaInfoDateText(QFileInfo(film).lastModified()), u"Format: MKV"_s,
                                u"Size: 1.50 MB"_s, u"Subtitles: No"_s}));
         QCOMPARE(probes, 2);
+        // A share outside the member's video folders is not touched.
+        QCOMPARE(build(u"\\\\nas\\films\\Movie 1.mkv"_s), (QStringList {u"Format: MKV"_s, u"Subtitles: No"_s}));
+        QCOMPARE(probes, 2);
     }
 
     void datesWebFilesFromTheirHead_data()
