@@ -141,10 +141,20 @@ private Q_SLOTS:
         };
         for (const auto &[url, related] : urls)
             QCOMPARE(mediaInfoIsVintoriumUrl(url), related);
-        // The host is a setting: pointed elsewhere, the default no longer counts.
-        AppConfig config = _state->config();
-        config.relatedSiteOrigin = QUrl(u"http://127.0.0.1:9"_s);
-        _state->setConfig(config);
+        // The host is a setting (environment, then option): pointed elsewhere, the default no longer counts.
+        QProcessEnvironment environment;
+        environment.insert(u"REELMONDE_RELATED_SITE_ORIGIN"_s, u"https://related.example"_s);
+        QString error;
+        std::optional<AppConfig> config
+            = AppConfig::fromEnvironmentAndArguments(environment, {u"app"_s}, &error);
+        QVERIFY(config);
+        QCOMPARE(config->relatedSiteOrigin, QUrl(u"https://related.example"_s));
+        config = AppConfig::fromEnvironmentAndArguments(
+            environment, {u"app"_s, u"--related-site-origin"_s, u"http://127.0.0.1:9"_s}, &error);
+        QVERIFY(config);
+        QVERIFY(!AppConfig::fromEnvironmentAndArguments({}, {u"app"_s, u"--related-site-origin=http://x.example"_s},
+                                                        &error));
+        _state->setConfig(*config);
         QVERIFY(mediaInfoIsVintoriumUrl(u"http://127.0.0.1:4000/f/a.mkv"_s));
         QVERIFY(!mediaInfoIsVintoriumUrl(u"https://vintorium.com/a.mkv"_s));
 
