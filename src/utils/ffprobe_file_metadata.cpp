@@ -201,9 +201,9 @@ FileMetadata FfprobeFileMetadata::parse(const QByteArray &report, const QString 
 QString FfprobeFileMetadata::quality(const QString &resolution)
 {
     static const std::pair<QStringView, QStringView> ladder[] = {
-        {u"3840", u"4K"},    {u"4096", u"4K"},    {u"2560", u"1440p"}, {u"1920", u"1080p"},
-        {u"1080", u"1080p"}, {u"1280", u"720p"},  {u"720", u"720p"},   {u"854", u"480p"},
-        {u"480", u"480p"},   {u"640", u"360p"},   {u"360", u"360p"},
+        {u"3840", u"4K"},    {u"4096", u"4K"},   {u"2560", u"1440p"}, {u"1920", u"1080p"},
+        {u"1080", u"1080p"}, {u"1280", u"720p"}, {u"720", u"720p"},   {u"854", u"480p"},
+        {u"480", u"480p"},   {u"640", u"360p"},  {u"360", u"360p"},
     };
     for (const auto &[number, label] : ladder) {
         if (resolution.contains(number))

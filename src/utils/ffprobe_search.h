@@ -19,7 +19,8 @@ public:
     using FileTest = std::function<bool(const QString &path)>;
     /// Starts a program by absolute path, without a shell; its standard output when it exited with code 0,
     /// else none.
-    using ProcessRunner = std::function<std::optional<QByteArray>(const QString &program, const QStringList &arguments)>;
+    using ProcessRunner
+        = std::function<std::optional<QByteArray>(const QString &program, const QStringList &arguments)>;
 
     /// Unix systems: "ffprobe" in the first absolute entry of "PATH" (split at ":") that holds an executable
     /// one; relative and empty entries are skipped.

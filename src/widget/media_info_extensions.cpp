@@ -6,7 +6,7 @@ namespace {
 
 const QStringList &audioExtensions()
 {
-    static const QStringList list {u"mp3"_s, u"flac"_s, u"ogg"_s, u"aac"_s, u"m4a"_s,
+    static const QStringList list {u"mp3"_s, u"flac"_s, u"ogg"_s,  u"aac"_s, u"m4a"_s,
                                    u"wav"_s, u"wma"_s,  u"opus"_s, u"ape"_s, u"aiff"_s};
     return list;
 }
@@ -21,9 +21,9 @@ QString lastSegment(QString text)
 
 const QStringList &mediaInfoKnownExtensions()
 {
-    static const QStringList list = QStringList {u"mkv"_s, u"mp4"_s, u"avi"_s,  u"mov"_s, u"wmv"_s,
-                                                 u"webm"_s, u"m4v"_s, u"ts"_s,  u"m2ts"_s, u"mpg"_s,
-                                                 u"mpeg"_s, u"3gp"_s, u"ogv"_s}
+    static const QStringList list
+        = QStringList {u"mkv"_s, u"mp4"_s,  u"avi"_s, u"mov"_s,  u"wmv"_s, u"webm"_s, u"m4v"_s,
+                       u"ts"_s,  u"m2ts"_s, u"mpg"_s, u"mpeg"_s, u"3gp"_s, u"ogv"_s}
         + audioExtensions();
     return list;
 }

@@ -149,8 +149,8 @@ QList<MediaInfoRow> serverRowsOrThrow(const QJsonObject &metadata, const std::op
         const double height = numberOr0(video, u"height");
         const std::optional<QString> givenQuality = text(video, u"quality");
         if (width > 0 && height > 0) {
-            const QString quality = givenQuality ? givenQuality->trimmed()
-                                                 : mediaInfoHeightQuality(int(std::llround(height)));
+            const QString quality
+                = givenQuality ? givenQuality->trimmed() : mediaInfoHeightQuality(int(std::llround(height)));
             rows.append({s.metadataLabelResolution(), withQuality(rounded(width) + u'x' + rounded(height), quality)});
         }
         if (const QString codec = trimmedText(video, u"codec"); !codec.isEmpty())
@@ -187,7 +187,8 @@ QList<MediaInfoRow> serverRowsOrThrow(const QJsonObject &metadata, const std::op
             subtitles.append(name);
     }
     if (!audio)
-        rows.append({s.metadataLabelSubtitles(), subtitles.isEmpty() ? s.metadataSubtitlesNone() : subtitles.join(u'\n')});
+        rows.append(
+            {s.metadataLabelSubtitles(), subtitles.isEmpty() ? s.metadataSubtitlesNone() : subtitles.join(u'\n')});
     appendSpeed(rows, live);
     return rows;
 }
@@ -224,8 +225,8 @@ QList<MediaInfoRow> mediaInfoCollectedRows(const FileMetadata &facts, const QStr
     QString quality = facts.quality;
     if (resolution.isEmpty() && livePlayer
         && bothPositive(livePlayer->videoParams.width, livePlayer->videoParams.height)) {
-        resolution = QString::number(*livePlayer->videoParams.width) + u'x'
-            + QString::number(*livePlayer->videoParams.height);
+        resolution
+            = QString::number(*livePlayer->videoParams.width) + u'x' + QString::number(*livePlayer->videoParams.height);
         quality = mediaInfoHeightQuality(*livePlayer->videoParams.height);
     }
     if (!audio) {
@@ -255,9 +256,9 @@ QList<MediaInfoRow> mediaInfoCollectedRows(const FileMetadata &facts, const QStr
     if (!subtitleTracks.isEmpty()) {
         rows.append({s.metadataLabelSubtitles(), trackLabels(subtitleTracks).join(u'\n')});
     } else if (!audio) {
-        rows.append({s.metadataLabelSubtitles(), facts.subtitleLanguages.isEmpty()
-                                                     ? s.metadataSubtitlesNone()
-                                                     : subtitleLanguagesText(facts.subtitleLanguages)});
+        rows.append({s.metadataLabelSubtitles(),
+                     facts.subtitleLanguages.isEmpty() ? s.metadataSubtitlesNone()
+                                                       : subtitleLanguagesText(facts.subtitleLanguages)});
     }
     appendSpeed(rows, livePlayer);
     return rows;

@@ -26,8 +26,8 @@ namespace {
 std::optional<QDateTime> parseHttpDate(const QString &value)
 {
     const QString text = value.simplified();
-    static const QString forms[] = {u"ddd, dd MMM yyyy HH:mm:ss 'GMT'"_s, u"dddd, dd-MMM-yy HH:mm:ss 'GMT'"_s,
-                                    u"ddd MMM d HH:mm:ss yyyy"_s};
+    static const QString forms[]
+        = {u"ddd, dd MMM yyyy HH:mm:ss 'GMT'"_s, u"dddd, dd-MMM-yy HH:mm:ss 'GMT'"_s, u"ddd MMM d HH:mm:ss yyyy"_s};
     const QLocale c = QLocale::c();
     for (const QString &form : forms) {
         QDateTime date = c.toDateTime(text, form);

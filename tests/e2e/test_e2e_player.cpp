@@ -46,8 +46,8 @@ private:
     // The open sheet has closed and its dimming is gone, so the next tap reaches the overlay.
     static bool sheetGone(ClientProcess &client)
     {
-        return QTest::qWaitFor(
-            [&] { return client.command(u"read sheetPanel visible"_s).startsWith(u"hook-error"_s); }, 10000);
+        return QTest::qWaitFor([&] { return client.command(u"read sheetPanel visible"_s).startsWith(u"hook-error"_s); },
+                               10000);
     }
     static QString pushPlayer(ClientProcess &client, const QJsonObject &properties)
     {

@@ -137,13 +137,13 @@ private Q_SLOTS:
         film.audioCodecs = {u"eac3"_s, u"aac"_s};
         film.audioLanguages = {u"spa"_s};
         film.subtitleLanguages = {u"eng"_s, u"und"_s};
-        QTest::newRow("film")
-            << report({video(1920, 800, u"N/A"_s, u"hevc"_s), tagged(u"audio"_s, u"eac3"_s, u"spa"_s),
-                       tagged(u"audio"_s, u"aac"_s, u"und"_s), tagged(u"audio"_s, u"eac3"_s, u"spa"_s),
-                       tagged(u"subtitle"_s, u"subrip"_s, u"eng"_s), tagged(u"subtitle"_s, u"subrip"_s, {}),
-                       tagged(u"subtitle"_s, u"ass"_s, {}), QJsonObject {{u"codec_type"_s, u"data"_s}}},
-                      {{u"duration"_s, u"5400.500000"_s}, {u"bit_rate"_s, u"1234567"_s}, {u"size"_s, u"999"_s}})
-            << 2.5 << film;
+        QTest::newRow("film") << report(
+            {video(1920, 800, u"N/A"_s, u"hevc"_s), tagged(u"audio"_s, u"eac3"_s, u"spa"_s),
+             tagged(u"audio"_s, u"aac"_s, u"und"_s), tagged(u"audio"_s, u"eac3"_s, u"spa"_s),
+             tagged(u"subtitle"_s, u"subrip"_s, u"eng"_s), tagged(u"subtitle"_s, u"subrip"_s, {}),
+             tagged(u"subtitle"_s, u"ass"_s, {}), QJsonObject {{u"codec_type"_s, u"data"_s}}},
+            {{u"duration"_s, u"5400.500000"_s}, {u"bit_rate"_s, u"1234567"_s}, {u"size"_s, u"999"_s}})
+                              << 2.5 << film;
 
         FileMetadata ratio = base;
         ratio.resolution = u"1920x1080"_s;
@@ -175,11 +175,12 @@ private Q_SLOTS:
 
         QTest::newRow("width as text") << report({QJsonObject {{u"codec_type"_s, u"video"_s}, {u"width"_s, u"1920"_s}}})
                                        << 2.5 << base;
-        QTest::newRow("fractional width") << report({QJsonObject {{u"codec_type"_s, u"video"_s}, {u"width"_s, 19.5}}})
-                                          << 2.5 << base;
+        QTest::newRow("fractional width")
+            << report({QJsonObject {{u"codec_type"_s, u"video"_s}, {u"width"_s, 19.5}}}) << 2.5 << base;
         QTest::newRow("codec as number") << report({QJsonObject {{u"codec_type"_s, u"audio"_s}, {u"codec_name"_s, 3}}})
                                          << 2.5 << base;
-        QTest::newRow("tags as list") << report({QJsonObject {{u"codec_type"_s, u"audio"_s}, {u"tags"_s, QJsonArray {}}}})
+        QTest::newRow("tags as list") << report(
+            {QJsonObject {{u"codec_type"_s, u"audio"_s}, {u"tags"_s, QJsonArray {}}}})
                                       << 2.5 << base;
         QTest::newRow("stream not an object") << report({QJsonValue(1)}) << 2.5 << base;
         QTest::newRow("streams not a list") << QByteArray(R"({"streams":{}})") << 2.5 << base;
@@ -207,10 +208,10 @@ private Q_SLOTS:
     void labelsRatesAndDivisors()
     {
         const QList<std::pair<QString, QString>> qualities {
-            {u"3840x2160"_s, u"4K"_s},  {u"4096x1716"_s, u"4K"_s},    {u"2560x1440"_s, u"1440p"_s},
+            {u"3840x2160"_s, u"4K"_s},    {u"4096x1716"_s, u"4K"_s},  {u"2560x1440"_s, u"1440p"_s},
             {u"1440x1080"_s, u"1080p"_s}, {u"1280x536"_s, u"720p"_s}, {u"720x576"_s, u"720p"_s},
-            {u"854x480"_s, u"480p"_s},   {u"640x480"_s, u"480p"_s},   {u"640x360"_s, u"360p"_s},
-            {u"960x540"_s, QString()},   {QString(), QString()}};
+            {u"854x480"_s, u"480p"_s},    {u"640x480"_s, u"480p"_s},  {u"640x360"_s, u"360p"_s},
+            {u"960x540"_s, QString()},    {QString(), QString()}};
         for (const auto &[resolution, label] : qualities)
             QCOMPARE(FfprobeFileMetadata::quality(resolution), label);
         const QList<std::pair<QString, int>> rates {{u"24000/1001"_s, 24}, {u"30000/1001"_s, 30}, {u"25/1"_s, 25},
@@ -231,8 +232,8 @@ private Q_SLOTS:
         QTest::newRow("blank") << u"  "_s << QString();
         QTest::newRow("web") << u" https://cdn.test/a.mkv?token=x "_s << u"https://cdn.test/a.mkv?token=x"_s;
         QTest::newRow("local") << u"/films/a b.mkv"_s << u"file:/films/a b.mkv"_s;
-        QTest::newRow("network share unencoded") << u"\\\\nas\\films\\Movie 1.mkv"_s
-                                                 << u"file:\\\\nas\\films\\Movie 1.mkv"_s;
+        QTest::newRow("network share unencoded")
+            << u"\\\\nas\\films\\Movie 1.mkv"_s << u"file:\\\\nas\\films\\Movie 1.mkv"_s;
         QTest::newRow("concat stays a file") << u"concat:/a.mkv|/b.mkv"_s << u"file:concat:/a.mkv|/b.mkv"_s;
         QTest::newRow("upper-case scheme is no web URL") << u"HTTP://x/a.mkv"_s << u"file:HTTP://x/a.mkv"_s;
     }
@@ -361,20 +362,18 @@ private Q_SLOTS:
         QCOMPARE(started, QStringList {u"D:\\Win\\System32\\where.exe ffprobe.exe"_s});
         QCOMPARE(tested, QStringList {u"C:\\found\\ffprobe.exe"_s});
 
-        const FfprobeSearch::ProcessRunner failing = [](const QString &, const QStringList &) {
-            return std::optional<QByteArray>();
-        };
+        const FfprobeSearch::ProcessRunner failing
+            = [](const QString &, const QStringList &) { return std::optional<QByteArray>(); };
         tested.clear();
         QVERIFY(!FfprobeSearch::onWindows(windows, only({}), failing));
-        QCOMPARE(tested, (QStringList {u"C:\\ff\\bin\\ffprobe.exe"_s,
-                                       u"\\\\nas\\bin\\ffprobe.exe"_s,
-                                       u"C:\\ffmpeg\\bin\\ffprobe.exe"_s,
-                                       u"C:\\Program Files\\ffmpeg\\bin\\ffprobe.exe"_s,
-                                       u"C:\\ProgramData\\chocolatey\\bin\\ffprobe.exe"_s,
-                                       u"C:\\Users\\ana\\AppData\\Local\\Microsoft\\WinGet\\Links\\ffprobe.exe"_s,
-                                       u"C:\\Users\\ana\\scoop\\apps\\ffmpeg\\current\\bin\\ffprobe.exe"_s,
-                                       u"C:\\Users\\ana\\AppData\\Local\\Programs\\ffmpeg\\bin\\ffprobe.exe"_s,
-                                       u"C:\\Users\\ana\\AppData\\Local\\Microsoft\\WinGet\\Links\\ffprobe.exe"_s}));
+        QCOMPARE(tested,
+                 (QStringList {u"C:\\ff\\bin\\ffprobe.exe"_s, u"\\\\nas\\bin\\ffprobe.exe"_s,
+                               u"C:\\ffmpeg\\bin\\ffprobe.exe"_s, u"C:\\Program Files\\ffmpeg\\bin\\ffprobe.exe"_s,
+                               u"C:\\ProgramData\\chocolatey\\bin\\ffprobe.exe"_s,
+                               u"C:\\Users\\ana\\AppData\\Local\\Microsoft\\WinGet\\Links\\ffprobe.exe"_s,
+                               u"C:\\Users\\ana\\scoop\\apps\\ffmpeg\\current\\bin\\ffprobe.exe"_s,
+                               u"C:\\Users\\ana\\AppData\\Local\\Programs\\ffmpeg\\bin\\ffprobe.exe"_s,
+                               u"C:\\Users\\ana\\AppData\\Local\\Microsoft\\WinGet\\Links\\ffprobe.exe"_s}));
 
         // Without SystemRoot, the default system folder; without the profile folders, none of theirs (only the
         // line where.exe gave and the three fixed folders are tested).
@@ -390,7 +389,8 @@ private Q_SLOTS:
     void theRealFfprobeReadsTheSampleFilm()
     {
         QString error;
-        const std::optional<MediaFixtures::SampleFilm> film = MediaFixtures::sampleFilm(QStringLiteral(FILM_CACHE), &error);
+        const std::optional<MediaFixtures::SampleFilm> film
+            = MediaFixtures::sampleFilm(QStringLiteral(FILM_CACHE), &error);
         QVERIFY2(film, qPrintable(error));
         const FfprobeFileMetadata reader;
         const FileMetadata metadata = awaitTask(reader.getFileMetadata(film->film, u"mkv"_s), 20000);

@@ -45,10 +45,10 @@ MediaInfoPlayerSnapshot livePlayer(double rate = 1.5)
     MediaInfoPlayerSnapshot snapshot;
     snapshot.durationMs = 3'725'900;
     snapshot.videoParams = {1280, 534, 1280, 534};
-    snapshot.tracks = PlayerTrackLists {
-        {track(u"auto"_s, {}), track(u"1"_s, u"Track 1"_s, u"spa"_s), track(u"2"_s, u"Track 2"_s, u"und"_s),
-         track(u"3"_s, u"English"_s), track(u"4"_s, u"english"_s)},
-        {track(u"no"_s, {}), track(u"1"_s, u"Forced"_s, u"spa"_s)}};
+    snapshot.tracks = PlayerTrackLists {{track(u"auto"_s, {}), track(u"1"_s, u"Track 1"_s, u"spa"_s),
+                                         track(u"2"_s, u"Track 2"_s, u"und"_s), track(u"3"_s, u"English"_s),
+                                         track(u"4"_s, u"english"_s)},
+                                        {track(u"no"_s, {}), track(u"1"_s, u"Forced"_s, u"spa"_s)}};
     snapshot.rate = rate;
     return snapshot;
 }
@@ -145,8 +145,7 @@ private Q_SLOTS:
         QProcessEnvironment environment;
         environment.insert(u"REELMONDE_RELATED_SITE_ORIGIN"_s, u"https://related.example"_s);
         QString error;
-        std::optional<AppConfig> config
-            = AppConfig::fromEnvironmentAndArguments(environment, {u"app"_s}, &error);
+        std::optional<AppConfig> config = AppConfig::fromEnvironmentAndArguments(environment, {u"app"_s}, &error);
         QVERIFY(config);
         QCOMPARE(config->relatedSiteOrigin, QUrl(u"https://related.example"_s));
         config = AppConfig::fromEnvironmentAndArguments(
@@ -194,8 +193,8 @@ private Q_SLOTS:
         QTest::newRow("audio file") << QByteArray(R"({"mtimeMs":0,"ext":"FLAC","bitrateKbps":900.4,
             "video":{"width":1,"height":1},"subtitleTracks":[{"displayName":"x"}]})")
                                     << Snapshot(livePlayer(2.0))
-                                    << QStringList {u"Format: FLAC"_s, u"Duration: 1:02:05"_s,
-                                                    u"Bitrate: 900 kbps"_s, u"Speed: 2×"_s};
+                                    << QStringList {u"Format: FLAC"_s, u"Duration: 1:02:05"_s, u"Bitrate: 900 kbps"_s,
+                                                    u"Speed: 2×"_s};
         QTest::newRow("empty quality") << QByteArray(R"({"video":{"width":1920,"height":1080,"quality":""}})")
                                        << Snapshot(livePlayer(1.0))
                                        << QStringList {u"Duration: 1:02:05"_s, u"Resolution: 1920x1080"_s,
@@ -204,12 +203,13 @@ private Q_SLOTS:
             << QByteArray(R"({"sizeBytes":"5","durationSec":null,"video":[1],"audioTracks":{},"subtitleTracks":3})")
             << Snapshot() << QStringList {u"Subtitles: No"_s};
         QTest::newRow("quality given") << QByteArray(R"({"video":{"width":1280.4,"height":719.6,"quality":" HD "}})")
-                                       << Snapshot() << QStringList {u"Resolution: 1280x720 (HD)"_s, u"Subtitles: No"_s};
+                                       << Snapshot()
+                                       << QStringList {u"Resolution: 1280x720 (HD)"_s, u"Subtitles: No"_s};
         QTest::newRow("text key not text") << QByteArray(R"({"ext":4})") << Snapshot() << QStringList {u"failed"_s};
         QTest::newRow("codec not text") << QByteArray(R"({"video":{"codec":true}})") << Snapshot()
                                         << QStringList {u"failed"_s};
-        QTest::newRow("display name not text") << QByteArray(R"({"subtitleTracks":[{"displayName":1}]})")
-                                               << Snapshot() << QStringList {u"failed"_s};
+        QTest::newRow("display name not text")
+            << QByteArray(R"({"subtitleTracks":[{"displayName":1}]})") << Snapshot() << QStringList {u"failed"_s};
     }
     void buildsServerRows()
     {
@@ -238,32 +238,27 @@ private Q_SLOTS:
         probed.audioCodecs = {u"eac3"_s, u"aac"_s};
         probed.audioLanguages = {u"spa"_s, u"eng"_s};
         probed.subtitleLanguages = {u"eng"_s, FileMetadata::untaggedSubtitle.toString()};
-        const QStringList facts {u"Format: MKV"_s,
-                                 u"Size: 700.00 MB"_s,
-                                 u"Duration: 1:30:00"_s,
-                                 u"Resolution: 1920x800 (1080p)"_s,
-                                 u"Video codec: HEVC"_s,
-                                 u"FPS: 24 fps"_s,
-                                 u"Aspect ratio: 12:5"_s,
-                                 u"Bitrate: 1235 kbps"_s,
+        const QStringList facts {u"Format: MKV"_s,           u"Size: 700.00 MB"_s,
+                                 u"Duration: 1:30:00"_s,     u"Resolution: 1920x800 (1080p)"_s,
+                                 u"Video codec: HEVC"_s,     u"FPS: 24 fps"_s,
+                                 u"Aspect ratio: 12:5"_s,    u"Bitrate: 1235 kbps"_s,
                                  u"Audio codec: EAC3, AAC"_s};
         QTest::newRow("probed") << probed << Snapshot()
                                 << facts + QStringList {u"Audio languages: spa, eng"_s, u"Subtitles: eng, Yes"_s};
         QTest::newRow("probed with the player's tracks")
             << probed << Snapshot(livePlayer())
-            << facts
-                + QStringList {u"Audio languages: spa | English"_s, u"Subtitles: Forced"_s, u"Speed: 1.5×"_s};
+            << facts + QStringList {u"Audio languages: spa | English"_s, u"Subtitles: Forced"_s, u"Speed: 1.5×"_s};
 
         const FileMetadata nothing = FileMetadata::empty(0, u"mkv"_s);
-        QTest::newRow("no ffprobe, no player") << nothing << Snapshot() << QStringList {u"Format: MKV"_s, u"Subtitles: No"_s};
-        QTest::newRow("no ffprobe, the player fills")
-            << nothing << Snapshot(livePlayer(1.0))
-            << QStringList {u"Format: MKV"_s,
-                            u"Duration: 1:02:05"_s,
-                            u"Resolution: 1280x534 (480p)"_s,
-                            u"Aspect ratio: 640:267"_s,
-                            u"Audio languages: spa | English"_s,
-                            u"Subtitles: Forced"_s};
+        QTest::newRow("no ffprobe, no player")
+            << nothing << Snapshot() << QStringList {u"Format: MKV"_s, u"Subtitles: No"_s};
+        QTest::newRow("no ffprobe, the player fills") << nothing << Snapshot(livePlayer(1.0))
+                                                      << QStringList {u"Format: MKV"_s,
+                                                                      u"Duration: 1:02:05"_s,
+                                                                      u"Resolution: 1280x534 (480p)"_s,
+                                                                      u"Aspect ratio: 640:267"_s,
+                                                                      u"Audio languages: spa | English"_s,
+                                                                      u"Subtitles: Forced"_s};
         MediaInfoPlayerSnapshot decodedOnly = livePlayer(1.0);
         decodedOnly.videoParams = {720, 576, std::nullopt, 0};
         decodedOnly.tracks.reset();
@@ -274,19 +269,20 @@ private Q_SLOTS:
         FileMetadata sized = nothing;
         sized.resolution = u"1280x720"_s;
         QTest::newRow("ratio from the resolution text")
-            << sized << Snapshot() << QStringList {u"Format: MKV"_s, u"Resolution: 1280x720"_s,
-                                                   u"Aspect ratio: 16:9"_s, u"Subtitles: No"_s};
+            << sized << Snapshot()
+            << QStringList {u"Format: MKV"_s, u"Resolution: 1280x720"_s, u"Aspect ratio: 16:9"_s, u"Subtitles: No"_s};
         FileMetadata song = FileMetadata::empty(4.5, u"mp3"_s);
         song.bitrate = u"320 kbps"_s;
         song.audioCodecs = {u"mp3"_s};
         song.resolution = u"600x600"_s;
         QTest::newRow("audio file with player subtitles")
             << song << Snapshot(livePlayer(1.0))
-            << QStringList {u"Format: MP3"_s, u"Size: 4.50 MB"_s, u"Duration: 1:02:05"_s, u"Bitrate: 320 kbps"_s,
-                            u"Audio codec: MP3"_s, u"Audio languages: spa | English"_s, u"Subtitles: Forced"_s};
-        QTest::newRow("audio file alone") << song << Snapshot()
-                                          << QStringList {u"Format: MP3"_s, u"Size: 4.50 MB"_s,
-                                                          u"Bitrate: 320 kbps"_s, u"Audio codec: MP3"_s};
+            << QStringList {u"Format: MP3"_s,       u"Size: 4.50 MB"_s,    u"Duration: 1:02:05"_s,
+                            u"Bitrate: 320 kbps"_s, u"Audio codec: MP3"_s, u"Audio languages: spa | English"_s,
+                            u"Subtitles: Forced"_s};
+        QTest::newRow("audio file alone")
+            << song << Snapshot()
+            << QStringList {u"Format: MP3"_s, u"Size: 4.50 MB"_s, u"Bitrate: 320 kbps"_s, u"Audio codec: MP3"_s};
     }
     void buildsCollectedRows()
     {

@@ -7,8 +7,8 @@
 #include "widget/media_info_vintorium_urls.h"
 #include "widget/ui_kit.h"
 
-#include <QQmlEngine>
 #include "widget/media_info_track_rules.h"
+#include <QQmlEngine>
 
 #include <cmath>
 

@@ -86,17 +86,15 @@ struct PlayerWindowPage
                 tiles.append(item);
             pending.append(item->childItems());
         }
-        std::stable_sort(tiles.begin(), tiles.end(), [](QQuickItem *a, QQuickItem *b) {
-            return a->mapToScene({}).y() < b->mapToScene({}).y();
-        });
+        std::stable_sort(tiles.begin(), tiles.end(),
+                         [](QQuickItem *a, QQuickItem *b) { return a->mapToScene({}).y() < b->mapToScene({}).y(); });
         return tiles;
     }
     QStringList sheetLabels() const
     {
         QStringList labels;
         for (QQuickItem *tile : sheetTiles())
-            labels.append(tile->property("text").toString()
-                          + (tile->property("selected").toBool() ? u" *"_s : u""_s));
+            labels.append(tile->property("text").toString() + (tile->property("selected").toBool() ? u" *"_s : u""_s));
         return labels;
     }
     void choose(const QString &label) const

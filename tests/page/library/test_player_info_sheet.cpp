@@ -169,8 +169,9 @@ private Q_SLOTS:
         QVERIFY(rows.value(0).startsWith(u"File date: "));
         QCOMPARE(rows.value(1), u"Format: MKV"_s);
         QCOMPARE(rows.value(3), u"Duration: 00:20"_s);
-        QCOMPARE(rows.mid(4, 4), (QStringList {u"Resolution: 640x360 (360p)"_s, u"Video codec: H264"_s,
-                                               u"FPS: 25 fps"_s, u"Aspect ratio: 16:9"_s}));
+        QCOMPARE(rows.mid(4, 4),
+                 (QStringList {u"Resolution: 640x360 (360p)"_s, u"Video codec: H264"_s, u"FPS: 25 fps"_s,
+                               u"Aspect ratio: 16:9"_s}));
         QVERIFY(rows.value(8).startsWith(u"Bitrate: ") && rows.value(8).endsWith(u" kbps"));
         QCOMPARE(rows.value(9), u"Audio codec: AAC"_s);
         // The same names as the audio selector.
