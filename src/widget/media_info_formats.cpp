@@ -16,7 +16,9 @@ QString fmtMediaDuration(double seconds)
 
 QString fmtMediaDurationD(qint64 milliseconds)
 {
-    return fmtMediaDuration(double(milliseconds / 1000));
+    // Whole seconds: the fraction is cut off, not rounded.
+    const qint64 wholeSeconds = milliseconds / 1000;
+    return fmtMediaDuration(double(wholeSeconds));
 }
 
 QString mediaInfoDateText(const QDateTime &date)
