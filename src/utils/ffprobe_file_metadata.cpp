@@ -245,6 +245,8 @@ qint64 FfprobeFileMetadata::gcd(qint64 a, qint64 b)
 
 QCoro::Task<FileMetadata> FfprobeFileMetadata::getFileMetadata(QString path, QString ext) const
 {
+    // Read before the first suspension, so the run does not depend on the reader afterwards.
+    const std::chrono::milliseconds runLimit = _runLimit;
     const QString target = targetFor(path);
     double sizeMb = 0;
     if (!isRemoteTarget(target)) {
@@ -264,11 +266,11 @@ QCoro::Task<FileMetadata> FfprobeFileMetadata::getFileMetadata(QString path, QSt
     process->setArguments(arguments(target));
     process->setStandardInputFile(QProcess::nullDevice());
     process->setStandardErrorFile(QProcess::nullDevice());
-    auto started = qCoro(process.get()).start(QIODevice::ReadOnly, _runLimit);
+    auto started = qCoro(process.get()).start(QIODevice::ReadOnly, runLimit);
     const bool running = co_await started;
     if (!running)
         co_return nothing;
-    auto finishing = qCoro(process.get()).waitForFinished(_runLimit);
+    auto finishing = qCoro(process.get()).waitForFinished(runLimit);
     const bool finished = co_await finishing;
     if (!finished) {
         process->kill();
