@@ -13,7 +13,9 @@ add_compile_definitions(
 add_compile_options(-Wall -Wextra -Wno-unused-parameter)
 # Debug information of GCC builds stays in .dwo files beside the objects, so the many test executables
 # that link the same static libraries stay small and link fast.
+# The name indexes left in the executables are compressed for the same reason.
 add_compile_options($<$<AND:$<CONFIG:Debug>,$<CXX_COMPILER_ID:GNU>>:-gsplit-dwarf>)
+add_link_options($<$<AND:$<CONFIG:Debug>,$<CXX_COMPILER_ID:GNU>>:LINKER:--compress-debug-sections=zlib>)
 
 if(REELMONDE_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
@@ -43,6 +45,10 @@ endfunction()
 # reelmonde_add_test(NAME name SOURCES ... [LIBS ...] [LABELS unit|ui|e2e] [TIMEOUT seconds] [WINDOW] [ARGS ...])
 # One Qt Test executable registered with CTest (run with ARGS, such as the test functions to run). Tests run
 # offscreen unless WINDOW asks for the real display that scripts/test provides (Xvfb).
+# Tests with real windows each get an X display of their own: on a shared one, a window that another test
+# activates takes the keyboard focus (and the window shortcuts) away from a test running beside it.
+set(REELMONDE_WINDOW_TEST_LAUNCHER "${PROJECT_SOURCE_DIR}/scripts/lib/display-session")
+
 function(reelmonde_add_test)
   cmake_parse_arguments(T "WINDOW" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS;ENVIRONMENT;ARGS" ${ARGN})
   if(NOT T_LABELS)
@@ -55,7 +61,11 @@ function(reelmonde_add_test)
   target_link_libraries(${T_NAME} PRIVATE Qt6::Test ${T_LIBS})
   target_compile_options(${T_NAME} PRIVATE ${REELMONDE_OWN_WARNINGS})
   target_include_directories(${T_NAME} PRIVATE "${PROJECT_SOURCE_DIR}/src" "${PROJECT_SOURCE_DIR}/tests")
-  add_test(NAME ${T_NAME} COMMAND ${T_NAME} ${T_ARGS})
+  if(T_WINDOW)
+    add_test(NAME ${T_NAME} COMMAND ${REELMONDE_WINDOW_TEST_LAUNCHER} $<TARGET_FILE:${T_NAME}> ${T_ARGS})
+  else()
+    add_test(NAME ${T_NAME} COMMAND ${T_NAME} ${T_ARGS})
+  endif()
   set(env "QT_QUICK_CONTROLS_STYLE=Material" ${T_ENVIRONMENT})
   if(NOT T_WINDOW)
     list(APPEND env "QT_QPA_PLATFORM=offscreen")

@@ -7,3 +7,12 @@ class LibraryReviewEntry;
 /// first of them must not be the viewer's; with none loaded, the review must have no replies on the site
 /// and not be the viewer's own.
 bool libraryReviewViewerCanReplyTo(const LibraryReviewEntry &entry, bool isReply, int viewerId);
+
+class QString;
+
+/// A review's text as its length rule counts it: without leading and trailing Unicode white space and
+/// byte-order marks (U+FEFF). Its length in UTF-16 code units is what the rule and the counters compare.
+QString libraryReviewTrimmedText(const QString &text);
+
+/// The label of a thread's sort key: "popular", "recent" or "old" (any other key gives "recent"'s label).
+QString libraryReviewCommentSortLabel(const QString &key);

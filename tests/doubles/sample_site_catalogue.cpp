@@ -175,6 +175,59 @@ void SampleSiteCatalogue::addSampleActivity()
         {_nextMessage++, 3, 1, u"Danke für den Tipp mit La jetée!"_s, false, u"2026-01-11 09:15:00"_s, {}, {}});
     // A conversation longer than one page, for the chat's older pages.
     addConversation(2, 3, 120);
+    addLongReviewThread(102);
+}
+
+void SampleSiteCatalogue::addLongReviewThread(int entryId)
+{
+    struct Reviewer
+    {
+        QString name;
+        QString lang;
+    };
+    static const QList<Reviewer> reviewers {
+        {u"Ada Whitfield"_s, u"en"_s},   {u"Lucía Moreno"_s, u"es"_s},   {u"Étienne Roux"_s, u"fr"_s},
+        {u"Jonas Keller"_s, u"de"_s},    {u"Priya Raman"_s, u"en"_s},    {u"Mateo Ibáñez"_s, u"es"_s},
+        {u"Tom Barlow"_s, u"en"_s},      {u"Carmen Vidal"_s, u"es"_s},   {u"Claire Dubois"_s, u"fr"_s},
+        {u"Greta Hahn"_s, u"de"_s},      {u"Noah Fletcher"_s, u"en"_s},  {u"Inés Navarro"_s, u"es"_s},
+        {u"Hannah Price"_s, u"en"_s},    {u"Pablo Serrano"_s, u"es"_s},  {u"Lena Vogel"_s, u"de"_s},
+        {u"Oliver Grant"_s, u"en"_s},    {u"Marta Gil"_s, u"es"_s},      {u"Sam Okafor"_s, u"en"_s},
+        {u"Julien Marchand"_s, u"fr"_s}, {u"Ruth Ellison"_s, u"en"_s},   {u"Diego Fuentes"_s, u"es"_s},
+        {u"Iris Lambert"_s, u"en"_s},    {u"Beatriz Ortega"_s, u"es"_s}, {u"Felix Brandt"_s, u"en"_s},
+        {u"Maya Lindqvist"_s, u"en"_s},  {u"Theo Winter"_s, u"en"_s},
+    };
+    static const QHash<QString, QString> openings {
+        {u"en"_s, u"Two hours in Paris, told almost in real time, and every minute of it matters."_s},
+        {u"es"_s, u"Dos horas en París contadas casi en tiempo real, y cada minuto importa."_s},
+        {u"fr"_s, u"Deux heures dans Paris, presque en temps réel, et chaque minute compte."_s},
+        {u"de"_s, u"Zwei Stunden in Paris, fast in Echtzeit erzählt, und jede Minute zählt."_s},
+    };
+    const QDateTime start(QDate(2025, 11, 1), QTime(18, 0), QTimeZone::utc());
+    const QString dateFormat = u"yyyy-MM-dd HH:mm:ss"_s;
+    for (int i = 0; i < reviewers.size(); ++i) {
+        const int authorId = 501 + i;
+        const Reviewer &reviewer = reviewers.at(i);
+        reviewerNames.insert(authorId, reviewer.name);
+        const QString text = openings.value(reviewer.lang) + u" ("_s + reviewer.name + u")"_s;
+        Review critique {_nextReview++, entryId,       authorId,      0,
+                         text,          u"critique"_s, reviewer.lang, start.addSecs(3600 * i).toString(dateFormat)};
+        // Some bodies show what the site's mark-up can hold: a spoiler, a link and a picture.
+        if (i % 5 == 0)
+            critique.html = u"<p>"_s + text.toHtmlEscaped()
+                + u"</p>[spoiler]<p>The doctor's verdict never comes on screen.</p>[/spoiler]"_s;
+        else if (i % 7 == 1)
+            critique.html = u"<p>"_s + text.toHtmlEscaped()
+                + u" More in <a href=\"https://example.org/cleo\">this essay</a>.</p>"
+                  "<p><img src=\"https://example.org/cleo.jpg\" alt=\"Cléo\"></p>"_s;
+        reviews.append(critique);
+        // Every third reviewer came back to it.
+        if (i % 3 == 2)
+            reviews.append({_nextReview++, entryId, authorId, 0, u"Seen again: the mirrors say even more."_s,
+                            u"rewatch"_s, reviewer.lang, start.addSecs(3600 * i + 86400 * 20).toString(dateFormat)});
+        // Votes from the reviewers before, so "popular" differs from "recent".
+        for (int voter = 0; voter < (i * 7) % 5; ++voter)
+            votes.append({critique.id, 501 + voter, voter == 3 ? -1 : 1, critique.dateGmt});
+    }
 }
 
 const SampleSite::Member *SampleSiteCatalogue::signedIn(const RecordedRequest &request) const
@@ -283,22 +336,39 @@ OrderedJsonObject SampleSiteCatalogue::listJson(const List &list, int entryId) c
     return json;
 }
 
+QString SampleSiteCatalogue::authorName(int userId) const
+{
+    const SampleSite::Member *author = member(userId);
+    return author ? author->displayName : reviewerNames.value(userId);
+}
+
+int SampleSiteCatalogue::scoreOf(int reviewId) const
+{
+    int score = 0;
+    for (const Vote &vote : votes) {
+        if (vote.reviewId == reviewId)
+            score += vote.value > 0 ? 1 : -1;
+    }
+    return score;
+}
+
 OrderedJsonObject SampleSiteCatalogue::reviewJson(const Review &review, int viewerId) const
 {
-    const SampleSite::Member *author = member(review.userId);
-    OrderedJsonObject json {{u"id"_s, review.id},
-                            {u"user_id"_s, review.userId},
-                            {u"parent_id"_s, review.parentId},
-                            {u"is_mine"_s, review.userId == viewerId},
-                            {u"can_edit"_s, review.userId == viewerId},
-                            {u"can_delete"_s, review.userId == viewerId},
-                            {u"author_name"_s, author ? author->displayName : QString()},
-                            {u"avatar_url"_s, QString()},
-                            {u"content_html"_s, QString(u"<p>"_s + review.content.toHtmlEscaped() + u"</p>"_s)},
-                            {u"content_raw"_s, review.content},
-                            {u"kind"_s, review.kind},
-                            {u"lang"_s, review.lang},
-                            {u"date_gmt"_s, review.dateGmt}};
+    OrderedJsonObject json {
+        {u"id"_s, review.id},
+        {u"user_id"_s, review.userId},
+        {u"parent_id"_s, review.parentId},
+        {u"is_mine"_s, review.userId == viewerId},
+        {u"can_edit"_s, review.userId == viewerId},
+        {u"can_delete"_s, review.userId == viewerId},
+        {u"author_name"_s, authorName(review.userId)},
+        {u"avatar_url"_s, QString()},
+        {u"content_html"_s,
+         review.html.isEmpty() ? QString(u"<p>"_s + review.content.toHtmlEscaped() + u"</p>"_s) : review.html},
+        {u"content_raw"_s, review.content},
+        {u"kind"_s, review.kind},
+        {u"lang"_s, review.lang},
+        {u"date_gmt"_s, review.dateGmt}};
     int likes = 0;
     int dislikes = 0;
     QVariant myVote = QVariant::fromValue(nullptr);
@@ -583,11 +653,17 @@ void SampleSiteCatalogue::installReviews(SiteDouble &site)
         const int page = qMax(1, request.queryValue(u"page"_s).toInt());
         const int perPage = qBound(1, request.queryValue(u"per_page"_s).toInt(), 100);
         const QString sort = request.queryValue(u"sort"_s).isEmpty() ? u"recent"_s : request.queryValue(u"sort"_s);
+        // "lang" keeps the other members' reviews in one language; "ui_lang" is counted apart.
+        const QString lang = request.queryValue(u"lang"_s).trimmed().toLower();
+        const QString uiLang = request.queryValue(u"ui_lang"_s).trimmed().toLower();
         QVariantList mine;
         QList<int> authors;
         QMap<int, QVariantList> byAuthor;
         int totalRoot = 0;
-        // Newest first, or oldest first for "old".
+        int othersAll = 0;
+        int othersInUiLang = 0;
+        int others = 0;
+        // Newest first, oldest first for "old", the best score first (newest among equals) for "popular".
         QList<Review> roots;
         for (const Review &review : reviews) {
             if (review.entryId == id && review.parentId == 0)
@@ -595,21 +671,29 @@ void SampleSiteCatalogue::installReviews(SiteDouble &site)
         }
         if (sort == u"old")
             std::reverse(roots.begin(), roots.end());
+        else if (sort == u"popular")
+            std::stable_sort(roots.begin(), roots.end(),
+                             [this](const Review &a, const Review &b) { return scoreOf(a.id) > scoreOf(b.id); });
         for (auto it = roots.cbegin(); it != roots.cend(); ++it) {
             ++totalRoot;
             if (it->userId == viewerId) {
                 mine.append(SampleSite::object(reviewJson(*it, viewerId)));
                 continue;
             }
+            ++othersAll;
+            if (it->lang == uiLang)
+                ++othersInUiLang;
+            if (!lang.isEmpty() && it->lang != lang)
+                continue;
+            ++others;
             if (!authors.contains(it->userId))
                 authors.append(it->userId);
             byAuthor[it->userId].append(SampleSite::object(reviewJson(*it, viewerId)));
         }
         const auto groupJson = [this](int userId, const QVariantList &entries) {
-            const SampleSite::Member *author = member(userId);
             return SampleSite::object({{u"user"_s,
                                         SampleSite::object({{u"id"_s, userId},
-                                                            {u"name"_s, author ? author->displayName : QString()},
+                                                            {u"name"_s, authorName(userId)},
                                                             {u"avatar_url"_s, QString()},
                                                             {u"is_admin"_s, false}})},
                                        {u"entries"_s, entries}});
@@ -620,15 +704,14 @@ void SampleSiteCatalogue::installReviews(SiteDouble &site)
         QVariantList myGroups;
         if (!mine.isEmpty())
             myGroups.append(groupJson(viewerId, mine));
-        const int others = totalRoot - int(mine.size());
         const int totalGroups = int(groups.size());
         return SampleSite::ok({{u"my_groups"_s, myGroups},
                                {u"groups"_s, groups.mid(qsizetype(page - 1) * perPage, perPage)},
                                {u"sort"_s, sort},
                                {u"total_root"_s, totalRoot},
                                {u"total_root_others"_s, others},
-                               {u"total_root_others_all"_s, others},
-                               {u"total_root_others_in_ui_lang"_s, others},
+                               {u"total_root_others_all"_s, othersAll},
+                               {u"total_root_others_in_ui_lang"_s, othersInUiLang},
                                {u"page"_s, page},
                                {u"per_page"_s, perPage},
                                {u"total_pages"_s, qMax(1, (totalGroups + perPage - 1) / perPage)},

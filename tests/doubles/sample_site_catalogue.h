@@ -59,6 +59,8 @@ public:
         QString kind;
         QString lang;
         QString dateGmt;
+        /// The body as the site renders it (spoiler mark-up, links, pictures); empty: the escaped content.
+        QString html;
     };
 
     struct Vote
@@ -116,6 +118,13 @@ public:
     /// Lists, watches, ratings, reviews, votes, a resume point and a message of the other sample members, so
     /// that a signed-in member's pages have something to show. The run script adds them; tests start without.
     void addSampleActivity();
+    /// A long thread on `entryId`: critiques (some with rewatch comments) by 26 reviewers who are not
+    /// members, in English, Spanish, French and German, with votes, spoilers, a link and a picture; three
+    /// pages in all languages.
+    void addLongReviewThread(int entryId);
+
+    /// Authors of reviews who are not members (the long thread's), by id.
+    QHash<int, QString> reviewerNames;
     /// Adds `count` messages between two members, taking turns from the first, a minute apart, in January
     /// 2026; all read but the last.
     void addConversation(int first, int second, int count);
@@ -140,6 +149,8 @@ private:
     bool inScope(const RecordedRequest &request, int viewerId, int userId) const;
     OrderedJsonObject listJson(const List &list, int entryId) const;
     OrderedJsonObject reviewJson(const Review &review, int viewerId) const;
+    QString authorName(int userId) const;
+    int scoreOf(int reviewId) const;
     OrderedJsonObject messageJson(const Message &message) const;
     /// The member's id, name and picture for the member sheets.
     OrderedJsonObject memberRow(int userId) const;

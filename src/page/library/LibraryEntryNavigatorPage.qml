@@ -28,7 +28,7 @@ Page {
     /// A review of the opening entry to bring into view, or null.
     property var scrollToReviewId: null
     /// The review thread placed in every sheet (the interface of LibraryReviewsSection).
-    property Component reviewsSection
+    property Component reviewsSection: reviewThread
     /// The tab panes of the sheets.
     property Component artisticContent
     property Component imagesPane
@@ -95,6 +95,13 @@ Page {
         videosPane: root.videosPane ? root.videosPane : defaultPane
         episodesPane: root.episodesPane ? root.episodesPane : defaultPane
         onRateRequested: (entryId, myRating) => root.rateRequested(entryId, myRating)
+    }
+
+    Component {
+        id: reviewThread
+
+        LibraryReviewsSection {
+        }
     }
 
     Component {

@@ -71,6 +71,7 @@ Item {
             AppMenuItem {
                 required property string modelData
 
+                objectName: "sortOption_" + modelData
                 text: root.labelFor(modelData)
                 current: modelData === root.currentValue
                 tintCurrent: false

@@ -154,7 +154,10 @@ ApplicationWindow {
             text: "Reviews of entry " + thread.libraryEntryId
             color: Theme.onSurfaceVariant
         }
+        // A swipe may destroy the thread before the delayed report runs.
         Component.onCompleted: Qt.callLater(() => {
+            if (!thread)
+                return;
             const error = thread.errors[String(thread.libraryEntryId)];
             thread.loaded(error === undefined ? null : error);
         })
@@ -167,7 +170,10 @@ ApplicationWindow {
         readonly property string error: episodesError
         implicitHeight: 200
         color: Theme.cardColor
-        Component.onCompleted: Qt.callLater(() => episodes.loadResult(episodes.error === "" ? null : episodes.error))
+        Component.onCompleted: Qt.callLater(() => {
+            if (episodes)
+                episodes.loadResult(episodes.error === "" ? null : episodes.error);
+        })
     }
 
     LibraryEntryNavigatorPage {
@@ -419,7 +425,7 @@ private Q_SLOTS:
         QTest::keyClick(_window, Qt::Key_F5);
         QTRY_VERIFY(item(u"librev_11_1_in"_s));
         QVERIFY(settled());
-        QVERIFY(!anyItem(u"librev_11_0_in"_s));
+        QTRY_VERIFY(!anyItem(u"librev_11_0_in"_s));
         QCOMPARE(detailRequests(), 2);
     }
 
@@ -431,15 +437,19 @@ private Q_SLOTS:
         QTRY_VERIFY(item(u"librev_11_0_in"_s));
         QQuickItem *sheet = item(u"libraryEntrySheet"_s);
         auto *flickable = sheet->property("flickable").value<QQuickItem *>();
+        QTRY_VERIFY(flickable->height() <= 480);
         QCOMPARE(flickable->property("contentY").toReal(), 0.0);
         const QQuickItem *thread = item(u"librev_11_0_in"_s);
         auto *content = flickable->property("contentItem").value<QQuickItem *>();
-        // 6 % below the top, unless the sheet ends first.
-        const qreal expected = qMin(thread->mapToItem(content, QPointF()).y() - 0.06 * flickable->height(),
-                                    flickable->property("contentHeight").toReal() - flickable->height());
-        QVERIFY(expected > 100);
+        // 6 % below the top, unless the sheet ends first; measured again while waiting, as the sheet's
+        // layout may still follow the smaller window.
+        const auto expected = [&] {
+            return qMin(thread->mapToItem(content, QPointF()).y() - 0.06 * flickable->height(),
+                        flickable->property("contentHeight").toReal() - flickable->height());
+        };
+        QVERIFY(expected() > 100);
         QMetaObject::invokeMethod(sheet, "scrollToEntryReviews");
-        QTRY_VERIFY(qAbs(flickable->property("contentY").toReal() - expected) < 2);
+        QTRY_VERIFY(qAbs(flickable->property("contentY").toReal() - expected()) < 2);
     }
 
     // The episodes pane is built when chosen, reports to the page, and is built again after a refresh.
@@ -463,9 +473,8 @@ private Q_SLOTS:
     {
         _state->setAuthToken(QString());
         QVERIFY(open(u"entryId: 11"_s));
-        QTest::qWait(200);
         // The detail needs a member; its refusal leaves the banner alone.
-        QVERIFY(item(u"heroDetailError"_s));
+        QTRY_VERIFY(item(u"heroDetailError"_s));
         _state->setAuthToken(u"entry-token"_s);
         click(u"heroRetryButton"_s);
         QVERIFY(settled());
@@ -497,8 +506,9 @@ private Q_SLOTS:
     void anInvalidIdShowsNoData()
     {
         QVERIFY(open(u"entryId: 0"_s));
+        QTRY_VERIFY(item(u"libraryEntryNoData"_s));
+        // Time for a request that should not go out.
         QTest::qWait(200);
-        QVERIFY(item(u"libraryEntryNoData"_s));
         QVERIFY(!item(u"libraryEntryDetailTabs"_s));
         QVERIFY(!item(u"libraryEntryShare"_s));
         QVERIFY(!anyItem(u"librev_0_0_in"_s));

@@ -1,0 +1,579 @@
+#include "widget/library_reviews_section_controller.h"
+
+#include "api/reelmonde_api.h"
+#include "catalogue/message_lookup.h"
+#include "core/api_error_messages.h"
+#include "core/app_state.h"
+#include "core/text_helpers.h"
+#include "generated/s.h"
+#include "widget/library_reviews_section.h"
+
+#include <QLocale>
+#include <QTimer>
+
+#include <qcoro/qcorotask.h>
+
+#include <exception>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+bool signedIn()
+{
+    const AppState *state = AppState::current();
+    return state && !state->authToken().isEmpty();
+}
+
+int viewerId()
+{
+    const AppState *state = AppState::current();
+    return state ? state->currentUser().id : 0;
+}
+
+QList<LibraryReviewGroup> groupsOf(const QVariant &value)
+{
+    QList<LibraryReviewGroup> groups;
+    const QVariantList list = value.toList();
+    for (const QVariant &item : list) {
+        if (item.canConvert<LibraryReviewGroup>())
+            groups.append(item.value<LibraryReviewGroup>());
+    }
+    return groups;
+}
+
+int intOr(const QVariantMap &answer, const QString &key, int fallback)
+{
+    const QVariant value = answer.value(key);
+    return value.isValid() && !value.isNull() ? value.toInt() : fallback;
+}
+
+} // namespace
+
+LibraryReviewsSectionController::LibraryReviewsSectionController(QObject *parent)
+    : QObject(parent)
+{
+}
+
+void LibraryReviewsSectionController::setLibraryEntryId(int id)
+{
+    if (_libraryEntryId == id)
+        return;
+    _libraryEntryId = id;
+    Q_EMIT libraryEntryIdChanged();
+    if (_started)
+        resetForNewEntry();
+}
+
+void LibraryReviewsSectionController::setInterfaceLanguage(const QString &code)
+{
+    if (_interfaceLanguage == code)
+        return;
+    _interfaceLanguage = code;
+    Q_EMIT interfaceLanguageChanged();
+}
+
+void LibraryReviewsSectionController::setMyRating(const QVariant &rating)
+{
+    if (_myRating == rating)
+        return;
+    _myRating = rating;
+    Q_EMIT myGroupsChanged();
+}
+
+QVariant LibraryReviewsSectionController::loadErrorValue() const
+{
+    return _loadError ? QVariant(*_loadError) : QVariant::fromValue(nullptr);
+}
+
+QVariantList LibraryReviewsSectionController::myGroupsValue() const
+{
+    return groupMaps(_myGroups);
+}
+
+QVariantList LibraryReviewsSectionController::groupsValue() const
+{
+    return groupMaps(_groups);
+}
+
+QVariantList LibraryReviewsSectionController::groupMaps(const QList<LibraryReviewGroup> &groups) const
+{
+    QVariantList maps;
+    maps.reserve(groups.size());
+    for (const LibraryReviewGroup &group : groups) {
+        QVariantList entries;
+        for (const LibraryReviewEntry &entry : group.entries)
+            entries.append(QVariant::fromValue(entry));
+        maps.append(QVariantMap {{u"userId"_s, group.user.id},
+                                 {u"name"_s, group.user.name},
+                                 {u"avatarUrl"_s, group.user.avatarUrl},
+                                 {u"isAdmin"_s, group.user.isAdmin},
+                                 {u"rating"_s, groupUserRating(group)},
+                                 {u"isViewer"_s, viewerId() > 0 && group.user.id == viewerId()},
+                                 {u"entries"_s, entries}});
+    }
+    return maps;
+}
+
+QVariant LibraryReviewsSectionController::groupUserRating(const LibraryReviewGroup &group) const
+{
+    for (const LibraryReviewEntry &entry : group.entries) {
+        if (entry.rating)
+            return *entry.rating;
+    }
+    const int viewer = viewerId();
+    if (viewer > 0 && group.user.id == viewer && _myRating.isValid() && !_myRating.isNull())
+        return _myRating;
+    return QVariant::fromValue(nullptr);
+}
+
+int LibraryReviewsSectionController::myRootEntriesTotalCount() const
+{
+    int count = 0;
+    for (const LibraryReviewGroup &group : _myGroups)
+        count += int(group.entries.size());
+    return count;
+}
+
+void LibraryReviewsSectionController::setCritiqueText(const QString &text)
+{
+    if (_critiqueText == text)
+        return;
+    _critiqueText = text;
+    Q_EMIT critiqueTextChanged();
+}
+
+void LibraryReviewsSectionController::setRewatchText(const QString &text)
+{
+    if (_rewatchText == text)
+        return;
+    _rewatchText = text;
+    Q_EMIT rewatchTextChanged();
+}
+
+int LibraryReviewsSectionController::critiqueLength() const
+{
+    return int(libraryReviewTrimmedText(_critiqueText).size());
+}
+
+int LibraryReviewsSectionController::rewatchLength() const
+{
+    return int(libraryReviewTrimmedText(_rewatchText).size());
+}
+
+void LibraryReviewsSectionController::setRewatchComposerOpen(bool open)
+{
+    if (_rewatchComposerOpen == open)
+        return;
+    _rewatchComposerOpen = open;
+    Q_EMIT rewatchComposerOpenChanged();
+}
+
+void LibraryReviewsSectionController::cancelRewatch()
+{
+    if (_submittingRewatch)
+        return;
+    setRewatchComposerOpen(false);
+    setRewatchText(QString());
+}
+
+QString LibraryReviewsSectionController::reviewContentLangCode() const
+{
+    QString code = _interfaceLanguage.trimmed();
+    if (code.isEmpty())
+        code = QLocale::system().name();
+    // ICU's canonical form replaces deprecated codes ("iw" → "he", "in" → "id"); its language part is the code.
+    const QString canonical = MessageLookup::canonicalName(code.replace(u'-', u'_'));
+    const QString language = canonical.section(u'_', 0, 0).toLower();
+    // The "C" and "POSIX" locales name no language.
+    return language.isEmpty() || language == u"c" || language == u"posix" ? u"en"_s : language;
+}
+
+QString LibraryReviewsSectionController::contentLanguageFlag() const
+{
+    return getLanguageFlag(reviewContentLangCode());
+}
+
+std::optional<QString> LibraryReviewsSectionController::languageQueryParam() const
+{
+    if (!_myLanguageOnly)
+        return std::nullopt;
+    return reviewContentLangCode();
+}
+
+QString LibraryReviewsSectionController::sortLabel(const QString &key)
+{
+    return libraryReviewCommentSortLabel(key);
+}
+
+QString LibraryReviewsSectionController::loadErrorText(const QString &detail)
+{
+    return userFacingErrorDetail(detail, S::current()->errorApiGeneric());
+}
+
+void LibraryReviewsSectionController::notifyReviewStats()
+{
+    Q_EMIT reviewStats(_totalRoot, myRootEntriesTotalCount() > 0);
+}
+
+void LibraryReviewsSectionController::watchRequest(int generation, bool fullLoad)
+{
+    QTimer::singleShot(_requestTimeout, this, [this, generation, fullLoad] {
+        if (generation != _generation || !(fullLoad ? _loading : _pageLoading))
+            return;
+        // The late answer is stale from now on.
+        ++_generation;
+        if (fullLoad) {
+            _loading = false;
+            _loadError = userFacingNetworkError();
+            Q_EMIT loadStateChanged();
+            Q_EMIT loaded(*_loadError);
+            return;
+        }
+        setPageLoading(false);
+        Q_EMIT snackBarRequested(userFacingNetworkError(), -1);
+    });
+}
+
+void LibraryReviewsSectionController::setPageLoading(bool on)
+{
+    if (_pageLoading == on)
+        return;
+    _pageLoading = on;
+    Q_EMIT pagesChanged();
+}
+
+void LibraryReviewsSectionController::setSubmitting(RootKind kind, bool on)
+{
+    bool &flag = kind == RootKind::Critique ? _submittingCritique : _submittingRewatch;
+    if (flag == on)
+        return;
+    flag = on;
+    Q_EMIT submittingChanged();
+}
+
+void LibraryReviewsSectionController::start()
+{
+    if (_started)
+        return;
+    _started = true;
+    // After the first frame, as long as the section still stands.
+    QTimer::singleShot(0, this, &LibraryReviewsSectionController::load);
+}
+
+void LibraryReviewsSectionController::resetForNewEntry()
+{
+    ++_generation;
+    setCritiqueText(QString());
+    setRewatchText(QString());
+    setRewatchComposerOpen(false);
+    _submittingCritique = false;
+    _submittingRewatch = false;
+    Q_EMIT submittingChanged();
+    _myGroups.clear();
+    _groups.clear();
+    _totalRoot = _totalRootOthers = _totalRootOthersAll = _totalRootOthersInUiLang = 0;
+    _page = _totalPages = 1;
+    _pageLoading = false;
+    _me.reset();
+    _loadError.reset();
+    // The load follows on the next turn; until then the section shows its indicator, not an empty thread.
+    _loading = true;
+    _myLanguageOnly = true;
+    Q_EMIT myGroupsChanged();
+    Q_EMIT groupsChanged();
+    Q_EMIT totalsChanged();
+    Q_EMIT pagesChanged();
+    Q_EMIT meChanged();
+    Q_EMIT loadStateChanged();
+    Q_EMIT filterChanged();
+    QTimer::singleShot(0, this, &LibraryReviewsSectionController::load);
+}
+
+void LibraryReviewsSectionController::load()
+{
+    QCoro::connect(loadTask(), this, [] {});
+}
+
+QCoro::Task<> LibraryReviewsSectionController::loadTask()
+{
+    QPointer<LibraryReviewsSectionController> self(this);
+    const int generation = ++_generation;
+    const int entryId = _libraryEntryId;
+    _loading = true;
+    _loadError.reset();
+    // A page fetch still under way belongs to the answer this load replaces.
+    _pageLoading = false;
+    Q_EMIT loadStateChanged();
+    Q_EMIT pagesChanged();
+    watchRequest(generation, true);
+    try {
+        const bool withRights = signedIn();
+        QCoro::Task<QVariantMap> listRequest
+            = ReelmondeApi::getLibraryReviews(entryId, 1, _sort, languageQueryParam(), reviewContentLangCode());
+        std::optional<QCoro::Task<QVariantMap>> rightsRequest;
+        if (withRights)
+            rightsRequest.emplace(ReelmondeApi::getLibraryReviewsMe(entryId));
+        const QVariantMap list = co_await listRequest;
+        QVariantMap rights {{u"success"_s, true}};
+        if (rightsRequest)
+            rights = co_await *rightsRequest;
+        if (!self || generation != _generation)
+            co_return;
+        if (withRights && !rights.value(u"success"_s).toBool()) {
+            _loading = false;
+            _loadError = loadErrorText(rights.value(u"errorMessage"_s).toString());
+            _me.reset();
+            Q_EMIT meChanged();
+            Q_EMIT loadStateChanged();
+            Q_EMIT loaded(*_loadError);
+            co_return;
+        }
+        if (!list.value(u"success"_s).toBool()) {
+            _loading = false;
+            _loadError = loadErrorText(list.value(u"errorMessage"_s).toString());
+            Q_EMIT loadStateChanged();
+            Q_EMIT loaded(*_loadError);
+            co_return;
+        }
+        _loading = false;
+        _me = withRights && rights.value(u"me"_s).canConvert<LibraryReviewsMeState>()
+            ? std::optional(rights.value(u"me"_s).value<LibraryReviewsMeState>())
+            : std::nullopt;
+        _myGroups = groupsOf(list.value(u"my_groups"_s));
+        _groups = groupsOf(list.value(u"groups"_s));
+        _totalRoot = intOr(list, u"total_root"_s, 0);
+        _totalRootOthers = intOr(list, u"total_root_others"_s, 0);
+        _totalRootOthersAll = intOr(list, u"total_root_others_all"_s, _totalRootOthers);
+        _totalRootOthersInUiLang = intOr(list, u"total_root_others_in_ui_lang"_s, 0);
+        _page = intOr(list, u"page"_s, 1);
+        _totalPages = std::max(1, intOr(list, u"total_pages"_s, 1));
+        Q_EMIT meChanged();
+        Q_EMIT myGroupsChanged();
+        Q_EMIT groupsChanged();
+        Q_EMIT totalsChanged();
+        Q_EMIT pagesChanged();
+        Q_EMIT loadStateChanged();
+        Q_EMIT loaded(QVariant::fromValue(nullptr));
+        if (self && generation == _generation)
+            notifyReviewStats();
+    } catch (const std::exception &error) {
+        if (!self || generation != _generation)
+            co_return;
+        _loading = false;
+        _loadError = loadErrorText(QString::fromUtf8(error.what()));
+        Q_EMIT loadStateChanged();
+        Q_EMIT loaded(*_loadError);
+    }
+}
+
+void LibraryReviewsSectionController::goToPage(int page)
+{
+    QCoro::connect(goToPageTask(page), this, [] {});
+}
+
+QCoro::Task<> LibraryReviewsSectionController::goToPageTask(int target)
+{
+    if (_loading || _pageLoading)
+        co_return;
+    const int clamped = std::clamp(target, 1, std::max(1, _totalPages));
+    if (clamped == _page)
+        co_return;
+    co_await fetchOthersPage(clamped, false);
+}
+
+void LibraryReviewsSectionController::reloadOthersFirstPage()
+{
+    QCoro::connect(reloadOthersFirstPageTask(), this, [] {});
+}
+
+QCoro::Task<> LibraryReviewsSectionController::reloadOthersFirstPageTask()
+{
+    if (_loading || _pageLoading)
+        co_return;
+    co_await fetchOthersPage(1, true);
+}
+
+QCoro::Task<> LibraryReviewsSectionController::fetchOthersPage(int page, bool firstPageRefetch)
+{
+    QPointer<LibraryReviewsSectionController> self(this);
+    const int generation = ++_generation;
+    setPageLoading(true);
+    watchRequest(generation, false);
+    QCoro::Task<QVariantMap> request
+        = ReelmondeApi::getLibraryReviews(_libraryEntryId, page, _sort, languageQueryParam(), reviewContentLangCode());
+    const QVariantMap answer = co_await request;
+    if (!self || generation != _generation)
+        co_return;
+    if (!answer.value(u"success"_s).toBool()) {
+        setPageLoading(false);
+        Q_EMIT snackBarRequested(loadErrorText(answer.value(u"errorMessage"_s).toString()), -1);
+        co_return;
+    }
+    _groups = groupsOf(answer.value(u"groups"_s));
+    _totalRoot = intOr(answer, u"total_root"_s, _totalRoot);
+    _totalRootOthers = intOr(answer, u"total_root_others"_s, _totalRootOthers);
+    _totalRootOthersAll = intOr(answer, u"total_root_others_all"_s, _totalRootOthersAll);
+    _totalRootOthersInUiLang = intOr(answer, u"total_root_others_in_ui_lang"_s, _totalRootOthersInUiLang);
+    _page = intOr(answer, u"page"_s, firstPageRefetch ? 1 : page);
+    _totalPages = std::max(1, intOr(answer, u"total_pages"_s, _totalPages));
+    _pageLoading = false;
+    Q_EMIT groupsChanged();
+    Q_EMIT totalsChanged();
+    Q_EMIT pagesChanged();
+    Q_EMIT othersPageShown();
+}
+
+void LibraryReviewsSectionController::startOthersRefetch()
+{
+    if (_loading) {
+        // The running full load asked with the old settings: a new one asks with the new.
+        load();
+        return;
+    }
+    // Even while a page fetch runs: its answer is stale now, and the new settings' page 1 replaces it.
+    QCoro::connect(fetchOthersPage(1, true), this, [] {});
+}
+
+void LibraryReviewsSectionController::chooseSort(const QString &key)
+{
+    static const QStringList keys {u"popular"_s, u"recent"_s, u"old"_s};
+    if (!keys.contains(key) || key == _sort)
+        return;
+    _sort = key;
+    _page = _totalPages = 1;
+    Q_EMIT sortChanged();
+    Q_EMIT pagesChanged();
+    startOthersRefetch();
+}
+
+void LibraryReviewsSectionController::chooseLanguageFilter(bool myLanguageOnly)
+{
+    if (myLanguageOnly == _myLanguageOnly)
+        return;
+    _myLanguageOnly = myLanguageOnly;
+    _totalRootOthers = myLanguageOnly ? _totalRootOthersInUiLang : _totalRootOthersAll;
+    _page = _totalPages = 1;
+    Q_EMIT filterChanged();
+    Q_EMIT totalsChanged();
+    Q_EMIT pagesChanged();
+    startOthersRefetch();
+}
+
+void LibraryReviewsSectionController::submitCritique()
+{
+    QCoro::connect(submitCritiqueTask(), this, [] {});
+}
+
+void LibraryReviewsSectionController::submitRewatch()
+{
+    QCoro::connect(submitRewatchTask(), this, [] {});
+}
+
+QCoro::Task<> LibraryReviewsSectionController::submitCritiqueTask()
+{
+    co_await submitRoot(RootKind::Critique);
+}
+
+QCoro::Task<> LibraryReviewsSectionController::submitRewatchTask()
+{
+    co_await submitRoot(RootKind::Rewatch);
+}
+
+QCoro::Task<> LibraryReviewsSectionController::submitRoot(RootKind kind)
+{
+    QPointer<LibraryReviewsSectionController> self(this);
+    const bool critique = kind == RootKind::Critique;
+    if (critique ? _submittingCritique : _submittingRewatch)
+        co_return;
+    const QString content = libraryReviewTrimmedText(critique ? _critiqueText : _rewatchText);
+    if (content.isEmpty())
+        co_return;
+    const S *texts = S::current();
+    if (content.size() < minimumRootLength) {
+        Q_EMIT snackBarRequested(critique ? texts->reviewsCritiqueMin150() : texts->reviewsCommentMin150(), -1);
+        co_return;
+    }
+    const QString published = critique ? texts->reviewsCritiquePublished() : texts->reviewsCommentPublished();
+    const int entryId = _libraryEntryId;
+    setSubmitting(kind, true);
+    try {
+        QCoro::Task<QVariantMap> request = ReelmondeApi::postLibraryReview(
+            entryId, content, critique ? u"critique"_s : u"rewatch"_s, reviewContentLangCode());
+        const QVariantMap answer = co_await request;
+        // An answer for an entry the section no longer shows changes nothing here.
+        if (!self || entryId != _libraryEntryId)
+            co_return;
+        if (!answer.value(u"success"_s).toBool()) {
+            Q_EMIT snackBarRequested(loadErrorText(answer.value(u"errorMessage"_s).toString()), -1);
+        } else {
+            const QJsonObject comment
+                = QJsonObject::fromVariantMap(answer.value(u"data"_s).toMap().value(u"comment"_s).toMap());
+            if (comment.isEmpty()) {
+                QCoro::Task<> reload = loadTask();
+                co_await reload;
+                if (!self)
+                    co_return;
+                Q_EMIT snackBarRequested(published, 1);
+            } else {
+                const LibraryReviewEntry entry = LibraryReviewEntry::fromJson(comment);
+                if (critique)
+                    setCritiqueText(QString());
+                else
+                    setRewatchText(QString());
+                _myGroups = upsertMyRootEntry(_myGroups, entry);
+                _me = LibraryReviewsMeState {.hasRootReview = true, .canWriteFirstCritique = false, .canRewatch = true};
+                _rewatchComposerOpen = false;
+                // Every published root review counts, a rewatch comment as much as the first critique.
+                ++_totalRoot;
+                Q_EMIT myGroupsChanged();
+                Q_EMIT meChanged();
+                Q_EMIT rewatchComposerOpenChanged();
+                Q_EMIT totalsChanged();
+                Q_EMIT snackBarRequested(published, 1);
+                notifyReviewStats();
+            }
+        }
+    } catch (const std::exception &error) {
+        // A review the site describes in a form we cannot read: the member learns that it went wrong.
+        if (self)
+            Q_EMIT snackBarRequested(loadErrorText(QString::fromUtf8(error.what())), -1);
+    }
+    if (self)
+        setSubmitting(kind, false);
+}
+
+QList<LibraryReviewGroup> LibraryReviewsSectionController::upsertMyRootEntry(const QList<LibraryReviewGroup> &groups,
+                                                                             const LibraryReviewEntry &entry)
+{
+    QList<LibraryReviewGroup> result = groups;
+    const auto own = std::find_if(result.begin(), result.end(),
+                                  [&entry](const LibraryReviewGroup &group) { return group.user.id == entry.userId; });
+    if (own == result.end()) {
+        LibraryReviewGroup group;
+        group.user.id = entry.userId;
+        group.user.name = entry.authorName;
+        group.user.avatarUrl = entry.avatarUrl;
+        group.user.isAdmin = entry.isAdmin;
+        group.entries = {entry};
+        result.append(group);
+        return result;
+    }
+    QList<LibraryReviewEntry> entries = own->entries;
+    const auto same = std::find_if(entries.begin(), entries.end(),
+                                   [&entry](const LibraryReviewEntry &candidate) { return candidate.id == entry.id; });
+    if (same != entries.end())
+        *same = entry;
+    else
+        entries.prepend(entry);
+    QList<LibraryReviewEntry> unique;
+    QList<int> seen;
+    for (const LibraryReviewEntry &candidate : std::as_const(entries)) {
+        if (seen.contains(candidate.id))
+            continue;
+        seen.append(candidate.id);
+        unique.append(candidate);
+    }
+    *own = own->copyWith(unique);
+    return result;
+}
