@@ -21,6 +21,7 @@ constexpr OriginSetting originSettings[] = {
     {&AppConfig::imageOrigin, "REELMONDE_IMAGE_ORIGIN", "image-origin"},
     {&AppConfig::thumbnailOrigin, "REELMONDE_THUMBNAIL_ORIGIN", "thumbnail-origin"},
     {&AppConfig::fontOrigin, "REELMONDE_FONT_ORIGIN", "font-origin"},
+    {&AppConfig::relatedSiteOrigin, "REELMONDE_RELATED_SITE_ORIGIN", "related-site-origin"},
 };
 
 bool isLoopbackHost(const QString &host)
@@ -41,6 +42,7 @@ AppConfig AppConfig::defaults()
     config.imageOrigin = QUrl(u"https://image.tmdb.org"_s);
     config.thumbnailOrigin = QUrl(u"https://img.youtube.com"_s);
     config.fontOrigin = QUrl(u"https://fonts.gstatic.com"_s);
+    config.relatedSiteOrigin = QUrl(u"https://vintorium.com"_s);
     config.supportEmail = u"support@reelmonde.com"_s;
     config.whatsappNumber = u"34600123456"_s;
     config.telegramHandle = u"reelmonde"_s;

@@ -36,6 +36,7 @@ void describeOptions(QCommandLineParser &parser)
         {u"image-origin"_s, u"Image service origin."_s, u"URL"_s},
         {u"thumbnail-origin"_s, u"Video thumbnail origin."_s, u"URL"_s},
         {u"font-origin"_s, u"Web font origin."_s, u"URL"_s},
+        {u"related-site-origin"_s, u"Related site (Vintorium) origin; its subdomains count too."_s, u"URL"_s},
         {u"data-dir"_s, u"Folder of the preference store and caches."_s, u"DIR"_s},
     });
 }

@@ -26,6 +26,35 @@ private:
         const QString expected = u"value "_s + name + u' ' + property + u' ' + value;
         return QTest::qWaitFor([&] { return client.command(u"read "_s + name + u' ' + property) == expected; }, 20000);
     }
+    // Opens the sheet titled `title` with a control of the player's overlay, showing the overlay first with a
+    // tap on the picture when it has hidden itself (a tap that meets the overlay as it fades hides it: then
+    // the next round shows it again).
+    static bool openOverlaySheet(ClientProcess &client, const QString &control, const QString &title)
+    {
+        const QString shown = u"value sheetTitle text "_s + title;
+        return QTest::qWaitFor(
+            [&] {
+                if (client.command(u"read sheetTitle text"_s) == shown)
+                    return true;
+                const QString answer = client.command(u"click "_s + control);
+                if (answer.startsWith(u"hook-error"_s))
+                    client.command(u"click playerTapArea"_s);
+                return QTest::qWaitFor([&] { return client.command(u"read sheetTitle text"_s) == shown; }, 1500);
+            },
+            30000);
+    }
+    // The open sheet has closed and its dimming is gone, so the next tap reaches the overlay.
+    static bool sheetGone(ClientProcess &client)
+    {
+        return QTest::qWaitFor([&] { return client.command(u"read sheetPanel visible"_s).startsWith(u"hook-error"_s); },
+                               10000);
+    }
+    static QString pushPlayer(ClientProcess &client, const QJsonObject &properties)
+    {
+        const QString page = u"Pages/Library/LibraryAportePlayerPage.qml"_s;
+        return client.command(u"push "_s + page + u' '
+                              + QString::fromUtf8(QJsonDocument(properties).toJson(QJsonDocument::Compact)));
+    }
 
 private Q_SLOTS:
     void init()
@@ -84,6 +113,39 @@ private Q_SLOTS:
         QVERIFY(!saved.value(u"media_url").toString().contains(u"token"));
         QTest::qWait(300);
         QCOMPARE(saves(), 1);
+    }
+
+    void theInformationSheetAndTheAudioChoice()
+    {
+        ClientProcess client;
+        client.start(_e2e->origin());
+        QVERIFY(client.signIn(u"cinefilo"_s, SampleSite::samplePassword.toString()));
+        const MediaServerDouble::File film = _e2e->world().mediaServers.home.files.first();
+        _e2e->world().mediaServers.home.acceptToken(u"e2e-token"_s);
+        const QString url = _e2e->world().mediaServers.home.url(MediaServerDouble::Address::Lan) + u"/api/v1/stream?"_s
+            + formQuery({{u"path"_s, film.path}, {u"token"_s, u"e2e-token"_s}});
+        const QString page = u"Pages/Library/LibraryAportePlayerPage.qml"_s;
+        QCOMPARE(pushPlayer(client, {{u"mediaUrl"_s, url}, {u"title"_s, film.title}}), u"value push "_s + page);
+        QVERIFY(waitForValue(client, u"libraryAportePlayerPage"_s, u"playing"_s, u"true"_s));
+
+        // The information sheet shows the media server's facts of the file, under the film's title.
+        QVERIFY(openOverlaySheet(client, u"playerInfo"_s, film.title));
+        QVERIFY(QTest::qWaitFor(
+            [&] { return client.command(u"read mediaInfoRows count"_s) == u"value mediaInfoRows count 12"_s; }, 20000));
+        QVERIFY(_e2e->world().mediaServers.home.requestsTo(MediaServerDouble::Address::Lan, u"/media/metadata").size()
+                >= 1);
+        QCOMPARE(client.command(u"click sheetCloseButton"_s), u"value sheetCloseButton clicked enabled"_s);
+        QVERIFY(sheetGone(client));
+
+        // The audio sheet offers the film's two tracks; the second one becomes the player's.
+        QVERIFY(openOverlaySheet(client, u"playerAudioButton"_s, u"Audio"_s));
+        QVERIFY(waitForValue(client, u"playerOption"_s, u"text"_s, u"Español"_s));
+        QCOMPARE(client.command(u"read playerOption selected"_s), u"value playerOption selected false"_s);
+        QCOMPARE(client.command(u"click playerOption"_s), u"value playerOption clicked enabled"_s);
+        QVERIFY(sheetGone(client));
+        QVERIFY(openOverlaySheet(client, u"playerAudioButton"_s, u"Audio"_s));
+        QVERIFY(waitForValue(client, u"playerOption"_s, u"selected"_s, u"true"_s));
+        QCOMPARE(client.command(u"read playerOption text"_s), u"value playerOption text Español"_s);
     }
 };
 

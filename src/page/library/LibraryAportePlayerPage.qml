@@ -9,7 +9,7 @@ import Reelmonde.Widgets
 
 /// The full-window video player: the picture in a box of its own shape on black, the subtitle line drawn
 /// over it, the "Loading..." scrim while the page moves to the member's resume point, and the controls overlay
-/// (back, centre seeks and play, the position slider, volume, time, subtitle, audio and speed choices and full
+/// (back, information, centre seeks and play, the position slider, volume, time, subtitle, audio and speed choices and full
 /// screen) that shows on pointer activity and hides itself after 3 s.
 /// Every parameter is read once, when the page starts; the page's own `title` is the title line of the media.
 Page {
@@ -270,6 +270,13 @@ Page {
                 styleColor: Theme.withAlpha(Theme.shadowColor, 0.6)
                 font.pixelSize: 15
                 font.weight: Font.DemiBold
+            }
+            PlayerBarButton {
+                objectName: "playerInfo"
+                iconName: "info"
+                enabled: controller.mediaReady
+                tip: controller.mediaReady ? S.playerInfo : S.loading
+                onClicked: controls.openInfoSheet(root.mediaUrl, root.entryId, root.title)
             }
         }
     }

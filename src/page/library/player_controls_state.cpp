@@ -1,13 +1,27 @@
 #include "page/library/player_controls_state.h"
 
 #include "player/player_track_reader.h"
+#include "widget/media_info_formats.h"
+#include "widget/media_info_rows_builder.h"
+#include "widget/media_info_sheet.h"
+#include "widget/media_info_vintorium_urls.h"
+#include "widget/ui_kit.h"
+
 #include "widget/media_info_track_rules.h"
+#include <QQmlEngine>
 
 #include <cmath>
 
 using namespace Qt::StringLiterals;
 
 namespace {
+
+std::optional<int> videoDimension(const QVariantMap &params, const QString &key)
+{
+    bool ok = false;
+    const int value = params.value(key).toInt(&ok);
+    return ok && params.contains(key) ? std::optional<int>(value) : std::nullopt;
+}
 
 constexpr double speedList[] = {0.5, 0.75, 1.0, 1.25, 1.5, 2.0};
 
@@ -249,12 +263,32 @@ QString PlayerControlsState::formatDuration(qint64 ms)
 
 QString PlayerControlsState::speedLabel(double rate)
 {
-    if (rate == std::floor(rate))
-        return QString::number(qint64(rate));
-    QString text = QString::number(rate, 'f', 2);
-    while (text.endsWith(u'0'))
-        text.chop(1);
-    if (text.endsWith(u'.'))
-        text.chop(1);
-    return text;
+    return mediaInfoSpeedLabel(rate);
+}
+
+MediaInfoPlayerSnapshot PlayerControlsState::snapshot() const
+{
+    MediaInfoPlayerSnapshot snapshot;
+    snapshot.rate = _rate;
+    snapshot.tracks = _tracks;
+    if (!_player)
+        return snapshot;
+    snapshot.durationMs = _player->duration() > 0 ? qint64(_player->duration() * 1000.0) : 0;
+    const QVariantMap params = _player->mpvProperty(u"video-params"_s).toMap();
+    snapshot.videoParams = {videoDimension(params, u"w"_s), videoDimension(params, u"h"_s),
+                            videoDimension(params, u"dw"_s), videoDimension(params, u"dh"_s)};
+    return snapshot;
+}
+
+void PlayerControlsState::openInfoSheet(const QString &mediaUrl, int entryId, const QString &title)
+{
+    QQmlEngine *engine = qmlEngine(this);
+    UiKit *kit = engine ? UiKit::of(engine) : nullptr;
+    if (kit) {
+        MediaInfoRowsBuilder::Request request {.path = mediaUrl, .livePlayer = snapshot(), .vintoriumEntryId = entryId};
+        if (mediaInfoIsVintoriumUrl(mediaUrl))
+            request.vintoriumFileName = mediaInfoFileNameFromVintoriumUrl(mediaUrl);
+        MediaInfoSheet::show(kit, buildMediaInfoRowsForFile(std::move(request)), title);
+    }
+    activity(false);
 }

@@ -2,6 +2,7 @@
 
 #include "model/player_track.h"
 #include "player/mpv_player.h"
+#include "widget/media_info_player_snapshot.h"
 
 #include <QObject>
 #include <QPointer>
@@ -85,6 +86,13 @@ public:
     Q_INVOKABLE void chooseAudioTrack(const QString &id);
     /// A track id, or "no" for no subtitles.
     Q_INVOKABLE void chooseSubtitleTrack(const QString &id);
+
+    /// Opens the media information sheet of `mediaUrl` under `title`, with what the player knows now; a
+    /// contribution file of the related site is asked of the community site for `entryId`. Keeps the overlay
+    /// shown.
+    Q_INVOKABLE void openInfoSheet(const QString &mediaUrl, int entryId, const QString &title);
+    /// The player's duration, picture size, tracks and the chosen speed, now.
+    MediaInfoPlayerSnapshot snapshot() const;
 
     /// The hide timer's delay; 3 s.
     void setHideDelay(std::chrono::milliseconds delay) { _hideTimer.setInterval(delay); }

@@ -152,6 +152,7 @@ Popup {
                         sourceComponent: root.request.builtIn === "country" ? countryContent
                                          : root.request.builtIn === "share" ? shareContent
                                          : root.request.builtIn === "picture" ? pictureContent
+                                         : root.request.builtIn === "mediaInfo" ? mediaInfoContent
                                          : root.request.content
                         onLoaded: {
                             if (item.hasOwnProperty("sheet"))
@@ -187,6 +188,14 @@ Popup {
         NetworkImageSheetContent {
             source: root.request.options.url
             initialsName: root.request.options.initialsName
+        }
+    }
+
+    Component {
+        id: mediaInfoContent
+
+        MediaInfoSheetContent {
+            sheetState: root.request.options.rows
         }
     }
 }
