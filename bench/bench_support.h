@@ -1,6 +1,7 @@
 #pragma once
 
-// What the benchmarks share: the rate of a body, and the 64-entry library answer the catalogue pages read.
+// What the benchmarks share: the rate of a body, a comparison with a reference run in alternating slices,
+// the median, and the 64-entry library answer the catalogue pages read.
 
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -8,23 +9,72 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 namespace bench {
 
 using namespace Qt::StringLiterals;
 
-// Runs the body for about half a second and gives the rate per second.
-inline double perSecond(const std::function<void()> &body)
+// Runs the body for about the given time (half a second unless said) and gives the rate per second.
+inline double perSecond(const std::function<void()> &body, qint64 milliseconds = 500)
 {
     QElapsedTimer timer;
     timer.start();
     qint64 rounds = 0;
-    while (timer.elapsed() < 500) {
+    while (timer.elapsed() < milliseconds) {
         body();
         ++rounds;
     }
-    return rounds * 1000.0 / static_cast<double>(timer.elapsed());
+    return rounds * 1000.0 / static_cast<double>(timer.nsecsElapsed() / 1'000'000.0);
+}
+
+/// The median of the values (the mean of the middle two for an even count); 0 for none.
+inline double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+/// Rates of a subject and of its reference, and the subject's share of the reference's rate.
+struct Comparison
+{
+    double subjectPerSecond = 0;
+    double referencePerSecond = 0;
+    double ratio = 0;
+};
+
+/// Runs the reference and the subject in alternating slices of about 60 ms each, so that a machine whose
+/// load changes slows both alike, and gives the medians of the rates and of the per-slice ratios.
+inline Comparison compareInterleaved(const std::function<void()> &subject, const std::function<void()> &reference,
+                                     int rounds = 15)
+{
+    std::vector<double> subjects;
+    std::vector<double> references;
+    std::vector<double> ratios;
+    for (int round = 0; round < rounds; ++round) {
+        const double referenceRate = perSecond(reference, 60);
+        const double subjectRate = perSecond(subject, 60);
+        references.push_back(referenceRate);
+        subjects.push_back(subjectRate);
+        ratios.push_back(subjectRate / referenceRate);
+    }
+    return {median(subjects), median(references), median(ratios)};
+}
+
+/// A line that says whether the figures come from an optimised build: an unoptimised one slows the client's
+/// own code far more than the system's Qt, so its ratios to a Qt reference are lower than the shipped ones.
+inline const char *buildNote()
+{
+#ifdef __OPTIMIZE__
+    return "build: optimised\n";
+#else
+    return "build: unoptimised (debug); ratios to Qt's own code read lower than in an optimised build\n";
+#endif
 }
 
 /// A "/library" answer of 64 full cards, as compact JSON text.

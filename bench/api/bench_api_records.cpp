@@ -1,6 +1,8 @@
 // Reads a 64-entry library page and a 10-review thread from JSON text, as the pages do on every answer,
-// and prints reads per second next to a bare QJsonDocument parse of the same text (the reference).
+// and prints reads per second next to a bare QJsonDocument parse of the same text (the reference), measured
+// in alternating slices; the ratios come last.
 #include "../bench_support.h"
+#include "core/json_read.h"
 #include "model/library_entry.h"
 #include "model/library_review_group.h"
 
@@ -64,23 +66,40 @@ int main(int argc, char **argv)
     const QByteArray page = bench::libraryPage();
     const QByteArray thread = reviewThread();
 
-    const double pageParse = bench::perSecond([&] { sink += QJsonDocument::fromJson(page).object().size(); });
-    const double pageRead = bench::perSecond([&] {
+    const auto parsePage = [&] { sink += QJsonDocument::fromJson(page).object().size(); };
+    const auto readPage = [&] {
+        // As the library operation reads its answer.
         const QJsonObject body = QJsonDocument::fromJson(page).object();
-        QList<LibraryEntry> entries;
-        for (const QJsonValue &post : body.value(u"posts").toArray())
-            entries.append(LibraryEntry::fromJson(post.toObject()));
+        const QList<QJsonObject> posts = objectElements(body, u"posts");
+        QVariantList entries;
+        entries.reserve(posts.size());
+        for (const QJsonObject &post : posts)
+            entries.append(QVariant::fromValue(LibraryEntry::fromJson(post)));
         sink += entries.size();
-    });
-    const double threadParse = bench::perSecond([&] { sink += QJsonDocument::fromJson(thread).object().size(); });
-    const double threadRead = bench::perSecond([&] {
+    };
+    const auto parseThread = [&] { sink += QJsonDocument::fromJson(thread).object().size(); };
+    const auto readThread = [&] {
         const QJsonObject body = QJsonDocument::fromJson(thread).object();
         sink += LibraryReviewGroup::listFromJson(body, u"groups").size();
-    });
+    };
+    // "--profile page" or "--profile thread" runs that read alone for a few seconds, for a profiler.
+    const QStringList arguments = app.arguments();
+    if (const qsizetype at = arguments.indexOf(u"--profile"_s); at >= 0) {
+        const bool threadOnly = arguments.value(at + 1) == u"thread";
+        bench::perSecond(threadOnly ? std::function<void()>(readThread) : std::function<void()>(readPage), 4000);
+        return 0;
+    }
+    const bench::Comparison pageRead = bench::compareInterleaved(readPage, parsePage);
+    const bench::Comparison threadRead = bench::compareInterleaved(readThread, parseThread);
 
-    out << "library page (64 entries, " << page.size() << " bytes): " << qRound64(pageRead)
-        << " reads/s; JSON parse alone " << qRound64(pageParse) << "/s; ratio " << pageRead / pageParse << '\n';
-    out << "review thread (10 reviews + 20 replies, " << thread.size() << " bytes): " << qRound64(threadRead)
-        << " reads/s; JSON parse alone " << qRound64(threadParse) << "/s; ratio " << threadRead / threadParse << '\n';
+    out << "library page (64 entries, " << page.size() << " bytes): " << qRound64(pageRead.subjectPerSecond)
+        << " reads/s; JSON parse alone " << qRound64(pageRead.referencePerSecond) << "/s\n";
+    out << "review thread (10 reviews + 20 replies, " << thread.size()
+        << " bytes): " << qRound64(threadRead.subjectPerSecond) << " reads/s; JSON parse alone "
+        << qRound64(threadRead.referencePerSecond) << "/s\n";
+    out << bench::buildNote();
+    // The ratios last: medians of interleaved slices (goals: page >= 0.6, thread >= 0.5).
+    out << "ratio library page / parse: " << pageRead.ratio << '\n';
+    out << "ratio review thread / parse: " << threadRead.ratio << '\n';
     return sink > 0 ? 0 : 1;
 }

@@ -29,8 +29,8 @@ int main(int argc, char **argv)
     const QByteArray page = bench::libraryPage();
     LibraryEntryListModel model;
 
-    const double parse = bench::perSecond([&] { sink += QJsonDocument::fromJson(page).object().size(); });
-    const double apply = bench::perSecond([&] {
+    const auto parse = [&] { sink += QJsonDocument::fromJson(page).object().size(); };
+    const auto apply = [&] {
         // The answer: the cards of "posts" in the result map, as the library operation builds it.
         const QJsonObject body = QJsonDocument::fromJson(page).object();
         QVariantList posts;
@@ -42,9 +42,12 @@ int main(int argc, char **argv)
         model.replace(LibraryEntryListModel::entriesOf(result.value(u"posts"_s).toList()));
         for (int row = 0; row < model.rowCount(); ++row)
             sink += model.index(row).data(LibraryEntryListModel::EntryRole).value<LibraryEntry>().id;
-    });
+    };
+    const bench::Comparison applied = bench::compareInterleaved(apply, parse);
 
-    out << "library page applied (64 entries, " << page.size() << " bytes): " << qRound64(apply)
-        << " pages/s; JSON parse alone " << qRound64(parse) << "/s; ratio " << apply / parse << '\n';
+    out << "library page applied (64 entries, " << page.size() << " bytes): " << qRound64(applied.subjectPerSecond)
+        << " pages/s; JSON parse alone " << qRound64(applied.referencePerSecond) << "/s (medians, interleaved)\n";
+    out << bench::buildNote();
+    out << "ratio applied / parse: " << applied.ratio << '\n';
     return sink > 0 ? 0 : 1;
 }

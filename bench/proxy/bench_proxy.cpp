@@ -1,16 +1,21 @@
 // Throughput of a page-cached 1 GiB file served by the media proxy to a loopback client, on its
-// sendfile path and on its buffered path, against `cat` of the same file to /dev/null, against nginx
-// (when installed) serving it, and against two references with no HTTP server around them: the file
-// sent with sendfile by a plain thread (what any TCP file server can reach here) and 1 GiB sent from
-// memory. Then the resident memory of the proxy while a client reads a 2 GiB sparse file at 1 MiB/s,
-// on each path.
+// sendfile path and on its buffered path, next to `cat` of the same file to /dev/null, nginx (when
+// installed) serving it, and two servers with no HTTP layer of their own: a plain thread that sends the
+// file with sendfile (a simple file server, not a ceiling: the proxy beats it) and one that sends 1 GiB
+// from memory. Every round runs each of them once, in turn, so that a change in the machine's load falls
+// on all alike; the figures are medians over the rounds, and every answer's body must hold exactly the
+// file's bytes. Then the resident memory of the proxy while a client reads a 2 GiB sparse file at 1 MiB/s,
+// on each path. The ratios come last.
 //
 // The client reads the socket into a 1 MiB buffer with plain recv, as `cat` reads the file into its
 // own buffer: both copy every byte into user space once. Socket buffers are left to the kernel's
 // autotuning on both ends (setting 4 MiB explicitly measured the same).
 //
-//   bench_proxy [DIRECTORY]   files are made in DIRECTORY (default: a temporary directory)
+//   bench_proxy [DIRECTORY]   files are made in DIRECTORY (default: a temporary directory); nginx's
+//                             worker (user "nobody" when run as root) must be able to read it, so the
+//                             directory is opened to everyone for reading
 
+#include "../bench_support.h"
 #include "cast_engine/src/core/proxy/media_proxy.h"
 
 #include <QCoreApplication>
@@ -33,11 +38,13 @@
 #include <fcntl.h>
 #include <functional>
 #include <netinet/in.h>
+#include <optional>
 #include <sys/resource.h>
 #include <sys/sendfile.h>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 using Clock = std::chrono::steady_clock;
@@ -45,11 +52,14 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 constexpr qint64 mebibyte = 1024 * 1024;
-constexpr int runs = 5;
+constexpr int rounds = 5;
 
 struct ClientResult
 {
+    /// Every byte read, head included.
     qint64 bytes = 0;
+    /// The answer's first bytes (its head, for a body's length and a refusal's reason).
+    QByteArray head;
     double seconds = 0;
     /// CPU time of the client's thread, and of the serving thread (in the proxy's own code and in
     /// the kernel) when the proxy serves.
@@ -101,6 +111,8 @@ ClientResult fetch(quint16 port, const QByteArray &path, qint64 bytesPerSecond =
         const ssize_t n = ::recv(fd, buffer.data(), buffer.size(), 0);
         if (n <= 0)
             break;
+        if (result.head.size() < 4096)
+            result.head.append(buffer.data(), qMin<qsizetype>(n, 4096 - result.head.size()));
         result.bytes += n;
         const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
         if (elapsed > maxSeconds)
@@ -158,19 +170,28 @@ ClientResult fetchWhileServing(quint16 port, const QByteArray &path, qint64 byte
     return result;
 }
 
-double bestCatSeconds(const QString &path)
+double catSeconds(const QString &path)
 {
-    double best = 1e9;
-    for (int run = 0; run < runs; ++run) {
-        QProcess cat;
-        cat.setStandardOutputFile(QProcess::nullDevice());
-        QElapsedTimer timer;
-        timer.start();
-        cat.start(u"cat"_s, {path});
-        cat.waitForFinished(-1);
-        best = qMin(best, timer.nsecsElapsed() / 1e9);
-    }
-    return best;
+    QProcess cat;
+    cat.setStandardOutputFile(QProcess::nullDevice());
+    QElapsedTimer timer;
+    timer.start();
+    cat.start(u"cat"_s, {path});
+    cat.waitForFinished(-1);
+    return timer.nsecsElapsed() / 1e9;
+}
+
+// The length of the answer's body, from its head; -1 when the head is not complete in the first bytes.
+qint64 bodyBytes(const ClientResult &result)
+{
+    const qsizetype end = result.head.indexOf("\r\n\r\n");
+    return end < 0 ? -1 : result.bytes - (end + 4);
+}
+
+QByteArray statusLine(const ClientResult &result)
+{
+    const qsizetype end = result.head.indexOf("\r\n");
+    return end < 0 ? QByteArray("no answer") : result.head.left(end);
 }
 
 bool writeFile(const QString &path, qint64 size)
@@ -201,127 +222,112 @@ quint16 freePort()
     return ntohs(address.sin_port);
 }
 
-// nginx on 127.0.0.1 with a configuration of our own, not as a service. Returns the best seconds, or
-// a negative value when nginx is not installed or did not start.
-double bestNginxSeconds(const QString &dir, const QString &fileName, qint64 expectedBytes)
+// nginx on 127.0.0.1 with a configuration of our own, not as a service, serving the directory.
+class NginxServer
 {
-    const QString nginx = u"/usr/sbin/nginx"_s;
-    if (!QFile::exists(nginx))
-        return -1;
-    const quint16 port = freePort();
-    const QString conf = dir + u"/nginx.conf"_s;
-    QFile file(conf);
-    if (!file.open(QIODevice::WriteOnly))
-        return -1;
-    file.write(
-        QStringLiteral("daemon off;\nworker_processes 1;\npid %1/nginx.pid;\nerror_log %1/nginx-error.log;\n"
+public:
+    /// Starts nginx and waits until it serves the file whole; `failure` says why not when it does not.
+    bool start(const QString &dir, const QByteArray &target, qint64 expectedBytes, QString *failure)
+    {
+        const QString nginx = u"/usr/sbin/nginx"_s;
+        if (!QFile::exists(nginx)) {
+            *failure = u"not installed"_s;
+            return false;
+        }
+        _port = freePort();
+        const QString conf = dir + u"/nginx.conf"_s;
+        QFile file(conf);
+        if (!file.open(QIODevice::WriteOnly)) {
+            *failure = u"cannot write its configuration"_s;
+            return false;
+        }
+        file.write(QStringLiteral(
+                       "daemon off;\nworker_processes 1;\npid %1/nginx.pid;\nerror_log %1/nginx-error.log;\n"
                        "events { worker_connections 64; }\n"
                        "http { access_log off; sendfile on; tcp_nopush on;\n"
                        "  client_body_temp_path %1/ngx-body; proxy_temp_path %1/ngx-proxy;\n"
                        "  fastcgi_temp_path %1/ngx-fcgi; uwsgi_temp_path %1/ngx-uwsgi; scgi_temp_path %1/ngx-scgi;\n"
                        "  server { listen 127.0.0.1:%2; root %1; } }\n")
-            .arg(dir)
-            .arg(port)
-            .toUtf8());
-    file.close();
-    QProcess server;
-    server.start(nginx, {u"-c"_s, conf, u"-p"_s, dir, u"-e"_s, dir + u"/nginx-error.log"_s});
-    if (!server.waitForStarted(5000))
-        return -1;
-    double best = -1;
-    for (int attempt = 0; attempt < 50 && best < 0; ++attempt) {
-        const ClientResult probe = fetch(port, "/" + fileName.toUtf8(), 0, 1e9);
-        if (probe.bytes >= expectedBytes)
-            best = probe.seconds;
-        else
+                       .arg(dir)
+                       .arg(_port)
+                       .toUtf8());
+        file.close();
+        _server.start(nginx, {u"-c"_s, conf, u"-p"_s, dir, u"-e"_s, dir + u"/nginx-error.log"_s});
+        if (!_server.waitForStarted(5000)) {
+            *failure = u"did not start"_s;
+            return false;
+        }
+        ClientResult probe;
+        for (int attempt = 0; attempt < 50; ++attempt) {
+            probe = fetch(_port, target);
+            if (bodyBytes(probe) == expectedBytes)
+                return true;
+            if (!probe.head.isEmpty())
+                break;
             QThread::msleep(100);
+        }
+        *failure = u"answered \""_s + QString::fromLatin1(statusLine(probe)) + u"\" with "_s
+            + QString::number(bodyBytes(probe)) + u" body bytes"_s;
+        return false;
     }
-    for (int run = 1; run < runs && best > 0; ++run)
-        best = qMin(best, fetch(port, "/" + fileName.toUtf8()).seconds);
-    server.terminate();
-    server.waitForFinished(5000);
-    return best;
-}
-
-// Best seconds for a plain server thread with a bare HTTP head to send `size` bytes to the same
-// client, each body sent by `sendBody(socket)`.
-double referenceSeconds(const std::function<void(int socket)> &sendBody)
-{
-    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(listener, reinterpret_cast<sockaddr *>(&address), sizeof address);
-    ::listen(listener, 4);
-    socklen_t length = sizeof address;
-    ::getsockname(listener, reinterpret_cast<sockaddr *>(&address), &length);
-    const quint16 port = ntohs(address.sin_port);
-    std::thread server([listener, &sendBody] {
-        for (int run = 0; run < runs; ++run) {
-            const int fd = ::accept(listener, nullptr, nullptr);
-            char request[4096];
-            ::recv(fd, request, sizeof request, 0);
-            const char head[] = "HTTP/1.0 200 OK\r\n\r\n";
-            ::send(fd, head, sizeof head - 1, 0);
-            sendBody(fd);
-            ::close(fd);
-        }
-    });
-    double best = 1e9;
-    for (int run = 0; run < runs; ++run)
-        best = qMin(best, fetch(port, "/").seconds);
-    server.join();
-    ::close(listener);
-    return best;
-}
-
-double memoryReferenceSeconds(qint64 size)
-{
-    const std::vector<char> block(4 * mebibyte, 'x');
-    return referenceSeconds([&](int fd) {
-        for (qint64 sent = 0; sent < size;) {
-            const ssize_t n = ::send(fd, block.data(), size_t(qMin<qint64>(block.size(), size - sent)), 0);
-            if (n <= 0)
-                break;
-            sent += n;
-        }
-    });
-}
-
-double sendfileReferenceSeconds(const QString &path, qint64 size)
-{
-    const int file = ::open(QFile::encodeName(path).constData(), O_RDONLY);
-    if (file < 0)
-        return -1;
-    const double best = referenceSeconds([&](int fd) {
-        for (off_t offset = 0; offset < size;) {
-            if (::sendfile(fd, file, &offset, size_t(qMin<qint64>(mebibyte, size - offset))) <= 0)
-                break;
-        }
-    });
-    ::close(file);
-    return best;
-}
-
-// The proxy serving the whole file: the best run.
-ClientResult proxyRun(const QString &path, bool zeroCopy)
-{
-    cast_engine::MediaProxy proxy;
-    cast_engine::ProxySettings settings;
-    settings.zeroCopy = zeroCopy;
-    proxy.setSettings(settings);
-    proxy.start(u"127.0.0.1"_s);
-    const QUrl url(proxy.registerFile(path));
-    const QByteArray target = url.path().toUtf8();
-    ClientResult best;
-    best.seconds = 1e9;
-    for (int run = 0; run < runs; ++run) {
-        const ClientResult result = fetchWhileServing(url.port(), target);
-        if (result.seconds < best.seconds)
-            best = result;
+    ~NginxServer()
+    {
+        _server.terminate();
+        _server.waitForFinished(5000);
     }
-    return best;
-}
+    quint16 port() const { return _port; }
+
+private:
+    QProcess _server;
+    quint16 _port = 0;
+};
+
+// A plain server thread with a bare HTTP head, each body sent by `sendBody(socket)`, for every
+// connection until it is stopped.
+class ReferenceServer
+{
+public:
+    explicit ReferenceServer(std::function<void(int socket)> sendBody)
+        : _sendBody(std::move(sendBody))
+    {
+        _listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address {};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(_listener, reinterpret_cast<sockaddr *>(&address), sizeof address);
+        ::listen(_listener, 4);
+        socklen_t length = sizeof address;
+        ::getsockname(_listener, reinterpret_cast<sockaddr *>(&address), &length);
+        _port = ntohs(address.sin_port);
+        _thread = std::thread([this] {
+            for (;;) {
+                const int fd = ::accept(_listener, nullptr, nullptr);
+                if (fd < 0)
+                    return;
+                char request[4096];
+                ::recv(fd, request, sizeof request, 0);
+                const char head[] = "HTTP/1.0 200 OK\r\n\r\n";
+                ::send(fd, head, sizeof head - 1, 0);
+                _sendBody(fd);
+                ::close(fd);
+            }
+        });
+    }
+    ~ReferenceServer()
+    {
+        // Wakes the accept with an error, which ends the thread.
+        ::shutdown(_listener, SHUT_RDWR);
+        _thread.join();
+        ::close(_listener);
+    }
+    quint16 port() const { return _port; }
+
+private:
+    std::function<void(int)> _sendBody;
+    int _listener = -1;
+    quint16 _port = 0;
+    std::thread _thread;
+};
 
 // Resident memory before and at the peak while a client reads the file at 1 MiB/s for 4 s.
 void measureSlowReader(const QString &path, bool zeroCopy)
@@ -354,45 +360,130 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    const double cat = bestCatSeconds(path);
-    const ClientResult zeroCopyRun = proxyRun(path, true);
-    const ClientResult bufferedRun = proxyRun(path, false);
-    const double zeroCopy = zeroCopyRun.seconds;
-    const double buffered = bufferedRun.seconds;
-    const double nginx = bestNginxSeconds(dir, QFileInfo(path).fileName(), size);
-    const double sendfileReference = sendfileReferenceSeconds(path, size);
-    const double memoryReference = memoryReferenceSeconds(size);
+    // nginx's worker runs as another user when the bench runs as root: it must reach the file.
+    QFile::setPermissions(dir,
+                          QFile::permissions(dir) | QFileDevice::ReadOther | QFileDevice::ExeOther
+                              | QFileDevice::ReadGroup | QFileDevice::ExeGroup);
+    QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ReadOther | QFileDevice::ReadGroup);
+
+    cast_engine::MediaProxy sendfileProxy;
+    cast_engine::MediaProxy bufferedProxy;
+    for (cast_engine::MediaProxy *proxy : {&sendfileProxy, &bufferedProxy}) {
+        cast_engine::ProxySettings settings;
+        settings.zeroCopy = proxy == &sendfileProxy;
+        proxy->setSettings(settings);
+        proxy->start(u"127.0.0.1"_s);
+    }
+    const QUrl sendfileUrl(sendfileProxy.registerFile(path));
+    const QUrl bufferedUrl(bufferedProxy.registerFile(path));
+    const int source = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+    ReferenceServer sendfileThread([&](int fd) {
+        for (off_t offset = 0; offset < size;) {
+            if (::sendfile(fd, source, &offset, size_t(qMin<qint64>(mebibyte, size - offset))) <= 0)
+                break;
+        }
+    });
+    const std::vector<char> block(4 * mebibyte, 'x');
+    ReferenceServer memoryThread([&](int fd) {
+        for (qint64 sent = 0; sent < size;) {
+            const ssize_t n = ::send(fd, block.data(), size_t(qMin<qint64>(qint64(block.size()), size - sent)), 0);
+            if (n <= 0)
+                break;
+            sent += n;
+        }
+    });
+    const QByteArray fileTarget = "/" + QFileInfo(path).fileName().toUtf8();
+    NginxServer nginx;
+    QString nginxFailure;
+    const bool withNginx = nginx.start(dir, fileTarget, size, &nginxFailure);
+
+    // One contender: a name and one timed run, which fails when the body is not the file's bytes.
+    struct Contender
+    {
+        const char *name = nullptr;
+        std::function<std::optional<ClientResult>()> run;
+        std::vector<double> seconds;
+        std::vector<ClientResult> results;
+    };
+    const auto served = [&](const ClientResult &result) -> std::optional<ClientResult> {
+        if (bodyBytes(result) != size) {
+            std::fprintf(stderr, "answer \"%s\" carried %lld body bytes, not %lld\n", statusLine(result).constData(),
+                         bodyBytes(result), size);
+            return std::nullopt;
+        }
+        return result;
+    };
+    std::vector<Contender> contenders;
+    const auto add = [&contenders](const char *name, std::function<std::optional<ClientResult>()> run) {
+        Contender contender;
+        contender.name = name;
+        contender.run = std::move(run);
+        contenders.push_back(std::move(contender));
+    };
+    add("cat > /dev/null", [&]() -> std::optional<ClientResult> {
+        ClientResult result;
+        result.seconds = catSeconds(path);
+        return result;
+    });
+    add("media proxy, sendfile",
+        [&] { return served(fetchWhileServing(sendfileUrl.port(), sendfileUrl.path().toUtf8())); });
+    add("media proxy, buffered",
+        [&] { return served(fetchWhileServing(bufferedUrl.port(), bufferedUrl.path().toUtf8())); });
+    if (withNginx)
+        add("nginx (sendfile)", [&] { return served(fetch(nginx.port(), fileTarget)); });
+    add("plain sendfile thread", [&] { return served(fetch(sendfileThread.port(), "/")); });
+    add("plain send from memory", [&] { return served(fetch(memoryThread.port(), "/")); });
+
+    // Each round runs every contender once, starting one further along each time.
+    for (int round = 0; round < rounds; ++round) {
+        for (size_t i = 0; i < contenders.size(); ++i) {
+            Contender &contender = contenders[(i + size_t(round)) % contenders.size()];
+            const std::optional<ClientResult> result = contender.run();
+            if (!result) {
+                std::fprintf(stderr, "%s: round %d did not serve the whole file\n", contender.name, round);
+                return 1;
+            }
+            contender.seconds.push_back(result->seconds);
+            contender.results.push_back(*result);
+        }
+    }
+    ::close(source);
 
     const auto rate = [&](double seconds) { return double(size) / mebibyte / seconds; };
-    std::printf("1 GiB page-cached file, best of %d runs each\n", runs);
-    std::printf("  cat > /dev/null            %8.0f MiB/s\n", rate(cat));
-    const auto proxyLine = [&](const char *name, const ClientResult &run) {
-        std::printf("  media proxy, %-13s %8.0f MiB/s  (%lld bytes incl. head)\n", name, rate(run.seconds), run.bytes);
-        std::printf("      CPU ms: proxy thread %.0f in its code + %.0f in the kernel; client thread %.0f\n",
-                    run.serverUserSeconds * 1e3, run.serverSystemSeconds * 1e3, run.clientCpuSeconds * 1e3);
+    const auto medianOf = [](const std::vector<ClientResult> &results, double ClientResult::*field) {
+        std::vector<double> values;
+        for (const ClientResult &result : results)
+            values.push_back(result.*field);
+        return bench::median(values);
     };
-    proxyLine("sendfile", zeroCopyRun);
-    proxyLine("buffered", bufferedRun);
-    if (nginx > 0)
-        std::printf("  nginx (sendfile)           %8.0f MiB/s\n", rate(nginx));
-    else
-        std::printf("  nginx                      not installed or did not start\n");
-    std::printf("  plain sendfile thread      %8.0f MiB/s  (loopback ceiling for a file, same client)\n",
-                rate(sendfileReference));
-    std::printf("  plain send from memory     %8.0f MiB/s  (same client)\n", rate(memoryReference));
-    std::printf("  proxy / cat                %8.2f  (buffered %.2f)\n", cat / zeroCopy, cat / buffered);
-    if (nginx > 0)
-        std::printf("  proxy / nginx              %8.2f  (buffered %.2f)\n", nginx / zeroCopy, nginx / buffered);
-    std::printf("  proxy / sendfile ceiling   %8.2f  (buffered %.2f)\n", sendfileReference / zeroCopy,
-                sendfileReference / buffered);
-    std::printf("  proxy / memory ceiling     %8.2f  (buffered %.2f)\n", memoryReference / zeroCopy,
-                memoryReference / buffered);
-    std::printf("  sendfile ceiling / cat     %8.2f  (what loopback TCP leaves of the target)\n",
-                cat / sendfileReference);
-    // Each byte crosses the proxy's thread and then the client's, one after the other, so the
-    // busier of the two bounds the rate; cat does all of its work in one.
+    std::printf("1 GiB page-cached file, %d interleaved rounds, medians; every body checked to be 1 GiB\n", rounds);
+    for (const Contender &contender : contenders) {
+        std::printf("  %-26s %8.0f MiB/s\n", contender.name, rate(bench::median(contender.seconds)));
+        if (QByteArrayView(contender.name).startsWith("media proxy"))
+            std::printf("      CPU ms: proxy thread %.0f in its code + %.0f in the kernel; client thread %.0f\n",
+                        medianOf(contender.results, &ClientResult::serverUserSeconds) * 1e3,
+                        medianOf(contender.results, &ClientResult::serverSystemSeconds) * 1e3,
+                        medianOf(contender.results, &ClientResult::clientCpuSeconds) * 1e3);
+    }
+    if (!withNginx)
+        std::printf("  nginx                      left out: %s\n", qPrintable(nginxFailure));
+    std::printf("  (the plain sendfile thread is a simple file server, not a ceiling: the proxy can beat it)\n");
+
+    // Per-round ratios of rates (a reference's time over the proxy's), medians.
+    const auto ratio = [&](const Contender &reference, const Contender &proxy) {
+        std::vector<double> values;
+        for (int round = 0; round < rounds; ++round)
+            values.push_back(reference.seconds[size_t(round)] / proxy.seconds[size_t(round)]);
+        return bench::median(values);
+    };
+    const Contender &catRuns = contenders[0];
+    const Contender &sendfileRuns = contenders[1];
+    const Contender &bufferedRuns = contenders[2];
+    const Contender &threadRuns = contenders[contenders.size() - 2];
+    const Contender &memoryRuns = contenders[contenders.size() - 1];
     std::printf("  80 %% of cat needs          %8.0f ms per GiB; the client's recv loop alone took %.0f ms of CPU\n",
-                cat / 0.8 * 1e3, zeroCopyRun.clientCpuSeconds * 1e3);
+                bench::median(catRuns.seconds) / 0.8 * 1e3,
+                medianOf(sendfileRuns.results, &ClientResult::clientCpuSeconds) * 1e3);
     QFile::remove(path);
 
     const QString sparse = dir + u"/bench-2gib-sparse.mp4"_s;
@@ -407,5 +498,16 @@ int main(int argc, char **argv)
     measureSlowReader(sparse, true);
     measureSlowReader(sparse, false);
     QFile::remove(sparse);
+    std::printf("ratios of rates (medians of the rounds; sendfile path, buffered path in brackets)\n");
+    std::printf("  proxy / cat                   %6.2f  (%.2f)\n", ratio(catRuns, sendfileRuns),
+                ratio(catRuns, bufferedRuns));
+    if (withNginx)
+        std::printf("  proxy / nginx                 %6.2f  (%.2f)\n", ratio(contenders[3], sendfileRuns),
+                    ratio(contenders[3], bufferedRuns));
+    std::printf("  proxy / plain sendfile thread %6.2f  (%.2f)\n", ratio(threadRuns, sendfileRuns),
+                ratio(threadRuns, bufferedRuns));
+    std::printf("  proxy / send from memory      %6.2f  (%.2f)\n", ratio(memoryRuns, sendfileRuns),
+                ratio(memoryRuns, bufferedRuns));
+    std::printf("  plain sendfile thread / cat   %6.2f\n", ratio(catRuns, threadRuns));
     return 0;
 }

@@ -1,30 +1,37 @@
-// Runs the client several times against the sample site and prints the median time from process start to
-// the splash's first frame and the resident memory once "/login" shows. The reference is the same
-// executable answering --version (process and library start without a window), measured in this run.
+// The client's start-up against its floor, a minimal Qt Quick Controls Material window of the client's size
+// with compiled QML on OpenGL (bench_startup_floor). Each round starts both, in alternating order, the same
+// way: the time from process start to the line "first-frame" that each prints when its window's first frame
+// is shown, and the resident memory once each is settled (the floor after its first frame, the client once
+// "/login" shows), read after the same short pause. Prints the medians, then the ratios (medians of the
+// per-round ratios) last. Run it under the display session for a real OpenGL window.
 
-#include "client_process.h"
-
+#include "../bench_support.h"
 #include "doubles/sample_site.h"
 #include "doubles/site_double.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
 
-#include <algorithm>
+#include <optional>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-qint64 median(QList<qint64> values)
+/// How long a program stays up after its settling line before its memory is read.
+constexpr int settleMs = 300;
+
+struct Sample
 {
-    std::sort(values.begin(), values.end());
-    return values.isEmpty() ? 0 : values.at(values.size() / 2);
-}
+    qint64 firstFrameMs = 0;
+    qint64 residentKiB = 0;
+};
 
 qint64 residentKiB(qint64 pid)
 {
@@ -38,48 +45,124 @@ qint64 residentKiB(qint64 pid)
     return 0;
 }
 
-qint64 versionRunMs()
+// Starts the program, waits for its "first-frame" line and for the line that says it is settled, and
+// stops it again; none when either does not come within 30 s.
+std::optional<Sample> runOnce(const QString &program, const QStringList &arguments,
+                              const QProcessEnvironment &environment, const QString &settledLine)
 {
-    QElapsedTimer clock;
-    clock.start();
     QProcess process;
-    process.start(QStringLiteral(REELMONDE_CLIENT_PATH), {u"--version"_s});
-    process.waitForFinished(30000);
-    return clock.elapsed();
+    process.setProcessEnvironment(environment);
+    process.setStandardErrorFile(QProcess::nullDevice());
+    QElapsedTimer clock;
+    QByteArray buffer;
+    qint64 firstFrame = -1;
+    bool settled = false;
+    QObject::connect(&process, &QProcess::readyReadStandardOutput, &process, [&] {
+        buffer += process.readAllStandardOutput();
+        qsizetype end;
+        while ((end = buffer.indexOf('\n')) >= 0) {
+            const QString line = QString::fromUtf8(buffer.left(end)).trimmed();
+            buffer.remove(0, end + 1);
+            if (line == u"first-frame" && firstFrame < 0)
+                firstFrame = clock.elapsed();
+            if (line == settledLine)
+                settled = true;
+        }
+    });
+    clock.start();
+    process.start(program, arguments);
+    const bool reached = QTest::qWaitFor([&] { return firstFrame >= 0 && settled; }, 30000);
+    std::optional<Sample> sample;
+    if (reached) {
+        QTest::qWait(settleMs);
+        sample = Sample {firstFrame, residentKiB(process.processId())};
+    }
+    process.terminate();
+    if (!process.waitForFinished(5000)) {
+        process.kill();
+        process.waitForFinished(5000);
+    }
+    return sample;
+}
+
+double medianOf(const std::vector<Sample> &samples, qint64 Sample::*field)
+{
+    std::vector<double> values;
+    for (const Sample &sample : samples)
+        values.push_back(double(sample.*field));
+    return bench::median(values);
+}
+
+double medianRatio(const std::vector<Sample> &subject, const std::vector<Sample> &reference, qint64 Sample::*field)
+{
+    std::vector<double> ratios;
+    for (size_t i = 0; i < subject.size(); ++i)
+        ratios.push_back(double(subject[i].*field) / double(reference[i].*field));
+    return bench::median(ratios);
 }
 
 } // namespace
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
-    const int runs = argc > 1 ? QByteArray(argv[1]).toInt() : 5;
+    // A window-system connection of its own keeps the display server from resetting between two runs,
+    // when none of its clients is left (Xvfb does unless told not to).
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const int rounds = argc > 1 ? QByteArray(argv[1]).toInt() : 9;
     SiteDouble site;
     if (!site.listen())
         return 1;
     SampleSite sample;
     sample.install(site);
 
-    QList<qint64> firstFrame, reference, resident;
-    for (int run = 0; run < runs; ++run) {
-        reference.append(versionRunMs());
-        ClientProcess client;
-        client.start(site.origin());
-        if (!QTest::qWaitFor([&] { return client.firstFrameAfter() >= 0; }, 30000)
-            || !QTest::qWaitFor([&] { return client.routes().contains(u"/login"_s); }, 30000)) {
-            QTextStream(stderr) << "run " << run << ": the client did not reach /login" << Qt::endl;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    if (!environment.contains(u"DISPLAY"_s))
+        environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    environment.insert(u"QT_QUICK_CONTROLS_STYLE"_s, u"Material"_s);
+
+    std::vector<Sample> clients;
+    std::vector<Sample> floors;
+    QTextStream out(stdout);
+    for (int round = 0; round < rounds; ++round) {
+        QTemporaryDir dataDir;
+        QProcessEnvironment clientEnvironment = environment;
+        clientEnvironment.insert(u"REELMONDE_DATA_DIR"_s, dataDir.path());
+        const auto runClient = [&] {
+            return runOnce(QStringLiteral(REELMONDE_CLIENT_PATH), {u"--site-origin"_s, site.origin().toString()},
+                           clientEnvironment, u"route /login"_s);
+        };
+        const auto runFloor
+            = [&] { return runOnce(QStringLiteral(REELMONDE_FLOOR_PATH), {}, environment, u"first-frame"_s); };
+        // Which goes first alternates, so neither always starts on a cache the other warmed.
+        std::optional<Sample> client;
+        std::optional<Sample> floor;
+        if (round % 2 == 0) {
+            floor = runFloor();
+            client = runClient();
+        } else {
+            client = runClient();
+            floor = runFloor();
+        }
+        if (!client || !floor) {
+            QTextStream(stderr) << "round " << round << ": " << (client ? "the floor" : "the client")
+                                << " did not settle" << Qt::endl;
             return 1;
         }
-        firstFrame.append(client.firstFrameAfter());
-        resident.append(residentKiB(client.pid()));
+        clients.push_back(*client);
+        floors.push_back(*floor);
     }
-    QTextStream out(stdout);
-    const qint64 frame = median(firstFrame);
-    const qint64 bare = median(reference);
-    out << "runs: " << runs << Qt::endl;
-    out << "process start to splash first frame: " << frame << " ms (median)" << Qt::endl;
-    out << "reference, --version run: " << bare << " ms (median)" << Qt::endl;
-    out << "ratio first frame / reference: " << (bare > 0 ? double(frame) / double(bare) : 0.0) << Qt::endl;
-    out << "resident memory at /login: " << median(resident) / 1024.0 << " MiB (median)" << Qt::endl;
+
+    out << "rounds: " << rounds << " (client and floor interleaved)" << Qt::endl;
+    out << "client: first frame " << medianOf(clients, &Sample::firstFrameMs) << " ms, resident at /login "
+        << medianOf(clients, &Sample::residentKiB) / 1024.0 << " MiB (medians)" << Qt::endl;
+    out << "floor: first frame " << medianOf(floors, &Sample::firstFrameMs) << " ms, resident when shown "
+        << medianOf(floors, &Sample::residentKiB) / 1024.0 << " MiB (medians)" << Qt::endl;
+    out << bench::buildNote();
+    out << "ratio first frame client / floor: " << medianRatio(clients, floors, &Sample::firstFrameMs)
+        << " (goal <= 1.3)" << Qt::endl;
+    out << "ratio resident memory client / floor: " << medianRatio(clients, floors, &Sample::residentKiB)
+        << " (goal <= 1.5)" << Qt::endl;
     return 0;
 }

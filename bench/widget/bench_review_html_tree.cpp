@@ -38,21 +38,25 @@ int main(int argc, char **argv)
     const QString review = longReview();
     // The text document gets the converted HTML, which is what a renderer without our tree would parse.
     const std::vector<ReviewHtmlBlock> sample = ReviewHtmlTreeBuilder::build(reviewBbcodeSpoilerBlocksToHtml(review));
-    const double treesPerSecond = bench::perSecond([&review] {
+    const auto tree = [&review] {
         const std::vector<ReviewHtmlBlock> blocks
             = ReviewHtmlTreeBuilder::build(reviewBbcodeSpoilerBlocksToHtml(review));
         Q_UNUSED(blocks);
-    });
-    const double documentsPerSecond = bench::perSecond([&review] {
-        QTextDocument document;
-        document.setHtml(review);
-    });
-    const double treeMicros = 1e6 / treesPerSecond;
-    const double documentMicros = 1e6 / documentsPerSecond;
+    };
+    const auto document = [&review] {
+        QTextDocument text;
+        text.setHtml(review);
+    };
+    const bench::Comparison compared = bench::compareInterleaved(tree, document);
+    const double treeMicros = 1e6 / compared.subjectPerSecond;
+    const double documentMicros = 1e6 / compared.referencePerSecond;
     QTextStream out(stdout);
     out << "review: " << review.size() << " characters, " << sample.size() << " top-level blocks\n";
-    out << "renderer tree (conversion + sanitising parse): " << QString::number(treeMicros, 'f', 1) << " us\n";
-    out << "QTextDocument::setHtml: " << QString::number(documentMicros, 'f', 1) << " us\n";
-    out << "ratio tree / setHtml: " << QString::number(treeMicros / documentMicros, 'f', 3) << " (target <= 1.0)\n";
+    out << "renderer tree (conversion + sanitising parse): " << QString::number(treeMicros, 'f', 1)
+        << " us (median, interleaved)\n";
+    out << "QTextDocument::setHtml: " << QString::number(documentMicros, 'f', 1) << " us (median, interleaved)\n";
+    out << bench::buildNote();
+    // Time over time: the reference's rate over the tree's.
+    out << "ratio tree / setHtml: " << QString::number(1.0 / compared.ratio, 'f', 3) << " (target <= 1.0)\n";
     return 0;
 }

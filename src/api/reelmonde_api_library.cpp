@@ -86,8 +86,10 @@ QCoro::Task<QVariantMap> ReelmondeContentApi::getLibrary(int perPage, QueryItems
         .missingTokenCode = false,
         .failurePayload = emptyPage};
     const ApiAnswerReader reader = [](const QJsonObject &reply) {
+        const QList<QJsonObject> postObjects = objectElements(reply, u"posts");
         QVariantList posts;
-        for (const QJsonObject &post : objectElements(reply, u"posts"))
+        posts.reserve(postObjects.size());
+        for (const QJsonObject &post : postObjects)
             posts.append(QVariant::fromValue(LibraryEntry::fromJson(post)));
         QVariantMap result
             = reelmondeApiOk({{u"posts"_s, posts}, {u"pagination"_s, readObject(reply, u"pagination").toVariantMap()}});

@@ -22,23 +22,27 @@ bool isAbsent(const QJsonValue &value)
     return value.isUndefined() || value.isNull();
 }
 
-// The value under key when it is present and of the type `is` tests; none when absent or null; any other
-// value throws.
-std::optional<QJsonValue> presentValue(const QJsonObject &object, QStringView key, bool (QJsonValue::*is)() const,
-                                       const char *expected)
+// Where the value under key stands when it has the given type; the end when it is absent or null; any other
+// value throws. The value is read in place: a QJsonValue taken from an object copies a text into a
+// container of its own, and every record field is read through here.
+QJsonObject::const_iterator presentValue(const QJsonObject &object, QStringView key, QJsonValue::Type type,
+                                         const char *expected)
 {
-    const QJsonValue value = object.value(key);
-    if (isAbsent(value))
-        return std::nullopt;
-    if (!(value.*is)())
-        throw JsonTypeError(key.toString(), expected);
-    return value;
+    const QJsonObject::const_iterator at = object.constFind(key);
+    if (at == object.constEnd())
+        return at;
+    const QJsonValue::Type held = at->type();
+    if (held == type)
+        return at;
+    if (held == QJsonValue::Null || held == QJsonValue::Undefined)
+        return object.constEnd();
+    throw JsonTypeError(key.toString(), expected);
 }
 
 std::optional<double> presentNumber(const QJsonObject &object, QStringView key)
 {
-    const std::optional<QJsonValue> value = presentValue(object, key, &QJsonValue::isDouble, "a number");
-    return value ? std::optional<double>(value->toDouble()) : std::nullopt;
+    const QJsonObject::const_iterator at = presentValue(object, key, QJsonValue::Double, "a number");
+    return at != object.constEnd() ? std::optional<double>(at->toDouble()) : std::nullopt;
 }
 
 } // namespace
@@ -95,13 +99,14 @@ std::optional<double> readOptionalDouble(const QJsonObject &object, QStringView 
 
 QString readText(const QJsonObject &object, QStringView key, const QString &fallback)
 {
-    return readOptionalText(object, key).value_or(fallback);
+    const QJsonObject::const_iterator at = presentValue(object, key, QJsonValue::String, "a text");
+    return at != object.constEnd() ? at->toString() : fallback;
 }
 
 std::optional<QString> readOptionalText(const QJsonObject &object, QStringView key)
 {
-    const std::optional<QJsonValue> value = presentValue(object, key, &QJsonValue::isString, "a text");
-    return value ? std::optional<QString>(value->toString()) : std::nullopt;
+    const QJsonObject::const_iterator at = presentValue(object, key, QJsonValue::String, "a text");
+    return at != object.constEnd() ? std::optional<QString>(at->toString()) : std::nullopt;
 }
 
 bool readBool(const QJsonObject &object, QStringView key, bool fallback)
@@ -111,20 +116,20 @@ bool readBool(const QJsonObject &object, QStringView key, bool fallback)
 
 std::optional<bool> readOptionalBool(const QJsonObject &object, QStringView key)
 {
-    const std::optional<QJsonValue> value = presentValue(object, key, &QJsonValue::isBool, "a boolean");
-    return value ? std::optional<bool>(value->toBool()) : std::nullopt;
+    const QJsonObject::const_iterator at = presentValue(object, key, QJsonValue::Bool, "a boolean");
+    return at != object.constEnd() ? std::optional<bool>(at->toBool()) : std::nullopt;
 }
 
 bool readTrueOnly(const QJsonObject &object, QStringView key)
 {
-    const QJsonValue value = object.value(key);
-    return value.isBool() && value.toBool();
+    const QJsonObject::const_iterator at = object.constFind(key);
+    return at != object.constEnd() && at->isBool() && at->toBool();
 }
 
 QJsonObject readObject(const QJsonObject &object, QStringView key)
 {
-    const std::optional<QJsonValue> value = presentValue(object, key, &QJsonValue::isObject, "an object");
-    return value ? value->toObject() : QJsonObject();
+    const QJsonObject::const_iterator at = presentValue(object, key, QJsonValue::Object, "an object");
+    return at != object.constEnd() ? at->toObject() : QJsonObject();
 }
 
 QJsonObject readRequiredObject(const QJsonObject &object, QStringView key)
@@ -137,12 +142,52 @@ QJsonObject readRequiredObject(const QJsonObject &object, QStringView key)
 
 QJsonArray readArray(const QJsonObject &object, QStringView key)
 {
-    const std::optional<QJsonValue> value = presentValue(object, key, &QJsonValue::isArray, "a list");
-    return value ? value->toArray() : QJsonArray();
+    const QJsonObject::const_iterator at = presentValue(object, key, QJsonValue::Array, "a list");
+    return at != object.constEnd() ? at->toArray() : QJsonArray();
 }
+
+namespace {
+
+// The digits of text[from, from + count) as a number; -1 when one of them is not a digit.
+int digitsAt(QStringView text, qsizetype from, qsizetype count)
+{
+    int value = 0;
+    for (qsizetype i = from; i < from + count; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        value = value * 10 + (c - u'0');
+    }
+    return value;
+}
+
+// The site's own form "YYYY-MM-DD HH:MM:SS" (or with "T") read without QDateTime's general parser; none for
+// any other text, which the general parser then reads.
+std::optional<QDateTime> siteFormDate(QStringView text)
+{
+    if (text.size() != 19 || text[4] != u'-' || text[7] != u'-' || (text[10] != u' ' && text[10] != u'T')
+        || text[13] != u':' || text[16] != u':')
+        return std::nullopt;
+    const int year = digitsAt(text, 0, 4);
+    const int month = digitsAt(text, 5, 2);
+    const int day = digitsAt(text, 8, 2);
+    const int hour = digitsAt(text, 11, 2);
+    const int minute = digitsAt(text, 14, 2);
+    const int second = digitsAt(text, 17, 2);
+    const QDate date(year, month, day);
+    const QTime time(hour, minute, second);
+    // "24:00:00" and any field out of range are the general parser's to judge.
+    if (year < 1 || !date.isValid() || !time.isValid())
+        return std::nullopt;
+    return QDateTime(date, time, Qt::UTC);
+}
+
+} // namespace
 
 QDateTime parseSiteDate(const QString &text)
 {
+    if (const std::optional<QDateTime> quick = siteFormDate(text))
+        return *quick;
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty() || trimmed.startsWith(u"0000-00-00"))
         return {};
@@ -195,8 +240,10 @@ QList<QJsonObject> readObjects(const QJsonObject &object, QStringView key, ListP
 {
     if (presence == ListPresence::Required && isAbsent(object.value(key)))
         throw JsonTypeError(key.toString(), "a list");
+    const QJsonArray list = readArray(object, key);
     QList<QJsonObject> objects;
-    for (const QJsonValue &element : readArray(object, key)) {
+    objects.reserve(list.size());
+    for (const QJsonValue &element : list) {
         if (!element.isObject())
             throw JsonTypeError(key.toString(), "a list of objects");
         objects.append(element.toObject());
@@ -207,6 +254,7 @@ QList<QJsonObject> readObjects(const QJsonObject &object, QStringView key, ListP
 QList<QJsonObject> objectElements(const QJsonArray &list)
 {
     QList<QJsonObject> objects;
+    objects.reserve(list.size());
     for (const QJsonValue &element : list) {
         if (element.isObject())
             objects.append(element.toObject());
@@ -268,18 +316,16 @@ QJsonArray arrayIfArray(const QJsonObject &object, QStringView key)
 
 std::optional<int> intIfNumber(const QJsonObject &object, QStringView key)
 {
-    const QJsonValue value = object.value(key);
-    if (!value.isDouble())
-        return std::nullopt;
-    return truncatedInt(value.toDouble());
+    const std::optional<double> number = doubleIfNumber(object, key);
+    return number ? std::optional<int>(truncatedInt(*number)) : std::nullopt;
 }
 
 std::optional<double> doubleIfNumber(const QJsonObject &object, QStringView key)
 {
-    const QJsonValue value = object.value(key);
-    if (!value.isDouble())
+    const QJsonObject::const_iterator at = object.constFind(key);
+    if (at == object.constEnd() || !at->isDouble())
         return std::nullopt;
-    return value.toDouble();
+    return at->toDouble();
 }
 
 QString jsonTextForm(const QJsonValue &value)

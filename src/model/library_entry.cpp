@@ -8,13 +8,13 @@
 using namespace Qt::StringLiterals;
 namespace {
 
+// Absent, null and blank texts all read as none.
 std::optional<QString> trimmedOrNone(const QJsonObject &json, QStringView key)
 {
-    const std::optional<QString> text = readOptionalText(json, key);
-    if (!text)
+    QString text = readText(json, key).trimmed();
+    if (text.isEmpty())
         return std::nullopt;
-    const QString trimmed = text->trimmed();
-    return trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed);
+    return std::optional<QString>(std::move(text));
 }
 
 } // namespace
@@ -35,7 +35,9 @@ LibraryEntry LibraryEntry::fromJson(const QJsonObject &json)
     entry.aporteFirstAudio = trimmedOrNone(json, u"aporte_audio_first");
     entry.aporteHasSubtitles = readOptionalBool(json, u"aporte_has_subtitles");
     entry.aporteRank = trimmedOrNone(json, u"aporte_rango");
-    for (const QJsonValue &key : readArray(json, u"user_list_keys")) {
+    const QJsonArray listKeys = readArray(json, u"user_list_keys");
+    entry.userListKeys.reserve(listKeys.size());
+    for (const QJsonValue &key : listKeys) {
         const QString text = jsonTextForm(key).trimmed();
         if (!text.isEmpty())
             entry.userListKeys.append(text);

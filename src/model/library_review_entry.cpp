@@ -1,10 +1,10 @@
 #include "model/library_review_entry.h"
 
 #include "core/json_read.h"
+#include "core/local_zone.h"
 #include "model/optional_value.h"
 
 #include <QJsonArray>
-#include <QTimeZone>
 
 using namespace Qt::StringLiterals;
 namespace {
@@ -16,7 +16,7 @@ QString utcTextToLocal(const QString &text)
     const QDateTime parsed = parseSiteDate(text);
     if (!parsed.isValid())
         return text;
-    return parsed.toLocalTime().toString(Qt::ISODateWithMs);
+    return LocalZone::isoText(parsed);
 }
 
 } // namespace
@@ -34,8 +34,10 @@ QString LibraryReviewEntry::parseReviewLang(const QJsonValue &value)
 
 QList<LibraryReviewEntry> LibraryReviewEntry::listFromJson(const QJsonObject &json, QStringView key)
 {
+    const QList<QJsonObject> elements = objectElements(json, key);
     QList<LibraryReviewEntry> entries;
-    for (const QJsonObject &element : objectElements(json, key))
+    entries.reserve(elements.size());
+    for (const QJsonObject &element : elements)
         entries.append(fromJson(element));
     return entries;
 }
@@ -61,8 +63,11 @@ LibraryReviewEntry LibraryReviewEntry::fromJson(const QJsonObject &json)
     entry.dislikes = readInt(json, u"dislikes");
     entry.score = readInt(json, u"score");
     entry.myVote = intIfNumber(json, u"my_vote");
-    entry.replies = listFromJson(json, u"replies");
-    entry.repliesTotal = readInt(json, u"replies_total", static_cast<int>(readArray(json, u"replies").size()));
+    const QJsonArray replies = readArray(json, u"replies");
+    entry.replies.reserve(replies.size());
+    for (const QJsonObject &reply : objectElements(replies))
+        entry.replies.append(fromJson(reply));
+    entry.repliesTotal = readInt(json, u"replies_total", static_cast<int>(replies.size()));
     entry.repliesPage = readInt(json, u"replies_page", 1);
     entry.repliesPerPage = readInt(json, u"replies_per_page");
     entry.repliesTotalPages = readInt(json, u"replies_total_pages", 1);

@@ -15,8 +15,10 @@ LibraryReviewGroup LibraryReviewGroup::fromJson(const QJsonObject &json)
 
 QList<LibraryReviewGroup> LibraryReviewGroup::listFromJson(const QJsonObject &json, QStringView key)
 {
+    const QList<QJsonObject> elements = objectElements(json, key);
     QList<LibraryReviewGroup> groups;
-    for (const QJsonObject &element : objectElements(json, key))
+    groups.reserve(elements.size());
+    for (const QJsonObject &element : elements)
         groups.append(fromJson(element));
     return groups;
 }

@@ -1,12 +1,13 @@
 #include "player/mpv_core.h"
 
-MpvCore::MpvCore(mpv_handle *handle)
-    : _handle(handle)
+MpvCore::MpvCore(const MpvFunctions &api, mpv_handle *handle)
+    : _api(api)
+    , _handle(handle)
 {
 }
 
 MpvCore::~MpvCore()
 {
     if (_handle)
-        mpv_terminate_destroy(_handle);
+        _api.terminateDestroy(_handle);
 }

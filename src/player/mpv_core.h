@@ -2,7 +2,7 @@
 
 #include <QObject>
 
-#include <mpv/client.h>
+#include "player/mpv_library.h"
 
 /// One libmpv handle, shared by the player that drives it and the renderer that draws its picture, so that
 /// the handle outlives the render context made on it (libmpv requires the context to be freed first).
@@ -14,11 +14,13 @@ class MpvCore : public QObject
     Q_OBJECT
 
 public:
-    /// Takes ownership of a created (not necessarily initialised) handle.
-    explicit MpvCore(mpv_handle *handle);
+    /// Takes ownership of a created (not necessarily initialised) handle, made with the given functions.
+    MpvCore(const MpvFunctions &api, mpv_handle *handle);
     ~MpvCore() override;
 
     mpv_handle *handle() const { return _handle; }
+    /// The library's functions, for the renderer.
+    const MpvFunctions &api() const { return _api; }
 
 Q_SIGNALS:
     /// libmpv has a new frame to draw (emitted on libmpv's thread).
@@ -31,5 +33,6 @@ Q_SIGNALS:
     void renderContextUnavailable();
 
 private:
+    const MpvFunctions &_api;
     mpv_handle *_handle;
 };

@@ -116,15 +116,21 @@ MpvPlayer::MpvPlayer(Output output, QObject *parent)
     // libmpv refuses to start under a locale whose numbers are not written the C way; Qt sets the
     // system's locale when the application object is made.
     std::setlocale(LC_NUMERIC, "C");
-    mpv_handle *handle = mpv_create();
+    // The library is opened by the first player; without it every command is ignored and opening fails.
+    _mpv = MpvLibrary::functions();
+    if (!_mpv) {
+        qCWarning(lcPlayer).noquote() << "libmpv could not be loaded:" << MpvLibrary::loadError();
+        return;
+    }
+    mpv_handle *handle = _mpv->create();
     if (!handle) {
         qCWarning(lcPlayer) << "libmpv could not be created";
         return;
     }
-    auto core = std::make_shared<MpvCore>(handle);
-    const auto set = [handle](const char *name, const char *value) {
-        if (const int error = mpv_set_option_string(handle, name, value); error < 0)
-            qCWarning(lcPlayer) << "libmpv refused" << name << value << mpv_error_string(error);
+    auto core = std::make_shared<MpvCore>(*_mpv, handle);
+    const auto set = [this, handle](const char *name, const char *value) {
+        if (const int error = _mpv->setOptionString(handle, name, value); error < 0)
+            qCWarning(lcPlayer) << "libmpv refused" << name << value << _mpv->errorString(error);
     };
     set("config", "no");
     set("terminal", "no");
@@ -147,24 +153,24 @@ MpvPlayer::MpvPlayer(Output output, QObject *parent)
         if (outputName.match(requested).hasMatch())
             set("ao", requested.toUtf8().constData());
     }
-    mpv_request_log_messages(handle, "info");
-    if (const int error = mpv_initialize(handle); error < 0) {
-        qCWarning(lcPlayer) << "libmpv could not be initialised:" << mpv_error_string(error);
+    _mpv->requestLogMessages(handle, "info");
+    if (const int error = _mpv->initialize(handle); error < 0) {
+        qCWarning(lcPlayer) << "libmpv could not be initialised:" << _mpv->errorString(error);
         return;
     }
-    mpv_observe_property(handle, ObservedPause, "pause", MPV_FORMAT_FLAG);
-    mpv_observe_property(handle, ObservedEofReached, "eof-reached", MPV_FORMAT_FLAG);
-    mpv_observe_property(handle, ObservedTimePos, "time-pos", MPV_FORMAT_DOUBLE);
-    mpv_observe_property(handle, ObservedDuration, "duration", MPV_FORMAT_DOUBLE);
-    mpv_observe_property(handle, ObservedVolume, "volume", MPV_FORMAT_DOUBLE);
-    mpv_observe_property(handle, ObservedVideoParams, "video-params", MPV_FORMAT_NODE);
-    mpv_observe_property(handle, ObservedTrackList, "track-list", MPV_FORMAT_NODE);
-    mpv_observe_property(handle, ObservedAid, "aid", MPV_FORMAT_STRING);
-    mpv_observe_property(handle, ObservedSid, "sid", MPV_FORMAT_STRING);
-    mpv_observe_property(handle, ObservedVid, "vid", MPV_FORMAT_STRING);
-    mpv_observe_property(handle, ObservedSubText, "sub-text", MPV_FORMAT_STRING);
+    _mpv->observeProperty(handle, ObservedPause, "pause", MPV_FORMAT_FLAG);
+    _mpv->observeProperty(handle, ObservedEofReached, "eof-reached", MPV_FORMAT_FLAG);
+    _mpv->observeProperty(handle, ObservedTimePos, "time-pos", MPV_FORMAT_DOUBLE);
+    _mpv->observeProperty(handle, ObservedDuration, "duration", MPV_FORMAT_DOUBLE);
+    _mpv->observeProperty(handle, ObservedVolume, "volume", MPV_FORMAT_DOUBLE);
+    _mpv->observeProperty(handle, ObservedVideoParams, "video-params", MPV_FORMAT_NODE);
+    _mpv->observeProperty(handle, ObservedTrackList, "track-list", MPV_FORMAT_NODE);
+    _mpv->observeProperty(handle, ObservedAid, "aid", MPV_FORMAT_STRING);
+    _mpv->observeProperty(handle, ObservedSid, "sid", MPV_FORMAT_STRING);
+    _mpv->observeProperty(handle, ObservedVid, "vid", MPV_FORMAT_STRING);
+    _mpv->observeProperty(handle, ObservedSubText, "sub-text", MPV_FORMAT_STRING);
     _core = std::move(core);
-    mpv_set_wakeup_callback(handle, &MpvPlayer::wakeUp, this);
+    _mpv->setWakeupCallback(handle, &MpvPlayer::wakeUp, this);
     connect(
         _core.get(), &MpvCore::renderContextReady, this,
         [this] {
@@ -189,7 +195,7 @@ MpvPlayer::~MpvPlayer()
     if (!_core)
         return;
     // Once this returns the callback no longer runs, so no event is queued to a destroyed player.
-    mpv_set_wakeup_callback(_core->handle(), nullptr, nullptr);
+    _mpv->setWakeupCallback(_core->handle(), nullptr, nullptr);
     // The renderer may hold the handle a moment longer; the media stops now.
     command({u"stop"_s});
 }
@@ -210,7 +216,7 @@ void MpvPlayer::open(const QString &location, bool paused)
         return;
     }
     int flag = paused ? 1 : 0;
-    mpv_set_property(_core->handle(), "pause", MPV_FORMAT_FLAG, &flag);
+    _mpv->setProperty(_core->handle(), "pause", MPV_FORMAT_FLAG, &flag);
     command({u"loadfile"_s, location});
 }
 
@@ -252,8 +258,8 @@ void MpvPlayer::seek(double seconds)
         return;
     }
     CommandNode node({u"seek"_s, QString::number(seconds, 'f', 3), u"absolute"_s});
-    if (const int error = mpv_command_node_async(_core->handle(), seekReplyBase + _nextSeek++, &node.node); error < 0) {
-        qCWarning(lcPlayer) << "libmpv refused the seek:" << mpv_error_string(error);
+    if (const int error = _mpv->commandNodeAsync(_core->handle(), seekReplyBase + _nextSeek++, &node.node); error < 0) {
+        qCWarning(lcPlayer) << "libmpv refused the seek:" << _mpv->errorString(error);
         QMetaObject::invokeMethod(
             this, [this] { Q_EMIT seekFinished(false); }, Qt::QueuedConnection);
     }
@@ -288,10 +294,10 @@ bool MpvPlayer::setMpvProperty(const QString &name, const QString &value)
 {
     if (!_core)
         return false;
-    const int error = mpv_set_property_string(_core->handle(), name.toUtf8().constData(), value.toUtf8().constData());
+    const int error = _mpv->setPropertyString(_core->handle(), name.toUtf8().constData(), value.toUtf8().constData());
     if (error < 0)
         qCWarning(lcPlayer).noquote() << "libmpv refused" << name << "=" << redactedMpvLogLine(value) << ":"
-                                      << mpv_error_string(error);
+                                      << _mpv->errorString(error);
     return error >= 0;
 }
 
@@ -300,10 +306,10 @@ QVariant MpvPlayer::mpvProperty(const QString &name) const
     if (!_core)
         return {};
     mpv_node node {};
-    if (mpv_get_property(_core->handle(), name.toUtf8().constData(), MPV_FORMAT_NODE, &node) < 0)
+    if (_mpv->getProperty(_core->handle(), name.toUtf8().constData(), MPV_FORMAT_NODE, &node) < 0)
         return {};
     const QVariant value = fromNode(node);
-    mpv_free_node_contents(&node);
+    _mpv->freeNodeContents(&node);
     return value;
 }
 
@@ -312,8 +318,8 @@ void MpvPlayer::command(const QStringList &arguments)
     if (!_core)
         return;
     CommandNode node(arguments);
-    if (const int error = mpv_command_node(_core->handle(), &node.node, nullptr); error < 0)
-        qCWarning(lcPlayer) << "libmpv refused the command" << arguments.value(0) << mpv_error_string(error);
+    if (const int error = _mpv->commandNode(_core->handle(), &node.node, nullptr); error < 0)
+        qCWarning(lcPlayer) << "libmpv refused the command" << arguments.value(0) << _mpv->errorString(error);
 }
 
 void MpvPlayer::drainEvents()
@@ -321,7 +327,7 @@ void MpvPlayer::drainEvents()
     if (!_core)
         return;
     for (;;) {
-        const mpv_event *event = mpv_wait_event(_core->handle(), 0);
+        const mpv_event *event = _mpv->waitEvent(_core->handle(), 0);
         if (event->event_id == MPV_EVENT_NONE)
             return;
         const bool wasPlaying = playing();
@@ -337,7 +343,7 @@ void MpvPlayer::drainEvents()
             _loaded = false;
             const auto *end = static_cast<mpv_event_end_file *>(event->data);
             if (end->reason == MPV_END_FILE_REASON_ERROR)
-                Q_EMIT openFailed(QString::fromUtf8(mpv_error_string(end->error)));
+                Q_EMIT openFailed(QString::fromUtf8(_mpv->errorString(end->error)));
             break;
         }
         case MPV_EVENT_COMMAND_REPLY:

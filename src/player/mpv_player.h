@@ -1,6 +1,7 @@
 #pragma once
 
 #include "player/mpv_core.h"
+#include "player/mpv_library.h"
 
 #include <QLoggingCategory>
 #include <QObject>
@@ -73,7 +74,7 @@ public:
     explicit MpvPlayer(Output output = Output::Picture, QObject *parent = nullptr);
     ~MpvPlayer() override;
 
-    /// False when libmpv could not be created or initialised; every command is then ignored.
+    /// False when libmpv could not be loaded, created or initialised; every command is then ignored.
     bool isValid() const { return _core != nullptr; }
     /// The handle, for the renderer of the picture.
     std::shared_ptr<MpvCore> core() const { return _core; }
@@ -139,6 +140,7 @@ private:
     static void wakeUp(void *context);
     void playWithoutPicture();
 
+    const MpvFunctions *_mpv = nullptr;
     std::shared_ptr<MpvCore> _core;
     Output _output;
     bool _renderReady = false;

@@ -51,8 +51,8 @@ public:
         mpv_render_param params[] = {{MPV_RENDER_PARAM_OPENGL_FBO, &fbo},
                                      {MPV_RENDER_PARAM_FLIP_Y, &flipY},
                                      {MPV_RENDER_PARAM_INVALID, nullptr}};
-        const uint64_t flags = mpv_render_context_update(_context);
-        mpv_render_context_render(_context, params);
+        const uint64_t flags = _core->api().renderContextUpdate(_context);
+        _core->api().renderContextRender(_context, params);
         if (_window)
             QQuickOpenGLUtils::resetOpenGLState();
         if (flags & MPV_RENDER_UPDATE_FRAME)
@@ -75,14 +75,14 @@ private:
         mpv_render_param params[] = {{MPV_RENDER_PARAM_API_TYPE, apiType},
                                      {MPV_RENDER_PARAM_OPENGL_INIT_PARAMS, &gl},
                                      {MPV_RENDER_PARAM_INVALID, nullptr}};
-        if (const int error = mpv_render_context_create(&_context, _core->handle(), params); error < 0) {
-            qCWarning(lcPlayer) << "libmpv's OpenGL renderer could not be made:" << mpv_error_string(error);
+        if (const int error = _core->api().renderContextCreate(&_context, _core->handle(), params); error < 0) {
+            qCWarning(lcPlayer) << "libmpv's OpenGL renderer could not be made:" << _core->api().errorString(error);
             _context = nullptr;
             Q_EMIT _core->renderContextUnavailable();
             _core.reset();
             return false;
         }
-        mpv_render_context_set_update_callback(_context, &onRenderUpdate, _core.get());
+        _core->api().renderContextSetUpdateCallback(_context, &onRenderUpdate, _core.get());
         Q_EMIT _core->renderContextReady();
         return true;
     }
@@ -91,7 +91,7 @@ private:
     {
         // Frees the context before the handle it was made on may go.
         if (_context)
-            mpv_render_context_free(_context);
+            _core->api().renderContextFree(_context);
         _context = nullptr;
     }
 

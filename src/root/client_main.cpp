@@ -9,8 +9,6 @@
 #include <QQuickWindow>
 #include <QTextStream>
 
-#include <mpv/client.h>
-
 #include <clocale>
 #include <cstring>
 
@@ -53,18 +51,6 @@ bool asksForHelpOrVersion(int argc, char *argv[])
     return false;
 }
 
-// libmpv refuses to start unless numbers are formatted the C way; the handle proves the library is usable
-// before the window opens. The player creates its own handles later.
-bool initialiseVideoLibrary()
-{
-    std::setlocale(LC_NUMERIC, "C");
-    mpv_handle *handle = mpv_create();
-    if (!handle)
-        return false;
-    mpv_terminate_destroy(handle);
-    return true;
-}
-
 } // namespace
 
 int runClient(int argc, char *argv[], const ClientStartSteps &steps)
@@ -91,10 +77,9 @@ int runClient(int argc, char *argv[], const ClientStartSteps &steps)
         QTextStream(stderr) << error << Qt::endl;
         return 2;
     }
-    if (!initialiseVideoLibrary()) {
-        QTextStream(stderr) << "The video player library could not be initialised" << Qt::endl;
-        return 1;
-    }
+    // Numbers are formatted the C way from here on, as the video library (opened by the first player,
+    // not at start-up) requires of its process.
+    std::setlocale(LC_NUMERIC, "C");
     QQuickStyle::setStyle(u"Material"_s);
 
     ReelmondeApp root(std::move(*config));

@@ -170,6 +170,12 @@ void TestJson::siteDates_data()
     QTest::newRow("T form is UTC") << u"2024-03-05T10:00:00"_s << instant;
     QTest::newRow("Z") << u"2024-03-05T10:00:00Z"_s << instant;
     QTest::newRow("offset") << u"2024-03-05T11:00:00+01:00"_s << instant;
+    QTest::newRow("spaces around") << u" 2024-03-05 10:00:00 "_s << instant;
+    QTest::newRow("end of day is the next midnight")
+        << u"2024-03-04 24:00:00"_s << QDateTime(QDate(2024, 3, 5), QTime(0, 0), Qt::UTC);
+    QTest::newRow("no such day") << u"2024-02-30 10:00:00"_s << QDateTime();
+    QTest::newRow("no such second") << u"2024-03-05 10:00:60"_s << QDateTime();
+    QTest::newRow("letters in the digits") << u"2024-03-0x 10:00:00"_s << QDateTime();
     QTest::newRow("zero date") << u"0000-00-00 00:00:00"_s << QDateTime();
     QTest::newRow("empty") << QString() << QDateTime();
     QTest::newRow("garbage") << u"yesterday"_s << QDateTime();

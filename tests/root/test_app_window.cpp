@@ -1,21 +1,30 @@
 #include "generated/s.h"
+#include "player/mpv_player.h"
 #include "shell_fixture.h"
 
+#include <QFile>
 #include <QQuickStyle>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
+
+// Whether a shared library whose file name holds the text is mapped into this process.
+static bool mapsLibrary(QByteArrayView name)
+{
+    QFile maps(u"/proc/self/maps"_s);
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(name);
+}
 
 class TestAppWindow : public QObject
 {
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase() { QQuickStyle::setStyle(u"Material"_s); }
     void init() { QTest::failOnWarning(QRegularExpression(u".*"_s)); }
 
     void opensMaterialWindow()
     {
-        QQuickStyle::setStyle(u"Material"_s);
         ShellFixture shell;
         shell.boot.fetchStatus = [] { return ShellFixture::answer(std::make_shared<ShellFixture::Site>()); };
         QVERIFY(shell.load());
@@ -25,6 +34,20 @@ private Q_SLOTS:
         QCOMPARE(window->title(), S::current()->appName());
         QCOMPARE(window->title(), u"Reelmonde"_s);
         QTRY_COMPARE(shell.router->location(), u"/"_s);
+    }
+
+    // The video library and the couple of hundred libraries it needs stay out of the start-up: the first
+    // player opens it.
+    void theVideoLibraryWaitsForTheFirstPlayer()
+    {
+        ShellFixture shell;
+        shell.boot.fetchStatus = [] { return ShellFixture::answer(std::make_shared<ShellFixture::Site>()); };
+        QVERIFY(shell.load());
+        QTRY_COMPARE(shell.router->location(), u"/"_s);
+        QVERIFY(!mapsLibrary("libmpv"));
+        const MpvPlayer player(MpvPlayer::Output::Headless);
+        QVERIFY(player.isValid());
+        QVERIFY(mapsLibrary("libmpv"));
     }
 };
 

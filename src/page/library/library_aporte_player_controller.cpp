@@ -238,7 +238,8 @@ void LibraryAportePlayerController::openMedia(const QString &url)
     _opened = true;
     if (_knownDurationMs >= 1)
         setMediaReady(true);
-    if (!MediaLocationPolicy::isPlayable(url, AppState::instance().currentUser().videoPaths)) {
+    // A player without its library (not installed, or unusable) cannot open anything: the same error.
+    if (!_player->isValid() || !MediaLocationPolicy::isPlayable(url, AppState::instance().currentUser().videoPaths)) {
         failToOpen();
         return;
     }

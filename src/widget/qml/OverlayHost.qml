@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Dialogs
 import Reelmonde.Widgets
 
 /// Shows what UiKit holds: dialogs, sheets, the blocking loader and snack bars. Put one in the window.
@@ -21,28 +20,16 @@ Item {
         DraggableAppSheet {}
     }
 
-    Component {
-        id: filePickComponent
-
-        FileDialog {
-            property KitRequest request
-
-            nameFilters: ["*.png *.jpg *.jpeg *.webp *.gif *.bmp"]
-            fileMode: FileDialog.OpenFile
-            onAccepted: {
-                request.finish(UiKit.localPath(selectedFile));
-                destroy();
-            }
-            onRejected: {
-                request.dismiss();
-                destroy();
-            }
-        }
-    }
-
     Connections {
         function onFilePickRequested(request, title) {
-            const dialog = filePickComponent.createObject(root, { request: request, title: title });
+            // The dialog's module is loaded with the first pick, not with the window.
+            const component = Qt.createComponent("FilePickDialog.qml");
+            const dialog = component.createObject(root, { request: request, title: title });
+            if (!dialog) {
+                console.warn("The file dialog could not be made:", component.errorString());
+                request.dismiss();
+                return;
+            }
             dialog.open();
         }
 
