@@ -861,7 +861,7 @@ QCoro::Task<> LibraryReviewsSectionController::editCommentTask(int reviewId)
     const std::optional<QString> edit = co_await asked;
     if (!edit || !shown())
         co_return;
-    const QString text = *edit;
+    const QString &text = *edit;
     const QString updated = isReply ? texts->reviewsReplyUpdated() : texts->reviewsCommentUpdated();
     QCoro::Task<QVariantMap> request
         = ReelmondeApi::postLibraryReviewEdit(entryId, reviewId, text, reviewContentLangCode());

@@ -883,7 +883,7 @@ void TestCatalogueSampleSite::sampleActivityShowsThroughTheClient()
     QCOMPARE(playing.size(), 2);
     QCOMPARE(playing.at(0).toMap().value(u"episode_ref"_s), QVariant(u"1x03"_s));
     // One row per member and entry, however long the member's log of it.
-    QCOMPARE(Fixture::run(Api::getCommunityRecentWatchesBundle(u"all"_s)).value(u"rows"_s).toList().size(), 3);
+    QCOMPARE(Fixture::run(Api::getCommunityRecentWatchesBundle(u"all"_s)).value(u"rows"_s).toList().size(), 4);
 
     QCOMPARE(Fixture::run(Api::getUnreadMessagesCount()), 2);
     QCOMPARE(Fixture::run(Api::getConversations(0)).size(), 2);

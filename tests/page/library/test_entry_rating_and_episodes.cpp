@@ -147,10 +147,19 @@ ApplicationWindow {
         QQuickItem *target = item(name);
         if (!reveal(target))
             return false;
-        QQuickItem *flick = item(u"libraryEntrySheetFlickable"_s);
-        if (flick && !QTest::qWaitFor([flick] { return !flick->property("moving").toBool(); }, 5000))
+        // Panes open with a height animation and the sheet follows them: click once the target stands still.
+        QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+        int stillFor = 0;
+        const bool still = QTest::qWaitFor(
+            [&] {
+                const QPointF now = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+                stillFor = now == centre ? stillFor + 1 : 0;
+                centre = now;
+                return stillFor >= 5;
+            },
+            5000);
+        if (!still)
             return false;
-        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
         QTest::mouseMove(_window, centre.toPoint());
         QTest::mouseClick(_window, Qt::LeftButton, {}, centre.toPoint());
         return true;
