@@ -22,36 +22,8 @@ using namespace Qt::StringLiterals;
 
 LibraryEntryCustomListsPanel::LibraryEntryCustomListsPanel(int entryId, std::function<void()> onChange, UiKit *kit,
                                                            QObject *parent)
-    : QObject(parent)
-    , _entryId(entryId)
-    , _onChange(std::move(onChange))
-    , _kit(kit)
+    : LibraryEntrySheetPanel(entryId, std::move(onChange), kit, parent)
 {
-}
-
-void LibraryEntryCustomListsPanel::setContextItem(QQuickItem *item)
-{
-    if (_context == item)
-        return;
-    _context = item;
-    Q_EMIT contextItemChanged();
-}
-
-void LibraryEntryCustomListsPanel::setSheet(SheetRequest *sheet)
-{
-    _sheet = sheet;
-    if (sheet)
-        connect(sheet, &KitRequest::finished, this, &LibraryEntryCustomListsPanel::close);
-}
-
-void LibraryEntryCustomListsPanel::close()
-{
-    _closed = true;
-}
-
-bool LibraryEntryCustomListsPanel::shown() const
-{
-    return !_closed && (!_sheet || !_sheet->done());
 }
 
 QVariantList LibraryEntryCustomListsPanel::rows() const

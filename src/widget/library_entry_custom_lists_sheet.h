@@ -2,6 +2,7 @@
 
 #include "model/toggle_result.h"
 #include "model/user_list.h"
+#include "widget/library_entry_sheet_panel.h"
 
 #include <QObject>
 #include <QPointer>
@@ -23,20 +24,17 @@ class UiKit;
 /// member's profile at its Lists tab and reloads when it closes. The opener's change action runs after every
 /// saved toggle and after the way back from the profile. Answers that arrive after the sheet closed are
 /// dropped.
-class LibraryEntryCustomListsPanel : public QObject
+class LibraryEntryCustomListsPanel : public LibraryEntrySheetPanel
 {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Opened through showLibraryEntryCustomListsSheet")
 
-    Q_PROPERTY(int entryId READ entryId CONSTANT FINAL)
     Q_PROPERTY(bool loading READ loading NOTIFY changed FINAL)
     /// The failure of the last load; empty when none.
     Q_PROPERTY(QString errorText READ errorText NOTIFY changed FINAL)
     /// The lists as {id, listKey, title, description, checked, busy, entryCount}.
     Q_PROPERTY(QVariantList rows READ rows NOTIFY changed FINAL)
-    /// The item snack bars open from (the sheet's content), so that they show above the sheet.
-    Q_PROPERTY(QQuickItem *contextItem READ contextItem WRITE setContextItem NOTIFY contextItemChanged FINAL)
 
 public:
     /// The profile tab that holds the member's lists.
@@ -46,18 +44,11 @@ public:
 
     LibraryEntryCustomListsPanel(int entryId, std::function<void()> onChange, UiKit *kit, QObject *parent = nullptr);
 
-    int entryId() const { return _entryId; }
     bool loading() const { return _loading; }
     QString errorText() const { return _error.value_or(QString()); }
     QVariantList rows() const;
     QList<UserList> lists() const { return _lists; }
-    QQuickItem *contextItem() const { return _context; }
-    void setContextItem(QQuickItem *item);
 
-    void setSheet(SheetRequest *sheet);
-    /// The panel is no longer shown: later answers are dropped (tests close it without a sheet).
-    void close();
-    bool shown() const;
     void setProfileOpener(ProfileOpener opener) { _openProfile = std::move(opener); }
     /// How long a request may run before it counts as a connection failure (30 s).
     void setRequestTimeout(std::chrono::milliseconds timeout) { _timeout = timeout; }
@@ -71,20 +62,13 @@ public:
 
 Q_SIGNALS:
     void changed();
-    void contextItemChanged();
 
 private:
     void loadLists(std::function<void()> done = {});
     void finishToggle(int listId, const QString &listKey, const QString &listName, const ToggleResult &result);
     QCoro::Task<> manageLists();
 
-    int _entryId;
-    std::function<void()> _onChange;
-    QPointer<UiKit> _kit;
-    QPointer<QQuickItem> _context;
-    QPointer<SheetRequest> _sheet;
     ProfileOpener _openProfile;
-    bool _closed = false;
     bool _loading = true;
     std::optional<QString> _error;
     QList<UserList> _lists;

@@ -29,36 +29,8 @@ QString dayText(const QDate &day)
 
 LibraryEntryWatchedPanel::LibraryEntryWatchedPanel(int entryId, std::function<void()> onChange, UiKit *kit,
                                                    QObject *parent)
-    : QObject(parent)
-    , _entryId(entryId)
-    , _onChange(std::move(onChange))
-    , _kit(kit)
+    : LibraryEntrySheetPanel(entryId, std::move(onChange), kit, parent)
 {
-}
-
-void LibraryEntryWatchedPanel::setContextItem(QQuickItem *item)
-{
-    if (_context == item)
-        return;
-    _context = item;
-    Q_EMIT contextItemChanged();
-}
-
-void LibraryEntryWatchedPanel::setSheet(SheetRequest *sheet)
-{
-    _sheet = sheet;
-    if (sheet)
-        connect(sheet, &KitRequest::finished, this, &LibraryEntryWatchedPanel::close);
-}
-
-void LibraryEntryWatchedPanel::close()
-{
-    _closed = true;
-}
-
-bool LibraryEntryWatchedPanel::shown() const
-{
-    return !_closed && (!_sheet || !_sheet->done());
 }
 
 QVariantList LibraryEntryWatchedPanel::rows() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/entry_watch.h"
+#include "widget/library_entry_sheet_panel.h"
 
 #include <QDate>
 #include <QObject>
@@ -20,13 +21,12 @@ class UiKit;
 /// next watch to log (or none: "I don't remember the date"), logging it after checking the loaded rows for
 /// a duplicate, and deleting a row after a confirmation. The opener's change action runs after every saved
 /// change once page 1 is in again. Answers that arrive after the sheet closed are dropped.
-class LibraryEntryWatchedPanel : public QObject
+class LibraryEntryWatchedPanel : public LibraryEntrySheetPanel
 {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Opened through showLibraryEntryWatchedSheet")
 
-    Q_PROPERTY(int entryId READ entryId CONSTANT FINAL)
     /// Page 1 is loading.
     Q_PROPERTY(bool loading READ loading NOTIFY changed FINAL)
     /// A further page is loading.
@@ -50,8 +50,6 @@ class LibraryEntryWatchedPanel : public QObject
     Q_PROPERTY(QDate firstDate READ firstDate CONSTANT FINAL)
     Q_PROPERTY(QDate lastDate READ lastDate NOTIFY changed FINAL)
     Q_PROPERTY(QDate pickerInitialDate READ pickerInitialDate NOTIFY changed FINAL)
-    /// The item snack bars open from (the sheet's content), so that they show above the sheet.
-    Q_PROPERTY(QQuickItem *contextItem READ contextItem WRITE setContextItem NOTIFY contextItemChanged FINAL)
 
 public:
     static constexpr int pageSize = 20;
@@ -60,7 +58,6 @@ public:
 
     LibraryEntryWatchedPanel(int entryId, std::function<void()> onChange, UiKit *kit, QObject *parent = nullptr);
 
-    int entryId() const { return _entryId; }
     bool loading() const { return _loading; }
     bool loadingMore() const { return _loadingMore; }
     bool busy() const { return _busy; }
@@ -77,14 +74,7 @@ public:
     QDate firstDate() const { return {1900, 1, 1}; }
     QDate lastDate() const { return today(); }
     QDate pickerInitialDate() const;
-    QQuickItem *contextItem() const { return _context; }
-    void setContextItem(QQuickItem *item);
 
-    /// The sheet that shows the panel: once it closes, answers are dropped.
-    void setSheet(SheetRequest *sheet);
-    /// The panel is no longer shown: later answers are dropped (tests close it without a sheet).
-    void close();
-    bool shown() const;
     /// How long a request may run before it counts as a connection failure (30 s).
     void setRequestTimeout(std::chrono::milliseconds timeout) { _timeout = timeout; }
 
@@ -114,7 +104,6 @@ public:
 
 Q_SIGNALS:
     void changed();
-    void contextItemChanged();
 
 private:
     /// One page load; `done` runs once its answer is applied (at once when the load does not start).
@@ -126,12 +115,6 @@ private:
     /// Starts the time-out of request `serial`: `onTimeout` runs when it is still the latest then.
     void armTimeout(quint64 serial, quint64 *latest, std::function<void()> onTimeout);
 
-    int _entryId;
-    std::function<void()> _onChange;
-    QPointer<UiKit> _kit;
-    QPointer<QQuickItem> _context;
-    QPointer<SheetRequest> _sheet;
-    bool _closed = false;
     bool _loading = false;
     bool _loadingMore = false;
     bool _busy = false;
