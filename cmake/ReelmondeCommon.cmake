@@ -42,15 +42,19 @@ function(reelmonde_target_defaults target)
   cmake_language(EVAL CODE "cmake_language(DEFER CALL reelmonde_quiet_generated_sources [[${target}]])")
 endfunction()
 
-# reelmonde_add_test(NAME name SOURCES ... [LIBS ...] [LABELS unit|ui|e2e] [TIMEOUT seconds] [WINDOW] [ARGS ...])
+# reelmonde_add_test(NAME name SOURCES ... [LIBS ...] [LABELS unit|ui|e2e] [TIMEOUT seconds] [WINDOW] [KEYRING]
+#                    [ARGS ...])
 # One Qt Test executable registered with CTest (run with ARGS, such as the test functions to run). Tests run
-# offscreen unless WINDOW asks for the real display that scripts/test provides (Xvfb).
+# offscreen unless WINDOW asks for a real display (Xvfb); KEYRING gives the test a Secret Service.
 # Tests with real windows each get an X display of their own: on a shared one, a window that another test
 # activates takes the keyboard focus (and the window shortcuts) away from a test running beside it.
+# Likewise each test that keeps secrets gets a D-Bus session and keyring of its own, so those tests run in
+# parallel instead of queueing for one shared store.
 set(REELMONDE_WINDOW_TEST_LAUNCHER "${PROJECT_SOURCE_DIR}/scripts/lib/display-session")
+set(REELMONDE_KEYRING_TEST_LAUNCHER "${PROJECT_SOURCE_DIR}/scripts/lib/private-keyring")
 
 function(reelmonde_add_test)
-  cmake_parse_arguments(T "WINDOW" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS;ENVIRONMENT;ARGS" ${ARGN})
+  cmake_parse_arguments(T "WINDOW;KEYRING" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS;ENVIRONMENT;ARGS" ${ARGN})
   if(NOT T_LABELS)
     set(T_LABELS unit)
   endif()
@@ -61,11 +65,14 @@ function(reelmonde_add_test)
   target_link_libraries(${T_NAME} PRIVATE Qt6::Test ${T_LIBS})
   target_compile_options(${T_NAME} PRIVATE ${REELMONDE_OWN_WARNINGS})
   target_include_directories(${T_NAME} PRIVATE "${PROJECT_SOURCE_DIR}/src" "${PROJECT_SOURCE_DIR}/tests")
+  set(launchers)
   if(T_WINDOW)
-    add_test(NAME ${T_NAME} COMMAND ${REELMONDE_WINDOW_TEST_LAUNCHER} $<TARGET_FILE:${T_NAME}> ${T_ARGS})
-  else()
-    add_test(NAME ${T_NAME} COMMAND ${T_NAME} ${T_ARGS})
+    list(APPEND launchers ${REELMONDE_WINDOW_TEST_LAUNCHER})
   endif()
+  if(T_KEYRING)
+    list(APPEND launchers ${REELMONDE_KEYRING_TEST_LAUNCHER})
+  endif()
+  add_test(NAME ${T_NAME} COMMAND ${launchers} $<TARGET_FILE:${T_NAME}> ${T_ARGS})
   set(env "QT_QUICK_CONTROLS_STYLE=Material" ${T_ENVIRONMENT})
   if(NOT T_WINDOW)
     list(APPEND env "QT_QPA_PLATFORM=offscreen")

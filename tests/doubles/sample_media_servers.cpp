@@ -49,6 +49,11 @@ bool SampleMediaServers::serveSampleFilm(const QString &cacheDirectory, QString 
     return true;
 }
 
+QString SampleMediaServers::defaultFilmCache()
+{
+    return QStringLiteral(REELMONDE_MEDIA_FIXTURE_DIR);
+}
+
 QString SampleMediaServers::lastIssued(int memberId, const QString &serverId) const
 {
     return _lastIssued.value(issuedKey(memberId, serverId));

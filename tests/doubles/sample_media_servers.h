@@ -26,7 +26,7 @@ public:
     /// stream, HLS, web stream and subtitle; false, with the reason in `error`, when ffmpeg fails.
     bool serveSampleFilm(const QString &cacheDirectory, QString *error);
     /// The build folder's cache of the sample film.
-    static QString defaultFilmCache() { return QStringLiteral(REELMONDE_MEDIA_FIXTURE_DIR); }
+    static QString defaultFilmCache();
 
     /// The token the site issued last for a member and server; empty when none.
     QString lastIssued(int memberId, const QString &serverId) const;

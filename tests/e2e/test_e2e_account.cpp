@@ -67,6 +67,9 @@ private Q_SLOTS:
             expectValue(client, u"click avatarControl"_s);
             QTRY_VERIFY(client.lines().contains(u"file-dialog"_s));
             QCOMPARE(client.command(u"pick "_s + avatarPath), u"value pick "_s + avatarPath);
+            // Save waits until the picked file has been read.
+            QTRY_COMPARE(client.command(u"read saveProfileButton enabled"_s),
+                         u"value saveProfileButton enabled true"_s);
             QCOMPARE(expectValue(client, u"click saveProfileButton"_s), u"value saveProfileButton clicked enabled"_s);
             QTRY_VERIFY_WITH_TIMEOUT(
                 client.snacks().contains(u"snack success "_s + S::current()->messageUpdateSuccess()), 20000);

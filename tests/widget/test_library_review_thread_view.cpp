@@ -1,6 +1,6 @@
 #include "core/app_state.h"
 #include "doubles/fail_on_warnings.h"
-#include "doubles/kit_shell.h"
+#include "doubles/kit_window.h"
 #include "doubles/sample_site.h"
 #include "doubles/sample_site_catalogue.h"
 #include "doubles/site_double.h"
@@ -44,16 +44,9 @@ class TestLibraryReviewThreadView : public QObject
 {
     Q_OBJECT
 
-    SiteDouble _site;
-    QTemporaryDir _dataDir;
-    std::unique_ptr<AppState> _state;
-    KitShell _shell;
-    std::unique_ptr<AppRouter> _router;
-    std::unique_ptr<AppNavigation> _navigation;
-    std::unique_ptr<QQmlApplicationEngine> _engine;
+    KitWindow _w;
     std::unique_ptr<SampleSite> _sample;
     std::unique_ptr<SampleSiteCatalogue> _catalogue;
-    QQuickWindow *_window = nullptr;
     int _rootId = 0;
 
     void signIn(const QString &username)
@@ -62,7 +55,7 @@ class TestLibraryReviewThreadView : public QObject
                                                            {u"password"_s, SampleSite::samplePassword.toString()}})
                                     .toJson(QJsonDocument::Compact);
         QNetworkAccessManager network;
-        QNetworkRequest request(QUrl(_site.origin().toString() + SiteDouble::apiPath(u"/auth/login")));
+        QNetworkRequest request(QUrl(_w.site.origin().toString() + SiteDouble::apiPath(u"/auth/login")));
         request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
         QNetworkReply *reply = network.post(request, body);
         QVERIFY(QTest::qWaitFor([reply] { return reply->isFinished(); }, 5000));
@@ -72,20 +65,16 @@ class TestLibraryReviewThreadView : public QObject
         member.id = answer.value(u"user"_s).toObject().value(u"id"_s).toInt();
         member.username = username;
         member.dateFormat = u"dd/MM/yyyy"_s;
-        _state->setCurrentUser(member);
-        _state->setAuthToken(answer.value(u"token"_s).toString());
+        _w.state->setCurrentUser(member);
+        _w.state->setAuthToken(answer.value(u"token"_s).toString());
     }
 
     bool open(int width, bool dark, const QVariant &scrollTo = QVariant::fromValue(nullptr))
     {
-        _engine = std::make_unique<QQmlApplicationEngine>();
-        installWidgetKit(*_engine);
-        _shell.services.setRouter(_router.get());
-        _shell.services.setNavigation(_navigation.get());
-        _shell.attachTo(_engine.get());
-        _engine->rootContext()->setContextProperty(u"darkTheme"_s, dark);
-        _engine->rootContext()->setContextProperty(u"windowWidth"_s, width);
-        _engine->rootContext()->setContextProperty(u"scrollTarget"_s, scrollTo);
+        QQmlContext *context = _w.newEngine();
+        context->setContextProperty(u"darkTheme"_s, dark);
+        context->setContextProperty(u"windowWidth"_s, width);
+        context->setContextProperty(u"scrollTarget"_s, scrollTo);
         const QString qml = uR"(
 import QtQuick
 import QtQuick.Controls
@@ -125,15 +114,12 @@ ApplicationWindow {
     OverlayHost {}
 }
 )"_s;
-        _engine->loadData(qml.toUtf8());
-        _window
-            = _engine->rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(_engine->rootObjects().first());
-        return _window && QTest::qWaitForWindowExposed(_window);
+        return _w.show(qml);
     }
 
     QQuickItem *item(const QString &name, bool visibleOnly = true) const
     {
-        QList<QQuickItem *> pending {_window->contentItem()};
+        QList<QQuickItem *> pending {_w.window->contentItem()};
         while (!pending.isEmpty()) {
             QQuickItem *next = pending.takeFirst();
             if (visibleOnly && !next->isVisible())
@@ -169,7 +155,7 @@ ApplicationWindow {
             return unchanged >= 3;
         }());
         const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-        QTest::mouseClick(_window, Qt::LeftButton, {}, centre.toPoint());
+        QTest::mouseClick(_w.window, Qt::LeftButton, {}, centre.toPoint());
     }
     QQuickItem *within(QQuickItem *parent, const QString &name) const
     {
@@ -184,17 +170,17 @@ ApplicationWindow {
     }
     int count(const QString &part) const
     {
-        const QList<RecordedRequest> all = _site.requests();
+        const QList<RecordedRequest> all = _w.site.requests();
         return int(std::count_if(all.cbegin(), all.cend(),
                                  [&part](const RecordedRequest &request) { return request.path.contains(part); }));
     }
     void saveScreenshot(const QString &name)
     {
-        QTest::mouseMove(_window, QPoint(_window->width() - 3, _window->height() - 3));
-        QTest::mouseMove(_window, QPoint(_window->width() - 2, _window->height() - 2));
+        QTest::mouseMove(_w.window, QPoint(_w.window->width() - 3, _w.window->height() - 3));
+        QTest::mouseMove(_w.window, QPoint(_w.window->width() - 2, _w.window->height() - 2));
         QTest::qWait(300);
         QDir().mkpath(QStringLiteral(SCREENSHOT_DIR));
-        QVERIFY(_window->grabWindow().save(QStringLiteral(SCREENSHOT_DIR) + u"/reviews_"_s + name + u".png"_s));
+        QVERIFY(_w.window->grabWindow().save(QStringLiteral(SCREENSHOT_DIR) + u"/reviews_"_s + name + u".png"_s));
     }
     static QString suffix(int width, bool dark) { return u"_%1_%2"_s.arg(width).arg(dark ? u"dark"_s : u"light"_s); }
 
@@ -202,22 +188,13 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(S::load(u"en"_s));
-        QVERIFY(_site.listen());
-        AppConfig config = AppConfig::defaults();
-        config.siteOrigin = _site.origin();
-        config.dataDir = _dataDir.path();
-        _state = std::make_unique<AppState>(config);
-        _state->setAppVersion(u"1.0.0"_s);
-        _router = std::make_unique<AppRouter>(
-            QList<AppRoute>(), [](QString) -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; },
-            [](const QString &) { return RoutePage(); });
-        _navigation = std::make_unique<AppNavigation>(_router.get());
+        QVERIFY(_w.start());
     }
 
     void init()
     {
         failOnUnexpectedWarnings();
-        _site.clearRoutes();
+        _w.site.clearRoutes();
         _sample = std::make_unique<SampleSite>();
         _catalogue = std::make_unique<SampleSiteCatalogue>(*_sample);
         _catalogue->addLongReviewThread(entryId);
@@ -243,17 +220,13 @@ private Q_SLOTS:
             _catalogue->votes.append(
                 {_rootId, 2000 + n, 1, u"2025-12-0%1 09:%2:00"_s.arg(1 + n % 9).arg(n % 60, 2, 10, QChar(u'0'))});
         }
-        _sample->install(_site);
-        _catalogue->install(_site);
+        _sample->install(_w.site);
+        _catalogue->install(_w.site);
         signIn(u"moviegoer"_s);
-        _site.clearRequests();
+        _w.site.clearRequests();
     }
 
-    void cleanup()
-    {
-        _engine.reset();
-        _window = nullptr;
-    }
+    void cleanup() { _w.close(); }
 
     void screens_data()
     {
@@ -288,24 +261,24 @@ private Q_SLOTS:
         QTRY_VERIFY(item(u"reviewTile_9010"_s));
         QCOMPARE(count(u"/replies"_s), 1);
         // Opened on a reply that is not loaded yet: its page is fetched, the tile scrolled to and highlighted.
-        _engine.reset();
+        _w.close();
         QVERIFY(open(width, dark, 9012));
-        QTRY_COMPARE(_window->property("scrollsDone").toInt(), 1);
+        QTRY_COMPARE(_w.window->property("scrollsDone").toInt(), 1);
         QCOMPARE(thread()->highlightedReviewId(), 9012);
         QQuickItem *target = item(u"reviewTile_9012"_s);
         QVERIFY(target);
-        const qreal top = target->mapToItem(_window->contentItem(), QPointF()).y();
-        QVERIFY2(top >= 0 && top + 40 < _window->height(), qPrintable(QString::number(top)));
+        const qreal top = target->mapToItem(_w.window->contentItem(), QPointF()).y();
+        QVERIFY2(top >= 0 && top + 40 < _w.window->height(), qPrintable(QString::number(top)));
         QVERIFY(item(u"replyComposer_%1"_s.arg(_rootId)));
         saveScreenshot(u"highlighted_reply"_s + suffix(width, dark));
         // The likers' sheet, a page of 100 at a time.
-        _site.clearRequests();
+        _w.site.clearRequests();
         QQuickItem *likes = within(item(u"reviewTile_%1"_s.arg(_rootId)), u"likesCount"_s);
         click(likes);
         QTRY_VERIFY(item(u"reviewLikesSheet"_s));
         QTRY_VERIFY(item(u"memberList"_s) && item(u"memberList"_s)->property("count").toInt() == 100);
         QCOMPARE(count(u"/likes"_s), 1);
-        QCOMPARE(_site.requests().last().queryValue(u"limit"_s), u"100"_s);
+        QCOMPARE(_w.site.requests().last().queryValue(u"limit"_s), u"100"_s);
         saveScreenshot(u"likes_sheet"_s + suffix(width, dark));
     }
 
@@ -326,13 +299,13 @@ private Q_SLOTS:
             return list->property("count").toInt() == likers;
         }());
         QStringList offsets;
-        for (const RecordedRequest &request : _site.requests()) {
+        for (const RecordedRequest &request : _w.site.requests()) {
             if (request.path.contains(u"/likes"_s))
                 offsets.append(request.queryValue(u"offset"_s));
         }
         QCOMPARE(offsets, (QStringList {u"0"_s, u"100"_s}));
         // Reply 1 has no likers: the sheet opens on its empty view, though its count is 0.
-        _engine.reset();
+        _w.close();
         QVERIFY(open(1200, false));
         QTRY_VERIFY(thread() && !thread()->loading());
         thread()->chooseLanguageFilter(false);

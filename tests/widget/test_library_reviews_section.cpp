@@ -1,7 +1,7 @@
 #include "core/api_error_messages.h"
 #include "core/app_state.h"
 #include "doubles/fail_on_warnings.h"
-#include "doubles/kit_shell.h"
+#include "doubles/kit_window.h"
 #include "doubles/sample_site.h"
 #include "doubles/sample_site_catalogue.h"
 #include "doubles/site_double.h"
@@ -125,14 +125,7 @@ class TestLibraryReviewsSection : public QObject
 {
     Q_OBJECT
 
-    SiteDouble _site;
-    QTemporaryDir _dataDir;
-    std::unique_ptr<AppState> _state;
-    KitShell _shell;
-    std::unique_ptr<AppRouter> _router;
-    std::unique_ptr<AppNavigation> _navigation;
-    std::unique_ptr<QQmlApplicationEngine> _engine;
-    QQuickWindow *_window = nullptr;
+    KitWindow _w;
     // Answers of the thread and rights routes; the sample site when unset.
     std::function<ScriptedResponse(const RecordedRequest &)> _threadAnswer;
     std::function<ScriptedResponse(const RecordedRequest &)> _rightsAnswer;
@@ -145,19 +138,19 @@ class TestLibraryReviewsSection : public QObject
         member.id = on ? viewer : 0;
         member.username = on ? u"cinefilo"_s : QString();
         member.dateFormat = u"dd/MM/yyyy"_s;
-        _state->setCurrentUser(member);
-        _state->setAuthToken(on ? u"thread-token"_s : QString());
+        _w.state->setCurrentUser(member);
+        _w.state->setAuthToken(on ? u"thread-token"_s : QString());
     }
 
     // The sample site instead of the scripted routes, with the viewer signed in as a sample member.
     void useSampleSite(const QString &username = {})
     {
-        _site.clearRoutes();
+        _w.site.clearRoutes();
         _sample = std::make_unique<SampleSite>();
         _catalogue = std::make_unique<SampleSiteCatalogue>(*_sample);
         _catalogue->addLongReviewThread(102);
-        _sample->install(_site);
-        _catalogue->install(_site);
+        _sample->install(_w.site);
+        _catalogue->install(_w.site);
         if (username.isEmpty()) {
             signIn(false);
             return;
@@ -166,7 +159,7 @@ class TestLibraryReviewsSection : public QObject
                                                            {u"password"_s, SampleSite::samplePassword.toString()}})
                                     .toJson(QJsonDocument::Compact);
         QNetworkAccessManager network;
-        QNetworkRequest request(QUrl(_site.origin().toString() + SiteDouble::apiPath(u"/auth/login")));
+        QNetworkRequest request(QUrl(_w.site.origin().toString() + SiteDouble::apiPath(u"/auth/login")));
         request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
         QNetworkReply *reply = network.post(request, body);
         QVERIFY(QTest::qWaitFor([reply] { return reply->isFinished(); }, 5000));
@@ -178,30 +171,26 @@ class TestLibraryReviewsSection : public QObject
         member.id = answer.value(u"user"_s).toObject().value(u"id"_s).toInt();
         member.username = username;
         member.dateFormat = u"dd/MM/yyyy"_s;
-        _state->setCurrentUser(member);
-        _state->setAuthToken(token);
+        _w.state->setCurrentUser(member);
+        _w.state->setAuthToken(token);
     }
 
     void installScriptedRoutes()
     {
-        _site.clearRoutes();
-        _site.routePattern("GET", SiteDouble::apiPath(u"/library/{}/reviews"),
-                           [this](const RecordedRequest &request) { return _threadAnswer(request); });
-        _site.routePattern("GET", SiteDouble::apiPath(u"/library/{}/reviews/me"),
-                           [this](const RecordedRequest &request) { return _rightsAnswer(request); });
+        _w.site.clearRoutes();
+        _w.site.routePattern("GET", SiteDouble::apiPath(u"/library/{}/reviews"),
+                             [this](const RecordedRequest &request) { return _threadAnswer(request); });
+        _w.site.routePattern("GET", SiteDouble::apiPath(u"/library/{}/reviews/me"),
+                             [this](const RecordedRequest &request) { return _rightsAnswer(request); });
     }
 
     bool open(int entryId, int width = 1200, bool dark = false)
     {
-        _engine = std::make_unique<QQmlApplicationEngine>();
-        installWidgetKit(*_engine);
-        _shell.services.setRouter(_router.get());
-        _shell.services.setNavigation(_navigation.get());
-        _shell.attachTo(_engine.get());
-        _engine->rootContext()->setContextProperty(u"darkTheme"_s, dark);
-        _engine->rootContext()->setContextProperty(u"windowWidth"_s, width);
-        _engine->rootContext()->setContextProperty(u"firstEntry"_s, entryId);
-        _engine->rootContext()->setContextProperty(u"signedIn"_s, !_state->authToken().isEmpty());
+        QQmlContext *context = _w.newEngine();
+        context->setContextProperty(u"darkTheme"_s, dark);
+        context->setContextProperty(u"windowWidth"_s, width);
+        context->setContextProperty(u"firstEntry"_s, entryId);
+        context->setContextProperty(u"signedIn"_s, !_w.state->authToken().isEmpty());
         const QString qml = uR"(
 import QtQuick
 import QtQuick.Controls
@@ -240,15 +229,12 @@ ApplicationWindow {
     }
 }
 )"_s;
-        _engine->loadData(qml.toUtf8());
-        _window
-            = _engine->rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(_engine->rootObjects().first());
-        return _window && QTest::qWaitForWindowExposed(_window);
+        return _w.show(qml);
     }
 
     QQuickItem *section() const
     {
-        QList<QQuickItem *> pending {_window->contentItem()};
+        QList<QQuickItem *> pending {_w.window->contentItem()};
         while (!pending.isEmpty()) {
             QQuickItem *next = pending.takeFirst();
             if (next->objectName().startsWith(u"section_"_s))
@@ -269,7 +255,7 @@ ApplicationWindow {
     // The visible item named `name`.
     QQuickItem *item(const QString &name) const
     {
-        QList<QQuickItem *> pending {_window->contentItem()};
+        QList<QQuickItem *> pending {_w.window->contentItem()};
         while (!pending.isEmpty()) {
             QQuickItem *next = pending.takeFirst();
             if (!next->isVisible())
@@ -298,12 +284,12 @@ ApplicationWindow {
             return unchanged >= 3;
         }());
         const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-        QTest::mouseClick(_window, Qt::LeftButton, {}, centre.toPoint());
+        QTest::mouseClick(_w.window, Qt::LeftButton, {}, centre.toPoint());
     }
     QList<RecordedRequest> threadRequests() const
     {
         QList<RecordedRequest> found;
-        for (const RecordedRequest &request : _site.requests()) {
+        for (const RecordedRequest &request : _w.site.requests()) {
             if (request.path.contains(u"/reviews"_s))
                 found.append(request);
         }
@@ -332,27 +318,18 @@ ApplicationWindow {
     void saveScreenshot(const QString &name)
     {
         // Two moves, so that the hover follows content that scrolled under a still pointer.
-        QTest::mouseMove(_window, QPoint(_window->width() - 3, _window->height() - 3));
-        QTest::mouseMove(_window, QPoint(_window->width() - 2, _window->height() - 2));
+        QTest::mouseMove(_w.window, QPoint(_w.window->width() - 3, _w.window->height() - 3));
+        QTest::mouseMove(_w.window, QPoint(_w.window->width() - 2, _w.window->height() - 2));
         QTest::qWait(300);
         QDir().mkpath(QStringLiteral(SCREENSHOT_DIR));
-        QVERIFY(_window->grabWindow().save(QStringLiteral(SCREENSHOT_DIR) + u"/reviews_"_s + name + u".png"_s));
+        QVERIFY(_w.window->grabWindow().save(QStringLiteral(SCREENSHOT_DIR) + u"/reviews_"_s + name + u".png"_s));
     }
 
 private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(S::load(u"en"_s));
-        QVERIFY(_site.listen());
-        AppConfig config = AppConfig::defaults();
-        config.siteOrigin = _site.origin();
-        config.dataDir = _dataDir.path();
-        _state = std::make_unique<AppState>(config);
-        _state->setAppVersion(u"1.0.0"_s);
-        _router = std::make_unique<AppRouter>(
-            QList<AppRoute>(), [](QString) -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; },
-            [](const QString &) { return RoutePage(); });
-        _navigation = std::make_unique<AppNavigation>(_router.get());
+        QVERIFY(_w.start());
     }
 
     void init()
@@ -362,13 +339,12 @@ private Q_SLOTS:
         installScriptedRoutes();
         _threadAnswer = [](const RecordedRequest &) { return othersThread(2).answer(); };
         _rightsAnswer = [](const RecordedRequest &) { return rights(false); };
-        _site.clearRequests();
+        _w.site.clearRequests();
     }
 
     void cleanup()
     {
-        _engine.reset();
-        _window = nullptr;
+        _w.close();
         _catalogue.reset();
         _sample.reset();
     }
@@ -387,29 +363,29 @@ private Q_SLOTS:
         QCOMPARE(thread()->totalRootOthers(), 14);
         QCOMPARE(thread()->totalPages(), 2);
 
-        _site.clearRequests();
+        _w.site.clearRequests();
         thread()->chooseLanguageFilter(false);
         QTRY_VERIFY(!thread()->pageLoading());
         QCOMPARE(described(), QStringList {list.arg(1).arg(QString())});
         QCOMPARE(thread()->totalPages(), 3);
 
         // A page call while a page is fetched sends nothing.
-        _site.clearRequests();
+        _w.site.clearRequests();
         thread()->goToPage(3);
         thread()->goToPage(2);
         QTRY_VERIFY(!thread()->pageLoading());
         QCOMPARE(described(), QStringList {list.arg(3).arg(QString())});
         QCOMPARE(thread()->page(), 3);
         // From page 3, page 0 is page 1; the page shown sends nothing.
-        _site.clearRequests();
+        _w.site.clearRequests();
         thread()->goToPage(3);
         thread()->goToPage(0);
         QTRY_VERIFY(!thread()->pageLoading());
         QCOMPARE(described(), QStringList {list.arg(1).arg(QString())});
 
-        _engine.reset();
+        _w.close();
         useSampleSite();
-        _site.clearRequests();
+        _w.site.clearRequests();
         QVERIFY(open(102));
         QVERIFY(loadedThread());
         QCOMPARE(described(), QStringList {list.arg(1).arg(u"&lang=en"_s)});
@@ -565,7 +541,7 @@ private Q_SLOTS:
         QCOMPARE(thread()->page(), 1);
         QVERIFY(shown(u"reviewTile_500"_s));
         // The same sort again, or an unknown key, sends nothing.
-        _site.clearRequests();
+        _w.site.clearRequests();
         thread()->chooseSort(u"recent"_s);
         thread()->chooseSort(u"best"_s);
         QCOMPARE(thread()->sort(), u"recent"_s);
@@ -594,7 +570,7 @@ private Q_SLOTS:
         QVERIFY(same->myLanguageOnly());
         QCOMPARE(same->sort(), u"old"_s);
         QTRY_VERIFY(!same->loading());
-        const QList<RecordedRequest> lists = _site.requestsTo(SiteDouble::apiPath(u"/library/12/reviews"));
+        const QList<RecordedRequest> lists = _w.site.requestsTo(SiteDouble::apiPath(u"/library/12/reviews"));
         QCOMPARE(lists.size(), 1);
         QCOMPARE(lists.first().queryValue(u"sort"_s), u"old"_s);
         QCOMPARE(lists.first().queryValue(u"lang"_s), u"en"_s);
@@ -602,12 +578,12 @@ private Q_SLOTS:
         QTest::qWait(700);
         QCOMPARE(same->groupsList().value(0).entries.value(0).id, 222);
         // The host builds a new section for another entry; the old one's late answer is dropped with it.
-        _window->setProperty("entryId", 14);
+        _w.window->setProperty("entryId", 14);
         QTRY_VERIFY(thread() && thread()->libraryEntryId() == 14 && !thread()->loading());
-        _site.clearRequests();
-        _window->setProperty("entryId", 11);
+        _w.site.clearRequests();
+        _w.window->setProperty("entryId", 11);
         QTRY_VERIFY(!threadRequests().isEmpty());
-        _window->setProperty("entryId", 12);
+        _w.window->setProperty("entryId", 12);
         QTRY_VERIFY(thread()->libraryEntryId() == 12 && !thread()->loading());
         QTest::qWait(700);
         QVERIFY(shown(u"reviewTile_222"_s));
@@ -619,8 +595,7 @@ private Q_SLOTS:
         _threadAnswer = [](const RecordedRequest &) { return othersThread(1).answer().after(400ms); };
         QVERIFY(open(11));
         QTRY_VERIFY(!threadRequests().isEmpty());
-        _engine.reset();
-        _window = nullptr;
+        _w.close();
         QTest::qWait(600);
 
         _threadAnswer = [](const RecordedRequest &) { return ScriptedResponse::hang(); };
@@ -629,11 +604,11 @@ private Q_SLOTS:
             hanging.setRequestTimeout(1500ms);
             hanging.setLibraryEntryId(11);
             QSignalSpy loaded(&hanging, &LibraryReviewsSectionController::loaded);
-            _site.clearRequests();
+            _w.site.clearRequests();
             hanging.load();
             QTRY_COMPARE(threadRequests().size(), 2);
             // Page calls during a full load send nothing.
-            _site.clearRequests();
+            _w.site.clearRequests();
             hanging.goToPage(2);
             hanging.reloadOthersFirstPage();
             QTRY_COMPARE_WITH_TIMEOUT(loaded.size(), 1, 5000);
@@ -664,7 +639,7 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(int, length);
         QFETCH(bool, sent);
-        _site.routePattern("POST", SiteDouble::apiPath(u"/library/{}/reviews"), [](const RecordedRequest &request) {
+        _w.site.routePattern("POST", SiteDouble::apiPath(u"/library/{}/reviews"), [](const RecordedRequest &request) {
             QJsonObject comment = reviewJson(61, viewer);
             comment.insert(u"content_raw"_s, QString::fromUtf8(request.body));
             return ScriptedResponse::json(201, QJsonObject {{u"success"_s, true}, {u"comment"_s, comment}});
@@ -678,7 +653,7 @@ private Q_SLOTS:
         QCOMPARE(libraryReviewTrimmedText(text).size(), length);
         thread.submitCritique();
         QTRY_VERIFY(!thread.submittingCritique());
-        const QList<RecordedRequest> posts = _site.requestsTo(SiteDouble::apiPath(u"/library/11/reviews"));
+        const QList<RecordedRequest> posts = _w.site.requestsTo(SiteDouble::apiPath(u"/library/11/reviews"));
         QCOMPARE(posts.size(), sent ? 1 : 0);
         if (sent) {
             QTRY_COMPARE(snacks.size(), 1);
@@ -711,7 +686,7 @@ private Q_SLOTS:
         }
         _threadAnswer = [answer](const RecordedRequest &) { return answer.answer(); };
         _rightsAnswer = [rewatch](const RecordedRequest &) { return rights(rewatch); };
-        _site.routePattern("POST", SiteDouble::apiPath(u"/library/{}/reviews"), [rewatch](const RecordedRequest &) {
+        _w.site.routePattern("POST", SiteDouble::apiPath(u"/library/{}/reviews"), [rewatch](const RecordedRequest &) {
             const QJsonObject comment = reviewJson(62, viewer, rewatch ? u"rewatch"_s : u"critique"_s);
             return ScriptedResponse::json(201, QJsonObject {{u"success"_s, true}, {u"comment"_s, comment}})
                 .after(300ms);
@@ -739,7 +714,7 @@ private Q_SLOTS:
         QVERIFY(rewatch ? thread()->submittingRewatch() : thread()->submittingCritique());
         rewatch ? thread()->submitRewatch() : thread()->submitCritique();
         QTRY_VERIFY(rewatch ? !thread()->submittingRewatch() : !thread()->submittingCritique());
-        const QList<RecordedRequest> requests = _site.requestsTo(SiteDouble::apiPath(u"/library/11/reviews"));
+        const QList<RecordedRequest> requests = _w.site.requestsTo(SiteDouble::apiPath(u"/library/11/reviews"));
         QCOMPARE(std::count_if(requests.cbegin(), requests.cend(),
                                [](const RecordedRequest &request) { return request.method == "POST"; }),
                  1);
@@ -770,7 +745,7 @@ private Q_SLOTS:
                 answer.myGroups.append(groupJson(viewer, {reviewJson(63, viewer)}));
             return answer.answer();
         };
-        _site.routePattern("POST", SiteDouble::apiPath(u"/library/{}/reviews"), [&posted](const RecordedRequest &) {
+        _w.site.routePattern("POST", SiteDouble::apiPath(u"/library/{}/reviews"), [&posted](const RecordedRequest &) {
             posted = true;
             return ScriptedResponse::json(200, QJsonObject {{u"success"_s, true}});
         });
@@ -779,7 +754,7 @@ private Q_SLOTS:
         QSignalSpy snacks(thread(), &LibraryReviewsSectionController::snackBarRequested);
         const QString text = repeated(u"c"_s, 200);
         thread()->setCritiqueText(text);
-        _site.clearRequests();
+        _w.site.clearRequests();
         thread()->submitCritique();
         QTRY_COMPARE(snacks.size(), 1);
         QCOMPARE(snacks.first(), (QVariantList {S::current()->reviewsCritiquePublished(), 1}));
@@ -798,7 +773,7 @@ private Q_SLOTS:
     // A refusal keeps the text for another try and frees the button.
     void aRefusedPublicationKeepsTheText()
     {
-        _site.routePattern("POST", SiteDouble::apiPath(u"/library/{}/reviews"), [](const RecordedRequest &) {
+        _w.site.routePattern("POST", SiteDouble::apiPath(u"/library/{}/reviews"), [](const RecordedRequest &) {
             return ScriptedResponse::error(409, "review_exists", "You already reviewed this entry");
         });
         LibraryReviewsSectionController thread;
@@ -958,7 +933,7 @@ private Q_SLOTS:
         QQuickItem *header = nullptr;
         QTRY_VERIFY((header = item(u"reviewsOthersHeader"_s)));
         // Laid out alone at the width under test.
-        header->setParentItem(_window->contentItem());
+        header->setParentItem(_w.window->contentItem());
         header->setWidth(headerWidth);
         QTRY_COMPARE(header->width(), qreal(headerWidth));
         QTEST(header->property("showsSortMenu").toBool(), "sortMenu");
@@ -996,18 +971,18 @@ private Q_SLOTS:
         QVERIFY(open(11, width, dark));
         QTRY_VERIFY(shown(u"reviewsLoading"_s));
         saveScreenshot(u"loading"_s + suffix);
-        _engine.reset();
+        _w.close();
         slow = false;
         QVERIFY(open(11, width, dark));
         QTRY_VERIFY(shown(u"reviewsLoadError"_s));
         saveScreenshot(u"error"_s + suffix);
-        _engine.reset();
+        _w.close();
 
         useSampleSite(u"kinofan"_s);
         // The viewer's own review on the long thread, so both blocks show.
         _catalogue->reviews.append({9000,
                                     102,
-                                    _state->currentUser().id,
+                                    _w.state->currentUser().id,
                                     0,
                                     u"Varda schaut zu, wie eine Frau lernt, selbst zu schauen."_s,
                                     u"critique"_s,
@@ -1029,7 +1004,7 @@ private Q_SLOTS:
                 bar->mapToItem(item(u"hostFlickable"_s)->property("contentItem").value<QQuickItem *>(), QPointF()).y()
                     - 500);
         saveScreenshot(u"page_bar"_s + suffix);
-        _engine.reset();
+        _w.close();
 
         installScriptedRoutes();
         _threadAnswer = [](const RecordedRequest &) {
@@ -1043,7 +1018,7 @@ private Q_SLOTS:
         QVERIFY(open(11, width, dark));
         QTRY_VERIFY(shown(u"reviewsEmptyLanguage"_s));
         saveScreenshot(u"empty_language"_s + suffix);
-        _engine.reset();
+        _w.close();
         // Enough pages for the numbers to scroll at either width.
         const int pages = width == 500 ? 14 : 40;
         _threadAnswer = [pages](const RecordedRequest &request) {

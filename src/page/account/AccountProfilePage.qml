@@ -123,6 +123,7 @@ Page {
             AppButton {
                 objectName: "saveProfileButton"
                 visible: profile.editing
+                enabled: !profile.picking
                 variant: "text"
                 iconName: "check"
                 foregroundOverride: Theme.secondary

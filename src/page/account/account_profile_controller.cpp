@@ -371,7 +371,8 @@ void AccountProfileController::clearBirthdate()
 
 void AccountProfileController::save()
 {
-    if (editing())
+    // A picture still being read would otherwise be left out of the save without a word.
+    if (editing() && !_picking)
         saveUser(true);
 }
 

@@ -322,6 +322,9 @@ private Q_SLOTS:
         f.steps.clear();
         page->pick(Picture::Avatar);
         QVERIFY(f.steps.isEmpty());
+        // Nor is anything saved before the picked file has been read.
+        page->save();
+        QVERIFY(f.steps.isEmpty());
         f.openPick->dismiss();
         QTRY_VERIFY(!page->picking());
         QVERIFY(!page->coverPicked());

@@ -1,6 +1,6 @@
 #include "core/app_state.h"
 #include "doubles/fail_on_warnings.h"
-#include "doubles/kit_shell.h"
+#include "doubles/kit_window.h"
 #include "doubles/site_double.h"
 #include "page/library/library_entry_navigator_controller.h"
 #include "shell/app_navigation.h"
@@ -33,14 +33,7 @@ class TestEntryListsView : public QObject
 {
     Q_OBJECT
 
-    SiteDouble _site;
-    QTemporaryDir _dataDir;
-    std::unique_ptr<AppState> _state;
-    KitShell _shell;
-    std::unique_ptr<AppRouter> _router;
-    std::unique_ptr<AppNavigation> _navigation;
-    std::unique_ptr<QQmlApplicationEngine> _engine;
-    QQuickWindow *_window = nullptr;
+    KitWindow _w;
     QList<QPointer<SheetRequest>> _sheets;
 
     // What the scripted site keeps.
@@ -53,14 +46,10 @@ class TestEntryListsView : public QObject
 
     bool open(int width, bool dark)
     {
-        _engine = std::make_unique<QQmlApplicationEngine>();
-        installWidgetKit(*_engine);
-        _shell.services.setRouter(_router.get());
-        _shell.services.setNavigation(_navigation.get());
-        _shell.attachTo(_engine.get());
-        _engine->rootContext()->setContextProperty(u"darkTheme"_s, dark);
-        _engine->rootContext()->setContextProperty(u"windowWidth"_s, width);
-        _engine->loadData(R"(
+        QQmlContext *context = _w.newEngine();
+        context->setContextProperty(u"darkTheme"_s, dark);
+        context->setContextProperty(u"windowWidth"_s, width);
+        const bool shown = _w.show(uR"(
 import QtQuick
 import QtQuick.Controls
 import Reelmonde.Widgets
@@ -78,20 +67,17 @@ ApplicationWindow {
     }
     OverlayHost {}
 }
-)");
-        connect(UiKit::of(_engine.get()), &UiKit::sheetRequested, this,
-                [this](SheetRequest *request) { _sheets.append(request); });
-        _window
-            = _engine->rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(_engine->rootObjects().first());
-        if (!_window || !QTest::qWaitForWindowExposed(_window))
+)"_s);
+        if (!shown)
             return false;
-        _window->requestActivate();
-        return QTest::qWaitForWindowActive(_window) && settled();
+        connect(UiKit::of(_w.engine.get()), &UiKit::sheetRequested, this,
+                [this](SheetRequest *request) { _sheets.append(request); });
+        return settled();
     }
 
     LibraryEntryNavigatorController *controller() const
     {
-        QQuickItem *page = _window->findChild<QQuickItem *>(u"page"_s);
+        QQuickItem *page = _w.window->findChild<QQuickItem *>(u"page"_s);
         return page ? page->property("controller").value<LibraryEntryNavigatorController *>() : nullptr;
     }
     bool settled() const
@@ -111,10 +97,10 @@ ApplicationWindow {
     QList<QQuickItem *> items(const QString &name) const
     {
         QList<QQuickItem *> found;
-        collect(_window->contentItem(), name, found);
-        if (QQuickItem *overlay = _window->contentItem()->parentItem())
+        collect(_w.window->contentItem(), name, found);
+        if (QQuickItem *overlay = _w.window->contentItem()->parentItem())
             for (QQuickItem *child : overlay->childItems())
-                if (child != _window->contentItem())
+                if (child != _w.window->contentItem())
                     collect(child, name, found);
         return found;
     }
@@ -140,7 +126,7 @@ ApplicationWindow {
             return false;
         QQuickItem *target = item(name);
         const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-        QTest::mouseClick(_window, Qt::LeftButton, {}, centre.toPoint());
+        QTest::mouseClick(_w.window, Qt::LeftButton, {}, centre.toPoint());
         return true;
     }
     bool sheetSettled() const
@@ -179,11 +165,11 @@ ApplicationWindow {
     }
     void saveScreenshot(const QString &name)
     {
-        QTest::mouseMove(_window, QPoint(_window->width() - 2, _window->height() - 2));
+        QTest::mouseMove(_w.window, QPoint(_w.window->width() - 2, _w.window->height() - 2));
         // The tooltips and hover shades fade out before the picture.
         QTest::qWait(300);
         QDir().mkpath(QStringLiteral(SCREENSHOT_DIR));
-        QVERIFY(_window->grabWindow().save(QStringLiteral(SCREENSHOT_DIR) + u"/entry_lists_"_s + name + u".png"_s));
+        QVERIFY(_w.window->grabWindow().save(QStringLiteral(SCREENSHOT_DIR) + u"/entry_lists_"_s + name + u".png"_s));
     }
     QString text(const QString &name) const
     {
@@ -229,7 +215,7 @@ ApplicationWindow {
 
     void route()
     {
-        _site.routePattern("GET", SiteDouble::apiPath(u"/library/{}"), [this](const RecordedRequest &) {
+        _w.site.routePattern("GET", SiteDouble::apiPath(u"/library/{}"), [this](const RecordedRequest &) {
             const QJsonObject detail {
                 {u"title"_s, u"El espíritu de la colmena"_s},
                 {u"content_type"_s, u"pelicula"_s},
@@ -243,43 +229,45 @@ ApplicationWindow {
                               {u"reviews"_s, 2}}}};
             return ScriptedResponse::json(200, QJsonObject {{u"success"_s, true}, {u"entry"_s, detail}});
         });
-        _site.routePattern("GET", SiteDouble::apiPath(u"/library/{}/relations"), [](const RecordedRequest &) {
+        _w.site.routePattern("GET", SiteDouble::apiPath(u"/library/{}/relations"), [](const RecordedRequest &) {
             return ScriptedResponse::json(200, R"({"success":true,"relations":{}})");
         });
-        _site.route("GET", SiteDouble::apiPath(u"/lists"), [this](const RecordedRequest &) {
+        _w.site.route("GET", SiteDouble::apiPath(u"/lists"), [this](const RecordedRequest &) {
             return ScriptedResponse::json(200, QJsonObject {{u"success"_s, true}, {u"lists"_s, listsJson()}});
         });
-        _site.route("POST", SiteDouble::apiPath(u"/lists/likes/toggle"), [this](const RecordedRequest &) {
+        _w.site.route("POST", SiteDouble::apiPath(u"/lists/likes/toggle"), [this](const RecordedRequest &) {
             _liked = !_liked;
             _likes += _liked ? 1 : -1;
             return ScriptedResponse::json(200, QJsonObject {{u"success"_s, true}, {u"added"_s, _liked}}).after(150ms);
         });
-        _site.route("POST", SiteDouble::apiPath(u"/lists/custom_7/toggle"), [this](const RecordedRequest &) {
+        _w.site.route("POST", SiteDouble::apiPath(u"/lists/custom_7/toggle"), [this](const RecordedRequest &) {
             _inNights = !_inNights;
             return ScriptedResponse::json(200, QJsonObject {{u"success"_s, true}, {u"added"_s, _inNights}});
         });
-        _site.routePattern("GET", SiteDouble::apiPath(u"/library/{}/watches"), [this](const RecordedRequest &request) {
-            const int page = std::max(1, request.queryValue(u"page"_s).toInt());
-            const int perPage = std::max(1, request.queryValue(u"per_page"_s).toInt());
-            QJsonArray rows;
-            for (qsizetype i = qsizetype(page - 1) * perPage;
-                 i < std::min<qsizetype>(_watches.size(), qsizetype(page) * perPage); ++i)
-                rows.append(QJsonObject {
-                    {u"id"_s, _watches.at(i).first}, {u"entry_id"_s, 5}, {u"watched_at"_s, _watches.at(i).second}});
-            return ScriptedResponse::json(200,
-                                          QJsonObject {{u"success"_s, true},
-                                                       {u"entries"_s, rows},
-                                                       {u"total"_s, int(_watches.size())},
-                                                       {u"page"_s, page},
-                                                       {u"per_page"_s, perPage}});
-        });
-        _site.routePattern("POST", SiteDouble::apiPath(u"/library/{}/watches"), [this](const RecordedRequest &request) {
-            const QJsonValue day = QJsonDocument::fromJson(request.body).object().value(u"watched_at");
-            _watches.prepend({_nextWatch, day});
-            return ScriptedResponse::json(200, QJsonObject {{u"success"_s, true}, {u"id"_s, _nextWatch++}})
-                .after(_addDelay);
-        });
-        _site.routePattern("GET", SiteDouble::apiPath(u"/library/{}/list-members"), [](const RecordedRequest &) {
+        _w.site.routePattern(
+            "GET", SiteDouble::apiPath(u"/library/{}/watches"), [this](const RecordedRequest &request) {
+                const int page = std::max(1, request.queryValue(u"page"_s).toInt());
+                const int perPage = std::max(1, request.queryValue(u"per_page"_s).toInt());
+                QJsonArray rows;
+                for (qsizetype i = qsizetype(page - 1) * perPage;
+                     i < std::min<qsizetype>(_watches.size(), qsizetype(page) * perPage); ++i)
+                    rows.append(QJsonObject {
+                        {u"id"_s, _watches.at(i).first}, {u"entry_id"_s, 5}, {u"watched_at"_s, _watches.at(i).second}});
+                return ScriptedResponse::json(200,
+                                              QJsonObject {{u"success"_s, true},
+                                                           {u"entries"_s, rows},
+                                                           {u"total"_s, int(_watches.size())},
+                                                           {u"page"_s, page},
+                                                           {u"per_page"_s, perPage}});
+            });
+        _w.site.routePattern(
+            "POST", SiteDouble::apiPath(u"/library/{}/watches"), [this](const RecordedRequest &request) {
+                const QJsonValue day = QJsonDocument::fromJson(request.body).object().value(u"watched_at");
+                _watches.prepend({_nextWatch, day});
+                return ScriptedResponse::json(200, QJsonObject {{u"success"_s, true}, {u"id"_s, _nextWatch++}})
+                    .after(_addDelay);
+            });
+        _w.site.routePattern("GET", SiteDouble::apiPath(u"/library/{}/list-members"), [](const RecordedRequest &) {
             QJsonArray users;
             const QStringList names {u"Ana Torrent"_s,    u"Isabel Tellería"_s, u"Fernando Fernán Gómez"_s,
                                      u"Teresa Gimpera"_s, u"Kino Fan"_s,        u"Movie Goer"_s};
@@ -308,39 +296,25 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(S::load(u"en"_s));
-        QVERIFY(_site.listen());
-        AppConfig config = AppConfig::defaults();
-        config.siteOrigin = _site.origin();
-        config.webAppOrigin = QUrl(u"http://127.0.0.1:9"_s);
-        config.dataDir = _dataDir.path();
-        _state = std::make_unique<AppState>(config);
-        _state->setAppVersion(u"1.0.0"_s);
-        _router = std::make_unique<AppRouter>(
-            QList<AppRoute>(), [](QString) -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; },
-            [](const QString &) { return RoutePage(); });
-        _navigation = std::make_unique<AppNavigation>(_router.get());
+        QVERIFY(_w.start());
         route();
     }
 
     void init()
     {
         failOnUnexpectedWarnings();
-        _state->setAuthToken(u"entry-token"_s);
+        _w.state->setAuthToken(u"entry-token"_s);
         ReelmondeUser member;
         member.id = 7;
         member.username = u"cinefilo"_s;
-        _state->setCurrentUser(member);
+        _w.state->setCurrentUser(member);
         resetSite();
         _addDelay = 0ms;
         _sheets.clear();
-        _site.clearRequests();
+        _w.site.clearRequests();
     }
 
-    void cleanup()
-    {
-        _engine.reset();
-        _window = nullptr;
-    }
+    void cleanup() { _w.close(); }
 
     // The row and each of its sheets, wide and narrow, in both themes.
     void rowAndSheetsInBothThemes_data()
@@ -378,7 +352,7 @@ private Q_SLOTS:
         QVERIFY(click(u"watchedDateButton"_s));
         QTRY_VERIFY(item(u"datePickerYear"_s));
         saveScreenshot(u"watched_picker_"_s + suffix);
-        QTest::keyClick(_window, Qt::Key_Escape);
+        QTest::keyClick(_w.window, Qt::Key_Escape);
         QTRY_VERIFY(!item(u"datePickerYear"_s));
         QVERIFY(closeSheets());
 
@@ -395,10 +369,10 @@ private Q_SLOTS:
         QVERIFY(open(1200, false));
         QVERIFY(click(u"statsTileIcon_likes"_s));
         QTRY_COMPARE(text(u"statsTileCount_likes"_s), u"11"_s);
-        QCOMPARE(UiKit::of(_engine.get())->snackBar()->message(), u"Removed from Likes"_s);
+        QCOMPARE(UiKit::of(_w.engine.get())->snackBar()->message(), u"Removed from Likes"_s);
         QVERIFY(click(u"statsTileIcon_likes"_s));
         QTRY_COMPARE(text(u"statsTileCount_likes"_s), u"12"_s);
-        QCOMPARE(_site.requestsTo(SiteDouble::apiPath(u"/lists/likes/toggle")).size(), 2);
+        QCOMPARE(_w.site.requestsTo(SiteDouble::apiPath(u"/lists/likes/toggle")).size(), 2);
     }
 
     // Logging today's watch in the sheet fills the list, and the row's counter follows only on a real change.
@@ -422,7 +396,7 @@ private Q_SLOTS:
         QTRY_COMPARE(text(u"statsTileCount_watched"_s), u"9"_s);
         // A second watch on the same day is refused in the sheet.
         QVERIFY(click(u"watchedAddButton"_s));
-        QTRY_COMPARE(UiKit::of(_engine.get())->snackBar()->message(),
+        QTRY_COMPARE(UiKit::of(_w.engine.get())->snackBar()->message(),
                      u"You already have a watch on that date for this entry."_s);
         QCOMPARE(items(u"watchedRow"_s).size(), 1);
     }
@@ -437,12 +411,12 @@ private Q_SLOTS:
         QVERIFY(panelStill());
         QVERIFY(!items(u"customListCheck"_s).first()->property("checked").toBool());
         QQuickItem *check = items(u"customListCheck"_s).first();
-        QTest::mouseClick(_window, Qt::LeftButton, {},
+        QTest::mouseClick(_w.window, Qt::LeftButton, {},
                           check->mapToScene(QPointF(check->width() / 2, check->height() / 2)).toPoint());
         QTRY_VERIFY(items(u"customListCheck"_s).first()->property("checked").toBool());
-        QTRY_COMPARE(UiKit::of(_engine.get())->snackBar()->message(), u"Added to Noches de cine clásico"_s);
+        QTRY_COMPARE(UiKit::of(_w.engine.get())->snackBar()->message(), u"Added to Noches de cine clásico"_s);
         // The page read the member's lists again.
-        QTRY_COMPARE(_site.requestsTo(SiteDouble::apiPath(u"/lists")).size(), 3);
+        QTRY_COMPARE(_w.site.requestsTo(SiteDouble::apiPath(u"/lists")).size(), 3);
     }
 };
 

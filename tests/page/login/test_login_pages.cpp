@@ -153,7 +153,8 @@ private Q_SLOTS:
         FormFixture f(u"/login"_s);
         auto *page = f.pageAs<LoginPageController>();
         QVERIFY(page);
-        page->setTickInterval(40ms);
+        // The lock holds still at 5 while its state is checked, then counts down quickly.
+        page->setTickInterval(1h);
         QList<std::pair<int, bool>> seen;
         // Measured from the refusal itself, not from when the test noticed it.
         QElapsedTimer sinceFailure;
@@ -183,6 +184,7 @@ private Q_SLOTS:
         QCOMPARE(f.text("passwordFieldInput"), u"wrong password"_s);
 
         f.pressEnter("passwordFieldInput");
+        page->setTickInterval(40ms);
         QTRY_VERIFY_WITH_TIMEOUT(!page->locked(), 2000);
         QVERIFY2(releasedAfter >= 6 * 40, qPrintable(QString::number(releasedAfter)));
         QCOMPARE(f.requests(u"/auth/login").size(), 1);
