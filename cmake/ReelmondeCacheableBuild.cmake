@@ -1,11 +1,9 @@
 # Makes a second checkout in another folder rebuild from the shared compiler cache (CCACHE_BASEDIR turns
 # the paths on compile lines relative; what is left here are the inputs that differ between checkouts).
 
-# qmlcachegen orders some generated declarations by hash, and rcc stamps every file with its modification
-# time, which a fresh clone sets to the checkout's moment: a fixed hash seed and a fixed time make both
-# outputs the same in every checkout.
-set_property(GLOBAL PROPERTY RULE_LAUNCH_CUSTOM
-             "${CMAKE_COMMAND} -E env QT_HASH_SEED=0 QT_RCC_SOURCE_DATE_OVERRIDE=1700000000")
+# Qt's generators write output that differs between runs and checkouts (hash order, file times): every
+# custom command runs under a launcher that makes it the same.
+set_property(GLOBAL PROPERTY RULE_LAUNCH_CUSTOM "${CMAKE_CURRENT_LIST_DIR}/reproducible-generator")
 
 # Qt Test defines the test's absolute source and build folders for QFINDTESTDATA on every compile line of
 # every target that links it, precompiled headers included. Our tests do not look files up that way; they
