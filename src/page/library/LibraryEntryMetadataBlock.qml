@@ -110,6 +110,7 @@ ColumnLayout {
 
                         delegate: Row {
                             required property var modelData
+                            required property int index
 
                             // The " · " between countries has 6 px on each side.
                             readonly property bool dot: modelData.lead === "·"
@@ -132,7 +133,7 @@ ColumnLayout {
                             LibraryEntryLinkText {
                                 id: value
 
-                                objectName: "metadataValue"
+                                objectName: "metadataValue_" + parent.index
                                 anchors.verticalCenter: parent.verticalCenter
                                 maximumWidth: values.width - lead.width
                                 text: modelData.text

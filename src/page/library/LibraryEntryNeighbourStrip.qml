@@ -58,7 +58,7 @@ ColumnLayout {
             required property int index
             required property var modelData
 
-            objectName: "neighbourTile"
+            objectName: "neighbourTile_" + index
             width: ListView.view.itemWidth
             height: ListView.view.itemHeight
             entry: modelData

@@ -195,7 +195,8 @@ ApplicationWindow {
     {
         if (!item || !item->isVisible())
             return;
-        if (item->objectName() == name)
+        // Items of a repeater carry their index after the name.
+        if (item->objectName() == name || item->objectName().startsWith(name + u'_'))
             found.append(item);
         QList<QQuickItem *> children = item->childItems();
         std::stable_sort(children.begin(), children.end(), [](QQuickItem *a, QQuickItem *b) {
@@ -438,7 +439,7 @@ private Q_SLOTS:
         QCOMPARE(list->property("count").toInt(), 30);
         int made = 0;
         for (QQuickItem *child : list->property("contentItem").value<QQuickItem *>()->childItems())
-            made += child->objectName() == u"neighbourTile"_s;
+            made += child->objectName().startsWith(u"neighbourTile_"_s);
         QVERIFY2(made > 0 && made < 12, qPrintable(QString::number(made)));
         QVERIFY(similar->findChild<QQuickItem *>(u"horizontalMediaStripScrollBar"_s)->isVisible());
 
