@@ -59,8 +59,8 @@ ColumnLayout {
             required property var modelData
 
             objectName: "neighbourTile_" + index
-            width: ListView.view.itemWidth
-            height: ListView.view.itemHeight
+            width: mediaStrip.itemWidth
+            height: mediaStrip.itemHeight
             entry: modelData
             showAporteInfo: true
             onTapped: {

@@ -12,8 +12,12 @@ AbstractButton {
     property int value: 0
     property string tooltip
 
-    implicitWidth: chipRow.implicitWidth + 12
-    implicitHeight: Math.max(30, chipRow.implicitHeight + 8)
+    implicitWidth: implicitContentWidth + leftPadding + rightPadding
+    implicitHeight: Math.max(30, implicitContentHeight + topPadding + bottomPadding)
+    leftPadding: 6
+    rightPadding: 6
+    topPadding: 4
+    bottomPadding: 4
     hoverEnabled: true
     opacity: enabled ? 1 : 0.55
 
@@ -23,27 +27,22 @@ AbstractButton {
                                                              : "transparent"
     }
 
-    contentItem: Item {
-        Row {
-            id: chipRow
+    contentItem: Row {
+        spacing: 4
 
-            anchors.centerIn: parent
-            spacing: 4
-
-            AppIcon {
-                anchors.verticalCenter: parent.verticalCenter
-                name: root.iconName
-                size: 18
-                color: Theme.heroBannerText
-            }
-            Text {
-                anchors.verticalCenter: parent.verticalCenter
-                text: String(root.value)
-                textFormat: Text.PlainText
-                font.pixelSize: 14
-                font.bold: true
-                color: Theme.heroBannerText
-            }
+        AppIcon {
+            anchors.verticalCenter: parent.verticalCenter
+            name: root.iconName
+            size: 18
+            color: Theme.heroBannerText
+        }
+        Text {
+            anchors.verticalCenter: parent.verticalCenter
+            text: String(root.value)
+            textFormat: Text.PlainText
+            font.pixelSize: 14
+            font.bold: true
+            color: Theme.heroBannerText
         }
     }
 
