@@ -49,6 +49,13 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(client.routes().contains(u"/library/101"_s), 10000);
         QVERIFY(client.waitForControl(u"metadataRow_genres"_s));
 
+        // The own id is copied; TMDB goes to the browser (the test client reports it instead of opening it).
+        QVERIFY(client.command(u"click externalId_own"_s).startsWith(u"value"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(client.snacks().contains(u"snack success ID copied to clipboard"_s), 10000);
+        QVERIFY(client.command(u"click externalId_tmdb"_s).startsWith(u"value"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(client.lines().contains(u"opened ExternalApplication https://www.themoviedb.org/movie/4495"_s),
+                                 10000);
+
         // The genre opens the library filtered by it, highest rated first.
         QVERIFY(client.command(u"click metadataRow_genres/metadataValue_0"_s).startsWith(u"value"_s));
         QTRY_VERIFY_WITH_TIMEOUT(client.routes().constLast().startsWith(u"/library?"_s), 10000);

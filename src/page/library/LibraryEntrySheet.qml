@@ -96,7 +96,7 @@ Item {
 
         LibraryEntryExternalIdsRow {
             detail: sheetModel.detail
-            entryId: root.entry && root.entry.id ? root.entry.id : 0
+            entryId: sheetModel.entryId
         }
     }
 
