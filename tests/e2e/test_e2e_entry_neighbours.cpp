@@ -9,8 +9,8 @@
 using namespace Qt::StringLiterals;
 
 // The ways on from an entry in the real client against the sample site: a genre link opens the library
-// filtered by it; back; a saga tile opens that entry over the saga's entries, and Next moves along them; a
-// redeem counter opens its sheet.
+// filtered by it; back; a saga tile opens that entry over the saga's entries, and Next moves along them to
+// the last; a redeem counter opens its sheet.
 class TestE2eEntryNeighbours : public QObject
 {
     Q_OBJECT
@@ -53,8 +53,8 @@ private Q_SLOTS:
         QVERIFY(client.command(u"click externalId_own"_s).startsWith(u"value"_s));
         QTRY_VERIFY_WITH_TIMEOUT(client.snacks().contains(u"snack success ID copied to clipboard"_s), 10000);
         QVERIFY(client.command(u"click externalId_tmdb"_s).startsWith(u"value"_s));
-        QTRY_VERIFY_WITH_TIMEOUT(client.lines().contains(u"opened ExternalApplication https://www.themoviedb.org/movie/4495"_s),
-                                 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            client.lines().contains(u"opened ExternalApplication https://www.themoviedb.org/movie/4495"_s), 10000);
 
         // The genre opens the library filtered by it, highest rated first.
         QVERIFY(client.command(u"click metadataRow_genres/metadataValue_0"_s).startsWith(u"value"_s));
@@ -66,13 +66,13 @@ private Q_SLOTS:
         QVERIFY(client.command(u"open popOrGoHome"_s).startsWith(u"value"_s));
         QTRY_COMPARE_WITH_TIMEOUT(client.routes().constLast(), u"/library/101"_s, 10000);
         QVERIFY(client.waitForControl(u"libraryEntryRelatedBlock"_s));
-        QVERIFY(client.command(u"click libraryEntryRelatedBlock/neighbourTile_2"_s).startsWith(u"value"_s));
-        QVERIFY(readsSoon(client, u"libraryEntryTitle"_s, u"text"_s, u"La jetée"_s));
-        QVERIFY(readsSoon(client, u"libraryEntryCounter"_s, u"text"_s, u"3 / 3"_s));
-        QCOMPARE(client.command(u"click libraryEntryPrev"_s), u"value libraryEntryPrev clicked enabled"_s);
+        QVERIFY(client.command(u"click libraryEntryRelatedBlock/neighbourTile_1"_s).startsWith(u"value"_s));
         QVERIFY(readsSoon(client, u"libraryEntryTitle"_s, u"text"_s, u"Cléo de 5 à 7"_s));
+        QVERIFY(readsSoon(client, u"libraryEntryCounter"_s, u"text"_s, u"2 / 3"_s));
         QCOMPARE(client.command(u"click libraryEntryNext"_s), u"value libraryEntryNext clicked enabled"_s);
         QVERIFY(readsSoon(client, u"libraryEntryTitle"_s, u"text"_s, u"La jetée"_s));
+        QVERIFY(readsSoon(client, u"libraryEntryCounter"_s, u"text"_s, u"3 / 3"_s));
+        QCOMPARE(client.command(u"click libraryEntryNext"_s), u"value libraryEntryNext clicked disabled"_s);
 
         // Its download counter lists who redeemed it.
         QVERIFY(client.waitForControl(u"redeemDownloadsChip"_s));

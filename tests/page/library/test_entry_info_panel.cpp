@@ -2,6 +2,7 @@
 #include "doubles/fail_on_warnings.h"
 #include "doubles/kit_shell.h"
 #include "doubles/recording_url_opener.h"
+#include "doubles/sample_site_entry_detail.h"
 #include "doubles/site_double.h"
 #include "model/library_entry.h"
 #include "page/library/library_entry_navigator_controller.h"
@@ -55,19 +56,24 @@ public:
     }
 };
 
-QJsonArray cards(int firstId, int count, const QString &prefix)
+// Cards with the sample site's posters, which the double serves.
+QJsonArray cards(int firstId, int count, const QString &prefix, const QUrl &origin)
 {
+    static const QStringList posters {u"colmena-poster.png"_s, u"cleo-poster.png"_s, u"twinpeaks-poster.png"_s,
+                                      u"jetee-poster.png"_s};
     QJsonArray list;
     for (int i = 0; i < count; ++i)
-        list.append(QJsonObject {{u"id"_s, firstId + i},
-                                 {u"title"_s, u"%1 %2"_s.arg(prefix).arg(i + 1)},
-                                 {u"year"_s, QString::number(1979 + i)},
-                                 {u"rating_average"_s, 6.5 + (i % 4) * 0.5}});
+        list.append(QJsonObject {
+            {u"id"_s, firstId + i},
+            {u"title"_s, u"%1 %2"_s.arg(prefix).arg(i + 1)},
+            {u"year"_s, QString::number(1979 + i)},
+            {u"rating_average"_s, 6.5 + (i % 4) * 0.5},
+            {u"thumbnail_url"_s, QString(origin.toString() + u"/t/p/w342/"_s + posters.at(i % posters.size()))}});
     return list;
 }
 
 // A film with every fact of the info panel.
-QJsonObject fullDetail(const QString &tmdbUrl)
+QJsonObject fullDetail(const QString &tmdbUrl, const QUrl &origin)
 {
     const QByteArray json = R"json({
         "title": "Alien", "title_original": "Alien: el octavo pasajero",
@@ -86,6 +92,7 @@ QJsonObject fullDetail(const QString &tmdbUrl)
         "content_localized": "<p>La tripulación del Nostromo recibe una señal.</p>"
     })json";
     QJsonObject detail = QJsonDocument::fromJson(json).object();
+    detail.insert(u"thumbnail_url"_s, QString(origin.toString() + u"/t/p/w342/twinpeaks-poster.png"_s));
     if (!tmdbUrl.isEmpty()) {
         QJsonObject ids = detail.value(u"ids"_s).toObject();
         ids.insert(u"tmdb_url"_s, tmdbUrl);
@@ -281,14 +288,15 @@ private Q_SLOTS:
         _state = std::make_unique<AppState>(config);
         _state->setAppVersion(u"1.0.0"_s);
         _site.routePattern("GET", SiteDouble::apiPath(u"/library/{}"), [this](const RecordedRequest &) {
-            return ScriptedResponse::json(200, QJsonObject {{u"success"_s, true}, {u"entry"_s, fullDetail(_tmdbUrl)}});
+            return ScriptedResponse::json(
+                200, QJsonObject {{u"success"_s, true}, {u"entry"_s, fullDetail(_tmdbUrl, _site.origin())}});
         });
         _site.routePattern("GET", SiteDouble::apiPath(u"/library/{}/relations"), [this](const RecordedRequest &) {
             const QJsonObject saga {{u"term_name"_s, u"Alien"_s},
                                     {u"term_slug"_s, u"alien"_s},
                                     {u"entries_total"_s, 7},
-                                    {u"entries"_s, cards(5, 4, u"Alien"_s)}};
-            const QJsonObject similar {{u"entries"_s, cards(200, _similarCount, u"Similar"_s)},
+                                    {u"entries"_s, cards(5, 4, u"Alien"_s, _site.origin())}};
+            const QJsonObject similar {{u"entries"_s, cards(200, _similarCount, u"Similar"_s, _site.origin())},
                                        {u"browse"_s, QJsonObject {{u"generos"_s, u"terror"_s}}}};
             return ScriptedResponse::json(200,
                                           QJsonObject {{u"success"_s, true},
@@ -313,6 +321,7 @@ private Q_SLOTS:
                                                        {u"limit"_s, 100},
                                                        {u"has_more"_s, false}});
         });
+        SampleSiteEntryDetail::installPictures(_site);
         _site.routePattern("GET", SiteDouble::apiPath(u"/library/{}/watches"), [](const RecordedRequest &) {
             return ScriptedResponse::json(200, R"({"success":true,"entries":[],"total":0})");
         });
