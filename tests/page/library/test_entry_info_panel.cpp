@@ -183,7 +183,7 @@ ApplicationWindow {
                     return false;
                 EntryDataCache *cache = c->cache();
                 return cache->hasDetail(5) && cache->hasRelations(5) && !cache->relationsLoading(5)
-                    && !cache->userListsLoading(5) && item(u"libraryEntrySimilarBlock"_s);
+                    && !cache->userListsLoading(5) && item(u"relatedGroupStrip"_s);
             },
             8000);
     }
@@ -466,6 +466,16 @@ private Q_SLOTS:
         QCOMPARE(page.properties.value(u"entry"_s).value<LibraryEntry>().id, 7);
         QCOMPARE(page.properties.value(u"siblingIndex"_s).toInt(), 2);
         QCOMPARE(page.properties.value(u"siblingEntries"_s).toList().size(), 4);
+    }
+
+    // Similar content without entries has no block; the related one still shows.
+    void noEntriesNoStrip()
+    {
+        _similarCount = 0;
+        QVERIFY(open(1200, false));
+        QVERIFY(!item(u"libraryEntrySimilarBlock"_s));
+        QCOMPARE(items(u"relatedGroupStrip"_s).size(), 1);
+        QVERIFY(item(u"relatedGroupStrip"_s)->findChild<QQuickItem *>(u"neighbourStripSeeMore"_s)->isVisible());
     }
 
     // The counters open their sheets: the downloads with their rows, the views with their empty state.
