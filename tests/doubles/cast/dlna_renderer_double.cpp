@@ -72,7 +72,7 @@ QString DlnaRendererDouble::controlUrl(const QString &service) const
 
 QByteArray DlnaRendererDouble::description() const
 {
-    const auto service = [](QStringView type, const QString &name) {
+    const auto service = [](QStringView type, const QString &name) -> QString {
         return u"<service><serviceType>"_s + type + u"</serviceType><serviceId>urn:upnp-org:serviceId:"_s + name
             + u"</serviceId><SCPDURL>/upnp/"_s + name + u".xml</SCPDURL><controlURL>/upnp/control/"_s + name
             + u"1</controlURL><eventSubURL>/upnp/event/"_s + name + u"1</eventSubURL></service>\r\n"_s;
