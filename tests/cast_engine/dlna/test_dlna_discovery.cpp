@@ -3,6 +3,7 @@
 #include "cast_engine/stream_recorder.h"
 #include "cast_engine/task_outcome.h"
 #include "doubles/cast/dlna_renderer_double.h"
+#include "doubles/fail_on_warnings.h"
 #include "doubles/cast/remote_media_double.h"
 #include "doubles/cast/ssdp_responder_double.h"
 
@@ -48,6 +49,7 @@ class TestDlnaDiscovery : public QObject
 private Q_SLOTS:
     void init()
     {
+        failOnUnexpectedWarnings();
         responder = std::make_unique<SsdpResponderDouble>();
         QVERIFY(responder->listen());
         renderer = std::make_unique<DlnaRendererDouble>();

@@ -53,6 +53,12 @@ DlnaRendererDouble::~DlnaRendererDouble()
 {
     if (_fetch)
         _fetch->abort();
+    const QList<QProcess *> probes = findChildren<QProcess *>();
+    for (QProcess *probe : probes) {
+        probe->disconnect(this);
+        probe->kill();
+        probe->waitForFinished(5000);
+    }
 }
 
 bool DlnaRendererDouble::listen(quint16 port)

@@ -22,6 +22,8 @@ struct LaterDeleter
 
 } // namespace
 
+const QByteArray DlnaHttpClient::userAgent = "Reelmonde UPnP/1.0 DLNADOC/1.50";
+
 DlnaHttpClient::DlnaHttpClient(std::chrono::milliseconds requestTimeout)
     : _client(std::make_shared<QNetworkAccessManager>())
     , _requestTimeout(requestTimeout)
@@ -36,8 +38,8 @@ QCoro::Task<QString> DlnaHttpClient::sendAction(QString controlUrl, QString serv
     QNetworkRequest request {QUrl(controlUrl)};
     request.setRawHeader("Content-Type", "text/xml; charset=utf-8");
     request.setRawHeader("SOAPAction", '"' + serviceType.toUtf8() + '#' + actionName.toUtf8() + '"');
-    // Qt would add one of its own; renderers get none.
-    request.setRawHeader("User-Agent", QByteArray());
+    // Qt sends "Mozilla/5.0" when the field is empty; a renderer gets the UPnP form naming us instead.
+    request.setRawHeader("User-Agent", userAgent);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     request.setTransferTimeout(int(_requestTimeout.count()));
     const std::unique_ptr<QNetworkReply, LaterDeleter> reply(client->post(request, body.toUtf8()));

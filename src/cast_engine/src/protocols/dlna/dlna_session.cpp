@@ -209,6 +209,7 @@ QCoro::Task<void> DlnaSession::seek(std::chrono::milliseconds position)
 QCoro::Task<void> DlnaSession::doDisconnect()
 {
     QPointer self(this);
+    _leaving = true;
     stopPolling();
     _pendingStartPosition.reset();
     try {
@@ -234,11 +235,13 @@ void DlnaSession::stopPolling()
 QCoro::Task<void> DlnaSession::poll()
 {
     QPointer self(this);
+    if (_leaving)
+        co_return;
     _pollInFlight = true;
     try {
         auto positionRequest = sendAvTransport(u"GetPositionInfo"_s, DlnaSoapBuilder::buildGetPositionInfo());
         const QString positionAnswer = co_await positionRequest;
-        if (!self || state() == SessionState::Disconnected)
+        if (!self || _leaving)
             co_return;
         const DlnaPositionInfo info = DlnaSoapParser::parsePositionInfo(positionAnswer);
         updatePosition(info.position);
@@ -247,7 +250,7 @@ QCoro::Task<void> DlnaSession::poll()
 
         auto transportRequest = sendAvTransport(u"GetTransportInfo"_s, DlnaSoapBuilder::buildGetTransportInfo());
         const QString transportAnswer = co_await transportRequest;
-        if (!self || state() == SessionState::Disconnected)
+        if (!self || _leaving)
             co_return;
         handleTransportState(DlnaSoapParser::parseTransportInfo(transportAnswer));
 
@@ -258,7 +261,7 @@ QCoro::Task<void> DlnaSession::poll()
                                        DlnaSoapBuilder::renderingControlService.toString(), u"GetVolume"_s,
                                        DlnaSoapBuilder::buildGetVolume());
                 const QString volumeAnswer = co_await volumeRequest;
-                if (!self || state() == SessionState::Disconnected)
+                if (!self || _leaving)
                     co_return;
                 updateVolume(DlnaSoapParser::parseVolume(volumeAnswer) / 100.0);
             } catch (const std::exception &error) {

@@ -79,6 +79,8 @@ private:
     QElapsedTimer _awaitingSince;
     /// Whether a media was loaded, so that play may restart polling.
     bool _hasMedia = false;
+    /// Set when disconnect begins: a poll still in flight reports and asks nothing more.
+    bool _leaving = false;
 };
 
 } // namespace cast_engine
