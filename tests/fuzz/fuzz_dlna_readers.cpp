@@ -26,7 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // No control URL may lead anywhere but to the renderer that sent the document.
     for (const auto &url : {description.avTransportControlUrl, description.renderingControlUrl,
                             description.connectionManagerControlUrl}) {
-        if (url && (QUrl(*url).scheme() != QStringLiteral("http") || QUrl(*url).host() != QStringLiteral("192.168.1.20")))
+        if (url
+            && (QUrl(*url).scheme() != QStringLiteral("http") || QUrl(*url).host() != QStringLiteral("192.168.1.20")))
             std::abort();
     }
     if (description.toCastDevice().addressText() != QStringLiteral("192.168.1.20"))

@@ -3,9 +3,9 @@
 #include "cast_engine/stream_recorder.h"
 #include "cast_engine/task_outcome.h"
 #include "doubles/cast/dlna_renderer_double.h"
-#include "doubles/fail_on_warnings.h"
 #include "doubles/cast/remote_media_double.h"
 #include "doubles/cast/ssdp_responder_double.h"
+#include "doubles/fail_on_warnings.h"
 
 #include <QTest>
 #include <QUdpSocket>
@@ -100,8 +100,7 @@ private Q_SLOTS:
         responder->setAnswers({
             SsdpResponderDouble::rendererAnswer("http://127.0.0.2:" + QByteArray::number(port) + "/other-host.xml",
                                                 "uuid:other-host"),
-            SsdpResponderDouble::rendererAnswer("ftp://127.0.0.1:" + QByteArray::number(port) + "/ftp.xml",
-                                                "uuid:ftp"),
+            SsdpResponderDouble::rendererAnswer("ftp://127.0.0.1:" + QByteArray::number(port) + "/ftp.xml", "uuid:ftp"),
             SsdpResponderDouble::rendererAnswer("http://localhost:" + QByteArray::number(port) + "/name.xml",
                                                 "uuid:name"),
             SsdpResponderDouble::rendererAnswer("file:///etc/hostname", "uuid:file"),
@@ -161,15 +160,15 @@ private Q_SLOTS:
                                                                            DlnaDiscoveryProvider::maxDescriptionBytes));
         QVERIFY(hung.error);
         QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
-        const auto big = runToEnd(DlnaDiscoveryProvider::fetchDescription(
-            media->url(u"/oversized.xml"_s), 10s, DlnaDiscoveryProvider::maxDescriptionBytes));
+        const auto big = runToEnd(DlnaDiscoveryProvider::fetchDescription(media->url(u"/oversized.xml"_s), 10s,
+                                                                          DlnaDiscoveryProvider::maxDescriptionBytes));
         QVERIFY(big.error);
         // An error page is read like any other answer; a redirect is not followed.
-        const auto errorPage = runToEnd(DlnaDiscoveryProvider::fetchDescription(media->url(u"/error.xml"_s), 10s,
-                                                                                DlnaDiscoveryProvider::maxDescriptionBytes));
+        const auto errorPage = runToEnd(DlnaDiscoveryProvider::fetchDescription(
+            media->url(u"/error.xml"_s), 10s, DlnaDiscoveryProvider::maxDescriptionBytes));
         QCOMPARE(errorPage.value, std::optional(u"<html>gone</html>"_s));
-        const auto moved = runToEnd(DlnaDiscoveryProvider::fetchDescription(media->url(u"/moved.xml"_s), 10s,
-                                                                            DlnaDiscoveryProvider::maxDescriptionBytes));
+        const auto moved = runToEnd(DlnaDiscoveryProvider::fetchDescription(
+            media->url(u"/moved.xml"_s), 10s, DlnaDiscoveryProvider::maxDescriptionBytes));
         QVERIFY(moved.error);
     }
 

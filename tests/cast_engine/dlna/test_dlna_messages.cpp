@@ -66,8 +66,7 @@ private Q_SLOTS:
         QTest::newRow("status line is not read")
             << u"LOCATION: http://a/1\r\nUSN: uuid:q\r\n"_s << none << some(u"uuid:q"_s);
         QTest::newRow("lines without a name are skipped")
-            << u"HTTP/1.1 200 OK\r\n: http://a/1\r\nnonsense\r\nUSN: uuid:q\r\n"_s << none
-            << some(u"uuid:q"_s);
+            << u"HTTP/1.1 200 OK\r\n: http://a/1\r\nnonsense\r\nUSN: uuid:q\r\n"_s << none << some(u"uuid:q"_s);
         QTest::newRow("neither field") << u"NOTIFY * HTTP/1.1\r\nNT: upnp:rootdevice\r\n"_s << none << none;
     }
 
@@ -92,7 +91,7 @@ private Q_SLOTS:
         const QString origin = u"http://192.168.1.20:49152"_s;
         QTest::newRow("absolute path against the origin")
             << u"<friendlyName> TV </friendlyName><UDN>uuid:tv</UDN>"_s
-                   + serviceBlock(avTransportType, u"/upnp/control/AVTransport1"_s)
+                + serviceBlock(avTransportType, u"/upnp/control/AVTransport1"_s)
             << u"TV"_s << u"uuid:tv"_s << some(origin + u"/upnp/control/AVTransport1"_s) << none;
         QTest::newRow("relative path against the origin, not the document's folder")
             << serviceBlock(avTransportType, u"AVT/control"_s) << u"Unknown"_s << QString()
@@ -103,13 +102,11 @@ private Q_SLOTS:
         QTest::newRow("URLBase on another host is ignored")
             << u"<URLBase>http://10.9.9.9/</URLBase>"_s + serviceBlock(avTransportType, u"/AVT"_s) << u"Unknown"_s
             << QString() << some(origin + u"/AVT"_s) << none;
-        QTest::newRow("control URLs elsewhere are dropped")
-            << serviceBlock(avTransportType, u"http://10.9.9.9/AVT"_s)
-                   + serviceBlock(u"urn:schemas-upnp-org:service:RenderingControl:1"_s, u"file:///etc/passwd"_s)
-            << u"Unknown"_s << QString() << none << none;
-        QTest::newRow("https is not followed")
-            << serviceBlock(avTransportType, u"https://192.168.1.20/AVT"_s) << u"Unknown"_s << QString() << none
-            << none;
+        QTest::newRow("control URLs elsewhere are dropped") << serviceBlock(avTransportType, u"http://10.9.9.9/AVT"_s)
+                + serviceBlock(u"urn:schemas-upnp-org:service:RenderingControl:1"_s, u"file:///etc/passwd"_s)
+                                                            << u"Unknown"_s << QString() << none << none;
+        QTest::newRow("https is not followed") << serviceBlock(avTransportType, u"https://192.168.1.20/AVT"_s)
+                                               << u"Unknown"_s << QString() << none << none;
         QTest::newRow("absolute http on the same host is kept as written")
             << serviceBlock(avTransportType, u"http://192.168.1.20:5000/AVT?x=1"_s) << u"Unknown"_s << QString()
             << some(u"http://192.168.1.20:5000/AVT?x=1"_s) << none;
@@ -117,9 +114,9 @@ private Q_SLOTS:
             << u"<SERVICE>\n<serviceType>urn:schemas-upnp-org:service:RenderingControl:1</serviceType>\n"
                "<controlURL>/rc</controlURL>\n</SERVICE>"_s
             << u"Unknown"_s << QString() << none << some(origin + u"/rc"_s);
-        QTest::newRow("a serviceType in another case skips the block")
-            << u"<service><ServiceType>"_s + avTransportType + u"</ServiceType><controlURL>/AVT</controlURL></service>"_s
-            << u"Unknown"_s << QString() << none << none;
+        QTest::newRow("a serviceType in another case skips the block") << u"<service><ServiceType>"_s + avTransportType
+                + u"</ServiceType><controlURL>/AVT</controlURL></service>"_s
+                                                                       << u"Unknown"_s << QString() << none << none;
         QTest::newRow("a later block of the same kind wins")
             << serviceBlock(avTransportType, u"/one"_s) + serviceBlock(avTransportType, u"/two"_s) << u"Unknown"_s
             << QString() << some(origin + u"/two"_s) << none;
@@ -157,10 +154,9 @@ private Q_SLOTS:
         QCOMPARE(device.protocol(), CastProtocol::Dlna);
         QCOMPARE(device.addressText(), u"192.168.1.20"_s);
         QCOMPARE(device.port(), 49152);
-        const QMap<QString, QString> expected {
-            {u"avTransportControlUrl"_s, u"http://192.168.1.20:49152/avt"_s},
-            {u"connectionManagerControlUrl"_s, u"http://192.168.1.20:49152/cm"_s},
-            {u"manufacturer"_s, u"ACME"_s}};
+        const QMap<QString, QString> expected {{u"avTransportControlUrl"_s, u"http://192.168.1.20:49152/avt"_s},
+                                               {u"connectionManagerControlUrl"_s, u"http://192.168.1.20:49152/cm"_s},
+                                               {u"manufacturer"_s, u"ACME"_s}};
         QCOMPARE(device.metadata(), expected);
 
         QCOMPARE(DlnaDeviceDescription::parse({}, u"http://192.168.1.20/d.xml"_s).toCastDevice().port(), 80);
@@ -177,14 +173,11 @@ private Q_SLOTS:
         QTest::newRow("Stop") << DlnaSoapBuilder::buildStop() << u"stop.xml"_s;
         QTest::newRow("Seek") << DlnaSoapBuilder::buildSeek(3725s) << u"seek.xml"_s;
         QTest::newRow("GetPositionInfo") << DlnaSoapBuilder::buildGetPositionInfo() << u"get_position_info.xml"_s;
-        QTest::newRow("GetTransportInfo") << DlnaSoapBuilder::buildGetTransportInfo()
-                                          << u"get_transport_info.xml"_s;
+        QTest::newRow("GetTransportInfo") << DlnaSoapBuilder::buildGetTransportInfo() << u"get_transport_info.xml"_s;
         QTest::newRow("GetVolume") << DlnaSoapBuilder::buildGetVolume() << u"get_volume.xml"_s;
-        QTest::newRow("SetAVTransportURI, a title that needs escaping")
-            << DlnaSoapBuilder::buildSetAVTransportURI(u"http://127.0.0.1:5000/stream/abc?x=1&y=2"_s,
-                                                       DlnaSession::protocolInfoFor(CastMediaType::Mp4), 1234567890,
-                                                       u"Tom & Jerry <\"Pilot's\">"_s)
-            << u"set_av_transport_uri.xml"_s;
+        QTest::newRow("SetAVTransportURI, a title that needs escaping") << DlnaSoapBuilder::buildSetAVTransportURI(
+            u"http://127.0.0.1:5000/stream/abc?x=1&y=2"_s, DlnaSession::protocolInfoFor(CastMediaType::Mp4), 1234567890,
+            u"Tom & Jerry <\"Pilot's\">"_s) << u"set_av_transport_uri.xml"_s;
     }
 
     void soapRequests()
@@ -215,8 +208,8 @@ private Q_SLOTS:
         const QString flags = u"DLNA.ORG_CI=0;DLNA.ORG_FLAGS=01700000000000000000000000000000"_s;
         QTest::newRow("hls, streamed without byte seek")
             << CastMediaType::Hls << u"http-get:*:video/mp2t:DLNA.ORG_PN=MPEG_TS_HD_NA_ISO;DLNA.ORG_OP=00;"_s + flags;
-        QTest::newRow("mpegTs")
-            << CastMediaType::MpegTs << u"http-get:*:video/mp2t:DLNA.ORG_PN=MPEG_TS_HD_NA_ISO;DLNA.ORG_OP=01;"_s + flags;
+        QTest::newRow("mpegTs") << CastMediaType::MpegTs
+                                << u"http-get:*:video/mp2t:DLNA.ORG_PN=MPEG_TS_HD_NA_ISO;DLNA.ORG_OP=01;"_s + flags;
         QTest::newRow("mkv") << CastMediaType::Mkv << u"http-get:*:video/x-matroska:DLNA.ORG_OP=01;"_s + flags;
         QTest::newRow("mp4") << CastMediaType::Mp4
                              << u"http-get:*:video/mp4:DLNA.ORG_PN=AVC_MP4_HP_HD_AAC;DLNA.ORG_OP=01;"_s + flags;

@@ -7,9 +7,9 @@
 #include "cast_engine/task_outcome.h"
 #include "cast_engine/test_printers.h"
 #include "doubles/cast/dlna_renderer_double.h"
-#include "doubles/fail_on_warnings.h"
 #include "doubles/cast/media_fixtures.h"
 #include "doubles/cast/remote_media_double.h"
+#include "doubles/fail_on_warnings.h"
 #include "golden_file.h"
 
 #include <QFile>
@@ -91,14 +91,13 @@ private Q_SLOTS:
         QVERIFY(runToEnd(session->seek(3725s)).value);
         QVERIFY(runToEnd(session->disconnect()).value);
 
-        const QList<std::pair<QString, QString>> goldens {
-            {u"Play"_s, u"play.xml"_s},
-            {u"Pause"_s, u"pause.xml"_s},
-            {u"Seek"_s, u"seek.xml"_s},
-            {u"Stop"_s, u"stop.xml"_s},
-            {u"GetPositionInfo"_s, u"get_position_info.xml"_s},
-            {u"GetTransportInfo"_s, u"get_transport_info.xml"_s},
-            {u"GetVolume"_s, u"get_volume.xml"_s}};
+        const QList<std::pair<QString, QString>> goldens {{u"Play"_s, u"play.xml"_s},
+                                                          {u"Pause"_s, u"pause.xml"_s},
+                                                          {u"Seek"_s, u"seek.xml"_s},
+                                                          {u"Stop"_s, u"stop.xml"_s},
+                                                          {u"GetPositionInfo"_s, u"get_position_info.xml"_s},
+                                                          {u"GetTransportInfo"_s, u"get_transport_info.xml"_s},
+                                                          {u"GetVolume"_s, u"get_volume.xml"_s}};
         for (const auto &[action, golden] : goldens) {
             const QList<DlnaRendererRequest> sent = renderer->requestsFor(action);
             QVERIFY2(!sent.isEmpty(), qPrintable(action));
@@ -147,8 +146,8 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(session->lastDuration(), 4s, 15000);
         QTRY_VERIFY(session->lastPosition() > 0ms);
         QVERIFY(runToEnd(session->disconnect()).value);
-        QTRY_COMPARE(states.events, (QList<SessionState> {SessionState::Loading, SessionState::Playing,
-                                                          SessionState::Disconnected}));
+        QTRY_COMPARE(states.events,
+                     (QList<SessionState> {SessionState::Loading, SessionState::Playing, SessionState::Disconnected}));
     }
 
     void aRemoteStreamAndAnHlsSourceGoThroughTheProxy_data()
@@ -297,7 +296,8 @@ private Q_SLOTS:
         renderer->setFetchesMedia(false);
         const auto session = connectedSession(*renderer);
         renderer->setActionStatus(u"SetAVTransportURI"_s, 500);
-        const auto load = runToEnd(session->loadMedia(media(_media.url(u"/media/film.mp4"_s), CastMediaType::Mp4, false)));
+        const auto load
+            = runToEnd(session->loadMedia(media(_media.url(u"/media/film.mp4"_s), CastMediaType::Mp4, false)));
         QCOMPARE(load.errorText(), u"ProtocolException(dlna): DLNA SOAP error: HTTP 500"_s);
         // Loading to idle is allowed; the renderer was not told to play.
         QCOMPARE(session->state(), SessionState::Idle);
@@ -333,8 +333,10 @@ private Q_SLOTS:
         renderer->setFetchesMedia(false);
         renderer->setActionDelay(u"SetAVTransportURI"_s, 300);
         const auto session = connectedSession(*renderer);
-        auto first = captureOutcome(session->loadMedia(media(_media.url(u"/media/film.mp4"_s), CastMediaType::Mp4, false)));
-        const auto second = runToEnd(session->loadMedia(media(_media.url(u"/media/other.mp4"_s), CastMediaType::Mp4, false)));
+        auto first
+            = captureOutcome(session->loadMedia(media(_media.url(u"/media/film.mp4"_s), CastMediaType::Mp4, false)));
+        const auto second
+            = runToEnd(session->loadMedia(media(_media.url(u"/media/other.mp4"_s), CastMediaType::Mp4, false)));
         QVERIFY(second.value);
         QVERIFY(QCoro::waitFor(first).value);
         QCOMPARE(renderer->requestsFor(u"SetAVTransportURI"_s).size(), 1);

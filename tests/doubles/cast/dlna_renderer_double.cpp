@@ -29,8 +29,7 @@ qint64 parseTime(const QString &text)
     const QStringList parts = text.split(u':');
     if (parts.size() != 3)
         return 0;
-    return (parts[0].toLongLong() * 3600 + parts[1].toLongLong() * 60) * 1000
-        + qint64(parts[2].toDouble() * 1000);
+    return (parts[0].toLongLong() * 3600 + parts[1].toLongLong() * 60) * 1000 + qint64(parts[2].toDouble() * 1000);
 }
 
 QByteArray envelope(const QString &inner)
@@ -133,8 +132,8 @@ QByteArray DlnaRendererDouble::fetchHeader(const QByteArray &name) const
 QString DlnaRendererDouble::formatTime(qint64 milliseconds)
 {
     const qint64 seconds = milliseconds / 1000;
-    return QString::number(seconds / 3600) + u':' + QString::number(seconds / 60 % 60).rightJustified(2, u'0')
-        + u':' + QString::number(seconds % 60).rightJustified(2, u'0');
+    return QString::number(seconds / 3600) + u':' + QString::number(seconds / 60 % 60).rightJustified(2, u'0') + u':'
+        + QString::number(seconds % 60).rightJustified(2, u'0');
 }
 
 QString DlnaRendererDouble::xmlUnescape(QString text)
@@ -224,8 +223,8 @@ void DlnaRendererDouble::answerAction(QTcpSocket *socket, const DlnaRendererRequ
               envelope(u"<s:Fault><faultcode>s:Client</faultcode><faultstring>UPnPError</faultstring></s:Fault>"_s));
         return;
     }
-    const QString service = request.path.contains("RenderingControl") ? renderingControl.toString()
-                                                                        : avTransport.toString();
+    const QString service
+        = request.path.contains("RenderingControl") ? renderingControl.toString() : avTransport.toString();
     reply(socket, 200, "text/xml; charset=\"utf-8\"", perform(request.action, request.body, service));
 }
 
@@ -322,8 +321,9 @@ void DlnaRendererDouble::startProbe()
             _probedDuration = seconds;
         probe->deleteLater();
     });
-    probe->start(u"ffprobe"_s, {u"-v"_s, u"error"_s, u"-show_entries"_s, u"format=duration"_s, u"-of"_s,
-                                u"default=noprint_wrappers=1:nokey=1"_s, uri});
+    probe->start(u"ffprobe"_s,
+                 {u"-v"_s, u"error"_s, u"-show_entries"_s, u"format=duration"_s, u"-of"_s,
+                  u"default=noprint_wrappers=1:nokey=1"_s, uri});
 }
 
 void DlnaRendererDouble::reply(QTcpSocket *socket, int status, const QByteArray &contentType, const QByteArray &body)

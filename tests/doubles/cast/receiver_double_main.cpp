@@ -22,10 +22,10 @@ int main(int argc, char *argv[])
         "  description=<url>\n"
         "The renderer fetches the media it is given, like a television, and runs until it is stopped."_s);
     parser.addHelpOption();
-    const QCommandLineOption ssdpPort(u"ssdp-port"_s, u"UDP port of the SSDP responder (0: a free one)."_s,
-                                      u"port"_s, u"0"_s);
-    const QCommandLineOption rendererPort(u"renderer-port"_s, u"TCP port of the renderer (0: a free one)."_s,
-                                          u"port"_s, u"0"_s);
+    const QCommandLineOption ssdpPort(u"ssdp-port"_s, u"UDP port of the SSDP responder (0: a free one)."_s, u"port"_s,
+                                      u"0"_s);
+    const QCommandLineOption rendererPort(u"renderer-port"_s, u"TCP port of the renderer (0: a free one)."_s, u"port"_s,
+                                          u"0"_s);
     const QCommandLineOption name(u"name"_s, u"The renderer's friendly name."_s, u"text"_s, u"Living Room TV"_s);
     const QCommandLineOption noVolume(u"no-rendering-control"_s, u"Describe no RenderingControl service."_s);
     parser.addOptions({ssdpPort, rendererPort, name, noVolume});

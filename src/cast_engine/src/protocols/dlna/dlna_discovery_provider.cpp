@@ -70,9 +70,8 @@ DlnaDiscoveryProvider::DlnaDiscoveryProvider(SocketBinder socketBinder, Descript
         _descriptionFetcher = std::move(descriptionFetcher);
     } else {
         const auto timeout = _timings.dlnaDescriptionTimeout;
-        _descriptionFetcher = [timeout](QString url) {
-            return fetchDescription(std::move(url), timeout, maxDescriptionBytes);
-        };
+        _descriptionFetcher
+            = [timeout](QString url) { return fetchDescription(std::move(url), timeout, maxDescriptionBytes); };
     }
     _resendTimer.setSingleShot(true);
     QObject::connect(&_resendTimer, &QTimer::timeout, this, [this] { sendSearch(); });

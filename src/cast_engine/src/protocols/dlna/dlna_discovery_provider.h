@@ -44,8 +44,7 @@ public:
     /// Empty binder or fetcher: the defaults (`bindUdpSocket`, `fetchDescription` bounded by the
     /// timings).
     explicit DlnaDiscoveryProvider(SocketBinder socketBinder = {}, DescriptionFetcher descriptionFetcher = {},
-                                   SsdpSearchTarget target = {}, CastTimings timings = {},
-                                   QObject *parent = nullptr);
+                                   SsdpSearchTarget target = {}, CastTimings timings = {}, QObject *parent = nullptr);
     ~DlnaDiscoveryProvider() override;
 
     CastProtocol protocol() const override { return CastProtocol::Dlna; }

@@ -53,10 +53,10 @@ std::shared_ptr<DlnaSession> DlnaSession::fromDevice(const CastDevice &device, C
     const QString avTransport = metadata.value(u"avTransportControlUrl"_s);
     if (avTransport.isEmpty()) {
         const QString message = u"CastDevice "_s + quoted(device.name())
-             + u" is missing the DLNA AVTransport control URL in its metadata. This usually means the device was "
-               "not discovered by DlnaDiscoveryProvider, or the device description XML did not contain an "
-               "AVTransport service. Expected metadata key: \"avTransportControlUrl\". Available metadata keys: ["_s
-             + metadata.keys().join(u", "_s) + u']';
+            + u" is missing the DLNA AVTransport control URL in its metadata. This usually means the device was "
+              "not discovered by DlnaDiscoveryProvider, or the device description XML did not contain an "
+              "AVTransport service. Expected metadata key: \"avTransportControlUrl\". Available metadata keys: ["_s
+            + metadata.keys().join(u", "_s) + u']';
         throw std::invalid_argument(message.toStdString());
     }
     const auto optionalValue = [&metadata](const QString &key) {
@@ -141,9 +141,9 @@ QCoro::Task<void> DlnaSession::runLoad(CastMedia media)
             throw MediaLoadFailedException(u"The local file to cast does not exist."_s);
         size = file.size();
     }
-    auto setUri = sendAvTransport(
-        u"SetAVTransportURI"_s,
-        DlnaSoapBuilder::buildSetAVTransportURI(url, protocolInfoFor(media.type), size, media.title));
+    auto setUri
+        = sendAvTransport(u"SetAVTransportURI"_s,
+                          DlnaSoapBuilder::buildSetAVTransportURI(url, protocolInfoFor(media.type), size, media.title));
     co_await setUri;
     if (!self)
         co_return;
@@ -166,8 +166,8 @@ QCoro::Task<QString> DlnaSession::sendAvTransport(QString action, QString body)
         throw StateError(u"No AVTransport control URL available for "_s + quoted(device().name())
                          + u". Use DlnaSession.fromDevice() to auto-extract URLs from discovery metadata, or "
                            "ensure DlnaDeviceDescription has avTransportControlUrl set."_s);
-    auto request = _soap.sendAction(*_description.avTransportControlUrl,
-                                    DlnaSoapBuilder::avTransportService.toString(), action, body);
+    auto request = _soap.sendAction(*_description.avTransportControlUrl, DlnaSoapBuilder::avTransportService.toString(),
+                                    action, body);
     co_return co_await request;
 }
 
@@ -256,10 +256,9 @@ QCoro::Task<void> DlnaSession::poll()
 
         if (_description.renderingControlUrl) {
             try {
-                auto volumeRequest
-                    = _soap.sendAction(*_description.renderingControlUrl,
-                                       DlnaSoapBuilder::renderingControlService.toString(), u"GetVolume"_s,
-                                       DlnaSoapBuilder::buildGetVolume());
+                auto volumeRequest = _soap.sendAction(*_description.renderingControlUrl,
+                                                      DlnaSoapBuilder::renderingControlService.toString(),
+                                                      u"GetVolume"_s, DlnaSoapBuilder::buildGetVolume());
                 const QString volumeAnswer = co_await volumeRequest;
                 if (!self || _leaving)
                     co_return;

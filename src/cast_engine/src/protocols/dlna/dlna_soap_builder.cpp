@@ -65,8 +65,9 @@ QString DlnaSoapBuilder::buildSetAVTransportURI(const QString &url, const QStrin
                                                 std::optional<qint64> size, const QString &title)
 {
     const QString metadata = didlLite(url, protocolInfo, size, title);
-    return avTransport(u"SetAVTransportURI"_s, instanceOnly() + element(u"CurrentURI"_s, escapeXml(url))
-                                                   + element(u"CurrentURIMetaData"_s, escapeXml(metadata)));
+    return avTransport(u"SetAVTransportURI"_s,
+                       instanceOnly() + element(u"CurrentURI"_s, escapeXml(url))
+                           + element(u"CurrentURIMetaData"_s, escapeXml(metadata)));
 }
 
 QString DlnaSoapBuilder::buildPlay()
@@ -86,8 +87,9 @@ QString DlnaSoapBuilder::buildStop()
 
 QString DlnaSoapBuilder::buildSeek(std::chrono::milliseconds position)
 {
-    return avTransport(u"Seek"_s, instanceOnly() + element(u"Unit"_s, u"REL_TIME"_s)
-                                      + element(u"Target"_s, NetworkUtils::formatDuration(position)));
+    return avTransport(u"Seek"_s,
+                       instanceOnly() + element(u"Unit"_s, u"REL_TIME"_s)
+                           + element(u"Target"_s, NetworkUtils::formatDuration(position)));
 }
 
 QString DlnaSoapBuilder::buildGetPositionInfo()

@@ -20,8 +20,8 @@ public:
     /// CurrentURI holds `url` escaped once; CurrentURIMetaData holds the DIDL-Lite item escaped once more,
     /// so the title and URL inside it end up escaped twice. `size` becomes the res element's size
     /// attribute (local files only).
-    static QString buildSetAVTransportURI(const QString &url, const QString &protocolInfo,
-                                          std::optional<qint64> size, const QString &title);
+    static QString buildSetAVTransportURI(const QString &url, const QString &protocolInfo, std::optional<qint64> size,
+                                          const QString &title);
     static QString buildPlay();
     static QString buildPause();
     static QString buildStop();

@@ -48,7 +48,8 @@ std::chrono::milliseconds DlnaSoapParser::parseDuration(const QString &text)
     const qint64 seconds = nonNegativeNumber(QStringView(parts[2]).left(parts[2].indexOf(u'.')));
     // Bounded so that a hostile number cannot overflow the milliseconds.
     constexpr qint64 limit = 1'000'000'000;
-    return std::chrono::seconds(std::min(limit, hours) * 3600 + std::min(limit, minutes) * 60 + std::min(limit, seconds));
+    return std::chrono::seconds(std::min(limit, hours) * 3600 + std::min(limit, minutes) * 60
+                                + std::min(limit, seconds));
 }
 
 DlnaPositionInfo DlnaSoapParser::parsePositionInfo(const QString &response)
