@@ -7,6 +7,7 @@
 #include "doubles/cast/ssdp_responder_double.h"
 #include "doubles/fail_on_warnings.h"
 
+#include <QProcess>
 #include <QTest>
 #include <QUdpSocket>
 
@@ -201,7 +202,7 @@ private Q_SLOTS:
 
     void aSocketThatCannotBindEndsTheSearchWithTheError()
     {
-        QTest::ignoreMessage(QtWarningMsg, "DLNA search failed");
+        QTest::ignoreMessage(QtWarningMsg, "DLNA search failed: address in use");
         DlnaDiscoveryProvider provider([](const QHostAddress &, quint16) -> std::unique_ptr<QUdpSocket> {
             throw std::runtime_error("address in use");
         });
@@ -211,7 +212,38 @@ private Q_SLOTS:
         QVERIFY(recorder.events.isEmpty());
     }
 
+    void theReceiverDoubleProgramIsFound()
+    {
+        QProcess program;
+        program.start(QStringLiteral(RECEIVER_DOUBLE_PROGRAM), {u"--name"_s, u"Program TV"_s});
+        QVERIFY(program.waitForStarted(5000));
+        QMap<QString, QString> printed;
+        QTRY_VERIFY_WITH_TIMEOUT(readPorts(program, printed), 10000);
+        DlnaDiscoveryProvider provider(
+            {}, {}, {QHostAddress::LocalHost, quint16(printed.value(u"ssdp-port"_s).toUInt())}, shortTimings());
+        StreamRecorder<QList<CastDevice>> recorder(provider.startDiscovery(1s));
+        QTRY_VERIFY_WITH_TIMEOUT(!recorder.events.isEmpty(), 5000);
+        const CastDevice device = recorder.events.constLast().constFirst();
+        QCOMPARE(device.name(), u"Program TV"_s);
+        QCOMPARE(device.port(), printed.value(u"renderer-port"_s).toInt());
+        QCOMPARE(u"http://127.0.0.1:"_s + QString::number(device.port()) + u"/desc.xml"_s,
+                 printed.value(u"description"_s));
+        program.kill();
+        program.waitForFinished(5000);
+    }
+
 private:
+    /// Collects the program's "name=value" lines; true once all three arrived.
+    static bool readPorts(QProcess &program, QMap<QString, QString> &printed)
+    {
+        while (program.canReadLine()) {
+            const QString line = QString::fromUtf8(program.readLine()).trimmed();
+            printed.insert(line.section(u'=', 0, 0), line.section(u'=', 1));
+        }
+        return printed.contains(u"ssdp-port"_s) && printed.contains(u"renderer-port"_s)
+            && printed.contains(u"description"_s);
+    }
+
     std::unique_ptr<SsdpResponderDouble> responder;
     std::unique_ptr<DlnaRendererDouble> renderer;
     std::unique_ptr<RemoteMediaDouble> media;

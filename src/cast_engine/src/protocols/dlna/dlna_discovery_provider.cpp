@@ -113,8 +113,8 @@ void DlnaDiscoveryProvider::beginSearch()
         QObject::connect(_socket.get(), &QUdpSocket::readyRead, this, &DlnaDiscoveryProvider::onReadyRead);
         if (!sendSearch())
             throw std::runtime_error("cannot send the SSDP search: " + _socket->errorString().toStdString());
-    } catch (...) {
-        qCWarning(castLog) << "DLNA search failed";
+    } catch (const std::exception &error) {
+        qCWarning(castLog) << "DLNA search failed:" << error.what();
         _socket.reset();
         _devicesSource->addError(std::current_exception());
         _devicesSource->close();
