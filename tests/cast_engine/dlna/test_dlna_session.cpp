@@ -165,6 +165,8 @@ private Q_SLOTS:
         QFETCH(QString, path);
         QFETCH(CastMediaType, type);
         QFETCH(QString, route);
+        // Only the fetch reads the stream, so nothing of it is still running when the session leaves.
+        renderer->setProbesDuration(false);
         const auto session = connectedSession(*renderer);
         QVERIFY(runToEnd(session->loadMedia(media(_media.url(u"/media/"_s + path), type, false))).value);
         QVERIFY2(renderer->currentUri().startsWith(session->proxy().baseUrl() + route),

@@ -236,10 +236,10 @@ QByteArray DlnaRendererDouble::perform(const QString &action, const QByteArray &
         _state = u"STOPPED"_s;
         _positionBase = 0;
         _playClock.invalidate();
-        if (_fetchesMedia) {
+        if (_fetchesMedia)
             startFetch();
+        if (_fetchesMedia && _probesDuration)
             startProbe();
-        }
     } else if (action == u"Play"_s) {
         if (_state != u"PLAYING"_s) {
             _state = u"PLAYING"_s;

@@ -55,6 +55,8 @@ public:
     /// Whether SetAVTransportURI makes it fetch and probe the media (on by default).
     void setFetchesMedia(bool on) { _fetchesMedia = on; }
     void setFetchLimit(qint64 bytes) { _fetchLimit = bytes; }
+    /// Whether the fetch goes with an ffprobe of the same URL for TrackDuration (on by default).
+    void setProbesDuration(bool on) { _probesDuration = on; }
 
     QList<DlnaRendererRequest> requests() const { return _requests; }
     QList<DlnaRendererRequest> requestsFor(const QString &action) const;
@@ -101,6 +103,7 @@ private:
     QString _relTimeText;
     int _volume = 35;
     bool _fetchesMedia = true;
+    bool _probesDuration = true;
     qint64 _fetchLimit = 4 * 1024 * 1024;
     QList<DlnaRendererRequest> _requests;
 
