@@ -17,7 +17,6 @@ if ! command -v gmediarender >/dev/null; then
 fi
 
 name="dlna$$"
-eval "$("$lan" up "$name")"
 log=$(mktemp -t reelmonde-gmediarender-XXXXXX)
 renderer_pid=""
 cleanup() {
@@ -29,6 +28,15 @@ cleanup() {
   rm -f "$log"
 }
 trap cleanup EXIT
+eval "$("$lan" up "$name")"
+
+# A virtual adapter on the client side holds the multicast route, as a Hyper-V or VirtualBox adapter
+# may on a PC: the search must still go out on the interface that reaches the renderer.
+ip -n "$CAST_LAN_CLIENT_NS" link add virt0 type veth peer name virt1
+ip -n "$CAST_LAN_CLIENT_NS" addr add 10.214.0.2/24 dev virt0
+ip -n "$CAST_LAN_CLIENT_NS" link set virt1 up
+ip -n "$CAST_LAN_CLIENT_NS" link set virt0 multicast on up
+ip -n "$CAST_LAN_CLIENT_NS" route replace 224.0.0.0/4 dev virt0
 
 ip netns exec "$CAST_LAN_RECEIVER_NS" gmediarender -I "$CAST_LAN_RECEIVER_IF" -f "LAN Renderer" \
   -u 7d3f2a10-0000-4000-8000-00000000cafe -o gst --gstout-audiopipe "fakesink sync=true" \
