@@ -141,6 +141,27 @@ private Q_SLOTS:
         QCOMPARE(ids(recorder.events.constLast()), QStringList {DlnaRendererDouble::udn.toString()});
     }
 
+    void aFloodOfAnswersFetchesBoundedly()
+    {
+        MediaDoubleRoute hanging;
+        hanging.generatedSize = 100000;
+        hanging.pattern = "<x/>";
+        hanging.bytesPerSecond = 20;
+        media->setRoute("/hanging.xml", hanging);
+        QList<QByteArray> answers;
+        for (int i = 0; i < 40; ++i)
+            answers.append(SsdpResponderDouble::rendererAnswer(local(media->port(), "/hanging.xml"),
+                                                               "uuid:flood-" + QByteArray::number(i)));
+        responder->setAnswers(answers);
+        DlnaDiscoveryProvider provider({}, {}, {QHostAddress::LocalHost, responder->port()}, shortTimings());
+        StreamRecorder<QList<CastDevice>> recorder(provider.startDiscovery(1s));
+        QTRY_COMPARE(responder->received().size(), 2);
+        QTRY_COMPARE(media->requestsFor("/hanging.xml").size(), DlnaDiscoveryProvider::maxConcurrentFetches);
+        // Both searches have been answered in full; still no more fetches than the bound.
+        QTest::qWait(300);
+        QCOMPARE(media->requestsFor("/hanging.xml").size(), DlnaDiscoveryProvider::maxConcurrentFetches);
+    }
+
     void descriptionFetchLimits()
     {
         MediaDoubleRoute hanging;

@@ -165,21 +165,29 @@ void DlnaDiscoveryProvider::handleResponse(const QString &text, const QHostAddre
         qCInfo(castLog) << "DLNA answer from" << sender << "ignored: its location is not http on its own address";
         return;
     }
+    if (_fetchesRunning >= maxConcurrentFetches) {
+        qCInfo(castLog) << "DLNA answer from" << sender << "ignored: too many descriptions being fetched";
+        return;
+    }
     describe(*uuid, *response.location, _search);
 }
 
 QCoro::Task<void> DlnaDiscoveryProvider::describe(QString uuid, QString location, quint64 search)
 {
     QPointer self(this);
-    auto fetch = _descriptionFetcher(location);
+    ++_fetchesRunning;
     std::optional<CastDevice> device;
     try {
+        auto fetch = _descriptionFetcher(location);
         const QString document = co_await fetch;
         device = DlnaDeviceDescription::parse(document, location).toCastDevice();
     } catch (const std::exception &error) {
         qCInfo(castLog) << "DLNA renderer" << uuid << "dropped:" << error.what();
     }
-    if (!self || !device || search != _search)
+    if (!self)
+        co_return;
+    --_fetchesRunning;
+    if (!device || search != _search)
         co_return;
     if (!_devices.contains(uuid))
         _order.append(uuid);

@@ -40,6 +40,9 @@ public:
 
     /// The largest description read; a longer one drops its renderer.
     static constexpr qint64 maxDescriptionBytes = 256 * 1024;
+    /// Description fetches running at once; answers beyond them are ignored (the renderer answers
+    /// the repeated search once more), so a flood of answers cannot pile up fetches.
+    static constexpr int maxConcurrentFetches = 16;
 
     /// Empty binder or fetcher: the defaults (`bindUdpSocket`, `fetchDescription` bounded by the
     /// timings).
@@ -80,6 +83,7 @@ private:
     std::map<QString, CastDevice> _devices;
     /// Counts searches, so that a description fetched for an earlier one is dropped.
     quint64 _search = 0;
+    int _fetchesRunning = 0;
     QByteArray _datagram;
 };
 
