@@ -7,7 +7,10 @@
 // file's, not the request's.
 inline QString goldenText(const QString &name)
 {
-    QFile file(QStringLiteral(DLNA_GOLDEN_DIR "/") + name);
+    const QString folder = qEnvironmentVariable("DLNA_GOLDEN_DIR");
+    if (folder.isEmpty())
+        qFatal("DLNA_GOLDEN_DIR names no folder: run the test through ctest");
+    QFile file(folder + u'/' + name);
     if (!file.open(QIODevice::ReadOnly))
         qFatal("missing golden file %s", qPrintable(name));
     QByteArray bytes = file.readAll();

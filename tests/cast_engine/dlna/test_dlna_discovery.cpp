@@ -235,8 +235,10 @@ private Q_SLOTS:
 
     void theReceiverDoubleProgramIsFound()
     {
+        const QString path = qEnvironmentVariable("RECEIVER_DOUBLE_PROGRAM");
+        QVERIFY2(!path.isEmpty(), "RECEIVER_DOUBLE_PROGRAM names no program: run the test through ctest");
         QProcess program;
-        program.start(QStringLiteral(RECEIVER_DOUBLE_PROGRAM), {u"--name"_s, u"Program TV"_s});
+        program.start(path, {u"--name"_s, u"Program TV"_s});
         QVERIFY(program.waitForStarted(5000));
         QMap<QString, QString> printed;
         QTRY_VERIFY_WITH_TIMEOUT(readPorts(program, printed), 10000);
