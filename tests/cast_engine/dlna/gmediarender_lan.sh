@@ -16,6 +16,11 @@ if ! command -v gmediarender >/dev/null; then
   exit 77
 fi
 
+# A run killed at its time-out cannot remove its LAN; the next run does, once that run's shell is gone.
+for stale in $(ip netns list | sed -n 's/^reelmonde-dlna\([0-9]*\)-rx.*/\1/p'); do
+  kill -0 "$stale" 2>/dev/null || "$lan" down "dlna$stale"
+done
+
 name="dlna$$"
 log=$(mktemp -t reelmonde-gmediarender-XXXXXX)
 renderer_pid=""
