@@ -187,6 +187,15 @@ private Q_SLOTS:
         QVERIFY(runToEnd(session->disconnect()).value);
     }
 
+    void aConnectWithoutMediaLeavesTheRendererAlone()
+    {
+        const auto session = connectedSession(*renderer);
+        QCOMPARE(session->state(), SessionState::Connected);
+        QVERIFY(runToEnd(session->disconnect()).value);
+        QCOMPARE(session->state(), SessionState::Disconnected);
+        QVERIFY(renderer->requests().isEmpty());
+    }
+
     void aLocalHlsPlaylistIsRefusedBeforeAnyRequest()
     {
         const auto session = connectedSession(*renderer);

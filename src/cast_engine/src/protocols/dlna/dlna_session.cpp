@@ -141,6 +141,7 @@ QCoro::Task<void> DlnaSession::runLoad(CastMedia media)
             throw MediaLoadFailedException(u"The local file to cast does not exist."_s);
         size = file.size();
     }
+    _sentMedia = true;
     auto setUri
         = sendAvTransport(u"SetAVTransportURI"_s,
                           DlnaSoapBuilder::buildSetAVTransportURI(url, protocolInfoFor(media.type), size, media.title));
@@ -212,11 +213,14 @@ QCoro::Task<void> DlnaSession::doDisconnect()
     _leaving = true;
     stopPolling();
     _pendingStartPosition.reset();
-    try {
-        auto stop = sendAvTransport(u"Stop"_s, DlnaSoapBuilder::buildStop());
-        co_await stop;
-    } catch (const std::exception &error) {
-        qCInfo(castLog) << "DLNA Stop failed at disconnect:" << error.what();
+    // A renderer this session never gave media plays someone else's: it is left alone.
+    if (_sentMedia) {
+        try {
+            auto stop = sendAvTransport(u"Stop"_s, DlnaSoapBuilder::buildStop());
+            co_await stop;
+        } catch (const std::exception &error) {
+            qCInfo(castLog) << "DLNA Stop failed at disconnect:" << error.what();
+        }
     }
     if (self)
         _proxy->stop();

@@ -23,6 +23,9 @@ class MediaProxy;
 /// Many televisions report "STOPPED" while they still fetch the media, so after a load (and after a
 /// play that restarts a stopped renderer) "STOPPED" counts only once the renderer has reported playing
 /// or paused, or once `dlnaStoppedGrace` has passed; a genuine stop ends polling until `play`.
+///
+/// Disconnect stops the renderer only when this session gave it media: connecting alone sends nothing,
+/// so a television playing something else is never stopped by a mere connect and disconnect.
 class DlnaSession : public CastSession
 {
     Q_OBJECT
@@ -79,6 +82,8 @@ private:
     QElapsedTimer _awaitingSince;
     /// Whether a media was loaded, so that play may restart polling.
     bool _hasMedia = false;
+    /// Whether a load reached the renderer (SetAVTransportURI sent), so that disconnect stops it.
+    bool _sentMedia = false;
     /// Set when disconnect begins: a poll still in flight reports and asks nothing more.
     bool _leaving = false;
 };
