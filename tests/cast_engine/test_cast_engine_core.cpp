@@ -394,6 +394,8 @@ private Q_SLOTS:
         QCOMPARE(timings.chromecastStatusPoll, 1s);
         QCOMPARE(timings.airplayPlaybackPoll, 1s);
         QCOMPARE(timings.dlnaPoll, 1s);
+        QCOMPARE(timings.dlnaSoapTimeout, 10s);
+        QCOMPARE(timings.dlnaStoppedGrace, 10s);
     }
 };
 

@@ -40,6 +40,11 @@ struct CastTimings
 
     /// DLNA
     std::chrono::milliseconds dlnaPoll = std::chrono::seconds(1);
+    /// Our bound on every SOAP request, so that a renderer that hangs cannot keep a poll in flight.
+    std::chrono::milliseconds dlnaSoapTimeout = std::chrono::seconds(10);
+    /// After a load, how long a renderer's "STOPPED" is taken for loading until it has reported playing
+    /// or paused; many televisions report it while they still fetch the media.
+    std::chrono::milliseconds dlnaStoppedGrace = std::chrono::seconds(10);
 };
 
 } // namespace cast_engine
