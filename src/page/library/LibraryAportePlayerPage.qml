@@ -311,8 +311,9 @@ Page {
         objectName: "playerCentreButtons"
         anchors.centerIn: parent
         spacing: 28
-        opacity: controls.controlsVisible && !controller.waitingForResume ? 1 : 0
-        visible: opacity > 0
+        opacity: controls.controlsVisible && !controller.waitingForResume && !endOffers.covering ? 1 : 0
+        // An offer takes their place at once; they do not fade over it.
+        visible: opacity > 0 && !endOffers.covering
 
         Behavior on opacity {
             NumberAnimation {
@@ -354,8 +355,8 @@ Page {
         anchors.bottom: parent.bottom
         height: bottomColumn.implicitHeight + 12
         color: Theme.withAlpha(Theme.shadowColor, 0.55)
-        opacity: controls.controlsVisible ? 1 : 0
-        visible: opacity > 0
+        opacity: controls.controlsVisible && !endOffers.covering ? 1 : 0
+        visible: opacity > 0 && !endOffers.covering
 
         Behavior on opacity {
             NumberAnimation {
