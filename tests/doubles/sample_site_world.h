@@ -2,6 +2,7 @@
 
 #include "doubles/sample_media_servers.h"
 #include "doubles/sample_site.h"
+#include "doubles/sample_site_aporte.h"
 #include "doubles/sample_site_catalogue.h"
 #include "doubles/sample_site_community.h"
 #include "doubles/sample_site_episodes.h"
@@ -10,7 +11,8 @@
 class SiteDouble;
 
 /// The whole sample site as `reelmonde-site-double` serves it: the members, their community, the catalogue
-/// with its lists and reviews, and the members' media servers, each part answering from the others' state.
+/// with its lists and reviews, the members' media servers and the series' contribution played from them, each part
+/// answering from the others' state.
 class SampleSiteWorld
 {
 public:
@@ -28,4 +30,5 @@ public:
     SampleMediaServers mediaServers {sample};
     SampleSiteRatingVoters ratingVoters {sample, catalogue};
     SampleSiteEpisodes episodes {sample};
+    SampleSiteAporte aporte {sample, mediaServers};
 };
