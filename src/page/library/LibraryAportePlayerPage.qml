@@ -527,8 +527,8 @@ Page {
         thumbnailUrl: root.thumbnailUrl
         exitAction: root.onExit
         episodePlaylist: root.episodePlaylist
-        // A page being left or replaced offers nothing more and opens nothing.
-        shown: root.StackView.status === StackView.Active
+        // A page being left or replaced offers nothing more and opens nothing; a page outside a stack is shown.
+        shown: !root.StackView.view || root.StackView.status === StackView.Active
     }
 
     Component {

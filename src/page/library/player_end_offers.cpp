@@ -15,6 +15,7 @@
 #include "widget/library_entry_watched_sheet.h"
 #include "widget/ui_kit.h"
 
+#include <QJSValue>
 #include <QQmlEngine>
 
 using namespace Qt::StringLiterals;
@@ -171,6 +172,9 @@ std::optional<SeriesEpisodePlaylist> PlayerEndOffers::playlistFrom(const QVarian
 {
     if (value.metaType() == QMetaType::fromType<SeriesEpisodePlaylist>())
         return value.value<SeriesEpisodePlaylist>();
+    // A script object (from QML) is read as the map it holds.
+    if (value.metaType() == QMetaType::fromType<QJSValue>())
+        return playlistFrom(value.value<QJSValue>().toVariant());
     if (value.metaType() != QMetaType::fromType<QVariantMap>())
         return std::nullopt;
     const QVariantMap map = value.toMap();

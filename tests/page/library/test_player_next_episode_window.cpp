@@ -123,6 +123,38 @@ private Q_SLOTS:
         QTRY_VERIFY(page.overlayShown());
     }
 
+    // The redeemed URL goes through the player's rule of what it opens: a refused one ends on the new page's
+    // open error.
+    void aRefusedMediaUrlEndsOnTheOpenError()
+    {
+        Page page;
+        QVERIFY(page.start(1200, true));
+        page.backend.site.route(
+            "POST", redeemPath(),
+            ScriptedResponse::json(200,
+                                   QJsonObject {{u"success"_s, true}, {u"media_url"_s, u"ftp://127.0.0.1/e2.mkv"_s}}));
+        // The playlist as the contribution's file maps, as a driver hands it over.
+        QVariantList items;
+        for (const SeriesEpisodeCue &episode : threeEpisodes(0).cues)
+            items.append(QVariantMap {{u"file_name"_s, episode.fileName}, {u"label"_s, episode.label}});
+        const QVariantMap files {{u"items"_s, items},
+                                 {u"currentFileName"_s, items.first().toMap().value(u"file_name"_s)},
+                                 {u"contentType"_s, u"serie"_s},
+                                 {u"entryId"_s, 42}};
+        openAndPlay(page, {{u"episodeRef"_s, u"1x01"_s}, {u"episodePlaylist"_s, files}});
+        QQuickItem *firstPage = page.window.topPage();
+        QVERIFY(offersOf(page)->episodePlaylist());
+        QCOMPARE(offersOf(page)->episodePlaylist()->cues.size(), 3);
+        playToTheEnd(page);
+        QTRY_VERIFY(page.window.item(u"playerWatchNext"_s));
+        page.window.click(page.window.item(u"playerWatchNext"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(page.window.topPage() != firstPage, 10000);
+        QVERIFY(page.window.settled());
+        QTRY_VERIFY_WITH_TIMEOUT(page.controller()->openFailed(), 10000);
+        QTRY_COMPARE(page.snack(), S::current()->libraryVideoOpenError());
+        QCOMPARE(page.window.topPage()->property("title").toString(), u"1x02 · The Road"_s);
+    }
+
     void afterTheLastEpisodeOnlyClose()
     {
         Page page;
