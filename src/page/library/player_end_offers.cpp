@@ -139,7 +139,7 @@ void PlayerEndOffers::setThumbnailUrl(const QString &url)
     Q_EMIT parametersChanged();
 }
 
-void PlayerEndOffers::setExitAction(const QVariant &action)
+void PlayerEndOffers::setExitAction(const QJSValue &action)
 {
     _exitAction = action;
     Q_EMIT parametersChanged();
@@ -165,7 +165,10 @@ void PlayerEndOffers::setSuppressed(bool suppressed)
     if (suppressed == _suppressed)
         return;
     _suppressed = suppressed;
+    if (_controls)
+        _controls->setActivityHeld(covering());
     Q_EMIT suppressedChanged();
+    Q_EMIT offersChanged();
 }
 
 std::optional<SeriesEpisodePlaylist> PlayerEndOffers::playlistFrom(const QVariant &value)
@@ -375,7 +378,7 @@ QVariantMap PlayerEndOffers::nextPageProperties(const QString &mediaUrl, const S
             {u"entry"_s, _entry},
             {u"contentType"_s, contentType},
             {u"episodePlaylist"_s, QVariant::fromValue(playlist.atIndex(nextIndex))},
-            {u"onExit"_s, _exitAction}};
+            {u"onExit"_s, QVariant::fromValue(_exitAction)}};
 }
 
 void PlayerEndOffers::replacePage(const QVariantMap &properties)

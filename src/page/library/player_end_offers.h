@@ -2,6 +2,7 @@
 
 #include "utils/series_episode_playlist.h"
 
+#include <QJSValue>
 #include <QObject>
 #include <QPointer>
 #include <QQuickItem>
@@ -47,7 +48,7 @@ class PlayerEndOffers : public QObject
         QString metadataSourceUrl READ metadataSourceUrl WRITE setMetadataSourceUrl NOTIFY parametersChanged FINAL)
     Q_PROPERTY(QString thumbnailUrl READ thumbnailUrl WRITE setThumbnailUrl NOTIFY parametersChanged FINAL)
     /// The page's exit action, handed on unchanged to the next episode's page.
-    Q_PROPERTY(QVariant exitAction READ exitAction WRITE setExitAction NOTIFY parametersChanged FINAL)
+    Q_PROPERTY(QJSValue exitAction READ exitAction WRITE setExitAction NOTIFY parametersChanged FINAL)
     /// A SeriesEpisodePlaylist, or the contribution's files as a map ("items", "currentFileName", optional
     /// "currentEpisodeRef", "displayLabel", "thumbnailUrl", "priceLabel", "contentType", "entryId") that the
     /// playlist builder reads; anything else is no playlist.
@@ -106,8 +107,8 @@ public:
     void setMetadataSourceUrl(const QString &url);
     QString thumbnailUrl() const { return _thumbnailUrl; }
     void setThumbnailUrl(const QString &url);
-    QVariant exitAction() const { return _exitAction; }
-    void setExitAction(const QVariant &action);
+    QJSValue exitAction() const { return _exitAction; }
+    void setExitAction(const QJSValue &action);
     QVariant episodePlaylistValue() const { return _playlistValue; }
     void setEpisodePlaylist(const QVariant &playlist);
     const std::optional<SeriesEpisodePlaylist> &episodePlaylist() const { return _playlist; }
@@ -121,7 +122,11 @@ public:
     bool loadingNextEpisode() const { return _loadingNextEpisode; }
     bool endHandled() const { return _endHandled; }
     bool endOfferDismissed() const { return _endOfferDismissed; }
-    bool covering() const { return _showNextEpisodeOffer || _showWatchEndOffer || _loadingNextEpisode; }
+    /// A cast holds the offers off (they come back when it ends); the loading scrim stays.
+    bool covering() const
+    {
+        return ((_showNextEpisodeOffer || _showWatchEndOffer) && !_suppressed) || _loadingNextEpisode;
+    }
     bool hasNextEpisode() const { return _playlist && _playlist->hasNext(); }
     QString nextEpisodeSubtitle() const;
     bool nextEpisodeFree() const;
@@ -199,7 +204,7 @@ private:
     QString _title;
     QString _metadataSourceUrl;
     QString _thumbnailUrl;
-    QVariant _exitAction;
+    QJSValue _exitAction;
     QVariant _playlistValue;
     std::optional<SeriesEpisodePlaylist> _playlist;
     bool _shown = true;

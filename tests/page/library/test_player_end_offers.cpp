@@ -228,6 +228,14 @@ private Q_SLOTS:
         QVERIFY(offers.controls.controlsVisible());
         QVERIFY(!offers.controls.activityHeld());
 
+        // A cast that starts over a shown offer gives the controls back to the member.
+        Offers casting(&_fixture.kit);
+        casting.step(u"done"_s);
+        casting.step(u"suppress"_s);
+        QVERIFY(!casting.offers.covering());
+        casting.controls.activity();
+        QVERIFY(casting.controls.controlsVisible());
+
         Offers logging(&_fixture.kit);
         logging.step(u"done"_s);
         logging.step(u"log"_s);

@@ -1,6 +1,7 @@
 #include "doubles/fail_on_warnings.h"
 #include "end_offer_window_fixture.h"
 
+#include <QJSValue>
 #include <QJsonDocument>
 #include <QQuickStyle>
 
@@ -40,8 +41,10 @@ private Q_SLOTS:
             ScriptedResponse::json(200,
                                    QJsonObject {{u"success"_s, true}, {u"mode"_s, u"ON"_s}, {u"media_url"_s, nextUrl}})
                 .after(1500ms));
+        const QJSValue exitAction = page.window.shell.engine->evaluate(u"(function () {})"_s);
         openAndPlay(page,
-                    {{u"episodeRef"_s, u"1x01"_s},
+                    {{u"onExit"_s, QVariant::fromValue(exitAction)},
+                     {u"episodeRef"_s, u"1x01"_s},
                      {u"title"_s, u"1x01 · Pilot"_s},
                      {u"contentType"_s, u"serie"_s},
                      {u"episodePlaylist"_s, QVariant::fromValue(threeEpisodes(0))}});
@@ -77,6 +80,8 @@ private Q_SLOTS:
         QCOMPARE(page.window.topPage()->property("episodeRef").toString(), u"1x02"_s);
         QCOMPARE(page.window.topPage()->property("mediaUrl").toString(), nextUrl);
         QCOMPARE(offersOf(page)->episodePlaylist(), std::optional(threeEpisodes(1)));
+        // The exit action goes with the page (the home page refreshes its rows after the last episode).
+        QVERIFY(page.window.topPage()->property("onExit").value<QJSValue>().isCallable());
         QCOMPARE(page.backend.site.requestsTo(redeemPath()).size(), 1);
         const QJsonObject sent
             = QJsonDocument::fromJson(page.backend.site.requestsTo(redeemPath()).first().body).object();
