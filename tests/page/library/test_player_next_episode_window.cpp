@@ -57,6 +57,11 @@ private Q_SLOTS:
         QCOMPARE(textOf(page, u"playerWatchNextCostText"_s), u"Free"_s);
         QVERIFY(!page.window.item(u"playerWatchNextTicket"_s));
         QCOMPARE(page.window.item(u"playerWatchNext"_s)->property("variant").toString(), u"free"_s);
+        // The free style of the kit: the tertiary container under its own label colour.
+        QQuickItem *watchNext = page.window.item(u"playerWatchNext"_s);
+        QCOMPARE(watchNext->property("background").value<QQuickItem *>()->property("color").value<QColor>(),
+                 QColor(0x4F, 0x2B, 0xC2));
+        QCOMPARE(watchNext->property("foreground").value<QColor>(), QColor(0xEE, 0xE6, 0xFF));
         QTRY_VERIFY_WITH_TIMEOUT(deletesOf(page, u"?episode_ref=1x01"_s) >= 2, 5000);
         QTest::mouseMove(page.window.shell.window(), QPoint(width / 2, 100));
         QVERIFY(page.overlayHidden());
