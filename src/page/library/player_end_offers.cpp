@@ -18,6 +18,8 @@
 #include <QJSValue>
 #include <QQmlEngine>
 
+#include <QCoroTask>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -336,8 +338,14 @@ void PlayerEndOffers::redeemNextEpisode()
     const SeriesEpisodePlaylist playlist = *_playlist;
     const SeriesEpisodeCue cue = *nextCue();
     // The site decides whether tickets are spent: none for a file already played online.
-    ReelmondeApi::AporteRedeem redeem {_entryId,       u"ON"_s,      cue.fileName, cue.label, playlist.displayLabel,
-                                       cue.episodeRef, std::nullopt, std::nullopt};
+    // Online play of the contribution's own file: no source and no media URL.
+    ReelmondeApi::AporteRedeem redeem;
+    redeem.entryId = _entryId;
+    redeem.mode = u"ON"_s;
+    redeem.fileName = cue.fileName;
+    redeem.label = cue.label;
+    redeem.displayLabel = playlist.displayLabel;
+    redeem.episodeRef = cue.episodeRef;
     QCoro::Task<QVariantMap> request = ReelmondeApi::postLibraryEntryAporteRedeem(std::move(redeem));
     // A page left or closed meanwhile opens nothing.
     QCoro::connect(std::move(request), this, [this, playlist](const QVariantMap &answer) {
