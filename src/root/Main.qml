@@ -68,6 +68,9 @@ ApplicationWindow {
         function onPagePopped() {
             stack.pop()
         }
+        function onPageReplaced(page) {
+            stack.replace(page.source, page.properties)
+        }
     }
     Connections {
         target: ThemeProvider

@@ -63,6 +63,15 @@ QCoro::Task<QVariant> AppNavigation::pushPlayerPage(QVariantMap properties)
     co_return co_await std::move(page);
 }
 
+QCoro::Task<QVariant> AppNavigation::replaceWithPlayerPage(QVariantMap properties)
+{
+    if (!_router)
+        co_return QVariant();
+    QCoro::Task<QVariant> page
+        = _router->replaceTopPage(pageSource(u"Pages/Library/LibraryAportePlayerPage.qml"_s), properties);
+    co_return co_await std::move(page);
+}
+
 QCoro::Task<QVariant> AppNavigation::pushMediaSettingsPage()
 {
     if (!_router)

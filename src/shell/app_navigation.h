@@ -36,6 +36,9 @@ public:
     QCoro::Task<QVariant> pushPublicProfileById(int userId);
     /// Pushes the player page with its start properties; completes when it is closed.
     QCoro::Task<QVariant> pushPlayerPage(QVariantMap properties);
+    /// Puts a player page with its start properties in place of the top page (the next episode); completes
+    /// when it is closed.
+    QCoro::Task<QVariant> replaceWithPlayerPage(QVariantMap properties);
     /// Pushes "My content"; completes when it is closed.
     QCoro::Task<QVariant> pushMediaSettingsPage();
     /// Pushes the general settings; completes when they are closed.

@@ -160,6 +160,23 @@ QCoro::Task<QVariant> AppRouter::pushPage(QUrl source, QVariantMap properties)
     co_return result;
 }
 
+QCoro::Task<QVariant> AppRouter::replaceTopPage(QUrl source, QVariantMap properties)
+{
+    if (_stack.isEmpty()) {
+        QCoro::Task<QVariant> pushed = pushPage(std::move(source), std::move(properties));
+        co_return co_await std::move(pushed);
+    }
+    const Entry replaced = _stack.takeLast();
+    auto slot = std::make_shared<PendingResult>();
+    _stack.append(Entry {_nextKey++, replaced.location, RoutePage {std::move(source), std::move(properties)}, slot});
+    Q_EMIT pageReplaced(viewPage(_stack.constLast()));
+    Q_EMIT locationChanged();
+    replaced.result->complete({});
+    ResultAwaiter awaiter {slot};
+    QVariant result = co_await awaiter;
+    co_return result;
+}
+
 void AppRouter::go(const QString &location, const QVariant &extra)
 {
     goTo(location, extra);

@@ -64,6 +64,10 @@ public:
     /// Puts a page that has no path of its own (contact, FAQ, change log) on top, created from
     /// `source` with `properties`; the location stays the one below it. Completes as `push` does.
     QCoro::Task<QVariant> pushPage(QUrl source, QVariantMap properties = {});
+    /// Puts a page without a path in place of the top page, keeping the location below; the replaced page is
+    /// torn down as by a pop, and whoever awaited it completes with nothing. Completes as `push` does, with
+    /// the new page's result. With an empty stack it pushes.
+    QCoro::Task<QVariant> replaceTopPage(QUrl source, QVariantMap properties = {});
 
     /// Replaces the whole stack with the page of `location`.
     Q_INVOKABLE void go(const QString &location, const QVariant &extra = {});
@@ -78,6 +82,8 @@ Q_SIGNALS:
     void stackReplaced(const QVariantList &pages);
     void pagePushed(const QVariantMap &page);
     void pagePopped();
+    /// The top page gives way to `page` (a map as for pagePushed).
+    void pageReplaced(const QVariantMap &page);
 
 private:
     struct PendingResult

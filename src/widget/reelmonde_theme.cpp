@@ -59,6 +59,14 @@ QColor ReelmondeTheme::tertiary() const
 {
     return QColor(0x7C, 0x4D, 0xFF);
 }
+QColor ReelmondeTheme::tertiaryContainer() const
+{
+    return QColor(0x4F, 0x2B, 0xC2);
+}
+QColor ReelmondeTheme::onTertiaryContainer() const
+{
+    return QColor(0xEE, 0xE6, 0xFF);
+}
 QColor ReelmondeTheme::error() const
 {
     return QColor(0xD5, 0x00, 0x32);

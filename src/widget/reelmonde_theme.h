@@ -30,6 +30,11 @@ class ReelmondeTheme : public QObject
     Q_PROPERTY(QColor onSecondary READ onSecondary CONSTANT FINAL)
     /// The violet of fills and progress.
     Q_PROPERTY(QColor tertiary READ tertiary CONSTANT FINAL)
+    /// Fill of the free contribution actions (a file already played online): a deep violet, the same in
+    /// both themes, that white labels stand on.
+    Q_PROPERTY(QColor tertiaryContainer READ tertiaryContainer CONSTANT FINAL)
+    /// Label and icon colour on tertiaryContainer.
+    Q_PROPERTY(QColor onTertiaryContainer READ onTertiaryContainer CONSTANT FINAL)
     /// Error colour.
     Q_PROPERTY(QColor error READ error CONSTANT FINAL)
     /// Text on the error colour.
@@ -164,6 +169,8 @@ public:
     QColor secondary() const;
     QColor onSecondary() const;
     QColor tertiary() const;
+    QColor tertiaryContainer() const;
+    QColor onTertiaryContainer() const;
     QColor error() const;
     QColor onError() const;
     QColor surface() const;

@@ -46,6 +46,8 @@ bool SampleMediaServers::serveSampleFilm(const QString &cacheDirectory, QString 
         return false;
     for (const MediaServerDouble::File &file : std::as_const(home.files))
         home.media.insert(file.path, {film->film, film->hlsDirectory, film->subtitle});
+    for (const QString &path : std::as_const(onlinePaths))
+        home.media.insert(path, {film->film, film->hlsDirectory, film->subtitle});
     return true;
 }
 

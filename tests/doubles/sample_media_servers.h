@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 class SampleSite;
 class SiteDouble;
@@ -30,6 +31,10 @@ public:
 
     /// The token the site issued last for a member and server; empty when none.
     QString lastIssued(int memberId, const QString &serverId) const;
+
+    /// Paths the home server plays without listing them in its index (the contribution's episodes); the
+    /// sample film serves them too.
+    QStringList onlinePaths;
 
     MediaServerDouble home {QStringLiteral("srv-home"), QStringLiteral("Reelmonde NAS (living room)")};
     MediaServerDouble friendServer {QStringLiteral("srv-friend"), QStringLiteral("Ana's server")};

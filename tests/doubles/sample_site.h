@@ -123,6 +123,7 @@ private:
     friend class SampleSiteRatingVoters;
     friend class SampleSiteEpisodes;
     friend class SampleSiteEntryNeighbours;
+    friend class SampleSiteAporte;
     /// The member signed in with the request's bearer token, or null.
     const Member *memberFor(const RecordedRequest &request) const;
 

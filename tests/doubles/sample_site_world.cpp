@@ -19,6 +19,9 @@ bool SampleSiteWorld::install(SiteDouble &site)
 {
     if (!mediaServers.listen())
         return false;
+    // Before the sample site, whose refusal of every contribution it replaces: patterns match in the order
+    // they were installed.
+    aporte.install(site);
     sample.install(site);
     community.install(site);
     catalogue.install(site);

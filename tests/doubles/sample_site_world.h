@@ -2,6 +2,7 @@
 
 #include "doubles/sample_media_servers.h"
 #include "doubles/sample_site.h"
+#include "doubles/sample_site_aporte.h"
 #include "doubles/sample_site_catalogue.h"
 #include "doubles/sample_site_community.h"
 #include "doubles/sample_site_entry_neighbours.h"
@@ -11,7 +12,8 @@
 class SiteDouble;
 
 /// The whole sample site as `reelmonde-site-double` serves it: the members, their community, the catalogue
-/// with its lists and reviews, and the members' media servers, each part answering from the others' state.
+/// with its lists and reviews, the members' media servers and the series' contribution played from them, each part
+/// answering from the others' state.
 class SampleSiteWorld
 {
 public:
@@ -30,4 +32,5 @@ public:
     SampleSiteRatingVoters ratingVoters {sample, catalogue};
     SampleSiteEpisodes episodes {sample};
     SampleSiteEntryNeighbours neighbours {sample};
+    SampleSiteAporte aporte {sample, mediaServers};
 };

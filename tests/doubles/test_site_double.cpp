@@ -1,10 +1,13 @@
 #include "api/api_client.h"
 #include "api/reelmonde_api.h"
 #include "core/app_state.h"
+#include "core/url_encoding.h"
 #include "doubles/sample_site.h"
 #include "doubles/sample_site_library.h"
+#include "doubles/sample_site_world.h"
 #include "doubles/site_double.h"
 #include "doubles/task_wait.h"
+#include "generated/s.h"
 
 #include <QElapsedTimer>
 #include <QJsonArray>
@@ -27,6 +30,7 @@ private Q_SLOTS:
     void sampleSiteAccountPasswords();
     void sampleCatalogueBrowses_data();
     void sampleCatalogueBrowses();
+    void sampleSeriesContribution();
 
 private:
     std::unique_ptr<SiteDouble> _site;
@@ -198,3 +202,55 @@ void TestSiteDouble::sampleCatalogueBrowses()
 
 QTEST_GUILESS_MAIN(TestSiteDouble)
 #include "test_site_double.moc"
+
+// The series' contribution: its episodes with the one already played online, online play granted with a
+// media URL of the home server, free for a file played before and at the price otherwise, refused for too
+// few tickets, and a scripted answer in place of the rules.
+void TestSiteDouble::sampleSeriesContribution()
+{
+    S::load(u"en"_s);
+    SampleSiteWorld world;
+    QVERIFY(world.install(*_site));
+    const auto signIn = [this](const QString &login) {
+        const QVariantMap answer = awaitTask(ReelmondeApi::login(login, SampleSite::samplePassword.toString()));
+        _state->setAuthToken(answer.value(u"token"_s).toString());
+    };
+    const auto redeem = [](const QString &fileName) {
+        return awaitTask(ReelmondeApi::postLibraryEntryAporteRedeem(SampleSiteAporte::seriesEntryId, u"ON"_s, fileName,
+                                                                    {}, u"Twin Peaks"_s, std::nullopt));
+    };
+    signIn(u"cinefilo"_s);
+    const QVariantMap aporte = awaitTask(ReelmondeApi::getLibraryEntryAporte(SampleSiteAporte::seriesEntryId))
+                                   .value(u"entryAporte"_s)
+                                   .toMap();
+    const QVariantList items = aporte.value(u"media"_s).toMap().value(u"items"_s).toList();
+    QCOMPARE(items.size(), 3);
+    QCOMPARE(items.at(0).toMap().value(u"already_online"_s), QVariant(true));
+    QCOMPARE(items.at(1).toMap().value(u"already_online"_s), QVariant(false));
+    QCOMPARE(aporte.value(u"aporte"_s).toMap().value(u"tickets_online"_s), QVariant(u"8"_s));
+    QCOMPARE(awaitTask(ReelmondeApi::getLibraryEntryAporte(101)).value(u"code"_s),
+             QVariant(u"library_aporte_forbidden"_s));
+
+    const QString second = world.aporte.episodes.at(1).fileName;
+    const QVariantMap free = redeem(world.aporte.episodes.at(0).fileName);
+    QCOMPARE(free.value(u"success"_s), QVariant(true));
+    QCOMPARE(free.value(u"spent_tickets"_s), QVariant(0));
+    // The file's path on the home server, form-encoded as every media-server URL is.
+    const QString url = free.value(u"media_url"_s).toString();
+    QVERIFY(url.startsWith(world.mediaServers.home.url(MediaServerDouble::Address::Lan) + u"/api/v1/stream?"_s));
+    QVERIFY(url.contains(formQuery({{u"path"_s, SampleSiteAporte::serverPath(world.aporte.episodes.at(0).fileName)}})));
+    QCOMPARE(redeem(second).value(u"spent_tickets"_s), QVariant(SampleSiteAporte::onlinePrice));
+    QCOMPARE(world.sample.members.at(0).ticketsCurrent, 640 - SampleSiteAporte::onlinePrice);
+    QCOMPARE(redeem(second).value(u"spent_tickets"_s), QVariant(0));
+
+    world.aporte.nextRedeemAnswer = ScriptedResponse::json(200, QByteArray(R"({"success":true,"media_url":""})"));
+    const QVariantMap empty = redeem(second);
+    QCOMPARE(empty.value(u"success"_s), QVariant(true));
+    QCOMPARE(empty.value(u"media_url"_s), QVariant(QString()));
+
+    signIn(u"kinofan"_s);
+    const QVariantMap refused = redeem(second);
+    QCOMPARE(refused.value(u"success"_s), QVariant(false));
+    QCOMPARE(refused.value(u"errorMessage"_s), QVariant(u"You do not have enough tickets"_s));
+    QCOMPARE(world.sample.members.at(2).ticketsCurrent, 5);
+}

@@ -4,8 +4,10 @@
 #include "core/url_encoding.h"
 #include "doubles/sample_media_servers.h"
 #include "doubles/sample_site.h"
+#include "doubles/sample_site_aporte.h"
 #include "doubles/site_double.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QtTest>
@@ -13,7 +15,8 @@
 using namespace Qt::StringLiterals;
 
 // The real client signed in as a sample member plays the sample film from the home media server in its
-// player page and leaves it with Back; the site keeps one resume point.
+// player page and leaves it with Back; the site keeps one resume point. The sample series' first episode
+// plays to its end and "Watch next" opens the second.
 class TestE2ePlayer : public QObject
 {
     Q_OBJECT
@@ -146,6 +149,88 @@ private Q_SLOTS:
         QVERIFY(openOverlaySheet(client, u"playerAudioButton"_s, u"Audio"_s));
         QVERIFY(waitForValue(client, u"playerOption"_s, u"selected"_s, u"true"_s));
         QCOMPARE(client.command(u"read playerOption text"_s), u"value playerOption text Español"_s);
+    }
+
+    // The player gets the series' contribution files as the site lists them (the driver cannot hand it the
+    // entry page's playlist); at the end of the first episode the offer redeems the second, which replaces
+    // the page, and the first episode's resume point is gone by the 95 % rule.
+    void theSeriesPlaysOnToTheNextEpisode()
+    {
+        ClientProcess client;
+        client.start(_e2e->origin());
+        QVERIFY(client.signIn(u"cinefilo"_s, SampleSite::samplePassword.toString()));
+        SampleSiteWorld &world = _e2e->world();
+        const QList<SampleSiteAporte::Episode> &episodes = world.aporte.episodes;
+        QJsonArray items;
+        for (const SampleSiteAporte::Episode &episode : episodes) {
+            items.append(
+                QJsonObject {{u"file_name"_s, episode.fileName},
+                             {u"label"_s, episode.label},
+                             {u"group_name"_s, u"Season 1"_s},
+                             {u"already_online"_s, world.aporte.playedOnline.contains({1, episode.fileName})}});
+        }
+        const int entryId = SampleSiteAporte::seriesEntryId;
+        // The first episode as its own redeem would have handed it over.
+        world.mediaServers.home.acceptToken(u"e2e-token"_s);
+        const QString url = world.mediaServers.home.url(MediaServerDouble::Address::Lan) + u"/api/v1/stream?"_s
+            + formQuery({{u"path"_s, SampleSiteAporte::serverPath(episodes.first().fileName)},
+                         {u"token"_s, u"e2e-token"_s}});
+        const QJsonObject playlist {{u"items"_s, items},
+                                    {u"currentFileName"_s, episodes.first().fileName},
+                                    {u"contentType"_s, u"serie"_s},
+                                    {u"entryId"_s, entryId},
+                                    {u"displayLabel"_s, u"Twin Peaks"_s},
+                                    {u"priceLabel"_s, QString::number(SampleSiteAporte::onlinePrice)}};
+        const QString page = u"Pages/Library/LibraryAportePlayerPage.qml"_s;
+        QCOMPARE(pushPlayer(client,
+                            {{u"mediaUrl"_s, url},
+                             {u"entryId"_s, entryId},
+                             {u"episodeRef"_s, u"1x01"_s},
+                             {u"title"_s, u"1x01 · Pilot"_s},
+                             {u"contentType"_s, u"serie"_s},
+                             {u"episodePlaylist"_s, playlist}}),
+                 u"value push "_s + page);
+        QVERIFY(waitForValue(client, u"libraryAportePlayerPage"_s, u"playing"_s, u"true"_s));
+
+        // Forward 30 s stops at the end: the episode completes and the offer names the next one and its price.
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                if (client.command(u"read playerWatchNext visible"_s) == u"value playerWatchNext visible true"_s)
+                    return true;
+                if (client.command(u"click playerForward30"_s).startsWith(u"hook-error"_s))
+                    client.command(u"click playerTapArea"_s);
+                return QTest::qWaitFor(
+                    [&] {
+                        return client.command(u"read playerWatchNext visible"_s)
+                            == u"value playerWatchNext visible true"_s;
+                    },
+                    2000);
+            },
+            30000));
+        QCOMPARE(client.command(u"read playerNextEpisodeSubtitle text"_s),
+                 u"value playerNextEpisodeSubtitle text 1x02 · Traces to Nowhere"_s);
+        QCOMPARE(client.command(u"read playerWatchNextCostText text"_s), u"value playerWatchNextCostText text 8"_s);
+        QVERIFY(client.command(u"click playerWatchNext"_s).startsWith(u"value"_s));
+
+        QVERIFY(waitForValue(client, u"playerTitle"_s, u"text"_s, u"1x02 · Traces to Nowhere"_s));
+        QVERIFY(waitForValue(client, u"libraryAportePlayerPage"_s, u"playing"_s, u"true"_s));
+        const QString redeemPath = SiteDouble::apiPath(u"/library/103/aporte/redeem");
+        const QList<RecordedRequest> redeems = _e2e->site().requestsTo(redeemPath);
+        QCOMPARE(redeems.size(), 1);
+        const QJsonObject sent = QJsonDocument::fromJson(redeems.first().body).object();
+        QCOMPARE(sent.value(u"mode"_s).toString(), u"ON"_s);
+        QCOMPARE(sent.value(u"file_name"_s).toString(), episodes.at(1).fileName);
+        QCOMPARE(sent.value(u"episode_ref"_s).toString(), u"1x02"_s);
+        QVERIFY(world.aporte.playedOnline.contains({1, episodes.at(1).fileName}));
+        const auto deletedFirst = [this] {
+            for (const RecordedRequest &request : _e2e->site().requests()) {
+                if (request.method == "DELETE" && request.path == SiteDouble::apiPath(u"/mediaplayer/progress/103")
+                    && request.rawQuery == "episode_ref=1x01")
+                    return true;
+            }
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(deletedFirst(), 5000);
     }
 };
 

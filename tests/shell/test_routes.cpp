@@ -231,6 +231,55 @@ private Q_SLOTS:
         QVERIFY(!_router->canGoBack());
     }
 
+    // The next episode takes the player's place: the replaced page's awaiter gets nothing, the page below
+    // stays, and the new page's result goes to the replacement's awaiter.
+    void replacingTheTopPageKeepsThePagesBelow()
+    {
+        _gate->signedIn = true;
+        QCoro::waitFor(_router->goTo(u"/home"_s));
+        QCoro::connect(_router->push(u"/library/3"_s), this, [](const QVariant &) {});
+        QTRY_COMPARE(_router->location(), u"/library/3"_s);
+        QList<QVariantMap> replaced;
+        int pops = 0;
+        connect(_router.get(), &AppRouter::pageReplaced, this,
+                [&replaced](const QVariantMap &page) { replaced.append(page); });
+        connect(_router.get(), &AppRouter::pagePopped, this, [&pops] { ++pops; });
+        AppNavigation navigation(_router.get());
+        std::optional<QVariant> first;
+        QCoro::connect(navigation.pushPlayerPage({{u"title"_s, u"1x01"_s}}), this,
+                       [&first](const QVariant &value) { first = value; });
+        QCOMPARE(_router->locations(), (QStringList {u"/home"_s, u"/library/3"_s, u"/library/3"_s}));
+
+        std::optional<QVariant> second;
+        QCoro::connect(navigation.replaceWithPlayerPage({{u"title"_s, u"1x02"_s}}), this,
+                       [&second](const QVariant &value) { second = value; });
+        QVERIFY(first);
+        QVERIFY(!first->isValid());
+        QVERIFY(!second);
+        QCOMPARE(pops, 0);
+        QCOMPARE(replaced.size(), 1);
+        QVERIFY(replaced.constFirst().value(u"source"_s).toUrl().toString().endsWith(u"LibraryAportePlayerPage.qml"_s));
+        QCOMPARE(replaced.constFirst().value(u"properties"_s).toMap().value(u"title"_s), QVariant(u"1x02"_s));
+        QCOMPARE(_router->locations(), (QStringList {u"/home"_s, u"/library/3"_s, u"/library/3"_s}));
+        QCOMPARE(_router->pages().constLast().properties.value(u"title"_s), QVariant(u"1x02"_s));
+
+        QVERIFY(_router->pop(u"left"_s));
+        QCOMPARE(second, QVariant(u"left"_s));
+        QCOMPARE(_router->locations(), (QStringList {u"/home"_s, u"/library/3"_s}));
+    }
+
+    void replacingWithoutPagesPushes()
+    {
+        AppRouter router(
+            {}, [](QString) -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; },
+            [](const QString &) { return RoutePage {}; });
+        int pushes = 0;
+        connect(&router, &AppRouter::pagePushed, this, [&pushes] { ++pushes; });
+        QCoro::connect(router.replaceTopPage(QUrl(u"qrc:/a.qml"_s)), this, [](const QVariant &) {});
+        QCOMPARE(pushes, 1);
+        QCOMPARE(router.pages().size(), 1);
+    }
+
     void pushedSourcePageEndsWithTheStack()
     {
         _gate->signedIn = true;

@@ -10,7 +10,8 @@ import Reelmonde.Widgets
 /// The full-window video player: the picture in a box of its own shape on black, the subtitle line drawn
 /// over it, the "Loading..." scrim while the page moves to the member's resume point, and the controls overlay
 /// (back, information, centre seeks and play, the position slider, volume, time, subtitle, audio and speed choices and full
-/// screen) that shows on pointer activity and hides itself after 3 s.
+/// screen) that shows on pointer activity and hides itself after 3 s. At the end of the media an offer covers
+/// the page: the next episode of the playlist, or logging a watch of the film (PlayerEndOffers).
 /// Every parameter is read once, when the page starts; the page's own `title` is the title line of the media.
 Page {
     id: root
@@ -35,12 +36,17 @@ Page {
     property real initialPositionMs: 0
     /// A duration the opener knows (ms); 0 for none.
     property real knownDurationMs: 0
+    /// The series' episode playlist (a SeriesEpisodePlaylist, or the contribution's files as a map, see
+    /// PlayerEndOffers.episodePlaylist); null for none.
+    property var episodePlaylist: null
     /// The page's state.
     readonly property LibraryAportePlayerController controller: controller
     /// The media plays (read by the end-to-end walks).
     readonly property bool playing: controller.player ? controller.player.playing : false
     /// The overlay's state (read by the tests).
     readonly property PlayerControlsState controls: controls
+    /// The end-of-playback offers; the cast mode holds them off with `suppressed`.
+    readonly property PlayerEndOffers offers: endOffers
     /// The open choice sheet's options and what a tap on one does.
     property var sheetOptions: []
     property var sheetAction: function (index) {}
@@ -192,6 +198,24 @@ Page {
         }
     }
 
+    PlayerNextEpisodeOffer {
+        objectName: "playerNextEpisodeOffer"
+        anchors.fill: parent
+        visible: endOffers.showNextEpisodeOffer && !endOffers.suppressed
+        offers: endOffers
+    }
+    PlayerWatchEndOffer {
+        objectName: "playerWatchEndOffer"
+        anchors.fill: parent
+        visible: endOffers.showWatchEndOffer && !endOffers.suppressed
+        offers: endOffers
+    }
+    PlayerNextEpisodeScrim {
+        objectName: "playerNextEpisodeScrim"
+        anchors.fill: parent
+        visible: endOffers.loadingNextEpisode
+    }
+
     // Only a moving pointer counts: the window also repeats hover reports while the picture changes.
     HoverHandler {
         property point lastPosition: Qt.point(-1, -1)
@@ -287,8 +311,9 @@ Page {
         objectName: "playerCentreButtons"
         anchors.centerIn: parent
         spacing: 28
-        opacity: controls.controlsVisible && !controller.waitingForResume ? 1 : 0
-        visible: opacity > 0
+        opacity: controls.controlsVisible && !controller.waitingForResume && !endOffers.covering ? 1 : 0
+        // An offer takes their place at once; they do not fade over it.
+        visible: opacity > 0 && !endOffers.covering
 
         Behavior on opacity {
             NumberAnimation {
@@ -330,8 +355,8 @@ Page {
         anchors.bottom: parent.bottom
         height: bottomColumn.implicitHeight + 12
         color: Theme.withAlpha(Theme.shadowColor, 0.55)
-        opacity: controls.controlsVisible ? 1 : 0
-        visible: opacity > 0
+        opacity: controls.controlsVisible && !endOffers.covering ? 1 : 0
+        visible: opacity > 0 && !endOffers.covering
 
         Behavior on opacity {
             NumberAnimation {
@@ -486,6 +511,24 @@ Page {
         objectName: "playerControls"
         player: controller.player
         knownDurationMs: controller.knownDurationMs
+    }
+
+    PlayerEndOffers {
+        id: endOffers
+
+        controller: controller
+        controls: controls
+        context: root
+        entryId: root.entryId
+        entry: root.entry
+        contentType: root.contentType
+        title: root.title
+        metadataSourceUrl: root.metadataSourceUrl
+        thumbnailUrl: root.thumbnailUrl
+        exitAction: root.onExit
+        episodePlaylist: root.episodePlaylist
+        // A page being left or replaced offers nothing more and opens nothing; a page outside a stack is shown.
+        shown: !root.StackView.view || root.StackView.status === StackView.Active
     }
 
     Component {

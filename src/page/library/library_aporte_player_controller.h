@@ -106,6 +106,9 @@ public:
 
     /// Starts the page: makes the player, opens the media, starts the periodic save.
     void start();
+    /// Saves now with the player's values (the end of playback saves too); the task ends when the site
+    /// answered. Nothing before the resume seek, after the back action or without an entry.
+    QCoro::Task<> persistProgress();
 
     /// The resume key of a page (see progressKey).
     static QString progressKeyFor(int entryId, const QString &episodeRef, const QString &mediaUrl);
@@ -164,8 +167,6 @@ private:
     void maybeStartPlayback();
     void failToOpen();
     void deleteProgress() const;
-    /// Saves now with the player's values; the task ends when the site answered.
-    QCoro::Task<> persistProgress();
     bool savesAllowed() const;
     ProgressTarget progressTarget() const;
     std::optional<PlaybackProgress> savedPoint(const QVariantMap &bundle) const;

@@ -169,13 +169,28 @@ void PlayerControlsState::readTracks()
 
 void PlayerControlsState::activity(bool toggleIfVisible)
 {
+    if (_activityHeld)
+        return;
     if (toggleIfVisible && _controlsVisible) {
-        _hideTimer.stop();
-        setControlsVisible(false);
+        hide();
         return;
     }
     setControlsVisible(true);
     startHideTimer();
+}
+
+void PlayerControlsState::hide()
+{
+    _hideTimer.stop();
+    setControlsVisible(false);
+}
+
+void PlayerControlsState::setActivityHeld(bool held)
+{
+    if (held == _activityHeld)
+        return;
+    _activityHeld = held;
+    Q_EMIT activityHeldChanged();
 }
 
 void PlayerControlsState::startHideTimer()

@@ -27,6 +27,8 @@ class PlayerControlsState : public QObject
     /// A duration the page knows before the player does (ms); below 1 for none. It wins over the player's.
     Q_PROPERTY(double knownDurationMs READ knownDurationMs WRITE setKnownDurationMs NOTIFY timesChanged FINAL)
     Q_PROPERTY(bool controlsVisible READ controlsVisible NOTIFY controlsVisibleChanged FINAL)
+    /// Activity changes nothing while set (an end-of-playback offer covers the page).
+    Q_PROPERTY(bool activityHeld READ activityHeld WRITE setActivityHeld NOTIFY activityHeldChanged FINAL)
     /// The player's playing report; false before the first one.
     Q_PROPERTY(bool playing READ playing NOTIFY playingChanged FINAL)
     /// Shown duration and position (ms) and the slider's maximum (1 while no duration is known).
@@ -57,6 +59,8 @@ public:
     double knownDurationMs() const { return double(_knownDurationMs); }
     void setKnownDurationMs(double ms);
     bool controlsVisible() const { return _controlsVisible; }
+    bool activityHeld() const { return _activityHeld; }
+    void setActivityHeld(bool held);
     bool playing() const { return _player && _player->playing(); }
     double durationMs() const { return double(shownDurationMs()); }
     double positionMs() const { return double(shownPositionMs()); }
@@ -75,6 +79,8 @@ public:
     /// Pointer activity: shows the controls and restarts the hide timer; with `toggleIfVisible` a shown
     /// overlay hides at once instead.
     Q_INVOKABLE void activity(bool toggleIfVisible = false);
+    /// Hides the controls at once and stops the hide timer.
+    Q_INVOKABLE void hide();
     /// Seeks by `seconds` from the position, not below 0 and, when the length is known, not beyond it.
     Q_INVOKABLE void seekBy(double seconds);
     /// The slider: seeks to the value (ms), taken to the nearest whole millisecond.
@@ -105,6 +111,7 @@ public:
 Q_SIGNALS:
     void playerChanged();
     void controlsVisibleChanged();
+    void activityHeldChanged();
     void playingChanged();
     void timesChanged();
     void volumeChanged();
@@ -124,6 +131,7 @@ private:
     QPointer<MpvPlayer> _player;
     qint64 _knownDurationMs = 0;
     bool _controlsVisible = true;
+    bool _activityHeld = false;
     QTimer _hideTimer;
     double _rate = 1.0;
     PlayerTrackLists _tracks;

@@ -2,12 +2,12 @@ import QtQuick
 import QtQuick.Templates as T
 import Reelmonde.Widgets
 
-/// The kit's button: raised (magenta fill), outlined (magenta border) or text, 8-px corners, labels as
-/// written (never upper-cased).
+/// The kit's button: raised (magenta fill), free (the violet fill of a contribution action that costs
+/// nothing), outlined (magenta border) or text, 8-px corners, labels as written (never upper-cased).
 T.Button {
     id: root
 
-    /// "raised", "outlined" or "text".
+    /// "raised", "free", "outlined" or "text".
     property string variant: "raised"
     /// Raised button in the error colours.
     property bool destructive: false
@@ -20,7 +20,10 @@ T.Button {
     /// Label and icon colour that replaces the variant's own (transparent: none).
     property color foregroundOverride: "transparent"
     /// Colour of label and icon in the current state.
+    /// Filled variants (raised, free).
+    readonly property bool filled: variant === "raised" || variant === "free"
     readonly property color foreground: foregroundOverride.a > 0 ? foregroundOverride
+                                        : variant === "free" ? (enabled ? Theme.onTertiaryContainer : Theme.withAlpha(Theme.onTertiaryContainer, 0.6))
                                         : variant === "raised" ? Theme.raisedButtonForeground(enabled, destructive)
                                         : variant === "outlined" ? (enabled ? Theme.onSurface : Theme.withAlpha(Theme.onSurface, 0.4))
                                         : Theme.textButtonForeground(enabled)
@@ -94,16 +97,17 @@ T.Button {
     background: Rectangle {
         implicitHeight: 40
         radius: Theme.radius
-        color: root.variant === "raised" ? Theme.raisedButtonBackground(root.enabled, root.destructive) : "transparent"
+        color: root.variant === "free" ? (root.enabled ? Theme.tertiaryContainer : Theme.withAlpha(Theme.tertiaryContainer, 0.4))
+               : root.variant === "raised" ? Theme.raisedButtonBackground(root.enabled, root.destructive) : "transparent"
         border.width: root.variant === "outlined" ? 1 : 0
         border.color: root.enabled ? Theme.secondary : Theme.withAlpha(Theme.outlineVariant, 0.4)
 
         Rectangle {
             anchors.fill: parent
             radius: parent.radius
-            color: root.variant === "raised" ? Theme.onDarkColor : Theme.hoverColor
-            opacity: !root.enabled ? 0 : root.down ? (root.variant === "raised" ? 0.24 : 0.9)
-                                     : root.hovered ? (root.variant === "raised" ? 0.12 : 0.45) : 0
+            color: root.filled ? Theme.onDarkColor : Theme.hoverColor
+            opacity: !root.enabled ? 0 : root.down ? (root.filled ? 0.24 : 0.9)
+                                     : root.hovered ? (root.filled ? 0.12 : 0.45) : 0
             visible: opacity > 0
         }
 

@@ -1,0 +1,125 @@
+#include "doubles/sample_site_aporte.h"
+
+#include "core/url_encoding.h"
+#include "doubles/recorded_request.h"
+#include "doubles/sample_media_servers.h"
+#include "doubles/sample_site.h"
+#include "doubles/site_double.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// What every member may do with the series' contribution, and the other entries' refusal.
+ScriptedResponse forbidden()
+{
+    return ScriptedResponse::error(403, "library_aporte_forbidden", "No tienes acceso a este aporte");
+}
+
+// The token the home server accepts for the contribution's online play.
+QString playToken(int memberId)
+{
+    return u"aporte-play-"_s + QString::number(memberId);
+}
+
+} // namespace
+
+SampleSiteAporte::SampleSiteAporte(SampleSite &site, SampleMediaServers &servers)
+    : _site(site)
+    , _servers(servers)
+{
+    episodes = {{u"Twin Peaks/Season 1/Twin Peaks 1x01.mkv"_s, u"Pilot"_s},
+                {u"Twin Peaks/Season 1/Twin Peaks 1x02.mkv"_s, u"Traces to Nowhere"_s},
+                {u"Twin Peaks/Season 1/Twin Peaks 1x03.mkv"_s, u"Zen, or the Skill to Catch a Killer"_s}};
+    if (!_site.members.isEmpty())
+        playedOnline.insert({_site.members.first().id, episodes.first().fileName});
+    for (const Episode &episode : std::as_const(episodes))
+        _servers.onlinePaths.append(serverPath(episode.fileName));
+}
+
+QString SampleSiteAporte::serverPath(const QString &fileName)
+{
+    return u"/media/Aportes/"_s + fileName;
+}
+
+void SampleSiteAporte::install(SiteDouble &site)
+{
+    site.routePattern("GET", SiteDouble::apiPath(u"/library/{}/aporte"), [this](const RecordedRequest &request) {
+        const SampleSite::Member *member = _site.memberFor(request);
+        if (!member)
+            return SampleSite::notSignedIn();
+        if (request.path.section(u'/', -2, -2).toInt() != seriesEntryId)
+            return forbidden();
+        QVariantList items;
+        for (const Episode &episode : std::as_const(episodes)) {
+            items.append(
+                SampleSite::object({{u"file_name"_s, episode.fileName},
+                                    {u"label"_s, episode.label},
+                                    {u"group_name"_s, u"Season 1"_s},
+                                    {u"already_online"_s, playedOnline.contains({member->id, episode.fileName})},
+                                    {u"already_downloaded"_s, false}}));
+        }
+        const OrderedJsonObject aporte {{u"calidad"_s, u"HD"_s},
+                                        {u"resolucion"_s, u"1280x720"_s},
+                                        {u"audio"_s, u"Inglés"_s},
+                                        {u"tickets_descarga"_s, QString::number(downloadPrice)},
+                                        {u"tickets_online"_s, QString::number(onlinePrice)}};
+        const OrderedJsonObject access {{u"rank_ok"_s, true},
+                                        {u"tickets_ok_download"_s, member->ticketsCurrent >= downloadPrice},
+                                        {u"tickets_ok_online"_s, member->ticketsCurrent >= onlinePrice},
+                                        {u"user_rank_slug"_s, member->rankSlug},
+                                        {u"user_tickets"_s, QString::number(member->ticketsCurrent)}};
+        const OrderedJsonObject entryAporte {{u"aporte"_s, SampleSite::object(aporte)},
+                                             {u"author"_s, SampleSite::object({{u"display_name"_s, u"Movie Goer"_s}})},
+                                             {u"access"_s, SampleSite::object(access)},
+                                             {u"media"_s, SampleSite::object({{u"items"_s, items}})}};
+        return SampleSite::ok({{u"entry_aporte"_s, SampleSite::object(entryAporte)}});
+    });
+    site.routePattern("POST", SiteDouble::apiPath(u"/library/{}/aporte/redeem"),
+                      [this](const RecordedRequest &request) {
+                          const SampleSite::Member *member = _site.memberFor(request);
+                          if (!member)
+                              return SampleSite::notSignedIn();
+                          return redeem(member->id, request.path.section(u'/', -3, -3).toInt(), request.body);
+                      });
+}
+
+ScriptedResponse SampleSiteAporte::redeem(int memberId, int entryId, const QByteArray &body)
+{
+    if (entryId != seriesEntryId)
+        return forbidden();
+    if (nextRedeemAnswer) {
+        const ScriptedResponse answer = *nextRedeemAnswer;
+        nextRedeemAnswer.reset();
+        return answer;
+    }
+    const QJsonObject request = QJsonDocument::fromJson(body).object();
+    const QString mode = request.value(u"mode"_s).toString();
+    const QString fileName = request.value(u"file_name"_s).toString();
+    const auto episode = std::find_if(episodes.cbegin(), episodes.cend(),
+                                      [&fileName](const Episode &e) { return e.fileName == fileName; });
+    if (episode == episodes.cend())
+        return ScriptedResponse::error(404, "library_aporte_file_not_found", "Archivo no encontrado");
+    if (mode != u"ON" && mode != u"DD")
+        return ScriptedResponse::error(400, "rest_invalid_param", "Modo no válido");
+    const bool free = mode == u"ON" && playedOnline.contains({memberId, fileName});
+    const int price = free ? 0 : (mode == u"ON" ? onlinePrice : downloadPrice);
+    const auto member = std::find_if(_site.members.begin(), _site.members.end(),
+                                     [memberId](const SampleSite::Member &m) { return m.id == memberId; });
+    if (member->ticketsCurrent < price)
+        return ScriptedResponse::error(403, "library_aporte_not_enough_tickets", "No tienes tickets suficientes");
+    member->ticketsCurrent -= price;
+    if (mode == u"ON")
+        playedOnline.insert({memberId, fileName});
+    _servers.home.acceptToken(playToken(memberId));
+    const QString url = _servers.home.url(MediaServerDouble::Address::Lan) + u"/api/v1/stream?"_s
+        + formQuery({{u"path"_s, serverPath(fileName)}, {u"token"_s, playToken(memberId)}});
+    return SampleSite::ok({{u"mode"_s, mode},
+                           {u"media_url"_s, url},
+                           {u"spent_tickets"_s, price},
+                           {u"file_name"_s, fileName},
+                           {u"label"_s, episode->label}});
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "doubles/scripted_response.h"
+
+#include <QList>
+#include <QPair>
+#include <QSet>
+#include <QString>
+
+#include <optional>
+
+class SampleMediaServers;
+class SampleSite;
+class SiteDouble;
+
+/// The related site's contribution of the sample series (entry 103): three episodes in one season folder,
+/// played from the sample media server. GET /library/{id}/aporte lists them for a signed-in member (other
+/// entries stay refused), and POST /library/{id}/aporte/redeem grants online play ("ON") or a download
+/// ("DD"): a file the member already played online costs nothing, any other one costs the contribution's
+/// price, refused with "library_aporte_not_enough_tickets" when the member has too few tickets. A granted
+/// redeem answers a "media_url" of the home server for the file.
+class SampleSiteAporte
+{
+public:
+    static constexpr int seriesEntryId = 103;
+    static constexpr int onlinePrice = 8;
+    static constexpr int downloadPrice = 12;
+
+    struct Episode
+    {
+        /// As the contribution lists it.
+        QString fileName;
+        QString label;
+    };
+
+    SampleSiteAporte(SampleSite &site, SampleMediaServers &servers);
+
+    void install(SiteDouble &site);
+
+    /// The home server's path that plays a file of the contribution.
+    static QString serverPath(const QString &fileName);
+
+    /// The contribution's files, in file-name order.
+    QList<Episode> episodes;
+    /// (member id, file name) of the files each member already redeemed for online play; the first member
+    /// has played the first episode.
+    QSet<QPair<int, QString>> playedOnline;
+    /// Answers the next redeem in place of the rules (a test's refusal or an empty "media_url"); used once.
+    std::optional<ScriptedResponse> nextRedeemAnswer;
+
+private:
+    ScriptedResponse redeem(int memberId, int entryId, const QByteArray &body);
+
+    SampleSite &_site;
+    SampleMediaServers &_servers;
+};
