@@ -54,8 +54,8 @@ JsonField::JsonField(const QJsonObject &object, QStringView key)
 {
     const QJsonObject::const_iterator at = object.constFind(key);
     if (at != object.constEnd()) {
-        _at = at;
-        _found = true;
+        _object = &object;
+        _index = at - object.constBegin();
     }
 }
 
@@ -72,13 +72,13 @@ void locateJsonFields(const QJsonObject &object, std::span<const QStringView> vi
     // An object keeps its keys sorted: the search for each key starts after the last one found, so keys given
     // in sorted order are each found at the first try.
     std::size_t next = 0;
-    QJsonObject::const_iterator at = object.constBegin();
-    for (QCborMap::ConstIterator pair = map.constBegin(), end = map.constEnd(); pair != end; ++pair, ++at) {
+    qsizetype index = 0;
+    for (QCborMap::ConstIterator pair = map.constBegin(), end = map.constEnd(); pair != end; ++pair, ++index) {
         const QCborValue key = pair.key();
         for (std::size_t tried = 0; tried < count; ++tried) {
             const std::size_t i = (next + tried) % count;
             if (key == texts[i]) {
-                fields[i] = JsonField(views[i], at);
+                fields[i] = JsonField(views[i], object, index);
                 next = i + 1;
                 break;
             }

@@ -41,24 +41,25 @@ public:
         : _key(key)
     {
     }
-    JsonField(QStringView key, QJsonObject::const_iterator at)
+    /// The key's value is the object's index-th.
+    JsonField(QStringView key, const QJsonObject &object, qsizetype index)
         : _key(key)
-        , _at(at)
-        , _found(true)
+        , _object(&object)
+        , _index(index)
     {
     }
 
     QStringView key() const { return _key; }
-    bool isFound() const { return _found; }
+    bool isFound() const { return _object != nullptr; }
     /// Undefined when the key is absent.
-    QJsonValue::Type type() const { return _found ? _at->type() : QJsonValue::Undefined; }
+    QJsonValue::Type type() const { return _object ? value().type() : QJsonValue::Undefined; }
     /// The value in place; only for a found field.
-    QJsonValueConstRef value() const { return *_at; }
+    QJsonValueConstRef value() const { return *QJsonObject::const_iterator(_object, _index); }
 
 private:
     QStringView _key;
-    QJsonObject::const_iterator _at;
-    bool _found = false;
+    const QJsonObject *_object = nullptr;
+    qsizetype _index = 0;
 };
 
 /// A record's keys, held also as CBOR texts: the walk of JsonFields compares an object's key with them in
