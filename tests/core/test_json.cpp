@@ -178,16 +178,20 @@ void TestJson::fieldsOfOneWalk_data()
 void TestJson::fieldsOfOneWalk()
 {
     QFETCH(QByteArray, json);
-    const QJsonObject object = QJsonDocument::fromJson(json).object();
     static const JsonKeys<5> keys({u"b", u"a", u"título", u"zz", u"a_b"});
-    const JsonFields<5> fields(object, keys);
-    for (std::size_t i = 0; i < 5; ++i) {
-        const QStringView key = keys.views()[i];
-        QCOMPARE(fields[i].key(), key);
-        QCOMPARE(fields[i].isFound(), object.contains(key));
-        QCOMPARE(fields[i].type(), object.value(key).type());
-        if (fields[i].isFound())
-            QCOMPARE(QJsonValue(fields[i].value()), object.value(key));
+    // The same keys in an object built in code rather than parsed.
+    QJsonObject built = QJsonDocument::fromJson(json).object();
+    built.insert(u"título"_s, u"built"_s);
+    for (const QJsonObject &object : {QJsonDocument::fromJson(json).object(), built}) {
+        const JsonFields<5> fields(object, keys);
+        for (std::size_t i = 0; i < 5; ++i) {
+            const QStringView key = keys.views()[i];
+            QCOMPARE(fields[i].key(), key);
+            QCOMPARE(fields[i].isFound(), object.contains(key));
+            QCOMPARE(fields[i].type(), object.value(key).type());
+            if (fields[i].isFound())
+                QCOMPARE(QJsonValue(fields[i].value()), object.value(key));
+        }
     }
 }
 
