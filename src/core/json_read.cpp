@@ -1,5 +1,6 @@
 #include "core/json_read.h"
 
+#include <QCborMap>
 #include <QJsonDocument>
 #include <QLocale>
 #include <QRegularExpression>
@@ -22,30 +23,68 @@ bool isAbsent(const QJsonValue &value)
     return value.isUndefined() || value.isNull();
 }
 
-// Where the value under key stands when it has the given type; the end when it is absent or null; any other
-// value throws. The value is read in place: a QJsonValue taken from an object copies a text into a
-// container of its own, and every record field is read through here.
-QJsonObject::const_iterator presentValue(const QJsonObject &object, QStringView key, QJsonValue::Type type,
-                                         const char *expected)
+// Whether the field holds a value of the given type; false when it is absent or null; any other value throws.
+bool presentValue(const JsonField &field, QJsonValue::Type type, const char *expected)
 {
-    const QJsonObject::const_iterator at = object.constFind(key);
-    if (at == object.constEnd())
-        return at;
-    const QJsonValue::Type held = at->type();
+    const QJsonValue::Type held = field.type();
     if (held == type)
-        return at;
+        return true;
     if (held == QJsonValue::Null || held == QJsonValue::Undefined)
-        return object.constEnd();
-    throw JsonTypeError(key.toString(), expected);
+        return false;
+    throw JsonTypeError(field.key().toString(), expected);
+}
+
+std::optional<double> presentNumber(const JsonField &field)
+{
+    return presentValue(field, QJsonValue::Double, "a number") ? std::optional<double>(field.value().toDouble())
+                                                               : std::nullopt;
 }
 
 std::optional<double> presentNumber(const QJsonObject &object, QStringView key)
 {
-    const QJsonObject::const_iterator at = presentValue(object, key, QJsonValue::Double, "a number");
-    return at != object.constEnd() ? std::optional<double>(at->toDouble()) : std::nullopt;
+    return presentNumber(JsonField(object, key));
 }
 
 } // namespace
+
+// The value is read in place: a QJsonValue taken from an object copies a text into a container of its
+// own, and every record field is read through here.
+JsonField::JsonField(const QJsonObject &object, QStringView key)
+    : _key(key)
+{
+    const QJsonObject::const_iterator at = object.constFind(key);
+    if (at != object.constEnd()) {
+        _object = &object;
+        _index = at - object.constBegin();
+    }
+}
+
+void locateJsonFields(const QJsonObject &object, std::span<const QStringView> views, std::span<const QCborValue> texts,
+                      std::span<JsonField> fields)
+{
+    Q_ASSERT(views.size() == fields.size() && texts.size() == fields.size());
+    const std::size_t count = fields.size();
+    for (std::size_t i = 0; i < count; ++i)
+        fields[i] = JsonField(views[i]);
+    // The same data seen as a CBOR map, whose keys compare in place; its pairs are the object's, in order.
+    const QCborMap map = QCborMap::fromJsonObject(object);
+    Q_ASSERT(map.size() == object.size());
+    // An object keeps its keys sorted: the search for each key starts after the last one found, so keys given
+    // in sorted order are each found at the first try.
+    std::size_t next = 0;
+    qsizetype index = 0;
+    for (QCborMap::ConstIterator pair = map.constBegin(), end = map.constEnd(); pair != end; ++pair, ++index) {
+        const QCborValue key = pair.key();
+        for (std::size_t tried = 0; tried < count; ++tried) {
+            const std::size_t i = (next + tried) % count;
+            if (key == texts[i]) {
+                fields[i] = JsonField(views[i], object, index);
+                next = i + 1;
+                break;
+            }
+        }
+    }
+}
 
 qint64 truncatedInt64(double value)
 {
@@ -67,6 +106,49 @@ int truncatedInt(double value)
     if (wide < std::numeric_limits<int>::min())
         return std::numeric_limits<int>::min();
     return static_cast<int>(wide);
+}
+
+int readInt(const JsonField &field, int fallback)
+{
+    const std::optional<double> number = presentNumber(field);
+    return number ? truncatedInt(*number) : fallback;
+}
+
+std::optional<double> readOptionalDouble(const JsonField &field)
+{
+    return presentNumber(field);
+}
+
+QString readText(const JsonField &field, const QString &fallback)
+{
+    return presentValue(field, QJsonValue::String, "a text") ? field.value().toString() : fallback;
+}
+
+std::optional<bool> readOptionalBool(const JsonField &field)
+{
+    return presentValue(field, QJsonValue::Bool, "a boolean") ? std::optional<bool>(field.value().toBool())
+                                                              : std::nullopt;
+}
+
+bool readTrueOnly(const JsonField &field)
+{
+    return field.type() == QJsonValue::Bool && field.value().toBool();
+}
+
+QJsonArray readArray(const JsonField &field)
+{
+    return presentValue(field, QJsonValue::Array, "a list") ? field.value().toArray() : QJsonArray();
+}
+
+std::optional<int> intIfNumber(const JsonField &field)
+{
+    const std::optional<double> number = doubleIfNumber(field);
+    return number ? std::optional<int>(truncatedInt(*number)) : std::nullopt;
+}
+
+std::optional<double> doubleIfNumber(const JsonField &field)
+{
+    return field.type() == QJsonValue::Double ? std::optional<double>(field.value().toDouble()) : std::nullopt;
 }
 
 int readInt(const QJsonObject &object, QStringView key, int fallback)
@@ -99,14 +181,14 @@ std::optional<double> readOptionalDouble(const QJsonObject &object, QStringView 
 
 QString readText(const QJsonObject &object, QStringView key, const QString &fallback)
 {
-    const QJsonObject::const_iterator at = presentValue(object, key, QJsonValue::String, "a text");
-    return at != object.constEnd() ? at->toString() : fallback;
+    return readText(JsonField(object, key), fallback);
 }
 
 std::optional<QString> readOptionalText(const QJsonObject &object, QStringView key)
 {
-    const QJsonObject::const_iterator at = presentValue(object, key, QJsonValue::String, "a text");
-    return at != object.constEnd() ? std::optional<QString>(at->toString()) : std::nullopt;
+    const JsonField field(object, key);
+    return presentValue(field, QJsonValue::String, "a text") ? std::optional<QString>(field.value().toString())
+                                                             : std::nullopt;
 }
 
 bool readBool(const QJsonObject &object, QStringView key, bool fallback)
@@ -116,20 +198,18 @@ bool readBool(const QJsonObject &object, QStringView key, bool fallback)
 
 std::optional<bool> readOptionalBool(const QJsonObject &object, QStringView key)
 {
-    const QJsonObject::const_iterator at = presentValue(object, key, QJsonValue::Bool, "a boolean");
-    return at != object.constEnd() ? std::optional<bool>(at->toBool()) : std::nullopt;
+    return readOptionalBool(JsonField(object, key));
 }
 
 bool readTrueOnly(const QJsonObject &object, QStringView key)
 {
-    const QJsonObject::const_iterator at = object.constFind(key);
-    return at != object.constEnd() && at->isBool() && at->toBool();
+    return readTrueOnly(JsonField(object, key));
 }
 
 QJsonObject readObject(const QJsonObject &object, QStringView key)
 {
-    const QJsonObject::const_iterator at = presentValue(object, key, QJsonValue::Object, "an object");
-    return at != object.constEnd() ? at->toObject() : QJsonObject();
+    const JsonField field(object, key);
+    return presentValue(field, QJsonValue::Object, "an object") ? field.value().toObject() : QJsonObject();
 }
 
 QJsonObject readRequiredObject(const QJsonObject &object, QStringView key)
@@ -142,8 +222,7 @@ QJsonObject readRequiredObject(const QJsonObject &object, QStringView key)
 
 QJsonArray readArray(const QJsonObject &object, QStringView key)
 {
-    const QJsonObject::const_iterator at = presentValue(object, key, QJsonValue::Array, "a list");
-    return at != object.constEnd() ? at->toArray() : QJsonArray();
+    return readArray(JsonField(object, key));
 }
 
 namespace {
@@ -316,16 +395,12 @@ QJsonArray arrayIfArray(const QJsonObject &object, QStringView key)
 
 std::optional<int> intIfNumber(const QJsonObject &object, QStringView key)
 {
-    const std::optional<double> number = doubleIfNumber(object, key);
-    return number ? std::optional<int>(truncatedInt(*number)) : std::nullopt;
+    return intIfNumber(JsonField(object, key));
 }
 
 std::optional<double> doubleIfNumber(const QJsonObject &object, QStringView key)
 {
-    const QJsonObject::const_iterator at = object.constFind(key);
-    if (at == object.constEnd() || !at->isDouble())
-        return std::nullopt;
-    return at->toDouble();
+    return doubleIfNumber(JsonField(object, key));
 }
 
 QString jsonTextForm(const QJsonValue &value)

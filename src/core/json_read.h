@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCborValue>
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -8,8 +9,11 @@
 #include <QString>
 #include <QVariantList>
 
+#include <array>
+#include <cstddef>
 #include <initializer_list>
 #include <optional>
+#include <span>
 #include <stdexcept>
 
 /// The one set of readers for the site's JSON. The strict readers (read…) follow the tolerant convention: an
@@ -23,6 +27,92 @@ class JsonTypeError : public std::runtime_error
 public:
     JsonTypeError(const QString &key, const char *expected);
 };
+
+/// Where a key's value stands in an object, or that the object has no such key. The readers below that
+/// take a field read it exactly as those taking an object and a key; a field is valid while its object is.
+class JsonField
+{
+public:
+    /// The field of key in object, found by one search.
+    JsonField(const QJsonObject &object, QStringView key);
+    JsonField() = default;
+    /// A key the object does not have.
+    explicit JsonField(QStringView key)
+        : _key(key)
+    {
+    }
+    /// The key's value is the object's index-th.
+    JsonField(QStringView key, const QJsonObject &object, qsizetype index)
+        : _key(key)
+        , _object(&object)
+        , _index(index)
+    {
+    }
+
+    QStringView key() const { return _key; }
+    bool isFound() const { return _object != nullptr; }
+    /// Undefined when the key is absent.
+    QJsonValue::Type type() const { return _object ? value().type() : QJsonValue::Undefined; }
+    /// The value in place; only for a found field.
+    QJsonValueConstRef value() const { return *QJsonObject::const_iterator(_object, _index); }
+
+private:
+    QStringView _key;
+    const QJsonObject *_object = nullptr;
+    qsizetype _index = 0;
+};
+
+/// A record's keys, held also as CBOR texts: the walk of JsonFields compares an object's key with them in
+/// place, where reading the key as a QString would allocate it. Build one per record type (a static).
+template<std::size_t N> class JsonKeys
+{
+public:
+    explicit JsonKeys(const std::array<QStringView, N> &keys)
+        : _views(keys)
+    {
+        for (std::size_t i = 0; i < N; ++i)
+            _texts[i] = QCborValue(keys[i]);
+    }
+    std::span<const QStringView> views() const { return _views; }
+    std::span<const QCborValue> texts() const { return _texts; }
+
+private:
+    std::array<QStringView, N> _views;
+    std::array<QCborValue, N> _texts;
+};
+
+/// The fields of a record's keys, found in one walk over its object: a search per key compares the key with
+/// several of the object's keys, each comparison decoding the stored key, where the walk visits each of the
+/// object's keys once. For records that read most of their object's keys; fields[i] is the field of keys[i].
+/// Keys in sorted order (the object's own) cost the least; any order gives the same fields.
+template<std::size_t N> class JsonFields
+{
+public:
+    JsonFields(const QJsonObject &object, const JsonKeys<N> &keys);
+    const JsonField &operator[](std::size_t index) const { return _fields[index]; }
+
+private:
+    std::array<JsonField, N> _fields;
+};
+
+/// Fills fields[i] with the field of keys views[i] (texts[i] the same key as CBOR text) in one walk over the
+/// object (JsonFields's work).
+void locateJsonFields(const QJsonObject &object, std::span<const QStringView> views, std::span<const QCborValue> texts,
+                      std::span<JsonField> fields);
+
+template<std::size_t N> JsonFields<N>::JsonFields(const QJsonObject &object, const JsonKeys<N> &keys)
+{
+    locateJsonFields(object, keys.views(), keys.texts(), _fields);
+}
+
+int readInt(const JsonField &field, int fallback = 0);
+std::optional<double> readOptionalDouble(const JsonField &field);
+QString readText(const JsonField &field, const QString &fallback = {});
+std::optional<bool> readOptionalBool(const JsonField &field);
+bool readTrueOnly(const JsonField &field);
+QJsonArray readArray(const JsonField &field);
+std::optional<int> intIfNumber(const JsonField &field);
+std::optional<double> doubleIfNumber(const JsonField &field);
 
 int readInt(const QJsonObject &object, QStringView key, int fallback = 0);
 qint64 readInt64(const QJsonObject &object, QStringView key, qint64 fallback = 0);

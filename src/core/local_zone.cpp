@@ -2,6 +2,8 @@
 
 #include <QTimeZone>
 
+#include <limits>
+
 namespace {
 
 // The system zone when Qt's reading of it agrees with the C library's local time now; otherwise none, and
@@ -19,6 +21,34 @@ const QTimeZone &processZone()
 {
     static const QTimeZone zone = readSystemZone();
     return zone;
+}
+
+// An offset of the zone and the UTC times it holds for, [from, to): between two of the zone's changes.
+struct OffsetSpan
+{
+    qint64 fromMs = 0;
+    qint64 toMs = 0;
+    int offsetSeconds = 0;
+};
+
+// The zone's offset at the instant. The span around the last instant is kept (per thread), so that the
+// dates of a page, mostly from the same months, cost one reading of the zone's rules instead of one each.
+int offsetAt(const QTimeZone &zone, const QDateTime &instant, qint64 utcMs)
+{
+    thread_local OffsetSpan span;
+    if (utcMs >= span.fromMs && utcMs < span.toMs)
+        return span.offsetSeconds;
+    const int offset = zone.offsetFromUtc(instant);
+    // The last change at or before the instant and the first after it.
+    const QTimeZone::OffsetData before = zone.previousTransition(instant.addMSecs(1));
+    const QTimeZone::OffsetData after = zone.nextTransition(instant);
+    const qint64 fromMs
+        = before.atUtc.isValid() ? before.atUtc.toMSecsSinceEpoch() : std::numeric_limits<qint64>::min();
+    const qint64 toMs = after.atUtc.isValid() ? after.atUtc.toMSecsSinceEpoch() : std::numeric_limits<qint64>::max();
+    // Kept only when the zone's changes agree with its offset here; otherwise every instant is looked up.
+    const bool agrees = fromMs <= utcMs && utcMs < toMs && (!before.atUtc.isValid() || before.offsetFromUtc == offset);
+    span = agrees ? OffsetSpan {fromMs, toMs, offset} : OffsetSpan {};
+    return offset;
 }
 
 void writeDigits(QChar *out, int value, int width)
@@ -45,7 +75,7 @@ QString LocalZone::isoText(const QDateTime &instant)
     // Before 1970 QDateTime guesses local time its own way, which a zone's rules need not match.
     if (!zone.isValid() || utcMs < 0)
         return qtLocalText(instant);
-    const qint64 wallMs = utcMs + qint64(zone.offsetFromUtc(instant)) * 1000;
+    const qint64 wallMs = utcMs + qint64(offsetAt(zone, instant, utcMs)) * 1000;
     const QDateTime wall = QDateTime::fromMSecsSinceEpoch(wallMs, Qt::UTC);
     const QDate date = wall.date();
     const QTime time = wall.time();

@@ -6,8 +6,99 @@
 
 #include <QJsonArray>
 
+#include <algorithm>
+#include <array>
+
 using namespace Qt::StringLiterals;
 namespace {
+
+// The review's keys, read in one walk over each review and reply. The enumeration keeps the keys' sorted
+// order, in which the walk finds each at its first try.
+enum Key : std::size_t {
+    AuthorName,
+    AvatarUrl,
+    CanDelete,
+    CanEdit,
+    ContentHtml,
+    ContentRaw,
+    DateGmt,
+    Dislikes,
+    Id,
+    IsAdmin,
+    IsMine,
+    Kind,
+    Lang,
+    Likes,
+    MyVote,
+    ParentId,
+    Rating,
+    Replies,
+    RepliesHasMore,
+    RepliesPage,
+    RepliesPerPage,
+    RepliesTotal,
+    RepliesTotalPages,
+    Score,
+    UserId,
+    KeyCount,
+};
+const JsonKeys<KeyCount> &keys()
+{
+    static const JsonKeys<KeyCount> table([] {
+        std::array<QStringView, KeyCount> names;
+        names[AuthorName] = u"author_name";
+        names[AvatarUrl] = u"avatar_url";
+        names[CanDelete] = u"can_delete";
+        names[CanEdit] = u"can_edit";
+        names[ContentHtml] = u"content_html";
+        names[ContentRaw] = u"content_raw";
+        names[DateGmt] = u"date_gmt";
+        names[Dislikes] = u"dislikes";
+        names[Id] = u"id";
+        names[IsAdmin] = u"is_admin";
+        names[IsMine] = u"is_mine";
+        names[Kind] = u"kind";
+        names[Lang] = u"lang";
+        names[Likes] = u"likes";
+        names[MyVote] = u"my_vote";
+        names[ParentId] = u"parent_id";
+        names[Rating] = u"rating";
+        names[Replies] = u"replies";
+        names[RepliesHasMore] = u"replies_has_more";
+        names[RepliesPage] = u"replies_page";
+        names[RepliesPerPage] = u"replies_per_page";
+        names[RepliesTotal] = u"replies_total";
+        names[RepliesTotalPages] = u"replies_total_pages";
+        names[Score] = u"score";
+        names[UserId] = u"user_id";
+        return names;
+    }());
+    return table;
+}
+
+// The first two letters of a language tag's first part, in lower case; "en" when it has fewer. An ASCII tag
+// (the site's) is read in place; any other is lowered whole first, as a lower-case form may be longer.
+QString langCode(const QString &text)
+{
+    const QStringView tag = QStringView(text).trimmed();
+    if (!std::all_of(tag.begin(), tag.end(), [](QChar c) { return c.unicode() < 0x80; })) {
+        QString code = tag.toString().toLower();
+        const qsizetype dash = code.indexOf(u'-');
+        if (dash > 0)
+            code.truncate(dash);
+        return code.size() >= 2 ? code.left(2) : u"en"_s;
+    }
+    const qsizetype dash = tag.indexOf(u'-');
+    const QStringView code = dash > 0 ? tag.first(dash) : tag;
+    if (code.size() < 2)
+        return u"en"_s;
+    QString lowered(2, Qt::Uninitialized);
+    for (qsizetype i = 0; i < 2; ++i) {
+        const char16_t c = code[i].unicode();
+        lowered[i] = QChar(c >= u'A' && c <= u'Z' ? c + (u'a' - u'A') : c);
+    }
+    return lowered;
+}
 
 QString utcTextToLocal(const QString &text)
 {
@@ -23,13 +114,7 @@ QString utcTextToLocal(const QString &text)
 
 QString LibraryReviewEntry::parseReviewLang(const QJsonValue &value)
 {
-    if (!value.isString())
-        return u"en"_s;
-    QString code = value.toString().trimmed().toLower();
-    const qsizetype dash = code.indexOf(u'-');
-    if (dash > 0)
-        code.truncate(dash);
-    return code.size() >= 2 ? code.left(2) : u"en"_s;
+    return value.isString() ? langCode(value.toString()) : u"en"_s;
 }
 
 QList<LibraryReviewEntry> LibraryReviewEntry::listFromJson(const QJsonObject &json, QStringView key)
@@ -44,35 +129,38 @@ QList<LibraryReviewEntry> LibraryReviewEntry::listFromJson(const QJsonObject &js
 
 LibraryReviewEntry LibraryReviewEntry::fromJson(const QJsonObject &json)
 {
+    const JsonFields<KeyCount> fields(json, keys());
     LibraryReviewEntry entry;
-    entry.id = readInt(json, u"id");
-    entry.userId = readInt(json, u"user_id");
-    entry.parentId = readInt(json, u"parent_id");
-    entry.isMine = readTrueOnly(json, u"is_mine");
-    entry.canEdit = readTrueOnly(json, u"can_edit");
-    entry.canDelete = readTrueOnly(json, u"can_delete");
-    entry.authorName = readText(json, u"author_name");
-    entry.avatarUrl = readText(json, u"avatar_url");
-    entry.isAdmin = readTrueOnly(json, u"is_admin");
-    entry.contentHtml = readText(json, u"content_html");
-    entry.contentRaw = readText(json, u"content_raw");
-    entry.rating = doubleIfNumber(json, u"rating");
-    entry.kind = readText(json, u"kind", u"critique"_s);
-    entry.dateGmt = utcTextToLocal(readText(json, u"date_gmt"));
-    entry.likes = readInt(json, u"likes");
-    entry.dislikes = readInt(json, u"dislikes");
-    entry.score = readInt(json, u"score");
-    entry.myVote = intIfNumber(json, u"my_vote");
-    const QJsonArray replies = readArray(json, u"replies");
+    entry.id = readInt(fields[Id]);
+    entry.userId = readInt(fields[UserId]);
+    entry.parentId = readInt(fields[ParentId]);
+    entry.isMine = readTrueOnly(fields[IsMine]);
+    entry.canEdit = readTrueOnly(fields[CanEdit]);
+    entry.canDelete = readTrueOnly(fields[CanDelete]);
+    entry.authorName = readText(fields[AuthorName]);
+    entry.avatarUrl = readText(fields[AvatarUrl]);
+    entry.isAdmin = readTrueOnly(fields[IsAdmin]);
+    entry.contentHtml = readText(fields[ContentHtml]);
+    entry.contentRaw = readText(fields[ContentRaw]);
+    entry.rating = doubleIfNumber(fields[Rating]);
+    entry.kind = readText(fields[Kind], entry.kind);
+    entry.dateGmt = utcTextToLocal(readText(fields[DateGmt]));
+    entry.likes = readInt(fields[Likes]);
+    entry.dislikes = readInt(fields[Dislikes]);
+    entry.score = readInt(fields[Score]);
+    entry.myVote = intIfNumber(fields[MyVote]);
+    const QJsonArray replies = readArray(fields[Replies]);
     entry.replies.reserve(replies.size());
-    for (const QJsonObject &reply : objectElements(replies))
-        entry.replies.append(fromJson(reply));
-    entry.repliesTotal = readInt(json, u"replies_total", static_cast<int>(replies.size()));
-    entry.repliesPage = readInt(json, u"replies_page", 1);
-    entry.repliesPerPage = readInt(json, u"replies_per_page");
-    entry.repliesTotalPages = readInt(json, u"replies_total_pages", 1);
-    entry.repliesHasMore = readTrueOnly(json, u"replies_has_more");
-    entry.lang = parseReviewLang(json.value(u"lang"));
+    for (const QJsonValue &reply : replies) {
+        if (reply.isObject())
+            entry.replies.append(fromJson(reply.toObject()));
+    }
+    entry.repliesTotal = readInt(fields[RepliesTotal], static_cast<int>(replies.size()));
+    entry.repliesPage = readInt(fields[RepliesPage], 1);
+    entry.repliesPerPage = readInt(fields[RepliesPerPage]);
+    entry.repliesTotalPages = readInt(fields[RepliesTotalPages], 1);
+    entry.repliesHasMore = readTrueOnly(fields[RepliesHasMore]);
+    entry.lang = fields[Lang].type() == QJsonValue::String ? langCode(fields[Lang].value().toString()) : u"en"_s;
     return entry;
 }
 

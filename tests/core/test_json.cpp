@@ -17,6 +17,8 @@ private Q_SLOTS:
     void looseReaders_data();
     void looseReaders();
     void objectLists();
+    void fieldsOfOneWalk_data();
+    void fieldsOfOneWalk();
     void siteDates_data();
     void siteDates();
     void writerKeepsOrderAndReals_data();
@@ -159,6 +161,38 @@ void TestJson::objectLists()
     QVERIFY(!objectIfObject(o, u"mixed"));
     QCOMPARE(intIfNumber(parse(R"({"n":-2.9})"), u"n"), -2);
     QCOMPARE(doubleIfNumber(o, u"tiers"), std::nullopt);
+}
+
+void TestJson::fieldsOfOneWalk_data()
+{
+    QTest::addColumn<QByteArray>("json");
+    QTest::newRow("every key") << QByteArray(R"({"b":1,"a":"x","título":true,"zz":null,"a_b":[1]})");
+    QTest::newRow("some keys") << QByteArray(R"({"zz":2,"a":3})");
+    QTest::newRow("other keys around") << QByteArray(R"({"0":0,"a":1,"aa":2,"b_":3,"zzz":4,"títulos":5})");
+    QTest::newRow("a key twice") << QByteArray(R"({"a":1,"b":2,"a":"last"})");
+    QTest::newRow("no keys") << QByteArray("{}");
+}
+
+// The walk finds what a search per key finds, whatever the order of the record's keys, for keys beyond ASCII
+// too, and leaves the keys the object lacks absent.
+void TestJson::fieldsOfOneWalk()
+{
+    QFETCH(QByteArray, json);
+    static const JsonKeys<5> keys({u"b", u"a", u"título", u"zz", u"a_b"});
+    // The same keys in an object built in code rather than parsed.
+    QJsonObject built = QJsonDocument::fromJson(json).object();
+    built.insert(u"título"_s, u"built"_s);
+    for (const QJsonObject &object : {QJsonDocument::fromJson(json).object(), built}) {
+        const JsonFields<5> fields(object, keys);
+        for (std::size_t i = 0; i < 5; ++i) {
+            const QStringView key = keys.views()[i];
+            QCOMPARE(fields[i].key(), key);
+            QCOMPARE(fields[i].isFound(), object.contains(key));
+            QCOMPARE(fields[i].type(), object.value(key).type());
+            if (fields[i].isFound())
+                QCOMPARE(QJsonValue(fields[i].value()), object.value(key));
+        }
+    }
 }
 
 void TestJson::siteDates_data()

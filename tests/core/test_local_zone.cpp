@@ -14,6 +14,7 @@ class TestLocalZone : public QObject
 private Q_SLOTS:
     void matchesQtLocalTime_data();
     void matchesQtLocalTime();
+    void followsEveryChangeInTurn();
     void invalidGivesEmpty();
 };
 
@@ -39,6 +40,29 @@ void TestLocalZone::matchesQtLocalTime()
 {
     QFETCH(QDateTime, instant);
     QCOMPARE(LocalZone::isoText(instant), instant.toLocalTime().toString(Qt::ISODateWithMs));
+}
+
+// Instants a few hours apart over three years, forwards and then backwards: each change of the offset is
+// seen from both sides, whatever instant came before it.
+void TestLocalZone::followsEveryChangeInTurn()
+{
+    const QDateTime first(QDate(2023, 1, 1), QTime(0, 0), Qt::UTC);
+    const QDateTime last(QDate(2026, 1, 1), QTime(0, 0), Qt::UTC);
+    constexpr qint64 step = (3 * 3600 + 17 * 60 + 11) * 1000;
+    const qint64 firstMs = first.toMSecsSinceEpoch();
+    const qint64 lastMs = last.toMSecsSinceEpoch();
+    QList<qint64> instants;
+    for (qint64 ms = firstMs; ms < lastMs; ms += step)
+        instants.append(ms);
+    for (qint64 ms = lastMs; ms > firstMs; ms -= step)
+        instants.append(ms);
+    for (const qint64 ms : std::as_const(instants)) {
+        const QDateTime instant = QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC);
+        const QString expected = instant.toLocalTime().toString(Qt::ISODateWithMs);
+        const QString text = LocalZone::isoText(instant);
+        if (text != expected)
+            QFAIL(qPrintable(u"%1 gives %2, not %3"_s.arg(instant.toString(Qt::ISODateWithMs), text, expected)));
+    }
 }
 
 void TestLocalZone::invalidGivesEmpty()

@@ -203,6 +203,10 @@ private Q_SLOTS:
         QTest::newRow("blank") << QJsonValue(u"  "_s) << u"en"_s;
         QTest::newRow("number") << QJsonValue(5) << u"en"_s;
         QTest::newRow("spaced") << QJsonValue(u" ES "_s) << u"es"_s;
+        QTest::newRow("dash first") << QJsonValue(u"-es"_s) << u"-e"_s;
+        QTest::newRow("accented") << QJsonValue(u"ÉS-mx"_s) << u"és"_s;
+        // The lower case of a dotted capital I is two characters long.
+        QTest::newRow("lower case longer") << QJsonValue(u"\u0130t"_s) << u"i\u0307"_s;
     }
     void reviewLang()
     {
