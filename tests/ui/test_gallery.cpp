@@ -1,5 +1,6 @@
 #include "doubles/fail_on_warnings.h"
 #include "doubles/kit_shell.h"
+#include "doubles/test_output.h"
 #include "widget/qr_code_item.h"
 #include "widget/reelmonde_theme.h"
 #include "widget/ui_kit.h"
@@ -62,8 +63,7 @@ private:
     {
         QTest::qWait(400);
         QImage image = window->grabWindow();
-        QDir().mkpath(QStringLiteral(GALLERY_OUT));
-        image.save(QStringLiteral(GALLERY_OUT) + u'/' + name + u".png"_s);
+        image.save(testOutputDir(QStringLiteral("gallery")) + u'/' + name + u".png"_s);
         return image;
     }
 

@@ -1,6 +1,7 @@
 #include "core/app_state.h"
 #include "doubles/fail_on_warnings.h"
 #include "doubles/kit_shell.h"
+#include "doubles/test_output.h"
 #include "widget/reelmonde_theme.h"
 #include "widget/widget_setup.h"
 
@@ -101,9 +102,8 @@ private Q_SLOTS:
 
         QTest::qWait(300);
         const QImage image = window->grabWindow();
-        QDir().mkpath(QStringLiteral(REVIEW_GALLERY_OUT));
-        QVERIFY(image.save(QStringLiteral(REVIEW_GALLERY_OUT) + u'/' + QString::fromLatin1(QTest::currentDataTag())
-                           + u".png"_s));
+        QVERIFY(image.save(testOutputDir(QStringLiteral("review-gallery")) + u'/'
+                           + QString::fromLatin1(QTest::currentDataTag()) + u".png"_s));
 
         const QRectF windowRect(QPointF(0, 0), window->size());
         for (const char *name : {"authorCard", "rootTile", "replyTile", "highlightedReplyTile", "ownCard",

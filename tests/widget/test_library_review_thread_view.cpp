@@ -4,6 +4,7 @@
 #include "doubles/sample_site.h"
 #include "doubles/sample_site_catalogue.h"
 #include "doubles/site_double.h"
+#include "doubles/test_output.h"
 #include "generated/s.h"
 #include "shell/app_navigation.h"
 #include "shell/app_router.h"
@@ -179,8 +180,8 @@ ApplicationWindow {
         QTest::mouseMove(_w.window, QPoint(_w.window->width() - 3, _w.window->height() - 3));
         QTest::mouseMove(_w.window, QPoint(_w.window->width() - 2, _w.window->height() - 2));
         QTest::qWait(300);
-        QDir().mkpath(QStringLiteral(SCREENSHOT_DIR));
-        QVERIFY(_w.window->grabWindow().save(QStringLiteral(SCREENSHOT_DIR) + u"/reviews_"_s + name + u".png"_s));
+        QVERIFY(_w.window->grabWindow().save(testOutputDir(QStringLiteral("screenshots")) + u"/reviews_"_s + name
+                                             + u".png"_s));
     }
     static QString suffix(int width, bool dark) { return u"_%1_%2"_s.arg(width).arg(dark ? u"dark"_s : u"light"_s); }
 

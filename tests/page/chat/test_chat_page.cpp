@@ -1,4 +1,5 @@
 #include "chat_fixture.h"
+#include "doubles/test_output.h"
 
 #include "doubles/fail_on_warnings.h"
 #include "root/shell_fixture.h"
@@ -89,8 +90,8 @@ struct ChatPageFixture
     {
         QTest::mouseMove(shell.window(), QPoint(shell.window()->width() - 2, 70));
         QTest::qWait(100);
-        QDir().mkpath(QStringLiteral(SCREENSHOT_DIR));
-        QVERIFY(shell.window()->grabWindow().save(QStringLiteral(SCREENSHOT_DIR) + u'/' + name + u".png"_s));
+        QVERIFY(
+            shell.window()->grabWindow().save(testOutputDir(QStringLiteral("screenshots")) + u'/' + name + u".png"_s));
     }
 
 private:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "doubles/site_double.h"
+#include "doubles/test_output.h"
 #include "page/home/home_feed.h"
 #include "page/home/home_shell.h"
 #include "page/home/home_user_panel.h"
@@ -124,8 +125,8 @@ struct HomePageFixture
         if (moveAway)
             QTest::mouseMove(shell.window(), QPoint(shell.window()->width() - 2, shell.window()->height() / 2));
         QTest::qWait(350);
-        QDir().mkpath(QStringLiteral(SCREENSHOT_DIR));
-        QVERIFY(shell.window()->grabWindow().save(QStringLiteral(SCREENSHOT_DIR) + u'/' + name + u".png"_qs));
+        QVERIFY(
+            shell.window()->grabWindow().save(testOutputDir(QStringLiteral("screenshots")) + u'/' + name + u".png"_qs));
     }
 
 private:

@@ -4,6 +4,7 @@
 #include "doubles/recording_url_opener.h"
 #include "doubles/sample_site_entry_detail.h"
 #include "doubles/site_double.h"
+#include "doubles/test_output.h"
 #include "model/library_entry.h"
 #include "page/library/library_entry_navigator_controller.h"
 #include "shell/app_navigation.h"
@@ -269,8 +270,8 @@ ApplicationWindow {
         QTest::mouseMove(_window, QPoint(_window->width() - 2, _window->height() - 2));
         // Posters and fades come to rest.
         QTest::qWait(400);
-        QDir().mkpath(QStringLiteral(SCREENSHOT_DIR));
-        QVERIFY(_window->grabWindow().save(QStringLiteral(SCREENSHOT_DIR) + u"/entry_info_"_s + name + u".png"_s));
+        QVERIFY(_window->grabWindow().save(testOutputDir(QStringLiteral("screenshots")) + u"/entry_info_"_s + name
+                                           + u".png"_s));
     }
 
 private Q_SLOTS:

@@ -2,6 +2,7 @@
 #include "doubles/fail_on_warnings.h"
 #include "doubles/kit_window.h"
 #include "doubles/site_double.h"
+#include "doubles/test_output.h"
 #include "page/library/library_entry_navigator_controller.h"
 #include "shell/app_navigation.h"
 #include "shell/app_router.h"
@@ -168,8 +169,8 @@ ApplicationWindow {
         QTest::mouseMove(_w.window, QPoint(_w.window->width() - 2, _w.window->height() - 2));
         // The tooltips and hover shades fade out before the picture.
         QTest::qWait(300);
-        QDir().mkpath(QStringLiteral(SCREENSHOT_DIR));
-        QVERIFY(_w.window->grabWindow().save(QStringLiteral(SCREENSHOT_DIR) + u"/entry_lists_"_s + name + u".png"_s));
+        QVERIFY(_w.window->grabWindow().save(testOutputDir(QStringLiteral("screenshots")) + u"/entry_lists_"_s + name
+                                             + u".png"_s));
     }
     QString text(const QString &name) const
     {

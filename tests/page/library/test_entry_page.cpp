@@ -3,6 +3,7 @@
 #include "doubles/fail_on_warnings.h"
 #include "doubles/kit_shell.h"
 #include "doubles/site_double.h"
+#include "doubles/test_output.h"
 #include "model/library_entry.h"
 #include "page/library/library_entry_navigator_controller.h"
 #include "shell/app_navigation.h"
@@ -263,8 +264,8 @@ ApplicationWindow {
     {
         QTest::mouseMove(_window, QPoint(_window->width() - 2, _window->height() - 2));
         QTest::qWait(300);
-        QDir().mkpath(QStringLiteral(SCREENSHOT_DIR));
-        QVERIFY(_window->grabWindow().save(QStringLiteral(SCREENSHOT_DIR) + u"/entry_page_"_s + name + u".png"_s));
+        QVERIFY(_window->grabWindow().save(testOutputDir(QStringLiteral("screenshots")) + u"/entry_page_"_s + name
+                                           + u".png"_s));
     }
     qsizetype detailRequests() const
     {

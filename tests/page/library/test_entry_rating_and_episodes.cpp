@@ -6,6 +6,7 @@
 #include "doubles/sample_site_world.h"
 #include "doubles/site_double.h"
 #include "doubles/task_wait.h"
+#include "doubles/test_output.h"
 #include "page/library/library_entry_navigator_controller.h"
 #include "shell/app_navigation.h"
 #include "shell/app_router.h"
@@ -199,7 +200,6 @@ ApplicationWindow {
     {
         QTest::mouseMove(_window, QPoint(_window->width() - 2, 2));
         QTest::qWait(300);
-        QDir().mkpath(QStringLiteral(SCREENSHOT_DIR));
         QImage image;
         if (crop) {
             // The item alone, drawn off screen: it may be taller than the window.
@@ -214,7 +214,7 @@ ApplicationWindow {
         } else {
             image = _window->grabWindow();
         }
-        QVERIFY(image.save(QStringLiteral(SCREENSHOT_DIR) + u"/"_s + name + u".png"_s));
+        QVERIFY(image.save(testOutputDir(QStringLiteral("screenshots")) + u"/"_s + name + u".png"_s));
     }
 
 private Q_SLOTS:

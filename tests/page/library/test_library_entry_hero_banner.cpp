@@ -9,6 +9,7 @@
 #include "doubles/sample_site_entry_detail.h"
 #include "doubles/site_double.h"
 #include "doubles/task_wait.h"
+#include "doubles/test_output.h"
 #include "widget/widget_setup.h"
 
 #include <QJsonDocument>
@@ -509,7 +510,7 @@ private Q_SLOTS:
             waitForPictures();
         fitWindowToBanner();
         QTest::qWait(300);
-        const QString dir = QStringLiteral(SCREENSHOT_DIR);
+        const QString dir = testOutputDir(QStringLiteral("screenshots"));
         QDir().mkpath(dir);
         const QString file = dir + u"/hero_banner_"_s + kind + u'_' + QString::number(width)
             + (dark ? u"_dark"_s : u"_light"_s) + u".png"_s;

@@ -1,3 +1,4 @@
+#include "doubles/test_output.h"
 #include "library_page_window.h"
 
 #include "api/reelmonde_server_registry.h"
@@ -25,8 +26,8 @@ class TestLibraryPageView : public QObject
     {
         QTest::mouseMove(_w.window, QPoint(_w.window->width() - 2, _w.window->height() - 2));
         QTest::qWait(400);
-        QDir().mkpath(QStringLiteral(SCREENSHOT_DIR));
-        QVERIFY(_w.window->grabWindow().save(QStringLiteral(SCREENSHOT_DIR) + u"/library_page_"_s + name + u".png"_s));
+        QVERIFY(_w.window->grabWindow().save(testOutputDir(QStringLiteral("screenshots")) + u"/library_page_"_s + name
+                                             + u".png"_s));
     }
 
 private Q_SLOTS:

@@ -1,6 +1,7 @@
 #include "doubles/fail_on_warnings.h"
 #include "doubles/kit_shell.h"
 #include "doubles/site_double.h"
+#include "doubles/test_output.h"
 #include "model/library_entry.h"
 #include "widget/widget_setup.h"
 
@@ -291,8 +292,7 @@ private Q_SLOTS:
         QTest::mouseMove(_window, centreOf(find(u"tile1"_s)));
         QTRY_VERIFY(inside(u"tile1"_s, u"tileInfoPanel"_s)->isVisible());
         QTest::qWait(250);
-        QDir().mkpath(QStringLiteral(SCREENSHOT_DIR));
-        QVERIFY(_window->grabWindow().save(QStringLiteral(SCREENSHOT_DIR) + u"/library_tiles_"_s
+        QVERIFY(_window->grabWindow().save(testOutputDir(QStringLiteral("screenshots")) + u"/library_tiles_"_s
                                            + (dark ? u"dark"_s : u"light"_s) + u".png"_s));
     }
 };

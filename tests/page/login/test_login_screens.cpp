@@ -1,4 +1,5 @@
 #include "doubles/fail_on_warnings.h"
+#include "doubles/test_output.h"
 #include "login_fixture.h"
 
 #include "page/login/forgot_password_page_controller.h"
@@ -16,11 +17,7 @@ class TestLoginScreens : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QQuickStyle::setStyle(u"Material"_s);
-        QVERIFY(QDir().mkpath(QStringLiteral(SCREENS_OUT)));
-    }
+    void initTestCase() { QQuickStyle::setStyle(u"Material"_s); }
     void init() { failOnUnexpectedWarnings(); }
 
     void pages_data()
@@ -95,8 +92,8 @@ private Q_SLOTS:
         QTest::qWait(400);
         const QImage shot = window->grabWindow();
         QVERIFY(!shot.isNull());
-        QVERIFY(
-            shot.save(QStringLiteral(SCREENS_OUT) + u'/' + QString::fromLatin1(QTest::currentDataTag()) + u".png"_s));
+        QVERIFY(shot.save(testOutputDir(QStringLiteral("screens")) + u'/' + QString::fromLatin1(QTest::currentDataTag())
+                          + u".png"_s));
     }
 };
 

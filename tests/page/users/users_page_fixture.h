@@ -2,6 +2,7 @@
 
 #include "core/app_state.h"
 #include "doubles/recording_url_opener.h"
+#include "doubles/test_output.h"
 #include "root/shell_fixture.h"
 
 #include <QDir>
@@ -71,8 +72,8 @@ struct UsersPageFixture
     {
         // Away from every control, so no hover state shows in the picture.
         QTest::mouseMove(shell.window(), QPoint(shell.window()->width() - 2, shell.window()->height() - 2));
-        QDir().mkpath(QStringLiteral(SCREENSHOT_DIR));
-        QVERIFY(shell.window()->grabWindow().save(QStringLiteral(SCREENSHOT_DIR) + u'/' + name + u".png"_qs));
+        QVERIFY(
+            shell.window()->grabWindow().save(testOutputDir(QStringLiteral("screenshots")) + u'/' + name + u".png"_qs));
     }
 
 private:
