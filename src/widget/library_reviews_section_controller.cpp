@@ -507,53 +507,62 @@ QCoro::Task<> LibraryReviewsSectionController::submitRoot(RootKind kind)
         Q_EMIT snackBarRequested(critique ? texts->reviewsCritiqueMin150() : texts->reviewsCommentMin150(), -1);
         co_return;
     }
-    const QString published = critique ? texts->reviewsCritiquePublished() : texts->reviewsCommentPublished();
-    const int entryId = _libraryEntryId;
     setSubmitting(kind, true);
+    QCoro::Task<QVariantMap> request = ReelmondeApi::postLibraryReview(
+        _libraryEntryId, content, critique ? u"critique"_s : u"rewatch"_s, reviewContentLangCode());
+    QCoro::Task<> publishing = publish(
+        std::move(request), critique ? texts->reviewsCritiquePublished() : texts->reviewsCommentPublished(),
+        [this, critique](const LibraryReviewEntry &entry) {
+            if (critique)
+                setCritiqueText(QString());
+            else
+                setRewatchText(QString());
+            _myGroups = upsertMyRootEntry(_myGroups, entry);
+            _me = LibraryReviewsMeState {.hasRootReview = true, .canWriteFirstCritique = false, .canRewatch = true};
+            _rewatchComposerOpen = false;
+            // Every published root review counts, a rewatch comment as much as the first critique.
+            ++_totalRoot;
+            Q_EMIT myGroupsChanged();
+            Q_EMIT meChanged();
+            Q_EMIT rewatchComposerOpenChanged();
+            Q_EMIT totalsChanged();
+            notifyReviewStats();
+        });
+    co_await publishing;
+    if (self)
+        setSubmitting(kind, false);
+}
+
+QCoro::Task<> LibraryReviewsSectionController::publish(QCoro::Task<QVariantMap> request, QString published,
+                                                       std::function<void(const LibraryReviewEntry &)> apply)
+{
+    QPointer<LibraryReviewsSectionController> self(this);
+    const int entryId = _libraryEntryId;
     try {
-        QCoro::Task<QVariantMap> request = ReelmondeApi::postLibraryReview(
-            entryId, content, critique ? u"critique"_s : u"rewatch"_s, reviewContentLangCode());
-        const QVariantMap answer = co_await request;
+        const QVariantMap answer = co_await std::move(request);
         // An answer for an entry the section no longer shows changes nothing here.
         if (!self || entryId != _libraryEntryId)
             co_return;
         if (!answer.value(u"success"_s).toBool()) {
             Q_EMIT snackBarRequested(loadErrorText(answer.value(u"errorMessage"_s).toString()), -1);
-        } else {
-            const QJsonObject comment
-                = QJsonObject::fromVariantMap(answer.value(u"data"_s).toMap().value(u"comment"_s).toMap());
-            if (comment.isEmpty()) {
-                QCoro::Task<> reload = loadTask();
-                co_await reload;
-                if (!self)
-                    co_return;
-                Q_EMIT snackBarRequested(published, 1);
-            } else {
-                const LibraryReviewEntry entry = LibraryReviewEntry::fromJson(comment);
-                if (critique)
-                    setCritiqueText(QString());
-                else
-                    setRewatchText(QString());
-                _myGroups = upsertMyRootEntry(_myGroups, entry);
-                _me = LibraryReviewsMeState {.hasRootReview = true, .canWriteFirstCritique = false, .canRewatch = true};
-                _rewatchComposerOpen = false;
-                // Every published root review counts, a rewatch comment as much as the first critique.
-                ++_totalRoot;
-                Q_EMIT myGroupsChanged();
-                Q_EMIT meChanged();
-                Q_EMIT rewatchComposerOpenChanged();
-                Q_EMIT totalsChanged();
-                Q_EMIT snackBarRequested(published, 1);
-                notifyReviewStats();
-            }
+            co_return;
         }
+        const QJsonObject comment
+            = QJsonObject::fromVariantMap(answer.value(u"data"_s).toMap().value(u"comment"_s).toMap());
+        if (comment.isEmpty()) {
+            QCoro::Task<> reload = loadTask();
+            co_await reload;
+            if (!self)
+                co_return;
+        } else {
+            apply(LibraryReviewEntry::fromJson(comment));
+        }
+        Q_EMIT snackBarRequested(published, 1);
     } catch (const std::exception &error) {
-        // A review the site describes in a form we cannot read: the member learns that it went wrong.
+        // A comment the site describes in a form we cannot read: the member learns that it went wrong.
         if (self)
             Q_EMIT snackBarRequested(loadErrorText(QString::fromUtf8(error.what())), -1);
     }
-    if (self)
-        setSubmitting(kind, false);
 }
 
 QList<LibraryReviewGroup> LibraryReviewsSectionController::upsertMyRootEntry(const QList<LibraryReviewGroup> &groups,
@@ -796,42 +805,20 @@ QCoro::Task<> LibraryReviewsSectionController::submitReplyTask(int rootId)
         Q_EMIT snackBarRequested(texts->reviewsReplyMin100(), -1);
         co_return;
     }
-    const QString published = texts->reviewsReplyPublished();
-    const int entryId = _libraryEntryId;
     setSubmittingReplyFor(rootId);
-    try {
-        QCoro::Task<QVariantMap> request
-            = ReelmondeApi::postLibraryReviewReply(entryId, rootId, content, reviewContentLangCode());
-        const QVariantMap answer = co_await request;
-        if (!self || entryId != _libraryEntryId)
-            co_return;
-        if (!answer.value(u"success"_s).toBool()) {
-            Q_EMIT snackBarRequested(loadErrorText(answer.value(u"errorMessage"_s).toString()), -1);
-        } else {
-            const QJsonObject comment
-                = QJsonObject::fromVariantMap(answer.value(u"data"_s).toMap().value(u"comment"_s).toMap());
-            if (comment.isEmpty()) {
-                QCoro::Task<> reload = loadTask();
-                co_await reload;
-                if (!self)
-                    co_return;
-                Q_EMIT snackBarRequested(published, 1);
-            } else {
-                const LibraryReviewEntry reply = LibraryReviewEntry::fromJson(comment);
-                _replyTexts.remove(rootId);
-                _replyComposerOpenIds.remove(rootId);
-                replaceEntry(rootId, [&reply](const LibraryReviewEntry &root) {
-                    return LibraryReviewThreadEdits::insertReplyIntoEntry(root, reply);
-                });
-                Q_EMIT replyTextsChanged();
-                Q_EMIT repliesStateChanged();
-                Q_EMIT snackBarRequested(published, 1);
-            }
-        }
-    } catch (const std::exception &error) {
-        if (self)
-            Q_EMIT snackBarRequested(loadErrorText(QString::fromUtf8(error.what())), -1);
-    }
+    QCoro::Task<QVariantMap> request
+        = ReelmondeApi::postLibraryReviewReply(_libraryEntryId, rootId, content, reviewContentLangCode());
+    QCoro::Task<> publishing
+        = publish(std::move(request), texts->reviewsReplyPublished(), [this, rootId](const LibraryReviewEntry &reply) {
+              _replyTexts.remove(rootId);
+              _replyComposerOpenIds.remove(rootId);
+              replaceEntry(rootId, [&reply](const LibraryReviewEntry &root) {
+                  return LibraryReviewThreadEdits::insertReplyIntoEntry(root, reply);
+              });
+              Q_EMIT replyTextsChanged();
+              Q_EMIT repliesStateChanged();
+          });
+    co_await publishing;
     if (self)
         setSubmittingReplyFor(0);
 }

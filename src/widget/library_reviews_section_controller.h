@@ -279,6 +279,10 @@ private:
     enum class RootKind { Critique, Rewatch };
 
     QCoro::Task<> submitRoot(RootKind kind);
+    /// Sends a new root review or reply and applies the site's answer: the comment it returns goes in through
+    /// `apply`, and without one the thread is read again; either way the member hears it was `published`.
+    QCoro::Task<> publish(QCoro::Task<QVariantMap> request, QString published,
+                          std::function<void(const LibraryReviewEntry &)> apply);
     QCoro::Task<> fetchOthersPage(int page, bool firstPageRefetch);
     void startOthersRefetch();
     void resetForNewEntry();
