@@ -75,8 +75,3 @@ int LibraryEntryImagesModel::galleryStartIndex(const QString &url) const
 {
     return ::galleryStartIndex(_galleryUrls, url);
 }
-
-int LibraryEntryImagesModel::memCacheWidth(qreal logicalWidth, qreal devicePixelRatio)
-{
-    return posterMemCacheWidth(logicalWidth, devicePixelRatio);
-}

@@ -45,8 +45,6 @@ public:
 
     /// The gallery's start for a tapped picture `url`: its first case-insensitive match, else 0.
     Q_INVOKABLE int galleryStartIndex(const QString &url) const;
-    /// Device pixels a thumbnail `logicalWidth` wide is decoded at, for `devicePixelRatio`.
-    Q_INVOKABLE static int memCacheWidth(qreal logicalWidth, qreal devicePixelRatio);
 
 Q_SIGNALS:
     void changed();

@@ -54,8 +54,3 @@ void LibraryEntryPeopleModel::setDetail(const QVariant &detail)
     _hasCredits = anyGroup || !_remainingCrew.isEmpty();
     Q_EMIT detailChanged();
 }
-
-qreal LibraryEntryPeopleModel::roleGroupCardWidth(int count, const QString &title, qreal oneLineTitleWidth)
-{
-    return keyCrewRoleGroupCardWidth(count, keyCrewRoleTitleMinOuterWidth(title.isEmpty(), oneLineTitleWidth));
-}

@@ -36,9 +36,6 @@ public:
     QVariantList remainingCrew() const { return _remainingCrew; }
     bool hasCredits() const { return _hasCredits; }
 
-    /// A role group card's width for `count` people and a title `oneLineTitleWidth` wide on one line.
-    Q_INVOKABLE static qreal roleGroupCardWidth(int count, const QString &title, qreal oneLineTitleWidth);
-
 Q_SIGNALS:
     void detailChanged();
 

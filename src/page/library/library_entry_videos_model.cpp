@@ -64,16 +64,6 @@ void LibraryEntryVideosModel::recompute()
     Q_EMIT detailChanged();
 }
 
-qreal LibraryEntryVideosModel::cardWidth(qreal windowWidth)
-{
-    return videoCardWidth(windowWidth);
-}
-
-qreal LibraryEntryVideosModel::rowHeight(qreal cardWidth)
-{
-    return videoRowHeight(cardWidth);
-}
-
 void LibraryEntryVideosModel::openVideo(const QVariantMap &record)
 {
     openVideoTask(record);

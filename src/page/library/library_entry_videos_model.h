@@ -36,10 +36,6 @@ public:
     QVariantList rows() const { return _rows; }
     bool empty() const { return _rows.isEmpty(); }
 
-    /// A card's width in a window `windowWidth` wide, and a row's height for that width.
-    Q_INVOKABLE static qreal cardWidth(qreal windowWidth);
-    Q_INVOKABLE static qreal rowHeight(qreal cardWidth);
-
     /// Opens a video record's page (its "url", else YouTube's watch page of its key) in an outside
     /// application. Only http and https addresses are handed over; the failures show an error snack bar.
     Q_INVOKABLE void openVideo(const QVariantMap &record);
