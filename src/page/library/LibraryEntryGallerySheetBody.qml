@@ -44,8 +44,9 @@ Item {
 
     objectName: "libraryEntryGallery"
     onSheetChanged: {
+        const n = sheet && sheet.options.urls ? sheet.options.urls.length : 0;
         const start = sheet ? Number(sheet.options.startIndex) : 0;
-        current = count > 0 ? Math.max(0, Math.min(isFinite(start) ? Math.floor(start) : 0, count - 1)) : 0;
+        current = n > 0 ? Math.max(0, Math.min(isFinite(start) ? Math.floor(start) : 0, n - 1)) : 0;
         Qt.callLater(place);
     }
 
