@@ -32,7 +32,8 @@ QList<QJsonObject> sortedLibraryPosterGallery(const QList<QJsonObject> &posters,
         QString url = galleryImageUrl(poster, imageOrigin);
         if (url.isEmpty())
             continue;
-        keyed.append({languageClass(poster, language), looseInt64(poster.value(u"sort_order")), std::move(url), poster});
+        keyed.append(
+            {languageClass(poster, language), looseInt64(poster.value(u"sort_order")), std::move(url), poster});
     }
     std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed &a, const Keyed &b) {
         if (a.languageClass != b.languageClass)

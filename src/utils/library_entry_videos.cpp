@@ -155,10 +155,9 @@ QList<VideoTypeGroup> groupEntryVideos(const QList<QJsonObject> &videos, const V
 
     const bool languageCounts = !locale.language.isEmpty() && locale.language != u"en";
     for (VideoTypeGroup &group : groups) {
-        const bool holdsLanguage
-            = languageCounts && std::any_of(group.videos.cbegin(), group.videos.cend(), [&locale](const QJsonObject &v) {
-                  return videoLanguage(v) == locale.language;
-              });
+        const bool holdsLanguage = languageCounts
+            && std::any_of(group.videos.cbegin(), group.videos.cend(),
+                           [&locale](const QJsonObject &v) { return videoLanguage(v) == locale.language; });
         // A total key per video, so the sort stays a strict weak order.
         struct Keyed
         {

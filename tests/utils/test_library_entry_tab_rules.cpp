@@ -157,8 +157,8 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("videos");
         QTest::addColumn<QStringList>("shown");
         QTest::newRow("items") << QByteArray("{'items':[{'name':'i'}],'all':[{'name':'a'}]}") << QStringList {u"i"_s};
-        QTest::newRow("empty items: all") << QByteArray("{'items':[],'all':[{'name':'a'}],'trailers':[{'name':'t'}]}")
-                                          << QStringList {u"a"_s};
+        QTest::newRow("empty items: all")
+            << QByteArray("{'items':[],'all':[{'name':'a'}],'trailers':[{'name':'t'}]}") << QStringList {u"a"_s};
         QTest::newRow("items without maps: all")
             << QByteArray("{'items':[1,'x'],'all':[{'name':'a'}]}") << QStringList {u"a"_s};
         QTest::newRow("both empty: trailers")
@@ -180,16 +180,14 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("videos");
         QTest::addColumn<QStringList>("rows");
 
-        const QByteArray mixedTrailers
-            = "[{'name':'it','video_type':'Trailer','iso_639_1':'it'},"
-              "{'name':'en b','video_type':'Trailer','iso_639_1':'EN'},"
-              "{'name':'es mx','video_type':'Trailer','iso_639_1':'es','iso_3166_1':'mx'},"
-              "{'name':'none','video_type':'Trailer'},"
-              "{'name':'en a','video_type':'Trailer','iso_639_1':'en','official':true},"
-              "{'name':'es es','video_type':'Trailer','iso_639_1':'es','iso_3166_1':'es'}]";
+        const QByteArray mixedTrailers = "[{'name':'it','video_type':'Trailer','iso_639_1':'it'},"
+                                         "{'name':'en b','video_type':'Trailer','iso_639_1':'EN'},"
+                                         "{'name':'es mx','video_type':'Trailer','iso_639_1':'es','iso_3166_1':'mx'},"
+                                         "{'name':'none','video_type':'Trailer'},"
+                                         "{'name':'en a','video_type':'Trailer','iso_639_1':'en','official':true},"
+                                         "{'name':'es es','video_type':'Trailer','iso_639_1':'es','iso_3166_1':'es'}]";
         QTest::newRow("Spanish interface: Spanish (own country first), English, then the rest")
-            << u"es"_s << u"es_ES"_s << mixedTrailers
-            << QStringList {u"Tráileres:|es es,es mx,en a,en b,it,none"_s};
+            << u"es"_s << u"es_ES"_s << mixedTrailers << QStringList {u"Tráileres:|es es,es mx,en a,en b,it,none"_s};
         QTest::newRow("English interface: English first, the rest by official flag and name")
             << u"en"_s << u"en_US"_s << mixedTrailers << QStringList {u"Trailers:|en a,en b,es es,es mx,it,none"_s};
         QTest::newRow("a group without the interface language puts English first")
@@ -206,8 +204,8 @@ private Q_SLOTS:
             << QByteArray("[{'name':'x','video_type':'Zeta'},{'name':'y','video_type':'trailer'},"
                           "{'name':'z'},{'name':'w','video_type':'Featurette'},{'name':'v','video_type':'Trailer'},"
                           "{'name':'u','video_type':'alpha'},{'name':'t','video_type':'Clip'}]")
-            << QStringList {u"Trailers:|y"_s,         u"Trailers:|v"_s, u"Scenes:|t"_s, u"Featurettes:|w"_s,
-                            u"alpha:|u"_s,            u"Other videos:|z"_s, u"Zeta:|x"_s};
+            << QStringList {u"Trailers:|y"_s, u"Trailers:|v"_s,     u"Scenes:|t"_s, u"Featurettes:|w"_s,
+                            u"alpha:|u"_s,    u"Other videos:|z"_s, u"Zeta:|x"_s};
         QTest::newRow("without a country every own-language video ties on country")
             << u"es"_s << u"es"_s
             << QByteArray("[{'name':'b','iso_639_1':'es','iso_3166_1':'MX'},{'name':'a','iso_639_1':'es'}]")
@@ -234,21 +232,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("thumbnail");
         QTest::addColumn<QString>("target");
         QTest::addColumn<QString>("detailLine");
-        QTest::newRow("YouTube key")
-            << QByteArray("{'site':'YouTube','video_key':' abc ','video_type':'Trailer','iso_639_1':'en',"
-                          "'iso_3166_1':'us','official':true}")
-            << u"https://img.youtube.com/vi/abc/hqdefault.jpg"_s << u"https://www.youtube.com/watch?v=abc"_s
-            << u"Trailer · EN-US · Official"_s;
+        QTest::newRow("YouTube key") << QByteArray(
+            "{'site':'YouTube','video_key':' abc ','video_type':'Trailer','iso_639_1':'en',"
+            "'iso_3166_1':'us','official':true}")
+                                     << u"https://img.youtube.com/vi/abc/hqdefault.jpg"_s
+                                     << u"https://www.youtube.com/watch?v=abc"_s << u"Trailer · EN-US · Official"_s;
         QTest::newRow("Vimeo key with its own URL")
             << QByteArray("{'site':'vimeo','video_key':'123','url':' https://vimeo.com/123 ','iso_639_1':'es'}")
             << u"https://vumbnail.com/123.jpg"_s << u"https://vimeo.com/123"_s << u"ES"_s;
         QTest::newRow("another site: no thumbnail, the key still opens on YouTube")
-            << QByteArray("{'site':'Dailymotion','video_key':'x9'}") << u""_s
-            << u"https://www.youtube.com/watch?v=x9"_s << u""_s;
+            << QByteArray("{'site':'Dailymotion','video_key':'x9'}") << u""_s << u"https://www.youtube.com/watch?v=x9"_s
+            << u""_s;
         QTest::newRow("neither URL nor key") << QByteArray("{'site':'YouTube','name':'n'}") << u""_s << u""_s << u""_s;
         QTest::newRow("a key with delimiters stays one value")
-            << QByteArray("{'site':'youtube','video_key':'a&b/c'}") << u"https://img.youtube.com/vi/a%26b%2Fc/hqdefault.jpg"_s
-            << u"https://www.youtube.com/watch?v=a%26b%2Fc"_s << u""_s;
+            << QByteArray("{'site':'youtube','video_key':'a&b/c'}")
+            << u"https://img.youtube.com/vi/a%26b%2Fc/hqdefault.jpg"_s << u"https://www.youtube.com/watch?v=a%26b%2Fc"_s
+            << u""_s;
     }
     void videoCardTexts()
     {
@@ -315,9 +314,9 @@ private Q_SLOTS:
         QTest::newRow("file path without a slash")
             << QByteArray("{'tmdb_file_path':' abc.jpg '}") << u"w342"_s << u"https://image.tmdb.org/t/p/w780/abc.jpg"_s
             << u"https://image.tmdb.org/t/p/w342/abc.jpg"_s;
-        QTest::newRow("file path of a logo") << QByteArray("{'tmdb_file_path':'/l.png'}") << u"w185"_s
-                                             << u"https://image.tmdb.org/t/p/w780/l.png"_s
-                                             << u"https://image.tmdb.org/t/p/w185/l.png"_s;
+        QTest::newRow("file path of a logo")
+            << QByteArray("{'tmdb_file_path':'/l.png'}") << u"w185"_s << u"https://image.tmdb.org/t/p/w780/l.png"_s
+            << u"https://image.tmdb.org/t/p/w185/l.png"_s;
         QTest::newRow("TMDB image URL downscaled")
             << QByteArray("{'image_url':'https://image.tmdb.org/t/p/w500/x.jpg','tmdb_file_path':'/y.jpg'}")
             << u"w342"_s << u"https://image.tmdb.org/t/p/w500/x.jpg"_s << u"https://image.tmdb.org/t/p/w342/x.jpg"_s;
@@ -326,8 +325,7 @@ private Q_SLOTS:
             << u"https://image.tmdb.org/t/p/w500/x.png"_s << u"https://image.tmdb.org/t/p/w185/x.png"_s;
         QTest::newRow("only the first size segment changes")
             << QByteArray("{'image_url':'https://image.tmdb.org/t/p/w500/t/p/w92/x.jpg'}") << u"w342"_s
-            << u"https://image.tmdb.org/t/p/w500/t/p/w92/x.jpg"_s
-            << u"https://image.tmdb.org/t/p/w342/t/p/w92/x.jpg"_s;
+            << u"https://image.tmdb.org/t/p/w500/t/p/w92/x.jpg"_s << u"https://image.tmdb.org/t/p/w342/t/p/w92/x.jpg"_s;
         QTest::newRow("a size that is not w and digits stays")
             << QByteArray("{'image_url':'https://image.tmdb.org/t/p/original/x.jpg'}") << u"w342"_s
             << u"https://image.tmdb.org/t/p/original/x.jpg"_s << u"https://image.tmdb.org/t/p/original/x.jpg"_s;
@@ -337,8 +335,8 @@ private Q_SLOTS:
         QTest::newRow("local copy unchanged for both")
             << QByteArray("{'local_url':' https://image.tmdb.org/t/p/w500/l.jpg ','image_url':'https://a/b.jpg'}")
             << u"w342"_s << u"https://image.tmdb.org/t/p/w500/l.jpg"_s << u"https://image.tmdb.org/t/p/w500/l.jpg"_s;
-        QTest::newRow("no URL at all") << QByteArray("{'iso_639_1':'en','tmdb_file_path':null}") << u"w342"_s
-                                       << u""_s << u""_s;
+        QTest::newRow("no URL at all") << QByteArray("{'iso_639_1':'en','tmdb_file_path':null}") << u"w342"_s << u""_s
+                                       << u""_s;
     }
     void imageUrls()
     {
@@ -395,11 +393,10 @@ private Q_SLOTS:
                                    "{'iso_639_1':'fr','sort_order':0},"
                                    "{'image_url':'https://p/fr0','iso_639_1':'fr','sort_order':0.9}]";
         QTest::newRow("French: own language, then others, then none; by sort order, then URL")
-            << u"fr"_s << posters
-            << QStringList {u"https://p/fr0"_s,  u"https://p/fr-a"_s, u"https://p/fr-b"_s, u"https://p/de0"_s,
-                            u"https://p/en2"_s, u"https://p/none"_s};
+            << u"fr"_s << posters << QStringList {u"https://p/fr0"_s, u"https://p/fr-a"_s, u"https://p/fr-b"_s,
+                                                  u"https://p/de0"_s, u"https://p/en2"_s,  u"https://p/none"_s};
         QTest::newRow("English") << u"en"_s << posters
-                                 << QStringList {u"https://p/en2"_s, u"https://p/de0"_s,  u"https://p/fr0"_s,
+                                 << QStringList {u"https://p/en2"_s,  u"https://p/de0"_s,  u"https://p/fr0"_s,
                                                  u"https://p/fr-a"_s, u"https://p/fr-b"_s, u"https://p/none"_s};
     }
     void posterOrder()
@@ -412,15 +409,18 @@ private Q_SLOTS:
 
     void galleryList()
     {
-        const QList<QJsonObject> posters = records("[{'image_url':'https://p/poster.jpg'},{'image_url':' https://p/b '}]");
+        const QList<QJsonObject> posters
+            = records("[{'image_url':'https://p/poster.jpg'},{'image_url':' https://p/b '}]");
         const QList<QJsonObject> backdrops
             = records("[{'image_url':'https://p/B'},{'image_url':'https://p/b'},{},{'tmdb_file_path':'k.jpg'}]");
-        const QList<QJsonObject> logos = records("[{'local_url':'https://p/poster.jpg'},{'image_url':'https://p/logo'}]");
+        const QList<QJsonObject> logos
+            = records("[{'local_url':'https://p/poster.jpg'},{'image_url':'https://p/logo'}]");
         const QStringList urls
             = libraryEntryFlatGalleryUrls(backdrops, u" https://p/poster.jpg "_s, logos, posters, imageOrigin);
         // The poster once and first; letter case tells URLs apart; empty ones dropped.
-        QCOMPARE(urls, (QStringList {u"https://p/poster.jpg"_s, u"https://p/b"_s, u"https://p/B"_s,
-                                     u"https://image.tmdb.org/t/p/w780/k.jpg"_s, u"https://p/logo"_s}));
+        QCOMPARE(urls,
+                 (QStringList {u"https://p/poster.jpg"_s, u"https://p/b"_s, u"https://p/B"_s,
+                               u"https://image.tmdb.org/t/p/w780/k.jpg"_s, u"https://p/logo"_s}));
         QCOMPARE(galleryStartIndex(urls, u" HTTPS://P/B "_s), 1);
         QCOMPARE(galleryStartIndex(urls, u"https://p/B"_s), 1);
         QCOMPARE(galleryStartIndex(urls, u"https://p/logo"_s), 4);

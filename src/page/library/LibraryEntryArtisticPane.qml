@@ -47,8 +47,8 @@ Item {
 
         font.pixelSize: 11
     }
-    readonly property real nameCardHeight: 96 + 6 + 2 * nameMetrics.height
-    readonly property real subtitleCardHeight: nameCardHeight + 2 + 2 * subtitleMetrics.height
+    readonly property real nameCardHeight: 96 + 6 + 2 * nameMetrics.lineSpacing
+    readonly property real subtitleCardHeight: nameCardHeight + 2 + 2 * subtitleMetrics.lineSpacing
     // A role's title fits its card on one line: the band is one line of the title style and its padding.
     readonly property real roleBandHeight: Math.ceil(roleTitleMetrics.height * 1.15) + 10
 
@@ -101,6 +101,7 @@ Item {
                 required property var modelData
 
                 height: ListView.view.itemHeight
+                role: modelData.role
                 title: root.roleTitle(modelData.role)
                 people: modelData.people
                 onPersonTapped: person => root.openPersonLibraryBrowse(person)
@@ -124,7 +125,9 @@ Item {
 
             delegate: LibraryEntryPersonCard {
                 required property var modelData
+                required property int index
 
+                objectName: "libraryEntryPerson_cast_" + index
                 person: modelData
                 subtitleRows: true
                 onTapped: root.openPersonLibraryBrowse(modelData)
@@ -154,7 +157,9 @@ Item {
 
             delegate: LibraryEntryPersonCard {
                 required property var modelData
+                required property int index
 
+                objectName: "libraryEntryPerson_crew_" + index
                 person: modelData
                 subtitleRows: true
                 onTapped: root.openPersonLibraryBrowse(modelData)

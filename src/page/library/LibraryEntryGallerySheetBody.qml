@@ -140,6 +140,16 @@ Item {
                 ToolTip.visible: hovered
                 ToolTip.text: S.previousLabel
                 onClicked: root.goPrev()
+
+                // A disc under the chevron keeps it readable over any picture.
+                Rectangle {
+                    z: -1
+                    anchors.centerIn: parent
+                    width: 44
+                    height: 44
+                    radius: 22
+                    color: Theme.withAlpha(Theme.surface, 0.7)
+                }
             }
             AppButton {
                 objectName: "libraryEntryGalleryNext"
@@ -155,6 +165,15 @@ Item {
                 ToolTip.visible: hovered
                 ToolTip.text: S.nextLabel
                 onClicked: root.goNext()
+
+                Rectangle {
+                    z: -1
+                    anchors.centerIn: parent
+                    width: 44
+                    height: 44
+                    radius: 22
+                    color: Theme.withAlpha(Theme.surface, 0.7)
+                }
             }
         }
     }

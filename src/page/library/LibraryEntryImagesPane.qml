@@ -42,6 +42,7 @@ Item {
             Layout.fillWidth: true
             Layout.bottomMargin: 12
             title: S.libraryDetailPosters
+            itemName: "libraryEntryPoster_"
             pictures: root.images.posters
             itemWidth: 100
             itemHeight: 150
@@ -52,6 +53,7 @@ Item {
             Layout.fillWidth: true
             Layout.bottomMargin: 10
             title: S.libraryDetailImages + ":"
+            itemName: "libraryEntryBackdrop_"
             pictures: root.images.backdrops
             itemWidth: 110 * 1.6
             itemHeight: 110
@@ -62,6 +64,7 @@ Item {
             Layout.fillWidth: true
             Layout.bottomMargin: 10
             title: S.libraryDetailLogos + ":"
+            itemName: "libraryEntryLogo_"
             pictures: root.images.logos
             itemWidth: 80 * 1.6
             itemHeight: 80

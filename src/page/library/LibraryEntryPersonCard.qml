@@ -15,7 +15,6 @@ Item {
 
     signal tapped
 
-    objectName: "libraryEntryPersonCard"
     implicitWidth: 76
     implicitHeight: column.implicitHeight
 
@@ -30,6 +29,8 @@ Item {
             Layout.preferredHeight: 96
             radius: 8
             color: Theme.surfaceContainerHighest
+            border.width: portrait.ready ? 0 : 1
+            border.color: Theme.cardBorderColor
 
             NetworkImage {
                 id: portrait
@@ -50,35 +51,42 @@ Item {
             }
         }
 
-        AppLabel {
-            objectName: "libraryEntryPersonName"
+        // Two lines are kept for the name, so the names of a row line up.
+        Item {
             Layout.fillWidth: true
             Layout.topMargin: 6
-            Layout.preferredHeight: nameMetrics.height * 2
-            text: root.person && root.person.name ? root.person.name : ""
-            font.pixelSize: 12
-            font.bold: true
-            horizontalAlignment: Text.AlignHCenter
-            verticalAlignment: Text.AlignTop
-            wrapMode: Text.Wrap
-            maximumLineCount: 2
-            elide: Text.ElideRight
+            Layout.preferredHeight: 2 * nameMetrics.lineSpacing
+
+            AppLabel {
+                objectName: "libraryEntryPersonName"
+                width: parent.width
+                text: root.person && root.person.name ? root.person.name : ""
+                font.pixelSize: 12
+                font.bold: true
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                maximumLineCount: 2
+                elide: Text.ElideRight
+            }
         }
 
-        AppLabel {
-            objectName: "libraryEntryPersonSubtitle"
+        Item {
             Layout.fillWidth: true
             Layout.topMargin: 2
-            Layout.preferredHeight: subtitleMetrics.height * 2
+            Layout.preferredHeight: 2 * subtitleMetrics.lineSpacing
             visible: root.subtitle !== "" || root.subtitleRows
-            text: root.subtitle
-            font.pixelSize: 11
-            opacity: 0.8
-            horizontalAlignment: Text.AlignHCenter
-            verticalAlignment: Text.AlignTop
-            wrapMode: Text.Wrap
-            maximumLineCount: 2
-            elide: Text.ElideRight
+
+            AppLabel {
+                objectName: "libraryEntryPersonSubtitle"
+                width: parent.width
+                text: root.subtitle
+                font.pixelSize: 11
+                opacity: 0.8
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                maximumLineCount: 2
+                elide: Text.ElideRight
+            }
         }
     }
 

@@ -15,6 +15,8 @@ ColumnLayout {
     /// The size of one thumbnail.
     required property real itemWidth
     required property real itemHeight
+    /// The thumbnails are named this and their index ("libraryEntryBackdrop_0").
+    required property string itemName
     /// Opens the gallery at a full-size URL; none leaves the thumbnails without a tap.
     property var galleryOpener: null
 
@@ -36,7 +38,7 @@ ColumnLayout {
             required property var modelData
             required property int index
 
-            objectName: "libraryEntryPicture"
+            objectName: root.itemName + index
             width: ListView.view.itemWidth
             height: ListView.view.itemHeight
             source: modelData.thumbUrl
@@ -52,7 +54,8 @@ ColumnLayout {
                 anchors.fill: parent
                 enabled: opens
                 cursorShape: opens ? Qt.PointingHandCursor : Qt.ArrowCursor
-                onClicked: root.galleryOpener(modelData.fullUrl)
+                // Once the click has been delivered, so the strip that holds the item is done with it.
+                onClicked: Qt.callLater(root.galleryOpener, modelData.fullUrl)
             }
         }
     }

@@ -13,6 +13,8 @@ Rectangle {
     required property string title
     /// The role's people (see LibraryEntryPeopleModel).
     required property var people
+    /// The role's key: its cards are named "libraryEntryPerson_<role>_<index>".
+    property string role
 
     signal personTapped(var person)
 
@@ -85,7 +87,9 @@ Rectangle {
 
                 delegate: LibraryEntryPersonCard {
                     required property var modelData
+                    required property int index
 
+                    objectName: "libraryEntryPerson_" + root.role + "_" + index
                     person: modelData
                     onTapped: root.personTapped(modelData)
                 }

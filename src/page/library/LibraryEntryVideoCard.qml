@@ -15,7 +15,6 @@ Item {
     /// Either button was pressed.
     signal openRequested
 
-    objectName: "libraryEntryVideoCard"
 
     Rectangle {
         id: thumbnail

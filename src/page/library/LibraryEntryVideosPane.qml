@@ -53,6 +53,7 @@ Item {
                 id: row
 
                 required property var modelData
+                required property int index
 
                 objectName: "libraryEntryVideoRow"
                 Layout.fillWidth: true
@@ -72,7 +73,9 @@ Item {
 
                     delegate: LibraryEntryVideoCard {
                         required property var modelData
+                        required property int index
 
+                        objectName: "libraryEntryVideo_" + row.index + "_" + index
                         width: ListView.view.itemWidth
                         height: ListView.view.itemHeight
                         video: modelData

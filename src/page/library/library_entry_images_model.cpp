@@ -59,9 +59,9 @@ void LibraryEntryImagesModel::recompute()
     const QJsonObject media = objectIfObject(entry, u"media").value_or(QJsonObject());
     const QList<QJsonObject> backdrops = objectElements(arrayIfArray(media, u"backdrops"));
     const QList<QJsonObject> logos = objectElements(arrayIfArray(media, u"logos"));
-    const QList<QJsonObject> posters = sortedLibraryPosterGallery(
-        objectElements(arrayIfArray(media, u"posters")), VideoInterfaceLocale::fromLocaleName(_localeName).language,
-        origin);
+    const QList<QJsonObject> posters
+        = sortedLibraryPosterGallery(objectElements(arrayIfArray(media, u"posters")),
+                                     VideoInterfaceLocale::fromLocaleName(_localeName).language, origin);
 
     _posters = pictures(posters, u"w342"_s, origin);
     _backdrops = pictures(backdrops, u"w342"_s, origin);

@@ -319,16 +319,13 @@ ApplicationWindow {
             },
             5000);
     }
-    bool picturesLoaded(QQuickItem *from) const
+    // The items named `prefix` and an index from 0, as far as they go.
+    QList<QQuickItem *> numbered(const QString &prefix) const
     {
-        return QTest::qWaitFor(
-            [&] {
-                const QList<QQuickItem *> pictures = items(u"libraryEntryPicture"_s, from);
-                return !pictures.isEmpty() && std::all_of(pictures.cbegin(), pictures.cend(), [](QQuickItem *p) {
-                    return p->property("showsError").toBool() || !p->findChild<QObject *>();
-                });
-            },
-            5000);
+        QList<QQuickItem *> found;
+        while (QQuickItem *next = item(prefix + QString::number(found.size())))
+            found.append(next);
+        return found;
     }
     void saveScreenshot(const QString &name)
     {
@@ -382,7 +379,8 @@ private Q_SLOTS:
         _site.routePattern("GET", SiteDouble::apiPath(u"/library/{}/watches"), [](const RecordedRequest &) {
             return ScriptedResponse::json(200, R"({"success":true,"entries":[],"total":0})");
         });
-        _site.route("GET", SiteDouble::apiPath(u"/lists"), ScriptedResponse::json(200, R"({"success":true,"lists":[]})"));
+        _site.route("GET", SiteDouble::apiPath(u"/lists"),
+                    ScriptedResponse::json(200, R"({"success":true,"lists":[]})"));
         _opener.openableSchemes = {u"http"_s, u"https"_s};
     }
 
@@ -436,12 +434,10 @@ private Q_SLOTS:
     void personCardsOpenThePersonsLibrary()
     {
         QVERIFY(open());
-        QVERIFY(click(item(u"libraryEntryPersonCard"_s, item(u"libraryEntryCastStrip"_s)->parentItem())
-                          ? items(u"libraryEntryPersonCard"_s, item(u"libraryEntryCastStrip"_s)).value(1)
-                          : nullptr));
+        QVERIFY(click(u"libraryEntryPerson_cast_1"_s));
         QTest::qWait(200);
         QCOMPARE(_router->locations(), QStringList {u"/home"_s});
-        QVERIFY(click(items(u"libraryEntryPersonCard"_s, item(u"libraryEntryKeyCrewStrip"_s)).value(0)));
+        QVERIFY(click(u"libraryEntryPerson_directing_0"_s));
         QTRY_COMPARE(_router->locations().size(), 2);
         QCOMPARE(_router->locations().last(),
                  u"/library?orderby=ficha_fecha_asc&persona_id=525&texto_busqueda=V%C3%ADctor%20Erice"_s);
@@ -455,10 +451,13 @@ private Q_SLOTS:
         QVERIFY(showTab(u"libraryEntryTabVideos"_s, u"libraryEntryVideosPane"_s));
         QCOMPARE(texts(u"libraryEntryVideoRowTitle"_s),
                  (QStringList {u"Trailers:"_s, u"Teaser trailers / Previews:"_s, u"Scenes:"_s, u"Featurettes:"_s}));
-        const QList<QQuickItem *> cards = items(u"libraryEntryVideoCard"_s);
+        QList<QQuickItem *> cards;
+        for (int row = 0; row < 4; ++row)
+            cards += numbered(u"libraryEntryVideo_%1_"_s.arg(row));
         QCOMPARE(cards.size(), 6);
         QCOMPARE(cards.at(0)->width(), 300.0);
-        QCOMPARE(texts(u"libraryEntryVideoName"_s).mid(0, 2), (QStringList {u"Restored trailer"_s, u"Tráiler oficial"_s}));
+        QCOMPARE(texts(u"libraryEntryVideoName"_s).mid(0, 2),
+                 (QStringList {u"Restored trailer"_s, u"Tráiler oficial"_s}));
         QCOMPARE(texts(u"libraryEntryVideoDetail"_s).value(1), u"Trailer · ES · Official"_s);
         // Another site: the video icon, not a thumbnail.
         QQuickItem *elsewhere = cards.at(5);
@@ -481,8 +480,8 @@ private Q_SLOTS:
             QString message;
         };
         const Case cases[] = {
-            {4, true, u"Could not open video"_s},  // neither URL nor key
-            {3, true, u"Invalid video URL"_s},     // an ftp URL is not handed over
+            {4, true, u"Could not open video"_s}, // neither URL nor key
+            {3, true, u"Invalid video URL"_s}, // an ftp URL is not handed over
             {1, false, u"Could not open video"_s}, // the system refuses
         };
         for (const Case &c : cases) {
@@ -503,23 +502,23 @@ private Q_SLOTS:
         QVERIFY(open(1200));
         QVERIFY(showTab(u"libraryEntryTabImages"_s, u"libraryEntryImagesPane"_s));
         const QString pictures = _site.origin().toString() + u"/t/p/"_s;
-        const auto sources = [this](const QString &strip) {
+        const auto sources = [this](const QString &prefix) {
             QStringList list;
-            for (QQuickItem *picture : items(u"libraryEntryPicture"_s, item(strip)))
+            for (QQuickItem *picture : numbered(prefix))
                 list.append(picture->property("source").toString());
             return list;
         };
         // Spanish after English (the interface is English), none last; the TMDB URL downscaled.
-        QCOMPARE(sources(u"libraryEntryPostersStrip"_s),
+        QCOMPARE(sources(u"libraryEntryPoster_"_s),
                  (QStringList {pictures + u"w342/jetee-poster.png"_s, pictures + u"w342/colmena-poster.png"_s,
                                pictures + u"w342/twinpeaks-poster.png"_s}));
-        QCOMPARE(sources(u"libraryEntryBackdropsStrip"_s),
+        QCOMPARE(sources(u"libraryEntryBackdrop_"_s),
                  (QStringList {pictures + u"w342/colmena-backdrop.png"_s, pictures + u"w342/cleo-backdrop.png"_s,
                                pictures + u"w342/CLEO-BACKDROP.png"_s}));
-        QCOMPARE(sources(u"libraryEntryLogosStrip"_s), QStringList {pictures + u"w185/twinpeaks-backdrop.png"_s});
+        QCOMPARE(sources(u"libraryEntryLogo_"_s), QStringList {pictures + u"w185/twinpeaks-backdrop.png"_s});
 
         // The second backdrop: the poster, three posters of the strip (the poster once), then the backdrops.
-        QVERIFY(click(items(u"libraryEntryPicture"_s, item(u"libraryEntryBackdropsStrip"_s)).value(1)));
+        QVERIFY(click(item(u"libraryEntryBackdrop_1"_s)));
         QVERIFY(gallerySettled());
         QCOMPARE(_sheets.size(), 1);
         QCOMPARE(_sheets.first()->title(), u"Gallery"_s);
@@ -539,7 +538,7 @@ private Q_SLOTS:
         QVERIFY(closeSheets());
 
         // Either of two URLs that differ in letter case opens at the first of them.
-        QVERIFY(click(items(u"libraryEntryPicture"_s, item(u"libraryEntryBackdropsStrip"_s)).value(2)));
+        QVERIFY(click(item(u"libraryEntryBackdrop_2"_s)));
         QVERIFY(gallerySettled());
         QCOMPARE(counter(), u"6 / 8"_s);
         QVERIFY(closeSheets());
@@ -556,7 +555,7 @@ private Q_SLOTS:
     {
         QVERIFY(open(1200));
         QVERIFY(showTab(u"libraryEntryTabImages"_s, u"libraryEntryImagesPane"_s));
-        QVERIFY(click(items(u"libraryEntryPicture"_s, item(u"libraryEntryLogosStrip"_s)).value(0)));
+        QVERIFY(click(item(u"libraryEntryLogo_0"_s)));
         QVERIFY(gallerySettled());
         QCOMPARE(counter(), u"8 / 8"_s);
         QVERIFY(item(u"libraryEntryGalleryNext"_s) && !item(u"libraryEntryGalleryNext"_s)->isEnabled());
@@ -664,10 +663,11 @@ private Q_SLOTS:
             saveScreenshot(pane.name + suffix);
         }
         QVERIFY(showTab(u"libraryEntryTabImages"_s, u"libraryEntryImagesPane"_s));
-        QVERIFY(click(items(u"libraryEntryPicture"_s, item(u"libraryEntryBackdropsStrip"_s)).value(0)));
+        QVERIFY(click(item(u"libraryEntryBackdrop_0"_s)));
         QVERIFY(gallerySettled());
         QVERIFY(pagerStill());
-        QTRY_VERIFY(item(u"libraryEntryGalleryImage"_s) && item(u"libraryEntryGalleryImage"_s)->property("ready").toBool());
+        QTRY_VERIFY(item(u"libraryEntryGalleryImage"_s)
+                    && item(u"libraryEntryGalleryImage"_s)->property("ready").toBool());
         saveScreenshot(u"gallery"_s + suffix);
     }
 };
