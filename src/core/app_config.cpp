@@ -24,6 +24,8 @@ constexpr OriginSetting originSettings[] = {
     {&AppConfig::youtubeWebOrigin, "REELMONDE_YOUTUBE_WEB_ORIGIN", "youtube-web-origin"},
     {&AppConfig::fontOrigin, "REELMONDE_FONT_ORIGIN", "font-origin"},
     {&AppConfig::relatedSiteOrigin, "REELMONDE_RELATED_SITE_ORIGIN", "related-site-origin"},
+    {&AppConfig::tmdbSiteOrigin, "REELMONDE_TMDB_SITE_ORIGIN", "tmdb-site-origin"},
+    {&AppConfig::imdbOrigin, "REELMONDE_IMDB_ORIGIN", "imdb-origin"},
 };
 
 bool isLoopbackHost(const QString &host)
@@ -47,6 +49,8 @@ AppConfig AppConfig::defaults()
     config.youtubeWebOrigin = QUrl(u"https://www.youtube.com"_s);
     config.fontOrigin = QUrl(u"https://fonts.gstatic.com"_s);
     config.relatedSiteOrigin = QUrl(u"https://vintorium.com"_s);
+    config.tmdbSiteOrigin = QUrl(u"https://www.themoviedb.org"_s);
+    config.imdbOrigin = QUrl(u"https://www.imdb.com"_s);
     config.supportEmail = u"support@reelmonde.com"_s;
     config.whatsappNumber = u"34600123456"_s;
     config.telegramHandle = u"reelmonde"_s;

@@ -25,6 +25,9 @@ struct AppConfig
     /// The related site Vintorium, whose contribution files the media information recognises by host (the
     /// host itself or a subdomain of it).
     QUrl relatedSiteOrigin;
+    /// The public pages of TMDB and IMDb, which the entry page's outside catalogue links open.
+    QUrl tmdbSiteOrigin;
+    QUrl imdbOrigin;
     /// Preference store, database and caches; empty means the platform's application data folder.
     QString dataDir;
     /// Support channels of the contact page: public values, not secrets. The number is the international
@@ -38,9 +41,10 @@ struct AppConfig
     static AppConfig defaults();
     /// Applies REELMONDE_SITE_ORIGIN, REELMONDE_WEBAPP_ORIGIN, REELMONDE_IMAGE_ORIGIN,
     /// REELMONDE_THUMBNAIL_ORIGIN, REELMONDE_VIMEO_THUMBNAIL_ORIGIN, REELMONDE_YOUTUBE_WEB_ORIGIN,
-    /// REELMONDE_FONT_ORIGIN, REELMONDE_RELATED_SITE_ORIGIN and REELMONDE_DATA_DIR, then the options
-    /// --site-origin, --webapp-origin, --image-origin, --thumbnail-origin, --vimeo-thumbnail-origin,
-    /// --youtube-web-origin, --font-origin, --related-site-origin and --data-dir.
+    /// REELMONDE_FONT_ORIGIN, REELMONDE_RELATED_SITE_ORIGIN, REELMONDE_TMDB_SITE_ORIGIN, REELMONDE_IMDB_ORIGIN
+    /// and REELMONDE_DATA_DIR, then the options --site-origin, --webapp-origin, --image-origin,
+    /// --thumbnail-origin, --vimeo-thumbnail-origin, --youtube-web-origin, --font-origin, --related-site-origin,
+    /// --tmdb-site-origin, --imdb-origin and --data-dir.
     /// Returns nothing and sets error when a value is not an acceptable origin.
     static std::optional<AppConfig> fromEnvironmentAndArguments(const QProcessEnvironment &environment,
                                                                 const QStringList &arguments, QString *error);

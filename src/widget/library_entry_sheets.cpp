@@ -1,5 +1,6 @@
 #include "widget/library_entry_sheets.h"
 
+#include "widget/library_entry_content_redeemers_sheet.h"
 #include "widget/library_entry_custom_lists_sheet.h"
 #include "widget/library_entry_list_members_sheet.h"
 #include "widget/library_entry_watched_sheet.h"
@@ -23,6 +24,11 @@ LibraryEntrySheets::LibraryEntrySheets(QObject *parent)
 void LibraryEntrySheets::showListMembers(QQuickItem *context, const QString &listKey, int entryId)
 {
     showLibraryEntryListMembersSheet(context, listKey, entryId);
+}
+
+void LibraryEntrySheets::showContentRedeemers(QQuickItem *context, const QString &mode, int entryId)
+{
+    showLibraryEntryContentRedeemersSheet(context, mode, entryId);
 }
 
 void LibraryEntrySheets::showWatched(QQuickItem *context, int entryId, const QJSValue &onChange)

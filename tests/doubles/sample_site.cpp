@@ -152,26 +152,8 @@ void SampleSite::install(SiteDouble &site)
     });
     SampleSiteEntryDetail::installPictures(site);
 
-    // The entry page's secondary loads: relations (similar entries of the same kind) and the related site's
-    // contribution, which the sample site refuses to every member.
-    site.routePattern("GET", SiteDouble::apiPath(u"/library/{}/relations"), [this](const RecordedRequest &request) {
-        if (!memberFor(request))
-            return notSignedIn();
-        const int id = request.path.section(u'/', -2, -2).toInt();
-        const auto found = std::find_if(entries.cbegin(), entries.cend(), [id](const Entry &e) { return e.id == id; });
-        if (found == entries.cend())
-            return ScriptedResponse::error(404, "rest_not_found", "Entry not found");
-        QVariantList similar;
-        for (const Entry &entry : entries) {
-            if (entry.id != id && entry.contentType == found->contentType && similar.size() < 12)
-                similar.append(QVariant::fromValue(entryJson(entry)));
-        }
-        const OrderedJsonObject similarContent {{u"entries"_s, similar},
-                                                {u"browse"_s, object({{u"categoria"_s, found->contentType}})}};
-        const OrderedJsonObject relations {{u"related_groups"_s, QVariantList()},
-                                           {u"similar_content"_s, object(similarContent)}};
-        return ok({{u"relations"_s, object(relations)}});
-    });
+    // The related site's contribution, which the sample site refuses to every member; the relations and the
+    // redeemers are SampleSiteEntryNeighbours'.
     site.routePattern("GET", SiteDouble::apiPath(u"/library/{}/aporte"), [this](const RecordedRequest &request) {
         if (!memberFor(request))
             return notSignedIn();

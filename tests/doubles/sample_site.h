@@ -122,6 +122,7 @@ private:
     friend class SampleSiteAccount;
     friend class SampleSiteRatingVoters;
     friend class SampleSiteEpisodes;
+    friend class SampleSiteEntryNeighbours;
     /// The member signed in with the request's bearer token, or null.
     const Member *memberFor(const RecordedRequest &request) const;
 

@@ -55,7 +55,8 @@ const QList<FixedDetail> &fixedDetails()
     static const QList<FixedDetail> details {
         {101,
          u"El espíritu de la colmena"_s,
-         {u"The Spirit of the Beehive"_s, u"L'Esprit de la ruche"_s},
+         {u"The Spirit of the Beehive (en-US)"_s, u"L'Esprit de la ruche (FR)"_s,
+          u"El espíritu de la colmena (es-ES)"_s, u"Der Geist des Bienenstocks (DE)"_s},
          97,
          7,
          u"<p>In 1940, in a remote Castilian village, eight-year-old Ana sees <em>Frankenstein</em> at a "
@@ -80,7 +81,7 @@ const QList<FixedDetail> &fixedDetails()
          u"/colmena-backdrop.png"_s},
         {102,
          u"Cléo de 5 à 7"_s,
-         {u"Cleo from 5 to 7"_s},
+         {u"Cleo from 5 to 7 (en-US)"_s, u"Cléo de 5 à 7 (FR)"_s, u"Cleo de 5 a 7 (es-MX)"_s},
          90,
          u"nr"_s,
          u"<p>Paris, 21 June 1961: a young singer waits two hours for the results of a medical test &amp; "
@@ -309,9 +310,10 @@ OrderedJsonObject SampleSiteEntryDetail::detailJson(const SampleSite::Entry &ent
     const QString pictures = origin.toString(QUrl::RemovePath | QUrl::StripTrailingSlash) + u"/t/p/"_s;
 
     json.insert(u"title_original"_s, fixed ? fixed->originalTitle : entry.title);
+    // Text lines, each ending in its language or country tag.
     QVariantList alternatives;
     for (const QString &title : fixed ? fixed->alternativeTitles : QStringList())
-        alternatives.append(SampleSite::object({{u"title"_s, title}}));
+        alternatives.append(title);
     json.insert(u"titles"_s, SampleSite::object({{u"alternatives"_s, alternatives}}));
     json.insert(u"thumbnail_url"_s, fixed ? pictures + u"w342/"_s + fixed->poster : QString());
 

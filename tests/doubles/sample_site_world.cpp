@@ -24,6 +24,7 @@ bool SampleSiteWorld::install(SiteDouble &site)
     catalogue.install(site);
     ratingVoters.install(site);
     episodes.install(site);
+    neighbours.install(site);
     // After the catalogue, whose answers to the media-server routes it replaces.
     mediaServers.install(site);
     return true;

@@ -4,6 +4,7 @@
 #include "doubles/sample_site.h"
 #include "doubles/sample_site_catalogue.h"
 #include "doubles/sample_site_community.h"
+#include "doubles/sample_site_entry_neighbours.h"
 #include "doubles/sample_site_episodes.h"
 #include "doubles/sample_site_rating_voters.h"
 
@@ -28,4 +29,5 @@ public:
     SampleMediaServers mediaServers {sample};
     SampleSiteRatingVoters ratingVoters {sample, catalogue};
     SampleSiteEpisodes episodes {sample};
+    SampleSiteEntryNeighbours neighbours {sample};
 };

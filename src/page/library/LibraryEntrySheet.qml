@@ -27,11 +27,12 @@ Item {
     property Component videosPane
     /// The episodes pane.
     property Component episodesPane: emptyTabMessage
-    /// The contribution card, the member's own files, the related block and the similar block.
+    /// The contribution card, the member's own files, the related block and the similar block (each left out
+    /// while null; the neighbour blocks while the entry has none).
     property Component aporteCard
     property Component ownFilesSection
-    property Component relatedBlock
-    property Component similarBlock
+    property Component relatedBlock: neighbours.groups.length > 0 ? relatedGroupsBlock : null
+    property Component similarBlock: neighbours.similarEntries.length > 0 ? similarContentBlock : null
     /// What the sheet shows.
     readonly property alias model: sheetModel
     /// The scroll view (tests read its position).
@@ -125,6 +126,83 @@ Item {
 
         LibraryEntryVideosPane {
             detail: sheetModel.detail
+        }
+    }
+
+    LibraryEntryNeighboursModel {
+        id: neighbours
+
+        detail: sheetModel.detail
+        relations: sheetModel.relations
+    }
+
+    // The info panel's year, shared by the titles and the metadata block.
+    LibraryEntryMetadataRows {
+        id: yearSource
+
+        detail: sheetModel.detail
+        cardYear: root.entry && root.entry.year ? root.entry.year : ""
+    }
+
+    Component {
+        id: externalIds
+
+        LibraryEntryExternalIdsRow {
+            detail: sheetModel.detail
+            entryId: sheetModel.entryId
+        }
+    }
+
+    Component {
+        id: titlesSection
+
+        LibraryEntryTitlesSection {
+            detail: sheetModel.detail
+            entry: root.entry
+            year: yearSource.year
+        }
+    }
+
+    Component {
+        id: metadata
+
+        LibraryEntryMetadataBlock {
+            detail: sheetModel.detail
+            cardYear: yearSource.cardYear
+        }
+    }
+
+    Component {
+        id: relatedGroupsBlock
+
+        ColumnLayout {
+            objectName: "libraryEntryRelatedBlock"
+            spacing: 0
+
+            Repeater {
+                model: neighbours.groups
+
+                delegate: LibraryEntryNeighbourStrip {
+                    required property var modelData
+
+                    objectName: "relatedGroupStrip"
+                    Layout.fillWidth: true
+                    title: modelData.title
+                    query: modelData.query
+                    entries: modelData.entries
+                }
+            }
+        }
+    }
+
+    Component {
+        id: similarContentBlock
+
+        LibraryEntryNeighbourStrip {
+            objectName: "libraryEntrySimilarBlock"
+            title: S.librarySimilarContentHeading
+            query: neighbours.similarQuery
+            entries: neighbours.similarEntries
         }
     }
 
@@ -225,6 +303,11 @@ Item {
                 viewVotesHandler: () => root.openRatingVotersSheet()
                 galleryHandler: imagesModel.galleryUrls.length > 0 ? url => root.openEntryGallery(url) : null
                 statsRow: sheetModel.validEntry && !sheetModel.detailFailed ? statsRowComponent : null
+                externalIdsRow: sheetModel.validEntry && !bannerModelEmpty ? externalIds : null
+                otherTitlesSection: sheetModel.validEntry ? titlesSection : null
+                metadataBlock: sheetModel.validEntry && !bannerModelEmpty ? metadata : null
+
+                readonly property bool bannerModelEmpty: Object.keys(sheetModel.detail).length === 0
                 onRetryRequested: root.controller.refreshCurrentEntryAndReviews()
             }
 
@@ -316,7 +399,7 @@ Item {
                 }
                 Loader {
                     Layout.fillWidth: true
-                    Layout.topMargin: 8
+                    Layout.topMargin: root.relatedBlock !== null ? 6 : 16
                     active: root.similarBlock !== null
                     visible: active
                     sourceComponent: root.similarBlock

@@ -7,8 +7,8 @@ import Reelmonde.Widgets
 /// nothing until it is scrolled. With no item the strip takes no room.
 ///
 /// The delegate is an ordinary ListView delegate: it gets `index` and `modelData` (or the model's roles) as
-/// required properties and sizes itself to the box, `width: ListView.view.itemWidth` and
-/// `height: ListView.view.itemHeight`.
+/// required properties and sizes itself to the box: the strip's `itemWidth` and `itemHeight` (also readable as
+/// `ListView.view.itemWidth` and `ListView.view.itemHeight`).
 Item {
     id: root
 

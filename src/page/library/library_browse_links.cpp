@@ -1,6 +1,7 @@
 #include "page/library/library_browse_links.h"
 
 #include "core/json_read.h"
+#include "model/library_entry.h"
 
 #include <QJSValue>
 #include <QJsonValue>
@@ -12,6 +13,15 @@ namespace {
 QString trimmedText(const QVariant &value)
 {
     return value.isNull() ? QString() : jsonTextForm(QJsonValue::fromVariant(value)).trimmed();
+}
+
+LibraryEntry cardOf(const QVariant &value)
+{
+    const QVariant entry
+        = value.metaType() == QMetaType::fromType<QJSValue>() ? value.value<QJSValue>().toVariant() : value;
+    if (entry.metaType() == QMetaType::fromType<LibraryEntry>())
+        return entry.value<LibraryEntry>();
+    return LibraryEntry();
 }
 
 } // namespace
@@ -85,4 +95,34 @@ QVariantMap LibraryBrowseLinks::browseQueryOf(const QVariant &browse)
             query.insert(it.key(), text);
     }
     return query;
+}
+
+QVariantMap LibraryBrowseLinks::neighbourEntryPage(const QVariantList &entries, int index)
+{
+    if (index < 0 || index >= entries.size())
+        return {};
+    const LibraryEntry tapped = cardOf(entries.at(index));
+    if (tapped.id <= 0)
+        return {};
+    QVariantList siblings;
+    int listIndex = 0;
+    for (int i = 0; i < entries.size(); ++i) {
+        const LibraryEntry card = cardOf(entries.at(i));
+        if (card.id <= 0)
+            continue;
+        if (i == index)
+            listIndex = int(siblings.size());
+        siblings.append(QVariant::fromValue(card));
+    }
+    listIndex = std::clamp(listIndex, 0, int(siblings.size()) - 1);
+    return {{u"entry"_s, QVariant::fromValue(tapped)},
+            {u"entryId"_s, tapped.id},
+            {u"libraryPage"_s, 1},
+            {u"indexInPage"_s, 0},
+            {u"pageEntries"_s, QVariantList()},
+            {u"pageSize"_s, 64},
+            {u"query"_s, QVariantMap()},
+            {u"siblingEntries"_s, siblings},
+            {u"siblingIndex"_s, listIndex},
+            {u"scrollToReviewId"_s, QVariant::fromValue(nullptr)}};
 }

@@ -6,7 +6,8 @@
 #include <QtQml/qqmlregistration.h>
 
 /// The browse queries with which the entry page opens the library (through AppNavigation.openLibraryBrowse):
-/// a person of the credits, a catalogue term of the metadata block, a saga or collection, similar entries.
+/// a person of the credits, a catalogue term of the metadata block, a saga or collection, similar entries;
+/// and the entry page a neighbour's tile opens.
 /// Each gives an empty query, which opens nothing, when its value is missing.
 class LibraryBrowseLinks : public QObject
 {
@@ -42,4 +43,8 @@ public:
     /// A "browse" map of the site: every key whose value, in its text form and trimmed, is not blank (a
     /// number in its decimal form). Anything but a map gives an empty query.
     Q_INVOKABLE static QVariantMap browseQueryOf(const QVariant &browse);
+    /// The properties of the entry page a tap on the strip tile `index` opens (for
+    /// AppNavigation.openLibraryResult): that entry, paging through the strip's entries that have an id above
+    /// 0; empty when the tapped entry has no id.
+    Q_INVOKABLE static QVariantMap neighbourEntryPage(const QVariantList &entries, int index);
 };

@@ -75,6 +75,11 @@ QVariantMap LibraryEntrySheetModel::detail() const
     return _controller && validEntry() ? _controller->cache()->detail(entryId()) : QVariantMap();
 }
 
+QVariantMap LibraryEntrySheetModel::relations() const
+{
+    return _controller && validEntry() ? _controller->cache()->relations(entryId()) : QVariantMap();
+}
+
 bool LibraryEntrySheetModel::detailLoading() const
 {
     return _controller && validEntry() && _controller->cache()->detailLoading(entryId());

@@ -26,6 +26,8 @@ class LibraryEntrySheetModel : public QObject
     Q_PROPERTY(bool validEntry READ validEntry NOTIFY changed FINAL)
     /// The cached detail as the site sent it; empty while none is cached.
     Q_PROPERTY(QVariantMap detail READ detail NOTIFY changed FINAL)
+    /// The cached relations ("related_groups", "similar_content"); empty while none were loaded.
+    Q_PROPERTY(QVariantMap relations READ relations NOTIFY changed FINAL)
     Q_PROPERTY(bool detailLoading READ detailLoading NOTIFY changed FINAL)
     /// The stored detail failure; empty when none.
     Q_PROPERTY(QString detailError READ detailError NOTIFY changed FINAL)
@@ -63,6 +65,7 @@ public:
     int entryId() const;
     bool validEntry() const { return entryId() >= 1; }
     QVariantMap detail() const;
+    QVariantMap relations() const;
     bool detailLoading() const;
     QString detailError() const;
     bool detailFailed() const;

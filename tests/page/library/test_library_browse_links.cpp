@@ -2,6 +2,8 @@
 
 #include "doubles/fail_on_warnings.h"
 #include "page/library/library_browse_links.h"
+#include "page/library/library_entry_metadata_rows.h"
+#include "page/library/library_entry_neighbours_model.h"
 #include "shell/app_navigation.h"
 #include "shell/app_router.h"
 #include "shell/app_router_factory.h"
@@ -20,6 +22,26 @@ public:
 };
 
 const QString rated = u"page=1&per_page=64&orderby=rating_average_desc"_s;
+
+// The query of the first link of a metadata row of `detail`.
+QVariantMap metadataLink(const QVariantMap &detail, const QString &kind)
+{
+    for (const QVariant &row : LibraryEntryMetadataRows::rowsOf(detail, {}, u"en"_s)) {
+        if (row.toMap().value(u"kind"_s) == kind)
+            return row.toMap().value(u"items"_s).toList().value(0).toMap().value(u"query"_s).toMap();
+    }
+    return {};
+}
+
+// The "See more" query of the first related group.
+QVariantMap groupLink(const QVariantList &groups)
+{
+    return LibraryEntryNeighboursModel::groupsOf(groups, u"Saga/collection"_s)
+        .value(0)
+        .toMap()
+        .value(u"query"_s)
+        .toMap();
+}
 const QString oldest = u"page=1&per_page=64&orderby=ficha_fecha_asc"_s;
 
 } // namespace
@@ -130,6 +152,31 @@ private Q_SLOTS:
             << LibraryBrowseLinks::browseQueryOf(
                    QVariantMap {{u"orderby"_s, u"title"_s}, {u"pais"_s, u"JP"_s}, {u"x"_s, QVariant()}})
             << byRating << u"page=1&per_page=64&orderby=title&pais=jp"_s << QStringList {u"🇯🇵 Japan"_s};
+        const QVariantMap taxonomies {
+            {u"genero"_s, QVariantList {QVariantMap {{u"name"_s, u"Drama"_s}, {u"slug"_s, u"drama"_s}}}},
+            {u"productoras"_s, QVariantList {QVariantMap {{u"name"_s, u" Tom & Jerry "_s}, {u"slug"_s, u"tj"_s}}}},
+            {u"paises"_s, QVariantList {QVariantMap {{u"name"_s, u"Japón"_s}, {u"slug"_s, u"jp"_s}}}}};
+        const QVariantMap detail {{u"taxonomies"_s, taxonomies}, {u"technical"_s, QVariantMap {{u"year"_s, 1957}}}};
+        QTest::newRow("the metadata block's genre") << metadataLink(detail, u"genres"_s) << byRating
+                                                    << rated + u"&generos=drama"_s << QStringList {u"Genre: Drama"_s};
+        QTest::newRow("the metadata block's country")
+            << metadataLink(detail, u"country"_s) << byRating << rated + u"&pais=jp"_s << QStringList {u"🇯🇵 Japan"_s};
+        QTest::newRow("the metadata block's year as a number")
+            << metadataLink(detail, u"year"_s) << byRating << rated + u"&year_min=1957&year_max=1957"_s
+            << QStringList {u"Year: 1957"_s};
+        QTest::newRow("the metadata block's studio")
+            << metadataLink(detail, u"studios"_s) << byRating
+            << rated + u"&opcion_busqueda=productoras&texto_busqueda=Tom & Jerry"_s << QStringList();
+        QTest::newRow("a related group from its slug")
+            << groupLink({QVariantMap {{u"term_name"_s, u"Alien"_s},
+                                       {u"term_slug"_s, u"alien"_s},
+                                       {u"entries"_s, QVariantList {QVariantMap {{u"id"_s, 1}}}}}})
+            << byRating << oldest + u"&saga_grupo=alien"_s << QStringList {u"Saga/collection: Alien"_s};
+        QTest::newRow("a related group's browse map without a sort")
+            << groupLink({QVariantMap {{u"term_name"_s, u"Alien"_s},
+                                       {u"browse"_s, QVariantMap {{u"saga_grupo"_s, u"alien"_s}, {u"x"_s, u" "_s}}},
+                                       {u"entries"_s, QVariantList {QVariantMap {{u"id"_s, 1}}}}}})
+            << byRating << rated + u"&saga_grupo=alien"_s << QStringList {u"Saga/collection: Alien"_s};
         QTest::newRow("a browse value that is no map opens nothing")
             << LibraryBrowseLinks::browseQueryOf(u"generos=drama"_s) << byRating << QString() << QStringList();
     }

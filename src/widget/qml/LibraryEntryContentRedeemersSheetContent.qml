@@ -1,0 +1,42 @@
+import QtQuick
+import Reelmonde.Shell
+import Reelmonde.Widgets
+
+/// The redeemers sheet of an entry in one mode (views or downloads): the shared member list with the mode's
+/// empty state. A tap on a member closes the sheet and opens their profile.
+Item {
+    id: root
+
+    /// The sheet showing this content (set by the sheet).
+    property SheetRequest sheet: null
+    readonly property LibraryEntryContentRedeemersSheet members: sheet ? sheet.options.state : null
+
+    objectName: "contentRedeemersSheetContent"
+
+    Loader {
+        anchors.fill: parent
+        active: root.members !== null
+
+        sourceComponent: ReelmondePaginatedUserListSheetBody {
+            pages: root.members.pages
+            emptyView: Flickable {
+                // A pull on the empty state still moves it.
+                contentHeight: height + 1
+                boundsBehavior: Flickable.DragOverBounds
+
+                EmptyDataWidget {
+                    objectName: "contentRedeemersEmpty"
+                    width: parent.width
+                    height: parent.height
+                    iconName: root.members.emptyIcon
+                    title: root.members.emptyTitle
+                    subtitle: root.members.emptySubtitle
+                }
+            }
+            onMemberTapped: userId => {
+                root.sheet.finish(null);
+                AppNavigation.openPublicProfileById(userId);
+            }
+        }
+    }
+}
