@@ -51,6 +51,8 @@ Item {
     readonly property real subtitleCardHeight: nameCardHeight + 2 + 2 * subtitleMetrics.lineSpacing
     // A role's title fits its card on one line: the band is one line of the title style and its padding.
     readonly property real roleBandHeight: Math.ceil(roleTitleMetrics.height * 1.15) + 10
+    // The band, its gap, the name cards and the padding.
+    readonly property real roleCardHeight: roleBandHeight + 6 + nameCardHeight + 4
 
     FontMetrics {
         id: roleTitleMetrics
@@ -95,12 +97,12 @@ Item {
             spacing: 10
             cardWidth: 168
             // The header band, its gap, the name cards and the padding.
-            cardHeight: root.roleBandHeight + 6 + root.nameCardHeight + 4
+            cardHeight: root.roleCardHeight
 
             delegate: LibraryEntryRoleGroupCard {
                 required property var modelData
 
-                height: ListView.view.itemHeight
+                height: root.roleCardHeight
                 role: modelData.role
                 title: root.roleTitle(modelData.role)
                 people: modelData.people

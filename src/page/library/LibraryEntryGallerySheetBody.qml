@@ -12,13 +12,17 @@ Item {
 
     /// The sheet, set by the sheet that holds this content; its options carry "urls" and "startIndex".
     property SheetRequest sheet: null
-    readonly property var urls: sheet && sheet.options.urls ? sheet.options.urls : []
+    readonly property var options: optionsOf(sheet)
+    readonly property var urls: options.urls ? options.urls : []
     readonly property int count: urls.length
     /// The picture shown.
     property int current: 0
     /// Arrows on windows from 720 px wide with more than one picture.
     readonly property bool arrowsShown: count > 1 && (Window.window ? Window.window.width : 0) >= 720
 
+    function optionsOf(request) {
+        return request ? request.options : ({});
+    }
     function goPrev() {
         if (current > 0)
             moveTo(current - 1);
@@ -28,7 +32,7 @@ Item {
             moveTo(current + 1);
     }
     function moveTo(index) {
-        const page = pager.itemAtIndex(current);
+        const page = pager.itemAtIndex(current) as LibraryEntryGalleryPicture;
         if (page)
             page.resetZoom();
         current = index;
@@ -44,8 +48,10 @@ Item {
 
     objectName: "libraryEntryGallery"
     onSheetChanged: {
-        const n = sheet && sheet.options.urls ? sheet.options.urls.length : 0;
-        const start = sheet ? Number(sheet.options.startIndex) : 0;
+        // Read from the sheet itself: the bindings on it may not have followed yet.
+        const given = root.optionsOf(sheet);
+        const n = given.urls ? given.urls.length : 0;
+        const start = Number(given.startIndex);
         current = n > 0 ? Math.max(0, Math.min(isFinite(start) ? Math.floor(start) : 0, n - 1)) : 0;
         Qt.callLater(place);
     }
@@ -105,12 +111,12 @@ Item {
                 boundsBehavior: Flickable.StopAtBounds
                 clip: true
                 model: root.urls
-                interactive: !(itemAtIndex(root.current) && itemAtIndex(root.current).zoomed)
+                interactive: !((itemAtIndex(root.current) as LibraryEntryGalleryPicture)?.zoomed ?? false)
                 onWidthChanged: root.place()
                 onMovementEnded: {
                     const settled = indexAt(contentX + width / 2, height / 2);
                     if (settled >= 0 && settled !== root.current) {
-                        const page = itemAtIndex(root.current);
+                        const page = itemAtIndex(root.current) as LibraryEntryGalleryPicture;
                         if (page)
                             page.resetZoom();
                         root.current = settled;

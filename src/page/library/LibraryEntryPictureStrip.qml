@@ -39,8 +39,8 @@ ColumnLayout {
             required property int index
 
             objectName: root.itemName + index
-            width: ListView.view.itemWidth
-            height: ListView.view.itemHeight
+            width: root.itemWidth
+            height: root.itemHeight
             source: modelData.thumbUrl
             radius: 8
             roundPicture: true

@@ -15,6 +15,7 @@ Item {
     readonly property LibraryEntryVideosModel model: videosModel
     /// The cards' width follows the window's.
     readonly property real cardWidth: LibraryEntryTabMetrics.videoCardWidth(Window.width)
+    readonly property real rowHeight: LibraryEntryTabMetrics.videoRowHeight(cardWidth)
 
     objectName: "libraryEntryVideosPane"
     implicitHeight: videosModel.empty ? empty.implicitHeight + 64 : column.implicitHeight + 12 + 10
@@ -69,15 +70,15 @@ Item {
                     Layout.fillWidth: true
                     model: row.modelData.videos
                     itemWidth: root.cardWidth
-                    itemHeight: LibraryEntryTabMetrics.videoRowHeight(root.cardWidth)
+                    itemHeight: root.rowHeight
 
                     delegate: LibraryEntryVideoCard {
                         required property var modelData
                         required property int index
 
                         objectName: "libraryEntryVideo_" + row.index + "_" + index
-                        width: ListView.view.itemWidth
-                        height: ListView.view.itemHeight
+                        width: root.cardWidth
+                        height: root.rowHeight
                         video: modelData
                         onOpenRequested: videosModel.openVideo(modelData.record)
                     }
