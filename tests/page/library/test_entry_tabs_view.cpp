@@ -6,7 +6,9 @@
 #include "doubles/site_double.h"
 #include "model/library_entry.h"
 #include "page/library/library_entry_gallery_keys.h"
+#include "page/library/library_entry_images_model.h"
 #include "page/library/library_entry_navigator_controller.h"
+#include "page/library/library_entry_people_model.h"
 #include "shell/app_navigation.h"
 #include "shell/app_router.h"
 #include "shell/app_router_factory.h"
@@ -399,11 +401,65 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        closeSheets();
+        if (_window)
+            closeSheets();
         _engine.reset();
         _window = nullptr;
         _navigation.reset();
         _router.reset();
+    }
+
+    // Whether the credits pane shows credits or "No data", and which sections it holds.
+    void peopleModelSections_data()
+    {
+        QTest::addColumn<QByteArray>("people");
+        QTest::addColumn<bool>("hasCredits");
+        QTest::addColumn<QStringList>("roles");
+        QTest::addColumn<int>("cast");
+        QTest::addColumn<int>("crew");
+        QTest::newRow("a cast of blank names: no cast section, but no \"No data\" either")
+            << QByteArray("{'groups':{'cast':[{'name':' '},{'name':''}]}}") << true << QStringList() << 0 << 0;
+        QTest::newRow("only acting credits in all: No data")
+            << QByteArray("{'groups':{},'all':[{'name':'A','credit_type':'cast'},{'name':'B','job':'Director'}]}")
+            << false << QStringList() << 0 << 0;
+        QTest::newRow("roles in order, unnamed ones left out")
+            << QByteArray("{'groups':{'photography':[{'name':'P'}],'music':[{'name':' '}],'directing':[{'name':'D'}]}}")
+            << true << QStringList {u"directing"_s, u"photography"_s} << 0 << 0;
+        QTest::newRow("remaining crew alone")
+            << QByteArray("{'all':[{'name':'E','job':'Editor'}]}") << true << QStringList() << 0 << 1;
+        QTest::newRow("a list as people") << QByteArray("[{'name':'A'}]") << false << QStringList() << 0 << 0;
+    }
+    void peopleModelSections()
+    {
+        QFETCH(QByteArray, people);
+        QFETCH(bool, hasCredits);
+        QFETCH(QStringList, roles);
+        QFETCH(int, cast);
+        QFETCH(int, crew);
+        LibraryEntryPeopleModel model;
+        model.setDetail(QVariantMap {{u"people"_s, json(people, {}).toVariant()}});
+        QCOMPARE(model.hasCredits(), hasCredits);
+        QStringList shownRoles;
+        for (const QVariant &group : model.keyCrewGroups())
+            shownRoles.append(group.toMap().value(u"role"_s).toString());
+        QCOMPARE(shownRoles, roles);
+        QCOMPARE(model.cast().size(), cast);
+        QCOMPARE(model.remainingCrew().size(), crew);
+    }
+
+    // The images pane's empty state counts records, the strips only pictures with a URL.
+    void imagesModelEmptyState()
+    {
+        LibraryEntryImagesModel model;
+        model.setDetail(
+            QVariantMap {{u"media"_s, json("{'backdrops':[{'iso_639_1':'en'}],'posters':[{}]}", {}).toVariant()}});
+        QVERIFY(!model.empty());
+        QVERIFY(model.posters().isEmpty() && model.backdrops().isEmpty() && model.logos().isEmpty());
+        QVERIFY(model.galleryUrls().isEmpty());
+        model.setDetail(QVariantMap {{u"media"_s, json("{'posters':[{}],'logos':'x'}", {}).toVariant()}});
+        QVERIFY(model.empty());
+        model.setPosterUrl(u" https://p/poster.jpg "_s);
+        QCOMPARE(model.galleryUrls(), QStringList {u"https://p/poster.jpg"_s});
     }
 
     // The credits' sections, the remaining crew's filter and the role cards' widths.
