@@ -23,6 +23,8 @@ Item {
         height: Math.round(width * 9 / 16)
         radius: 10
         color: Theme.surfaceContainerHighest
+        border.width: picture.ready ? 0 : 1
+        border.color: Theme.cardBorderColor
 
         NetworkImage {
             id: picture
