@@ -20,6 +20,8 @@ constexpr OriginSetting originSettings[] = {
     {&AppConfig::webAppOrigin, "REELMONDE_WEBAPP_ORIGIN", "webapp-origin"},
     {&AppConfig::imageOrigin, "REELMONDE_IMAGE_ORIGIN", "image-origin"},
     {&AppConfig::thumbnailOrigin, "REELMONDE_THUMBNAIL_ORIGIN", "thumbnail-origin"},
+    {&AppConfig::vimeoThumbnailOrigin, "REELMONDE_VIMEO_THUMBNAIL_ORIGIN", "vimeo-thumbnail-origin"},
+    {&AppConfig::youtubeWebOrigin, "REELMONDE_YOUTUBE_WEB_ORIGIN", "youtube-web-origin"},
     {&AppConfig::fontOrigin, "REELMONDE_FONT_ORIGIN", "font-origin"},
     {&AppConfig::relatedSiteOrigin, "REELMONDE_RELATED_SITE_ORIGIN", "related-site-origin"},
     {&AppConfig::tmdbSiteOrigin, "REELMONDE_TMDB_SITE_ORIGIN", "tmdb-site-origin"},
@@ -43,6 +45,8 @@ AppConfig AppConfig::defaults()
     config.webAppOrigin = QUrl(u"https://app.reelmonde.com"_s);
     config.imageOrigin = QUrl(u"https://image.tmdb.org"_s);
     config.thumbnailOrigin = QUrl(u"https://img.youtube.com"_s);
+    config.vimeoThumbnailOrigin = QUrl(u"https://vumbnail.com"_s);
+    config.youtubeWebOrigin = QUrl(u"https://www.youtube.com"_s);
     config.fontOrigin = QUrl(u"https://fonts.gstatic.com"_s);
     config.relatedSiteOrigin = QUrl(u"https://vintorium.com"_s);
     config.tmdbSiteOrigin = QUrl(u"https://www.themoviedb.org"_s);

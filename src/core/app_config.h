@@ -15,7 +15,12 @@ struct AppConfig
     QUrl siteOrigin;
     QUrl webAppOrigin;
     QUrl imageOrigin;
+    /// YouTube's video-thumbnail image service.
     QUrl thumbnailOrigin;
+    /// The public Vimeo thumbnail service ("/" + video key + ".jpg").
+    QUrl vimeoThumbnailOrigin;
+    /// YouTube's web pages, for a video's watch page ("/watch?v=" + key).
+    QUrl youtubeWebOrigin;
     QUrl fontOrigin;
     /// The related site Vintorium, whose contribution files the media information recognises by host (the
     /// host itself or a subdomain of it).
@@ -35,10 +40,11 @@ struct AppConfig
 
     static AppConfig defaults();
     /// Applies REELMONDE_SITE_ORIGIN, REELMONDE_WEBAPP_ORIGIN, REELMONDE_IMAGE_ORIGIN,
-    /// REELMONDE_THUMBNAIL_ORIGIN, REELMONDE_FONT_ORIGIN, REELMONDE_RELATED_SITE_ORIGIN,
-    /// REELMONDE_TMDB_SITE_ORIGIN, REELMONDE_IMDB_ORIGIN and REELMONDE_DATA_DIR, then the options
-    /// --site-origin, --webapp-origin, --image-origin, --thumbnail-origin, --font-origin,
-    /// --related-site-origin, --tmdb-site-origin, --imdb-origin and --data-dir.
+    /// REELMONDE_THUMBNAIL_ORIGIN, REELMONDE_VIMEO_THUMBNAIL_ORIGIN, REELMONDE_YOUTUBE_WEB_ORIGIN,
+    /// REELMONDE_FONT_ORIGIN, REELMONDE_RELATED_SITE_ORIGIN, REELMONDE_TMDB_SITE_ORIGIN, REELMONDE_IMDB_ORIGIN
+    /// and REELMONDE_DATA_DIR, then the options --site-origin, --webapp-origin, --image-origin,
+    /// --thumbnail-origin, --vimeo-thumbnail-origin, --youtube-web-origin, --font-origin, --related-site-origin,
+    /// --tmdb-site-origin, --imdb-origin and --data-dir.
     /// Returns nothing and sets error when a value is not an acceptable origin.
     static std::optional<AppConfig> fromEnvironmentAndArguments(const QProcessEnvironment &environment,
                                                                 const QStringList &arguments, QString *error);

@@ -326,18 +326,23 @@ bool TestProtocol::run(const QByteArray &line)
         clickAt(item);
         printLine(u"value "_s + name + u" clicked "_s + (enabled ? u"enabled"_s : u"disabled"_s));
     } else if (command == u"key"_s) {
-        static const QHash<QString, Qt::Key> keys {
-            {u"Return"_s, Qt::Key_Return}, {u"Tab"_s, Qt::Key_Tab}, {u"Escape"_s, Qt::Key_Escape}};
+        static const QHash<QString, Qt::Key> keys {{u"Return"_s, Qt::Key_Return},
+                                                   {u"Tab"_s, Qt::Key_Tab},
+                                                   {u"Escape"_s, Qt::Key_Escape},
+                                                   {u"Left"_s, Qt::Key_Left},
+                                                   {u"Right"_s, Qt::Key_Right}};
         const Qt::Key key = keys.value(argument, Qt::Key_unknown);
         if (key == Qt::Key_unknown) {
             printLine(u"hook-error unknown key "_s + argument);
             return true;
         }
         item->forceActiveFocus();
+        // The arrows reach the window first, as a keyboard's do, so that handlers of the whole window hear them.
+        QObject *target = key == Qt::Key_Left || key == Qt::Key_Right ? static_cast<QObject *>(item->window()) : item;
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-        QCoreApplication::sendEvent(item, &press);
+        QCoreApplication::sendEvent(target, &press);
         QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
-        QCoreApplication::sendEvent(item, &release);
+        QCoreApplication::sendEvent(target, &release);
         printLine(u"value "_s + name + u" key "_s + argument);
     } else {
         printLine(u"value "_s + name + u' ' + argument + u' ' + item->property(argument.toUtf8()).toString());

@@ -22,7 +22,8 @@ class ReelmondeApp;
 /// - "type <name> <text>": replaces the text of the field, as a paste would;
 /// - "click <name>": scrolls the control into view (as a member scrolls to a button below the fold), then
 ///   presses and releases the left button over its centre; the answer tells whether the control was enabled;
-/// - "key <name> <Return|Tab|Escape>": gives the control the focus and presses the key in it;
+/// - "key <name> <Return|Tab|Escape|Left|Right>": gives the control the focus and presses the key in it (the
+///   arrows through the window, which hands them to the control unless a handler of the window takes them);
 /// - "read <name> <property>": "value <name> <property> <value>";
 /// - "scroll <name> <end|pixels>": moves a flickable to its end or to a content position;
 /// - "close-dialog": closes the splash's stop dialog;

@@ -40,6 +40,7 @@ private Q_SLOTS:
     void preferencesValues();
     void origins_data();
     void origins();
+    void videoOrigins();
     void secureStore();
 
 private:
@@ -442,6 +443,30 @@ void TestServices::origins()
     }
     QCOMPARE(AppConfig::originText(config->siteOrigin), siteOrigin);
     QCOMPARE(config->dataDir, u"/tmp/rm-data"_s);
+}
+
+// The video services' origins: their defaults, the environment and the options, and only loopback http.
+void TestServices::videoOrigins()
+{
+    const AppConfig defaults = AppConfig::defaults();
+    QCOMPARE(defaults.thumbnailOrigin, QUrl(u"https://img.youtube.com"_s));
+    QCOMPARE(defaults.vimeoThumbnailOrigin, QUrl(u"https://vumbnail.com"_s));
+    QCOMPARE(defaults.youtubeWebOrigin, QUrl(u"https://www.youtube.com"_s));
+
+    QProcessEnvironment environment;
+    environment.insert(u"REELMONDE_VIMEO_THUMBNAIL_ORIGIN"_s, u"http://127.0.0.1:7001"_s);
+    environment.insert(u"REELMONDE_YOUTUBE_WEB_ORIGIN"_s, u"http://127.0.0.1:7002"_s);
+    QString error;
+    std::optional<AppConfig> config = AppConfig::fromEnvironmentAndArguments(
+        environment, {u"app"_s, u"--youtube-web-origin"_s, u"https://videos.example/"_s}, &error);
+    QVERIFY(config);
+    QCOMPARE(AppConfig::originText(config->vimeoThumbnailOrigin), u"http://127.0.0.1:7001"_s);
+    QCOMPARE(AppConfig::originText(config->youtubeWebOrigin), u"https://videos.example"_s);
+
+    config = AppConfig::fromEnvironmentAndArguments({}, {u"app"_s, u"--vimeo-thumbnail-origin=http://vimeo.example"_s},
+                                                    &error);
+    QVERIFY(!config);
+    QVERIFY(error.contains(u"--vimeo-thumbnail-origin"_s));
 }
 
 void TestServices::secureStore()

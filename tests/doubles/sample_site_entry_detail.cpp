@@ -8,6 +8,8 @@
 #include <QColor>
 #include <QHash>
 #include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -212,7 +214,7 @@ struct PictureStyle
     bool backdrop;
 };
 
-constexpr std::array<PictureStyle, 7> pictureStyles {{
+constexpr std::array<PictureStyle, 15> pictureStyles {{
     {u"colmena-poster.png", 0xFFE0A943, 0xFF5A2E0C, false},
     {u"colmena-backdrop.png", 0xFFC98A2B, 0xFF3B1F0A, true},
     {u"cleo-poster.png", 0xFFEDEDED, 0xFF2B2B2B, false},
@@ -220,7 +222,83 @@ constexpr std::array<PictureStyle, 7> pictureStyles {{
     {u"twinpeaks-poster.png", 0xFF8E1B1B, 0xFF160606, false},
     {u"twinpeaks-backdrop.png", 0xFF2F4F3A, 0xFF0B1510, true},
     {u"jetee-poster.png", 0xFF6E7B87, 0xFF101418, false},
+    // El espíritu de la colmena's other posters, backdrop and logo, two portraits and the video thumbnails.
+    {u"colmena-poster-en.png", 0xFFD9C27A, 0xFF3A2A10, false},
+    {u"colmena-poster-fr.png", 0xFFB5643A, 0xFF2A1208, false},
+    {u"colmena-poster-plain.png", 0xFF9C8A6A, 0xFF221A10, false},
+    {u"colmena-backdrop-2.png", 0xFF7A5A2A, 0xFF1E140A, true},
+    {u"colmena-logo.png", 0xFF4A3A20, 0xFF120C06, true},
+    {u"erice.png", 0xFF8A8F96, 0xFF25282C, false},
+    {u"torrent.png", 0xFFC7A27C, 0xFF3A2616, false},
+    {u"video-thumbnail.png", 0xFF5C6B73, 0xFF14191C, true},
 }};
+
+// The tab panes' data of El espíritu de la colmena, as the site sends it: key roles and "all" with a repeated
+// credit, excluded jobs, a director in lower case and people without a TMDB id; videos of several types and
+// languages, one with a "url" beside its key, one with neither, one on another service; posters in three
+// languages and none, one file path without its slash, two backdrops and a logo. "@" stands for the picture
+// folder of the double and "%" for its origin.
+constexpr char colmenaTabs[] = R"json({
+  "people": {
+    "groups": {
+      "directing": [{"name": "Víctor Erice", "job": "Director", "person_id": 501, "tmdb_person_id": 19972,
+                     "profile_url": "@w185/erice.png"}],
+      "writing": [{"name": "Ángel Fernández Santos", "job": "Screenplay", "person_id": "612", "tmdb_person_id": "19973"},
+                  {"name": "Víctor Erice", "job": "Screenplay", "person_id": 501, "tmdb_person_id": 19972,
+                   "profile_url": "@w185/erice.png"}],
+      "music": [{"name": "Luis de Pablo", "job": "Original Music Composer", "person_id": 613}],
+      "photography": [{"name": "Luis Cuadrado", "job": "Director of Photography", "person_id": 614}],
+      "cast": [{"name": "Ana Torrent", "character": "Ana", "person_id": 615, "profile_url": "@w185/torrent.png"},
+               {"name": "Isabel Tellería", "character": "Isabel", "person_id": 616},
+               {"name": "Fernando Fernán Gómez", "character": "Fernando", "person_id": 617},
+               {"name": "Teresa Gimpera", "character": "Teresa", "person_id": 618},
+               {"name": "  ", "character": "Extra"}]
+    },
+    "all": [
+      {"name": "Víctor Erice", "job": "Director", "department": "Directing", "credit_type": "crew", "person_id": 501, "tmdb_person_id": 19972},
+      {"name": "Ana Torrent", "job": "Actor", "credit_type": "Cast", "person_id": 615},
+      {"name": "Isabel Tellería", "credit_type": "cast", "person_id": 616},
+      {"name": "Ángel Fernández Santos", "job": "Screenplay", "department": "Writing", "person_id": 612},
+      {"name": "Jaime Chávarri", "job": "director", "department": "Directing", "person_id": 620},
+      {"name": "Pablo G. del Amo", "job": "Editor", "department": "Editing", "person_id": 619},
+      {"name": "pablo g. del amo", "job": "Editor", "department": "Editing"},
+      {"name": "Pablo G. del Amo", "job": "Assembly Editor", "department": "Editing", "person_id": 619},
+      {"name": "Adolfo Cofiño", "job": "Set Decoration", "department": "Art", "tmdb_person_id": 30001},
+      {"name": "A. Cofiño", "job": "Set Decoration", "department": "Art", "tmdb_person_id": "30001"},
+      {"name": "Elías Querejeta", "job": "Producer", "department": "Production", "person_id": 621},
+      {"name": "Teresa Gimpera", "job": "Sound", "department": "Sound", "person_id": 618},
+      "a credit that is no record"
+    ]
+  },
+  "videos": {
+    "items": [],
+    "all": [
+      {"name": "Tráiler", "site": "YouTube", "video_key": "colmena-es", "video_type": "Trailer", "iso_639_1": "es", "iso_3166_1": "ES", "official": true},
+      {"name": "Trailer (restored)", "site": "YouTube", "video_key": "colmena-en", "url": "%/watch?v=colmena-en&t=12", "video_type": "Trailer", "iso_639_1": "en", "iso_3166_1": "US"},
+      {"name": "Trailer italiano", "site": "YouTube", "video_key": "colmena-it", "video_type": "Trailer", "iso_639_1": "it"},
+      {"name": "Teaser", "site": "Vimeo", "video_key": "76979871", "video_type": "Teaser", "iso_639_1": "es", "official": 1},
+      {"name": "Making of", "site": "YouTube", "video_key": "colmena-bts", "video_type": "Behind the Scenes", "iso_639_1": "es"},
+      {"name": "Archive reel", "video_type": "Clip"},
+      {"name": "Festival interview", "site": "Dailymotion", "video_key": "x7tgad0", "video_type": "Interview", "iso_639_1": "fr"}
+    ],
+    "trailers": [{"name": "Tráiler", "site": "YouTube", "video_key": "colmena-es", "video_type": "Trailer"}]
+  },
+  "media": {
+    "posters": [{"tmdb_file_path": "/colmena-poster.png", "iso_639_1": "es", "sort_order": 0},
+                {"tmdb_file_path": "/colmena-poster-en.png", "iso_639_1": "en", "sort_order": "1"},
+                {"tmdb_file_path": "colmena-poster-fr.png", "iso_639_1": "fr", "sort_order": 0},
+                {"tmdb_file_path": "/colmena-poster-plain.png"}],
+    "backdrops": [{"tmdb_file_path": "/colmena-backdrop.png"}, {"image_url": "@w780/colmena-backdrop-2.png"}],
+    "logos": [{"tmdb_file_path": "/colmena-logo.png"}]
+  }
+})json";
+
+QVariantMap colmenaTabsJson(const QString &pictures, const QString &origin)
+{
+    QString text = QString::fromUtf8(colmenaTabs);
+    text.replace(u'@', pictures).replace(u'%', origin);
+    return QJsonDocument::fromJson(text.toUtf8()).object().toVariantMap();
+}
 
 } // namespace
 
@@ -309,6 +387,12 @@ OrderedJsonObject SampleSiteEntryDetail::detailJson(const SampleSite::Entry &ent
     json.insert(u"videos"_s,
                 SampleSite::object(
                     {{u"items"_s, QVariantList()}, {u"all"_s, QVariantList()}, {u"trailers"_s, QVariantList()}}));
+    if (entry.id == 101) {
+        const QVariantMap tabs
+            = colmenaTabsJson(pictures, origin.toString(QUrl::RemovePath | QUrl::StripTrailingSlash));
+        for (auto it = tabs.cbegin(); it != tabs.cend(); ++it)
+            json.insert(it.key(), it.value());
+    }
     return json;
 }
 
@@ -320,6 +404,17 @@ void SampleSiteEntryDetail::installPictures(SiteDouble &site)
         if (png.isEmpty())
             return ScriptedResponse::raw(404, "Not Found", "text/plain");
         return ScriptedResponse::raw(200, png, "image/png");
+    });
+    // The video services' thumbnails: YouTube's "/vi/{key}/hqdefault.jpg" and Vimeo's "/{key}.jpg"; any other
+    // path of one segment has no route.
+    site.routePattern("GET", u"/vi/{}/hqdefault.jpg"_s, [](const RecordedRequest &) {
+        return ScriptedResponse::raw(200, picture(u"video-thumbnail.png"_s, u"w480"_s), "image/png");
+    });
+    site.routePattern("GET", u"/{}"_s, [](const RecordedRequest &request) {
+        if (!request.path.endsWith(u".jpg"))
+            return ScriptedResponse::error(404, "rest_no_route",
+                                           "No route was found matching the URL and request method");
+        return ScriptedResponse::raw(200, picture(u"video-thumbnail.png"_s, u"w480"_s), "image/png");
     });
 }
 

@@ -10,9 +10,11 @@ class SiteDouble;
 
 /// The sample site's entry details and the pictures they show. GET /library/{id} answers the detail shape
 /// the entry sheet reads (taxonomies, technical data, titles, ids, list statistics, redeem counts, people,
-/// posters and backdrops); the four fixed entries have full details, generated ones a plain one. Pictures
-/// are served under "/t/p/{size}/{file}" as the image service serves them, so the client's image origin can
-/// point at the double; "missing-backdrop.png", which La jetée names as its backdrop, always fails.
+/// posters and backdrops); the four fixed entries have full details, generated ones a plain one, and El
+/// espíritu de la colmena the whole crew, its videos and alternative pictures. Pictures are served under
+/// "/t/p/{size}/{file}" as the image service serves them, so the client's image origin can point at the
+/// double; "missing-backdrop.png", which La jetée names as its backdrop, always fails. The video thumbnails
+/// are served as YouTube's ("/vi/{key}/hqdefault.jpg") and Vimeo's ("/{key}.jpg") services serve them.
 class SampleSiteEntryDetail
 {
 public:

@@ -29,7 +29,7 @@ Page {
     property var scrollToReviewId: null
     /// The review thread placed in every sheet (the interface of LibraryReviewsSection).
     property Component reviewsSection: reviewThread
-    /// The tab panes of the sheets.
+    /// Replacements of the sheets' tab panes; none shows their own.
     property Component artisticContent
     property Component imagesPane
     property Component videosPane
@@ -91,8 +91,8 @@ Page {
         posterUrls: posterUrlStore
         reviewsSection: root.reviewsSection
         artisticContent: root.artisticContent
-        imagesPane: root.imagesPane ? root.imagesPane : defaultPane
-        videosPane: root.videosPane ? root.videosPane : defaultPane
+        imagesPane: root.imagesPane
+        videosPane: root.videosPane
         episodesPane: root.episodesPane ? root.episodesPane : episodesSection
         onRateRequested: (entryId, myRating) => root.rateRequested(entryId, myRating)
     }
@@ -108,23 +108,6 @@ Page {
         id: episodesSection
 
         LibraryEntryEpisodesSection {}
-    }
-
-    Component {
-        id: defaultPane
-
-        Item {
-            implicitHeight: emptyPane.implicitHeight + 64
-
-            EmptyDataWidget {
-                id: emptyPane
-
-                anchors.centerIn: parent
-                width: parent.width
-                iconName: "image"
-                title: S.libraryDetailNoData
-            }
-        }
     }
 
     header: ToolBar {

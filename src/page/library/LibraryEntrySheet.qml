@@ -20,11 +20,12 @@ Item {
     property Component reviewsSection
     /// The page's stable poster URLs, shared by its sheets.
     property LibraryEntryPosterUrlStore posterUrls: null
-    /// The artistic credits pane's content when the entry has people; none shows "No data".
+    /// Replacements of the artistic credits pane (shown when the entry has people; otherwise "No data"),
+    /// the images pane and the videos pane; none shows the sheet's own.
     property Component artisticContent
-    /// The images pane, the videos pane and the episodes pane.
-    property Component imagesPane: emptyTabMessage
-    property Component videosPane: emptyTabMessage
+    property Component imagesPane
+    property Component videosPane
+    /// The episodes pane.
     property Component episodesPane: emptyTabMessage
     /// The contribution card, the member's own files, the related block and the similar block (each left out
     /// while null; the neighbour blocks while the entry has none).
@@ -62,6 +63,21 @@ Item {
         votersSheet.showLibraryEntryRatingVotersSheet(sheetModel.entryId, isFinite(average) ? average : null,
                                                       banner.model.voteCount);
     }
+    /// Opens the gallery of the entry's pictures at `url` (at its first picture when `url` is not among
+    /// them); nothing when the entry has no picture. Answers the sheet's request, or null.
+    function openEntryGallery(url) {
+        const urls = imagesModel.galleryUrls;
+        if (urls.length === 0)
+            return null;
+        return UiKit.showDraggableAppSheet(gallerySheetBody, S.galleryTitle, {
+            titleFontSize: 18,
+            initialChildSize: 0.92,
+            minChildSize: 0.38,
+            maxChildSize: 0.96,
+            urls: urls,
+            startIndex: imagesModel.galleryStartIndex(url)
+        });
+    }
     /// Brings the top of the review thread into view; nothing when the thread placed no anchor.
     function scrollToEntryReviews() {
         reviewScrollDelay.restart();
@@ -74,6 +90,43 @@ Item {
 
         controller: root.controller
         entry: root.entry
+    }
+
+    // The entry's pictures: the images pane's strips and the gallery behind them and the poster.
+    LibraryEntryImagesModel {
+        id: imagesModel
+
+        detail: sheetModel.detail
+        posterUrl: banner.model.posterUrl
+        localeName: S.localeName
+    }
+
+    Component {
+        id: gallerySheetBody
+
+        LibraryEntryGallerySheetBody {}
+    }
+    Component {
+        id: ownArtisticPane
+
+        LibraryEntryArtisticPane {
+            detail: sheetModel.detail
+        }
+    }
+    Component {
+        id: ownImagesPane
+
+        LibraryEntryImagesPane {
+            images: imagesModel
+            galleryOpener: imagesModel.galleryUrls.length > 0 ? url => root.openEntryGallery(url) : null
+        }
+    }
+    Component {
+        id: ownVideosPane
+
+        LibraryEntryVideosPane {
+            detail: sheetModel.detail
+        }
     }
 
     LibraryEntryNeighboursModel {
@@ -248,6 +301,7 @@ Item {
                 libraryEntryId: sheetModel.entryId
                 editRatingHandler: () => root.openMyRatingSheet()
                 viewVotesHandler: () => root.openRatingVotersSheet()
+                galleryHandler: imagesModel.galleryUrls.length > 0 ? url => root.openEntryGallery(url) : null
                 statsRow: sheetModel.validEntry && !sheetModel.detailFailed ? statsRowComponent : null
                 externalIdsRow: sheetModel.validEntry && !bannerModelEmpty ? externalIds : null
                 otherTitlesSection: sheetModel.validEntry ? titlesSection : null
@@ -287,10 +341,10 @@ Item {
                     tabCount: sheetModel.tabCount
                     episodesKey: sheetModel.episodesKey
                     libraryEntryId: sheetModel.entryId
-                    artisticPane: root.hasPeople(sheetModel.detail) && root.artisticContent ? root.artisticContent
-                                                                                            : noPeople
-                    imagesPane: root.imagesPane
-                    videosPane: root.videosPane
+                    artisticPane: !root.artisticContent ? ownArtisticPane
+                                  : root.hasPeople(sheetModel.detail) ? root.artisticContent : noPeople
+                    imagesPane: root.imagesPane ? root.imagesPane : ownImagesPane
+                    videosPane: root.videosPane ? root.videosPane : ownVideosPane
                     episodesPane: root.episodesPane
                     onEpisodesLoadResult: errorText => root.controller.episodesLoaded(sheetModel.entryId, errorText)
                 }

@@ -31,7 +31,8 @@ QVariantMap LibraryBrowseLinks::personQuery(const QVariantMap &person)
     const qint64 id = looseInt64(QJsonValue::fromVariant(person.value(u"person_id"_s)));
     if (id <= 0)
         return {};
-    QVariantMap query {{u"opcion_busqueda"_s, u"personas"_s}, {u"persona_id"_s, QString::number(id)}};
+    // The id filters by this one person; the name only labels the search, so namesakes stay out.
+    QVariantMap query {{u"persona_id"_s, QString::number(id)}};
     if (const QString name = trimmedText(person.value(u"name"_s)); !name.isEmpty())
         query.insert(u"texto_busqueda"_s, name);
     return query;

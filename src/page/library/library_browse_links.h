@@ -28,8 +28,9 @@ public:
     static QString oldestFirstOrderby() { return QStringLiteral("ficha_fecha_asc"); }
     static QString defaultOrderby() { return QStringLiteral("rating_average_desc"); }
 
-    /// A credited person ("person_id" as a number or a text, "name"): a search of kind "personas" by the
-    /// id and, when the trimmed name is not blank, the name. Empty for an id below 1.
+    /// A credited person ("person_id" as a number or a text, "name"): the person's id and, when the trimmed
+    /// name is not blank, the name as the search text (no search kind, so the id alone filters and the name
+    /// is shown). Empty for an id below 1.
     Q_INVOKABLE static QVariantMap personQuery(const QVariantMap &person);
     /// One term of the metadata block. `kind`: "category" ("categoria"), "style" ("estilos"), "genre"
     /// ("generos"), "subgenre" ("subgeneros") take the slug; "country" the code in capitals ("pais");

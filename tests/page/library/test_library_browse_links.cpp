@@ -104,9 +104,13 @@ private Q_SLOTS:
 
         const QString byRating = LibraryBrowseLinks::defaultOrderby();
         const QString byYear = LibraryBrowseLinks::oldestFirstOrderby();
-        QTest::newRow("person with a name: a people search for the name, oldest first")
+        // The name is shown in the search field but the id alone filters, so namesakes stay out.
+        QTest::newRow("person with a name: that person's id, oldest first")
             << LibraryBrowseLinks::personQuery({{u"person_id"_s, 525}, {u"name"_s, u" Hayao Miyazaki "_s}}) << byYear
-            << oldest + u"&opcion_busqueda=personas&texto_busqueda=Hayao Miyazaki"_s << QStringList();
+            << oldest + u"&persona_id=525"_s << QStringList();
+        QTest::newRow("person id as a real: truncated")
+            << LibraryBrowseLinks::personQuery({{u"person_id"_s, 525.9}, {u"name"_s, u"Hayao Miyazaki"_s}}) << byYear
+            << oldest + u"&persona_id=525"_s << QStringList();
         QTest::newRow("person without a name, id as text: the id")
             << LibraryBrowseLinks::personQuery({{u"person_id"_s, u" 77 "_s}, {u"name"_s, u"  "_s}}) << byYear
             << oldest + u"&persona_id=77"_s << QStringList();
