@@ -134,60 +134,77 @@ Rectangle {
             font.pixelSize: 14
         }
 
-        Rectangle {
-            objectName: "tileDim"
+        // The dimming layer and the info panel are made the first time the overlay shows: most tiles of a
+        // long grid are never hovered, and the grid makes a tile anew for each cell scrolled into view.
+        Loader {
             anchors.fill: parent
-            color: Theme.shadowColor
-            opacity: root.overlayVisible ? 0.08 : 0
-            visible: opacity > 0
+            active: root.infoWanted
+            sourceComponent: Component {
+                Item {
+                    id: overlay
 
-            Behavior on opacity {
-                NumberAnimation { duration: 140 }
-            }
-        }
+                    // Starts hidden, so that the first showing fades in as every later one does.
+                    property bool shown: false
 
-        Rectangle {
-            id: infoPanel
+                    Component.onCompleted: shown = Qt.binding(() => root.overlayVisible)
 
-            objectName: "tileInfoPanel"
-            width: parent.width
-            height: infoColumn.implicitHeight + 12
-            y: parent.height - height + (root.overlayVisible ? 0 : height * 0.05)
-            color: Theme.primary
-            opacity: root.overlayVisible ? 0.9 : 0
-            visible: root.hasInfo && opacity > 0
+                    Rectangle {
+                        objectName: "tileDim"
+                        anchors.fill: parent
+                        color: Theme.shadowColor
+                        opacity: overlay.shown ? 0.08 : 0
+                        visible: opacity > 0
 
-            Behavior on opacity {
-                NumberAnimation { duration: 140 }
-            }
-            Behavior on y {
-                NumberAnimation { duration: 140 }
-            }
+                        Behavior on opacity {
+                            NumberAnimation { duration: 140 }
+                        }
+                    }
 
-            Column {
-                id: infoColumn
+                    Rectangle {
+                        id: infoPanel
 
-                x: 8
-                y: 6
-                width: parent.width - 16
-                spacing: 3
+                        objectName: "tileInfoPanel"
+                        width: parent.width
+                        height: infoColumn.implicitHeight + 12
+                        y: parent.height - height + (overlay.shown ? 0 : height * 0.05)
+                        color: Theme.primary
+                        opacity: overlay.shown ? 0.9 : 0
+                        visible: root.hasInfo && opacity > 0
 
-                Repeater {
-                    model: root.infoLines.basic
-                    delegate: LibraryTileInfoLine {}
-                }
+                        Behavior on opacity {
+                            NumberAnimation { duration: 140 }
+                        }
+                        Behavior on y {
+                            NumberAnimation { duration: 140 }
+                        }
 
-                Rectangle {
-                    width: parent.width
-                    height: 1
-                    color: Theme.onPrimary
-                    opacity: 0.4
-                    visible: root.infoLines.basic.length > 0 && root.infoLines.aporte.length > 0
-                }
+                        Column {
+                            id: infoColumn
 
-                Repeater {
-                    model: root.infoLines.aporte
-                    delegate: LibraryTileInfoLine {}
+                            x: 8
+                            y: 6
+                            width: parent.width - 16
+                            spacing: 3
+
+                            Repeater {
+                                model: root.infoLines.basic
+                                delegate: LibraryTileInfoLine {}
+                            }
+
+                            Rectangle {
+                                width: parent.width
+                                height: 1
+                                color: Theme.onPrimary
+                                opacity: 0.4
+                                visible: root.infoLines.basic.length > 0 && root.infoLines.aporte.length > 0
+                            }
+
+                            Repeater {
+                                model: root.infoLines.aporte
+                                delegate: LibraryTileInfoLine {}
+                            }
+                        }
+                    }
                 }
             }
         }
