@@ -112,8 +112,9 @@ QImage IconImageProvider::starRowImage(const QString &icon, const QColor &color,
     // Also refuses NaN, which fails every comparison.
     if (!(star >= 1 && star <= 512 && slot >= star && slot <= 512) || !valid.match(icon).hasMatch())
         return {};
+    const QString file = u":/reelmonde/icons/"_s + icon + u".svg"_s;
     QSvgRenderer renderer;
-    if (!renderer.load(u":/reelmonde/icons/"_s + icon + u".svg"_s))
+    if (!QFile::exists(file) || !renderer.load(file))
         return {};
     constexpr int count = 10;
     const int logicalHeight = int(std::ceil(star));

@@ -24,7 +24,8 @@ Item {
     /// The first star drawn in outline: the one the value ends in (a whole value fills its stars entirely).
     readonly property int firstOutlined: Math.max(0, Math.min(10, wholeStars))
     /// The rows' picture, in item pixels; the stars' own sizes travel in the URL.
-    readonly property size rowSize: Qt.size(Math.ceil(slotWidth * 10), Math.ceil(starSize))
+    readonly property int rowWidth: Math.ceil(slotWidth * 10)
+    readonly property int rowHeight: Math.ceil(starSize)
     readonly property string rowQuery: "&slot=" + slotWidth.toFixed(3) + "&star=" + starSize.toFixed(3)
 
     width: slotWidth * 10
@@ -39,7 +40,8 @@ Item {
         fillMode: Image.Pad
         horizontalAlignment: Image.AlignRight
         verticalAlignment: Image.AlignTop
-        sourceSize: root.rowSize
+        sourceSize.width: root.rowWidth
+        sourceSize.height: root.rowHeight
         source: "image://reelmonde/stars?icon=star_border&color=" + root.emptyColor.toString().substring(1)
                 + root.rowQuery
     }
@@ -52,7 +54,8 @@ Item {
         fillMode: Image.Pad
         horizontalAlignment: Image.AlignLeft
         verticalAlignment: Image.AlignTop
-        sourceSize: root.rowSize
+        sourceSize.width: root.rowWidth
+        sourceSize.height: root.rowHeight
         source: "image://reelmonde/stars?icon=star&color=" + Theme.starColor.toString().substring(1) + root.rowQuery
     }
 }
