@@ -10,7 +10,8 @@
 // so that neither inherits the other's heap; the sample site answers from this process meanwhile. A frame is
 // timed from the scroll step to the swap of the frame that shows it (basic render loop, no idle wait), one
 // step of 120 px per frame; the waits for a further page are not frames. Needs a display
-// (scripts/lib/display-session).
+// (scripts/lib/display-session). "--entries N" stops both grids at entry N instead, for a quick look while
+// working on the tile; such a shorter run prints its figures but judges no ratio.
 
 #include "api/reelmonde_server_registry.h"
 #include "core/app_state.h"
@@ -43,6 +44,7 @@
 #include <QTimer>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -58,7 +60,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int targetEntry = 10000;
+constexpr int fullTargetEntry = 10000;
 constexpr int memoryFromEntry = 2000;
 constexpr int spanEntries = 2000;
 constexpr int catalogueSize = 10240;
@@ -163,6 +165,15 @@ double residentAfterCollection(Run &run)
     return residentKiB();
 }
 
+// Processor time of this process so far, all threads (the software rasteriser's too), in milliseconds.
+double processorMs()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto ms = [](const timeval &t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
 bool waitFor(const std::function<bool()> &condition, int timeoutMs)
 {
     QElapsedTimer clock;
@@ -175,8 +186,8 @@ bool waitFor(const std::function<bool()> &condition, int timeoutMs)
     return true;
 }
 
-// Scrolls `run`'s grid until entry 10,000 is in view; prints the figures as one JSON line.
-int scrollAndMeasure(Run &run, QTextStream &out)
+// Scrolls `run`'s grid until entry `targetEntry` is in view; prints the figures as one JSON line.
+int scrollAndMeasure(Run &run, int targetEntry, QTextStream &out)
 {
     QQuickItem *grid = run.grid;
     LibraryPageController *controller = run.controller;
@@ -189,8 +200,10 @@ int scrollAndMeasure(Run &run, QTextStream &out)
     const int columns = std::max(1, int(std::lround(grid->width() / cellWidth)));
     QElapsedTimer clock;
     clock.start();
-    std::vector<std::vector<double>> spans(targetEntry / spanEntries);
+    std::vector<std::vector<double>> spans(std::max(1, targetEntry / spanEntries));
     std::vector<double> frames;
+    // Processor time spent in the frames alone: on a loaded machine it varies less than the wall clock.
+    double framesProcessorMs = 0;
     double memoryAtFrom = -1;
     double memoryAtTarget = -1;
     // The part of each frame before the buffer swap (interface thread, scene graph and GL commands): under a
@@ -231,6 +244,7 @@ int scrollAndMeasure(Run &run, QTextStream &out)
             }
             continue;
         }
+        const double processorAtStart = processorMs();
         const qint64 start = clock.nsecsElapsed();
         frameStart = start;
         grid->setProperty("contentY", std::min(bottom, contentY + stepPixels));
@@ -243,6 +257,7 @@ int scrollAndMeasure(Run &run, QTextStream &out)
         }
         frameTimeout.stop();
         const double frame = double(clock.nsecsElapsed() - start) / 1e6;
+        framesProcessorMs += processorMs() - processorAtStart;
         frames.push_back(frame);
         spans.at(std::min<size_t>(spans.size() - 1, size_t(std::max(0, lastInView - 1) / spanEntries)))
             .push_back(frame);
@@ -250,18 +265,20 @@ int scrollAndMeasure(Run &run, QTextStream &out)
     QJsonArray spanMedians;
     for (const std::vector<double> &span : spans)
         spanMedians.append(median(span));
-    const QJsonObject result {{u"frames"_s, int(frames.size())},
-                              {u"medianFrameMs"_s, median(frames)},
-                              {u"spanMedianFrameMs"_s, spanMedians},
-                              {u"medianBeforeSwapMs"_s, median(beforeSwap)},
-                              {u"memoryFromKiB"_s, memoryAtFrom},
-                              {u"memoryTargetKiB"_s, memoryAtTarget},
-                              {u"entriesLoaded"_s, controller->entries()->count()},
-                              {u"cellWidth"_s, cellWidth},
-                              {u"cellHeight"_s, cellHeight},
-                              {u"gridWidth"_s, grid->width()},
-                              {u"gridHeight"_s, grid->height()},
-                              {u"columns"_s, columns}};
+    const QJsonObject result {
+        {u"frames"_s, int(frames.size())},
+        {u"medianFrameMs"_s, median(frames)},
+        {u"spanMedianFrameMs"_s, spanMedians},
+        {u"medianBeforeSwapMs"_s, median(beforeSwap)},
+        {u"processorPerFrameMs"_s, frames.empty() ? -1 : framesProcessorMs / double(frames.size())},
+        {u"memoryFromKiB"_s, memoryAtFrom},
+        {u"memoryTargetKiB"_s, memoryAtTarget},
+        {u"entriesLoaded"_s, controller->entries()->count()},
+        {u"cellWidth"_s, cellWidth},
+        {u"cellHeight"_s, cellHeight},
+        {u"gridWidth"_s, grid->width()},
+        {u"gridHeight"_s, grid->height()},
+        {u"columns"_s, columns}};
     out << "RESULT " << QJsonDocument(result).toJson(QJsonDocument::Compact) << '\n';
     return 0;
 }
@@ -324,7 +341,7 @@ int runVariant(const QCommandLineParser &parser, const QString &variant)
         out << "the grid did not show\n";
         return 1;
     }
-    return scrollAndMeasure(run, out);
+    return scrollAndMeasure(run, parser.value(u"entries"_s).toInt(), out);
 }
 
 // Signs the first sample member in at the site and gives the token.
@@ -384,19 +401,21 @@ QString spansText(const QJsonObject &run)
     return medians.join(u' ');
 }
 
-void printRun(QTextStream &out, const QString &name, const QJsonObject &run)
+void printRun(QTextStream &out, const QString &name, const QJsonObject &run, int targetEntry)
 {
     const double from = run.value(u"memoryFromKiB"_s).toDouble() / 1024;
     const double target = run.value(u"memoryTargetKiB"_s).toDouble() / 1024;
     out << "  " << name << ": median frame " << QString::number(run.value(u"medianFrameMs"_s).toDouble(), 'f', 2)
         << " ms over " << run.value(u"frames"_s).toInt() << " frames (per 2,000 entries: " << spansText(run)
         << " ms; before the swap " << QString::number(run.value(u"medianBeforeSwapMs"_s).toDouble(), 'f', 2)
-        << " ms); resident memory " << QString::number(from, 'f', 1) << " MiB at entry 2,000, "
-        << QString::number(target, 'f', 1) << " MiB at entry 10,000, growth " << QString::number(target - from, 'f', 1)
-        << " MiB (" << run.value(u"entriesLoaded"_s).toInt() << " entries loaded)\n";
+        << " ms; processor time " << QString::number(run.value(u"processorPerFrameMs"_s).toDouble(), 'f', 2)
+        << " ms a frame); resident memory " << QString::number(from, 'f', 1) << " MiB at entry 2,000, "
+        << QString::number(target, 'f', 1) << " MiB at entry " << targetEntry << ", growth "
+        << QString::number(target - from, 'f', 1) << " MiB (" << run.value(u"entriesLoaded"_s).toInt()
+        << " entries loaded)\n";
 }
 
-int runBench()
+int runBench(int targetEntry)
 {
     QTextStream out(stdout);
     SampleSite sample;
@@ -412,11 +431,12 @@ int runBench()
         out << "the sample member could not sign in\n";
         return 1;
     }
-    const QStringList common {u"--origin"_s, site.origin().toString(),
-                              u"--token"_s,  token,
-                              u"--member"_s, QString::number(sample.members.constFirst().id)};
-    out << "Library page scrolled to entry 10,000 of " << sample.entries.size() << " (compact grid, 1200 × 900 window, "
-        << stepPixels << " px per frame):\n";
+    const QStringList common {u"--origin"_s,  site.origin().toString(),
+                              u"--token"_s,   token,
+                              u"--member"_s,  QString::number(sample.members.constFirst().id),
+                              u"--entries"_s, QString::number(targetEntry)};
+    out << "Library page scrolled to entry " << targetEntry << " of " << sample.entries.size()
+        << " (compact grid, 1200 × 900 window, " << stepPixels << " px per frame):\n";
     out.flush();
     const QJsonObject page = runChild(QStringList {u"--variant"_s, u"page"_s} + common, out);
     if (page.isEmpty()) {
@@ -426,7 +446,7 @@ int runBench()
     out << "  cells " << QString::number(page.value(u"cellWidth"_s).toDouble(), 'f', 1) << " × "
         << QString::number(page.value(u"cellHeight"_s).toDouble(), 'f', 1) << " px, "
         << page.value(u"columns"_s).toInt() << " columns\n";
-    printRun(out, u"library page"_s, page);
+    printRun(out, u"library page"_s, page, targetEntry);
     out.flush();
     const QJsonObject plain
         = runChild(QStringList {u"--variant"_s, u"plain"_s, u"--cell-width"_s,
@@ -440,7 +460,7 @@ int runBench()
         out << "the plain grid's run failed\n";
         return 1;
     }
-    printRun(out, u"plain grid  "_s, plain);
+    printRun(out, u"plain grid  "_s, plain, targetEntry);
     const double frameRatio
         = page.value(u"medianFrameMs"_s).toDouble() / std::max(1e-6, plain.value(u"medianFrameMs"_s).toDouble());
     const double pageGrowth = page.value(u"memoryTargetKiB"_s).toDouble() - page.value(u"memoryFromKiB"_s).toDouble();
@@ -450,6 +470,10 @@ int runBench()
     const double pageSizeKiB = double(sysconf(_SC_PAGESIZE)) / 1024.0;
     const double memoryRatio = std::max(pageSizeKiB, pageGrowth) / std::max(pageSizeKiB, plainGrowth);
     const bool within = frameRatio <= frameRatioLimit && memoryRatio <= memoryRatioLimit;
+    if (targetEntry != fullTargetEntry) {
+        out << "  median frame time ratio " << QString::number(frameRatio, 'f', 2) << " (a shorter run: not judged)\n";
+        return 0;
+    }
     out << "  median frame time ratio " << QString::number(frameRatio, 'f', 2) << " (at most " << frameRatioLimit
         << "); resident-memory growth ratio " << QString::number(memoryRatio, 'f', 2) << " (at most "
         << memoryRatioLimit << ")" << (within ? "" : " -- OUT OF BOUNDS") << '\n';
@@ -462,16 +486,23 @@ int main(int argc, char **argv)
 {
     QGuiApplication app(argc, argv);
     QCommandLineParser parser;
-    parser.addOptions({{u"variant"_s, u"Run one grid: page or plain."_s, u"NAME"_s},
-                       {u"origin"_s, u"Site origin."_s, u"URL"_s},
-                       {u"token"_s, u"Member token."_s, u"TOKEN"_s},
-                       {u"member"_s, u"Member id."_s, u"ID"_s},
-                       {u"cell-width"_s, u"Cell width."_s, u"PX"_s},
-                       {u"cell-height"_s, u"Cell height."_s, u"PX"_s},
-                       {u"grid-width"_s, u"Grid width."_s, u"PX"_s},
-                       {u"grid-height"_s, u"Grid height."_s, u"PX"_s}});
+    parser.addOptions(
+        {{u"variant"_s, u"Run one grid: page or plain."_s, u"NAME"_s},
+         {u"origin"_s, u"Site origin."_s, u"URL"_s},
+         {u"token"_s, u"Member token."_s, u"TOKEN"_s},
+         {u"member"_s, u"Member id."_s, u"ID"_s},
+         {u"cell-width"_s, u"Cell width."_s, u"PX"_s},
+         {u"cell-height"_s, u"Cell height."_s, u"PX"_s},
+         {u"grid-width"_s, u"Grid width."_s, u"PX"_s},
+         {u"grid-height"_s, u"Grid height."_s, u"PX"_s},
+         {u"entries"_s, u"Scroll until this entry is in view."_s, u"N"_s, QString::number(fullTargetEntry)}});
     parser.process(app);
     if (parser.isSet(u"variant"_s))
         return runVariant(parser, parser.value(u"variant"_s));
-    return runBench();
+    const int targetEntry = parser.value(u"entries"_s).toInt();
+    if (targetEntry < 1) {
+        std::fprintf(stderr, "--entries needs a positive count\n");
+        return 1;
+    }
+    return runBench(targetEntry);
 }

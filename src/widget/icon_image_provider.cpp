@@ -9,6 +9,7 @@
 #include <QUrlQuery>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 
 using namespace Qt::StringLiterals;
@@ -104,6 +105,38 @@ QImage IconImageProvider::roundedImage(const QString &file, QSize *size, const Q
     return out;
 }
 
+QImage IconImageProvider::starRowImage(const QString &icon, const QColor &color, qreal slot, qreal star, QSize *size,
+                                       const QSize &requestedSize)
+{
+    static const QRegularExpression valid(u"^[a-z0-9_]+$"_s);
+    // Also refuses NaN, which fails every comparison.
+    if (!(star >= 1 && star <= 512 && slot >= star && slot <= 512) || !valid.match(icon).hasMatch())
+        return {};
+    const QString file = u":/reelmonde/icons/"_s + icon + u".svg"_s;
+    QSvgRenderer renderer;
+    if (!QFile::exists(file) || !renderer.load(file))
+        return {};
+    constexpr int count = 10;
+    const int logicalHeight = int(std::ceil(star));
+    const qreal scale
+        = requestedSize.height() > 0 ? std::clamp(qreal(requestedSize.height()) / logicalHeight, 0.25, 8.0) : 1.0;
+    const QSize target(int(std::ceil(count * slot * scale)), int(std::ceil(star * scale)));
+    QImage image(target, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (int i = 0; i < count; ++i)
+        renderer.render(&painter, QRectF((i * slot + (slot - star) / 2) * scale, 0, star * scale, star * scale));
+    if (color.isValid()) {
+        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        painter.fillRect(image.rect(), color);
+    }
+    painter.end();
+    if (size)
+        *size = image.size();
+    return image;
+}
+
 QImage IconImageProvider::requestImage(const QString &id, QSize *size, const QSize &requestedSize)
 {
     const qsizetype q = id.indexOf(u'?');
@@ -114,6 +147,12 @@ QImage IconImageProvider::requestImage(const QString &id, QSize *size, const QSi
     if (name == u"rounded"_s)
         return roundedImage(query.queryItemValue(u"file"_s, QUrl::FullyDecoded), size, requestedSize,
                             query.queryItemValue(u"radius"_s).toDouble());
+    if (name == u"stars"_s) {
+        const QString hex = query.queryItemValue(u"color"_s);
+        return starRowImage(query.queryItemValue(u"icon"_s), hex.isEmpty() ? QColor() : QColor(u'#' + hex),
+                            query.queryItemValue(u"slot"_s).toDouble(), query.queryItemValue(u"star"_s).toDouble(),
+                            size, requestedSize);
+    }
     // Names are plain words: nothing outside the icon folder can be named.
     static const QRegularExpression valid(u"^[a-z0-9_]+$"_s);
     QSvgRenderer renderer;

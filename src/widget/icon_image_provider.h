@@ -4,8 +4,9 @@
 
 /// Draws the kit's vector icons and emblems at the requested size: `name?color=rrggbb` (or aarrggbb) tints an icon,
 /// `name?gray=1` passes an emblem through a luminance filter, `circle?file=path` cuts a cached
-/// picture to a circle and `rounded?file=path&radius=r` to a box of the requested size with rounded corners.
-/// Registered as "reelmonde".
+/// picture to a circle and `rounded?file=path&radius=r` to a box of the requested size with rounded corners;
+/// `stars?icon=name&color=rrggbb&slot=w&star=s` draws a row of ten tinted icons in one picture (see
+/// `starRowImage`). Registered as "reelmonde".
 class IconImageProvider : public QQuickImageProvider
 {
 public:
@@ -18,6 +19,13 @@ public:
     /// A cached picture covering the requested size (both sides needed), its corners rounded by `radius`
     /// pixels (`rounded?file=path&radius=r`).
     static QImage roundedImage(const QString &file, QSize *size, const QSize &requestedSize, qreal radius);
+
+    /// Ten `icon`s tinted `color`, each `star` wide and centred in a slot `slot` wide (both in item pixels),
+    /// side by side: one picture for a whole rating row, so that a row is one texture and not ten. The
+    /// picture is ceil(10 × slot) by ceil(star) item pixels, scaled to the requested height (the display
+    /// density); null for an unknown icon or sizes outside 1..512.
+    static QImage starRowImage(const QString &icon, const QColor &color, qreal slot, qreal star, QSize *size,
+                               const QSize &requestedSize);
 
     /// Each channel becomes 0.2126 R + 0.7152 G + 0.0722 B; alpha stays.
     static QImage toGrayscale(const QImage &image);

@@ -955,6 +955,50 @@ private Q_SLOTS:
         QVERIFY(IconImageProvider::circleImage(u"/etc/hostname"_s, nullptr, QSize(40, 40)).isNull());
     }
 
+    // A rating row is one picture of ten tinted stars, each centred in its slot, at the display density
+    // the request asks for; sizes and names outside the rules give no picture.
+    void starRowsDrawTenTintedStars_data()
+    {
+        QTest::addColumn<qreal>("slot");
+        QTest::addColumn<qreal>("star");
+        QTest::addColumn<QSize>("requested");
+        QTest::addColumn<QSize>("expected");
+        QTest::addColumn<qreal>("scale");
+        QTest::newRow("item pixels") << 20.0 << 12.0 << QSize() << QSize(200, 12) << 1.0;
+        QTest::newRow("density 2") << 20.0 << 12.0 << QSize(400, 24) << QSize(400, 24) << 2.0;
+        QTest::newRow("fractional sizes round up") << 19.6 << 12.4 << QSize(196, 13) << QSize(196, 13) << 1.0;
+    }
+    void starRowsDrawTenTintedStars()
+    {
+        QFETCH(qreal, slot);
+        QFETCH(qreal, star);
+        QFETCH(QSize, requested);
+        QFETCH(QSize, expected);
+        QFETCH(qreal, scale);
+        const QColor gold(0xff, 0xc1, 0x07);
+        QSize size;
+        const QImage row = IconImageProvider::starRowImage(u"star"_s, gold, slot, star, &size, requested);
+        QCOMPARE(size, expected);
+        QCOMPARE(row.size(), expected);
+        for (int i = 0; i < 10; ++i) {
+            const QPoint centre(int((i * slot + slot / 2) * scale), int(star / 2 * scale));
+            QCOMPARE(QColor::fromRgba(row.pixel(centre)).name(QColor::HexArgb), gold.name(QColor::HexArgb));
+            // The space between two stars stays clear.
+            QCOMPARE(qAlpha(row.pixel(int((i * slot + 1) * scale), centre.y())), 0);
+        }
+    }
+
+    void starRowsRefuseWhatTheyCannotDraw()
+    {
+        const QColor gold(0xff, 0xc1, 0x07);
+        QVERIFY(IconImageProvider::starRowImage(u"no_such_icon"_s, gold, 20, 12, nullptr, {}).isNull());
+        QVERIFY(IconImageProvider::starRowImage(u"../star"_s, gold, 20, 12, nullptr, {}).isNull());
+        for (const auto &[slot, star] :
+             {std::pair<qreal, qreal>(20, 0), {10, 12}, {600, 12}, {qQNaN(), 12}, {20, qQNaN()}})
+            QVERIFY2(IconImageProvider::starRowImage(u"star"_s, gold, slot, star, nullptr, {}).isNull(),
+                     qPrintable(u"%1 / %2"_s.arg(slot).arg(star)));
+    }
+
     void imageCacheFailures()
     {
         QTemporaryDir dir;

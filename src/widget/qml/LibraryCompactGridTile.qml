@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Layouts
 import Reelmonde.Shell
 import Reelmonde.Widgets
 
@@ -36,7 +35,7 @@ Rectangle {
     border.width: 1
     border.color: Theme.cardBorderColor
     radius: Theme.radius
-    clip: true
+    clip: false
     implicitWidth: 160
     implicitHeight: 300
 
@@ -50,172 +49,191 @@ Rectangle {
         }
     }
 
-    ColumnLayout {
-        anchors.fill: parent
-        anchors.margins: 1
-        spacing: 0
+    // Placed by anchors rather than layouts: a reused tile then lays nothing out again when its entry
+    // changes, only its texts.
+    Item {
+        id: tileArea
 
-        Item {
-            id: tileArea
+        objectName: "tileArea"
+        x: 1
+        y: 1
+        width: parent.width - 2
+        height: parent.height - 2 - (footerLoader.active ? footerLoader.height : 0)
 
-            objectName: "tileArea"
-            Layout.fillWidth: true
-            Layout.fillHeight: true
+        ReelmondeRatingBar10 {
+            id: stars
 
-            ColumnLayout {
-                anchors.fill: parent
-                spacing: 0
+            objectName: "tileStars"
+            width: parent.width
+            visible: root.hasRating
+            value: root.hasRating ? root.card.ratingAverage : 0
+        }
 
-                ReelmondeRatingBar10 {
-                    objectName: "tileStars"
-                    Layout.fillWidth: true
-                    visible: root.hasRating
-                    value: root.hasRating ? root.card.ratingAverage : 0
-                }
+        ReelmondePosterImage {
+            objectName: "tilePoster"
+            y: stars.visible ? stars.height : 0
+            width: parent.width
+            height: Math.max(0, texts.y - texts.topMargin - y)
+            radius: 0
+            border.width: 0
+            source: root.card.thumbnailUrl
+            memCacheWidth: LibraryTileTexts.tilePosterDecodeWidth
 
-                ReelmondePosterImage {
-                    objectName: "tilePoster"
-                    Layout.fillWidth: true
-                    Layout.fillHeight: true
-                    radius: 0
-                    border.width: 0
-                    source: root.card.thumbnailUrl
-                    memCacheWidth: LibraryTileTexts.tilePosterDecodeWidth
+            LibraryEntryThumbListBadges {
+                objectName: "tileBadges"
+                anchors.left: parent.left
+                anchors.top: parent.top
+                anchors.margins: 4
+                listKeys: root.card.userListKeys
+                iconSize: 13
+            }
+        }
 
-                    LibraryEntryThumbListBadges {
-                        objectName: "tileBadges"
-                        anchors.left: parent.left
-                        anchors.top: parent.top
-                        anchors.margins: 4
-                        listKeys: root.card.userListKeys
-                        iconSize: 13
-                    }
-                }
+        Column {
+            id: texts
 
-                Column {
-                    Layout.fillWidth: true
-                    Layout.topMargin: 6
-                    Layout.bottomMargin: 8
-                    Layout.leftMargin: 6
-                    Layout.rightMargin: 6
-                    spacing: 2
+            readonly property real topMargin: 6
 
-                    AppLabel {
-                        objectName: "tileTitle"
-                        width: parent.width
-                        text: LibraryTileTexts.titleText(root.card.title, root.titleSuffix)
-                        font.bold: true
-                        font.pixelSize: 13
-                        horizontalAlignment: Text.AlignHCenter
-                        wrapMode: Text.Wrap
-                        maximumLineCount: 2
-                        elide: Text.ElideRight
-                    }
+            x: 6
+            y: parent.height - 8 - height
+            width: parent.width - 12
+            spacing: 2
 
-                    AppLabel {
-                        objectName: "tileYear"
-                        width: parent.width
-                        visible: root.card.year !== ""
-                        text: root.card.year
-                        font.pixelSize: 11
-                        color: Theme.onSurfaceVariant
-                        horizontalAlignment: Text.AlignHCenter
-                    }
-                }
+            AppLabel {
+                objectName: "tileTitle"
+                width: parent.width
+                text: LibraryTileTexts.titleText(root.card.title, root.titleSuffix)
+                font.bold: true
+                font.pixelSize: 13
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.Wrap
+                maximumLineCount: 2
+                elide: Text.ElideRight
             }
 
             AppLabel {
-                objectName: "tileFlag"
-                readonly property string flag: LibraryTileTexts.firstCountryFlag(root.card.country, LanguageProvider.currentLanguage)
-
-                anchors.right: parent.right
-                anchors.bottom: parent.bottom
-                anchors.margins: 4
-                visible: flag !== ""
-                text: flag
-                font.pixelSize: 14
-            }
-
-            Rectangle {
-                objectName: "tileDim"
-                anchors.fill: parent
-                color: Theme.shadowColor
-                opacity: root.overlayVisible ? 0.08 : 0
-                visible: opacity > 0
-
-                Behavior on opacity {
-                    NumberAnimation { duration: 140 }
-                }
-            }
-
-            Rectangle {
-                id: infoPanel
-
-                objectName: "tileInfoPanel"
+                objectName: "tileYear"
                 width: parent.width
-                height: infoColumn.implicitHeight + 12
-                y: parent.height - height + (root.overlayVisible ? 0 : height * 0.05)
-                color: Theme.primary
-                opacity: root.overlayVisible ? 0.9 : 0
-                visible: root.hasInfo && opacity > 0
+                visible: root.card.year !== ""
+                text: root.card.year
+                font.pixelSize: 11
+                color: Theme.onSurfaceVariant
+                horizontalAlignment: Text.AlignHCenter
+            }
+        }
 
-                Behavior on opacity {
-                    NumberAnimation { duration: 140 }
-                }
-                Behavior on y {
-                    NumberAnimation { duration: 140 }
-                }
+        AppLabel {
+            objectName: "tileFlag"
+            readonly property string flag: LibraryTileTexts.firstCountryFlag(root.card.country, LanguageProvider.currentLanguage)
 
-                Column {
-                    id: infoColumn
+            anchors.right: parent.right
+            anchors.bottom: parent.bottom
+            anchors.margins: 4
+            visible: flag !== ""
+            text: flag
+            font.pixelSize: 14
+        }
 
-                    x: 8
-                    y: 6
-                    width: parent.width - 16
-                    spacing: 3
+        // The dimming layer and the info panel are made the first time the overlay shows: most tiles of a
+        // long grid are never hovered, and the grid makes a tile anew for each cell scrolled into view.
+        Loader {
+            anchors.fill: parent
+            active: root.infoWanted
+            sourceComponent: Component {
+                Item {
+                    id: overlay
 
-                    Repeater {
-                        model: root.infoLines.basic
-                        delegate: LibraryTileInfoLine {}
+                    // Starts hidden, so that the first showing fades in as every later one does.
+                    property bool shown: false
+
+                    Component.onCompleted: shown = Qt.binding(() => root.overlayVisible)
+
+                    Rectangle {
+                        objectName: "tileDim"
+                        anchors.fill: parent
+                        color: Theme.shadowColor
+                        opacity: overlay.shown ? 0.08 : 0
+                        visible: opacity > 0
+
+                        Behavior on opacity {
+                            NumberAnimation { duration: 140 }
+                        }
                     }
 
                     Rectangle {
+                        id: infoPanel
+
+                        objectName: "tileInfoPanel"
                         width: parent.width
-                        height: 1
-                        color: Theme.onPrimary
-                        opacity: 0.4
-                        visible: root.infoLines.basic.length > 0 && root.infoLines.aporte.length > 0
-                    }
+                        height: infoColumn.implicitHeight + 12
+                        y: parent.height - height + (overlay.shown ? 0 : height * 0.05)
+                        color: Theme.primary
+                        opacity: overlay.shown ? 0.9 : 0
+                        visible: root.hasInfo && opacity > 0
 
-                    Repeater {
-                        model: root.infoLines.aporte
-                        delegate: LibraryTileInfoLine {}
+                        Behavior on opacity {
+                            NumberAnimation { duration: 140 }
+                        }
+                        Behavior on y {
+                            NumberAnimation { duration: 140 }
+                        }
+
+                        Column {
+                            id: infoColumn
+
+                            x: 8
+                            y: 6
+                            width: parent.width - 16
+                            spacing: 3
+
+                            Repeater {
+                                model: root.infoLines.basic
+                                delegate: LibraryTileInfoLine {}
+                            }
+
+                            Rectangle {
+                                width: parent.width
+                                height: 1
+                                color: Theme.onPrimary
+                                opacity: 0.4
+                                visible: root.infoLines.basic.length > 0 && root.infoLines.aporte.length > 0
+                            }
+
+                            Repeater {
+                                model: root.infoLines.aporte
+                                delegate: LibraryTileInfoLine {}
+                            }
+                        }
                     }
                 }
             }
+        }
 
-            MouseArea {
-                objectName: "tilePressArea"
-                anchors.fill: parent
-                hoverEnabled: true
-                onEntered: tracker.hovered = true
-                onExited: tracker.hovered = false
-                onPressed: mouse => tracker.press(Qt.point(mouse.x, mouse.y))
-                onPositionChanged: mouse => {
-                    if (pressed)
-                        tracker.move(Qt.point(mouse.x, mouse.y));
-                }
-                onReleased: tracker.release()
-                onCanceled: tracker.cancel()
+        MouseArea {
+            objectName: "tilePressArea"
+            anchors.fill: parent
+            hoverEnabled: true
+            onEntered: tracker.hovered = true
+            onExited: tracker.hovered = false
+            onPressed: mouse => tracker.press(Qt.point(mouse.x, mouse.y))
+            onPositionChanged: mouse => {
+                if (pressed)
+                    tracker.move(Qt.point(mouse.x, mouse.y));
             }
+            onReleased: tracker.release()
+            onCanceled: tracker.cancel()
         }
+    }
 
-        Loader {
-            objectName: "tileFooter"
-            Layout.fillWidth: true
-            active: root.footer !== null
-            visible: active
-            sourceComponent: root.footer
-        }
+    Loader {
+        id: footerLoader
+
+        objectName: "tileFooter"
+        x: 1
+        y: parent.height - 1 - height
+        width: parent.width - 2
+        active: root.footer !== null
+        visible: active
+        sourceComponent: root.footer
     }
 }

@@ -2,8 +2,9 @@ import QtQuick
 import Reelmonde.Widgets
 
 /// Ten stars, each `starSize` and centred in a slot `slotWidth` wide, filled in gold to `value` (0..10): star
-/// i shows filled to value − i. The outlined stars lie under one row of gold stars cut where the value ends,
-/// so a bar is one cut and twenty icons however many stars it fills.
+/// i shows filled to value − i. The outlined stars lie under the gold ones, cut where the value ends. Each
+/// of the two rows is one picture of ten stars shown in part (unscaled, so the cut needs no clipping), so a
+/// bar is two image nodes however many stars it fills, and every bar of a size shares the two textures.
 Item {
     id: root
 
@@ -20,42 +21,41 @@ Item {
     readonly property int wholeStars: Math.floor(value)
     /// Where the gold ends: after the whole stars, into the next one by the value's fraction.
     readonly property real goldWidth: value >= 10 ? width : wholeStars * slotWidth + inset + (value - wholeStars) * starSize
+    /// The first star drawn in outline: the one the value ends in (a whole value fills its stars entirely).
+    readonly property int firstOutlined: Math.max(0, Math.min(10, wholeStars))
+    /// The rows' picture, in item pixels; the stars' own sizes travel in the URL.
+    readonly property int rowWidth: Math.ceil(slotWidth * 10)
+    readonly property int rowHeight: Math.ceil(starSize)
+    readonly property string rowQuery: "&slot=" + slotWidth.toFixed(3) + "&star=" + starSize.toFixed(3)
 
     width: slotWidth * 10
     height: starSize
 
-    Repeater {
-        model: 10
-
-        AppIcon {
-            required property int index
-
-            x: index * root.slotWidth + root.inset
-            visible: index + 1 > root.value
-            name: "star_border"
-            size: root.starSize
-            color: root.emptyColor
-        }
+    Image {
+        objectName: "outlinedStars"
+        x: root.firstOutlined * root.slotWidth
+        width: Math.max(0, implicitWidth - x)
+        height: root.starSize
+        visible: root.firstOutlined < 10
+        fillMode: Image.Pad
+        horizontalAlignment: Image.AlignRight
+        verticalAlignment: Image.AlignTop
+        sourceSize.width: root.rowWidth
+        sourceSize.height: root.rowHeight
+        source: "image://reelmonde/stars?icon=star_border&color=" + root.emptyColor.toString().substring(1)
+                + root.rowQuery
     }
 
-    Item {
-        width: root.goldWidth
+    Image {
+        objectName: "goldStars"
+        width: Math.max(0, Math.min(implicitWidth, root.goldWidth))
         height: root.starSize
-        clip: true
         visible: root.value > 0
-
-        Repeater {
-            model: 10
-
-            AppIcon {
-                required property int index
-
-                x: index * root.slotWidth + root.inset
-                visible: index < root.value
-                name: "star"
-                size: root.starSize
-                color: Theme.starColor
-            }
-        }
+        fillMode: Image.Pad
+        horizontalAlignment: Image.AlignLeft
+        verticalAlignment: Image.AlignTop
+        sourceSize.width: root.rowWidth
+        sourceSize.height: root.rowHeight
+        source: "image://reelmonde/stars?icon=star&color=" + Theme.starColor.toString().substring(1) + root.rowQuery
     }
 }

@@ -25,7 +25,7 @@ Rectangle {
     radius: 4
     implicitWidth: 120
     implicitHeight: 180
-    clip: true
+    clip: false
 
     NetworkImage {
         id: picture
