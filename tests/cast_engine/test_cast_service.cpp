@@ -1,5 +1,5 @@
-#include "cast_engine/fake_cast_session.h"
-#include "cast_engine/fake_discovery_provider.h"
+#include "doubles/fake_cast_session.h"
+#include "doubles/fake_discovery_provider.h"
 #include "cast_engine/src/core/cast_service.h"
 #include "cast_engine/src/core/discovery_manager.h"
 #include "cast_engine/stream_recorder.h"
