@@ -78,7 +78,6 @@ CastService *CastService::create(QQmlEngine *qmlEngine, QJSEngine *jsEngine)
 {
     Q_UNUSED(qmlEngine);
     CastService *service = of(jsEngine);
-    service->_jsEngine = jsEngine;
     QJSEngine::setObjectOwnership(service, QJSEngine::CppOwnership);
     return service;
 }
@@ -90,10 +89,13 @@ void CastService::attach(QJSEngine *engine, CastService *service)
 
 CastService *CastService::of(QJSEngine *engine)
 {
-    if (auto *service = engine->property(serviceProperty).value<CastService *>())
-        return service;
-    auto *service = new CastService(CastEngineSetup::standard(), engine);
-    attach(engine, service);
+    auto *service = engine->property(serviceProperty).value<CastService *>();
+    if (!service) {
+        service = new CastService(CastEngineSetup::standard(), engine);
+        attach(engine, service);
+    }
+    if (!service->_jsEngine)
+        service->_jsEngine = engine;
     return service;
 }
 

@@ -168,15 +168,6 @@ Page {
         }
     }
 
-    PlayerCastOverlay {
-        objectName: "playerCastOverlay"
-        anchors.fill: parent
-        visible: castMode.casting
-        deviceName: castMode.deviceName
-        thumbnailUrl: root.thumbnailUrl
-        onDisconnectClicked: castMode.stopCast()
-    }
-
     Item {
         objectName: "playerLoadingScrim"
         anchors.fill: parent
@@ -218,6 +209,16 @@ Page {
             onSingleTapped: controls.activity(true)
             onDoubleTapped: root.toggleFullscreen()
         }
+    }
+
+    // Above the tap area, whose tap would take the press from the overlay's button.
+    PlayerCastOverlay {
+        objectName: "playerCastOverlay"
+        anchors.fill: parent
+        visible: castMode.casting
+        deviceName: castMode.deviceName
+        thumbnailUrl: root.thumbnailUrl
+        onDisconnectClicked: castMode.stopCast()
     }
 
     // Only a moving pointer counts: the window also repeats hover reports while the picture changes.
@@ -570,7 +571,7 @@ Page {
         id: castSheet
 
         CastSheetBody {
-            castMode: castMode
+            castMode: root.castMode
         }
     }
 

@@ -18,14 +18,20 @@ Rectangle {
 
     color: Theme.shadowColor
 
+    // Above and below the page's centre buttons, which drive the television meanwhile.
     ColumnLayout {
-        anchors.centerIn: parent
+        id: above
+
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.verticalCenter
+        anchors.bottomMargin: 56
         width: Math.min(parent.width - 32, 420)
         spacing: 0
 
         ReelmondePosterImage {
             objectName: "castOverlayPoster"
-            visible: root.thumbnailUrl !== ""
+            // Only where it fits above the centre buttons.
+            visible: root.thumbnailUrl !== "" && root.height / 2 - 56 >= 195 + 24 + 42 + 40 + 16
             Layout.alignment: Qt.AlignHCenter
             Layout.preferredWidth: 130
             Layout.preferredHeight: 195
@@ -45,24 +51,27 @@ Rectangle {
         Text {
             objectName: "castOverlayText"
             Layout.fillWidth: true
-            Layout.bottomMargin: 16
             text: S.castPlayingOn(root.deviceName)
             textFormat: Text.PlainText
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
+            maximumLineCount: 2
+            elide: Text.ElideRight
             color: Theme.onDarkColor
             font.pixelSize: 15
             font.weight: Font.Medium
         }
-        AppButton {
-            objectName: "castOverlayDisconnect"
-            Layout.alignment: Qt.AlignHCenter
-            variant: "outlined"
-            iconName: "cast"
-            iconSize: 18
-            text: S.castDisconnect
-            foregroundOverride: Theme.error
-            onClicked: root.disconnectClicked()
-        }
+    }
+    AppButton {
+        objectName: "castOverlayDisconnect"
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.top: parent.verticalCenter
+        anchors.topMargin: 56
+        variant: "outlined"
+        iconName: "cast"
+        iconSize: 18
+        text: S.castDisconnect
+        foregroundOverride: Theme.error
+        onClicked: root.disconnectClicked()
     }
 }

@@ -12,8 +12,6 @@
 
 #include <QCoroTask>
 
-
-
 /// The cast picker's state: discovers receivers, connects to the chosen one for the player page's cast
 /// mode and, while a cast runs, offers to disconnect or to pick another receiver. Lives as long as the
 /// sheet; a result that arrives after the sheet closed is dropped.

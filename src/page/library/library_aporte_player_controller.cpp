@@ -397,8 +397,7 @@ void LibraryAportePlayerController::onApplicationStateChanged(Qt::ApplicationSta
 
 bool LibraryAportePlayerController::savesAllowed() const
 {
-    return _started && _player && _entryId >= 1 && !_waitingForResume && !_leftWithBack && !_openFailed
-        && !_castActive;
+    return _started && _player && _entryId >= 1 && !_waitingForResume && !_leftWithBack && !_openFailed && !_castActive;
 }
 
 LibraryAportePlayerController::ProgressTarget LibraryAportePlayerController::progressTarget() const

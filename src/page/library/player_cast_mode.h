@@ -16,9 +16,6 @@
 #include <chrono>
 #include <optional>
 
-
-
-
 /// The player page's cast mode: hands the page's media to a television through the cast controller and
 /// the picker, shows and drives the television while casting (the page's controls act on it), adopts a
 /// running cast of the same media when the page opens, and returns to local playback at the television's
@@ -31,8 +28,8 @@ class PlayerCastMode : public QObject
     Q_OBJECT
     QML_ELEMENT
     /// The page's state; the cast mode starts with it (its `started`).
-    Q_PROPERTY(LibraryAportePlayerController *controller READ controller WRITE setController NOTIFY
-                   controllerChanged FINAL)
+    Q_PROPERTY(
+        LibraryAportePlayerController *controller READ controller WRITE setController NOTIFY controllerChanged FINAL)
     /// The page's parameters that the cast's context carries (the media URL, episode and entry are the
     /// controller's).
     Q_PROPERTY(QString title MEMBER _title NOTIFY parametersChanged FINAL)
