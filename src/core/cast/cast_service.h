@@ -48,7 +48,8 @@ class CastService : public QObject
 public:
     using Duration = std::chrono::milliseconds;
 
-    explicit CastService(CastEngineSetup setup = CastEngineSetup::standard(), QObject *parent = nullptr);
+    /// Not default-constructible, so that QML asks create() for the engine's controller.
+    explicit CastService(CastEngineSetup setup, QObject *parent = nullptr);
     ~CastService() override;
 
     /// The controller of `qmlEngine`: the one attached to it, else a new product one attached now.
