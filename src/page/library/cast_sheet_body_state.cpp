@@ -26,6 +26,7 @@ QString failureText(std::exception_ptr failure)
 
 CastSheetBodyState::CastSheetBodyState(QObject *parent)
     : QObject(parent)
+    , _urlRefresher(&ReelmondeServerStreamAccess::withFreshToken)
 {
 }
 
@@ -126,7 +127,7 @@ QCoro::Task<void> CastSheetBodyState::connectTo(CastDevice device)
         co_await mode->prepareForCast(position);
         // The page's URL may carry a token the registry has replaced since: the receiver's proxy would be
         // refused upstream. The context keeps the page's own URL, which adoption compares.
-        auto refreshing = ReelmondeServerStreamAccess::withFreshToken(mode->mediaUrl());
+        auto refreshing = _urlRefresher(mode->mediaUrl());
         const QString url = co_await refreshing;
         if (!mode)
             co_return;

@@ -12,6 +12,8 @@
 
 #include <QCoroTask>
 
+#include <functional>
+
 /// The cast picker's state: discovers receivers, connects to the chosen one for the player page's cast
 /// mode and, while a cast runs, offers to disconnect or to pick another receiver. Lives as long as the
 /// sheet; a result that arrives after the sheet closed is dropped.
@@ -36,6 +38,9 @@ class CastSheetBodyState : public QObject
     Q_PROPERTY(QString error READ error NOTIFY viewChanged FINAL)
 
 public:
+    /// Turns the page's media URL into the one the receiver gets.
+    using UrlRefresher = std::function<QCoro::Task<QString>(QString)>;
+
     explicit CastSheetBodyState(QObject *parent = nullptr);
 
     PlayerCastMode *castMode() const { return _castMode; }
@@ -57,6 +62,9 @@ public:
     /// Back to the connected panel from the list of others.
     Q_INVOKABLE void back();
 
+    /// By default the media server's fresh token (ReelmondeServerStreamAccess::withFreshToken).
+    void setUrlRefresher(UrlRefresher refresher) { _urlRefresher = std::move(refresher); }
+
 Q_SIGNALS:
     void castModeChanged();
     void viewChanged();
@@ -75,4 +83,5 @@ private:
     CastDevice _connectingDevice;
     QString _error;
     int _discoverySerial = 0;
+    UrlRefresher _urlRefresher;
 };

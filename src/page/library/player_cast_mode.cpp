@@ -25,7 +25,8 @@ PlayerCastMode::PlayerCastMode(QObject *parent)
 
 PlayerCastMode::~PlayerCastMode()
 {
-    CastService *service = _started ? castService() : nullptr;
+    // The controller found at start: a page torn down with its engine finds none and tells nobody.
+    CastService *service = _started ? _service.data() : nullptr;
     if (!service)
         return;
     service->setPlayerPageVisible(false);
@@ -91,6 +92,7 @@ void PlayerCastMode::start()
     CastService *service = castService();
     if (!service)
         return;
+    _service = service;
     _started = true;
     service->setPlayerPageVisible(true);
     restoreActiveCastSession();

@@ -158,7 +158,9 @@ private Q_SLOTS:
                                   5000);
         w.shot(u"cast-picker-list"_s, look);
 
-        // Connecting: a spinner on the row, the other rows inert.
+        // Connecting: a spinner on the row, the other rows inert. The receiver gets the URL with a fresh
+        // token; the context keeps the page's own, which a later page compares.
+        w.picker()->setUrlRefresher([](QString url) -> QCoro::Task<QString> { co_return url + u"&token=fresh"_s; });
         w.fake.holdLoads = true;
         w.page.window.click(w.visible(u"castDevice"_s).at(1));
         QTRY_VERIFY(w.one(u"castDeviceSpinner"_s));
@@ -178,6 +180,9 @@ private Q_SLOTS:
         QCOMPARE(session->loads.size(), 1);
         const cast_engine::CastMedia media = session->loads.first();
         QVERIFY(media.url.contains(u"/stream"));
+        QVERIFY(media.url.endsWith(u"&token=fresh"));
+        QCOMPARE(w.service->playbackContext()->url, w.controller()->mediaUrl());
+        QCOMPARE(w.service->playbackContext()->entryId, std::optional<int>(42));
         QVERIFY(media.startPosition && *media.startPosition > 1s);
         // While casting only the controls the television has.
         QVERIFY(!w.one(u"playerVolume"_s));
@@ -217,6 +222,19 @@ private Q_SLOTS:
         QVERIFY(w.settledAt(u"castConnectedPanel"_s));
         w.shot(u"cast-picker-connected"_s, look);
 
+        // "Search again" lists the receivers with the current one marked; its row only offers Disconnect,
+        // and "Back" returns to the panel.
+        w.page.window.click(w.one(u"castPanelSearchAgain"_s));
+        QTRY_COMPARE_WITH_TIMEOUT(w.rows(), (QStringList {u"Bedroom · Google Cast"_s, u"Living room TV · Connected"_s}),
+                                  5000);
+        QVERIFY(w.one(u"castDeviceDisconnect"_s));
+        QVERIFY(!w.visible(u"castDevice"_s).at(1)->property("interactive").toBool());
+        QVERIFY(w.one(u"castBack"_s));
+        QVERIFY(w.settledAt(u"castBack"_s));
+        w.page.window.click(w.one(u"castBack"_s));
+        QTRY_VERIFY(w.one(u"castConnectedPanel"_s));
+        QCOMPARE(session->disconnectCalls, 0);
+
         // Disconnect: the local player opens again at the television's position, paused as it was.
         w.page.backend.site.clearRequests();
         w.page.window.click(w.one(u"castPanelDisconnect"_s));
@@ -249,12 +267,16 @@ private Q_SLOTS:
         QVERIFY(w.start(1200, false));
         w.openFilm();
         QTRY_VERIFY_WITH_TIMEOUT(w.localPlaying(), 15000);
+        // Connecting leaves full screen.
+        w.controller()->setFullscreen(true);
+        QVERIFY(w.controller()->fullscreen());
         w.tap(u"playerCast"_s);
         QTRY_COMPARE_WITH_TIMEOUT(w.visible(u"castDevice"_s).size(), 2, 5000);
         QVERIFY(w.settledAt(u"castDevice"_s));
         w.page.window.click(w.visible(u"castDevice"_s).at(1));
         QTRY_VERIFY_WITH_TIMEOUT(w.castMode()->casting(), 5000);
         QTRY_VERIFY(!w.one(u"castDevice"_s));
+        QVERIFY(!w.controller()->fullscreen());
         const auto session = w.fake.session(u"tv-1"_s);
         session->updatePosition(7s);
         QTRY_COMPARE(w.castMode()->castPositionMs(), 7000.0);
@@ -276,6 +298,9 @@ private Q_SLOTS:
         QVERIFY(w.page.window.settled());
         QTRY_VERIFY(w.castMode()->casting());
         QVERIFY(w.one(u"playerCastOverlay"_s));
+        // Adopting never enters full screen, although the window is wider than tall.
+        QTest::qWait(100);
+        QVERIFY(!w.controller()->fullscreen());
         QCOMPARE(w.castMode()->castPositionMs(), 7000.0);
         QTRY_VERIFY(!w.service->showGlobalBanner());
         QVERIFY(!w.service->polling());
