@@ -3,7 +3,6 @@
 #include "core/cast/cast_service.h"
 #include "shell/app_navigation.h"
 
-#include <QPointer>
 #include <QVariantMap>
 
 using namespace Qt::StringLiterals;
@@ -22,7 +21,6 @@ QCoro::Task<void> CastNavigation::openCastPlayer(CastService &service, AppNaviga
         {u"thumbnailUrl"_s, context.thumbnailUrl},
         {u"contentType"_s, context.contentType},
     };
-    QPointer<AppNavigation> guard(navigation);
     auto page = navigation->pushPlayerPage(std::move(properties));
     co_await page;
 }

@@ -189,9 +189,25 @@ void PlayerCastMode::onCastConnected(const CastDevice &device, Duration start)
 
 QCoro::Task<void> PlayerCastMode::onCastFailed()
 {
-    if (casting())
+    QPointer<PlayerCastMode> self(this);
+    CastService *service = castService();
+    const bool castEnded = casting() && (!service || !service->hasSession());
+    if (casting() && !castEnded)
         co_return;
+    // Picking another receiver ended the running cast before the new one failed: the page plays locally
+    // again rather than showing a cast that no longer runs.
+    if (castEnded) {
+        detachCastServiceListener();
+        _castPlayingSubscription.reset();
+    }
     co_await reopenLocalPlayer(false, _castPosition);
+    if (!self || !castEnded)
+        co_return;
+    setCasting(CastDevice());
+    _tvPlaying = false;
+    _castPosition = 0ms;
+    _castDuration = 0ms;
+    Q_EMIT castChanged();
 }
 
 void PlayerCastMode::attachCastServiceListener()

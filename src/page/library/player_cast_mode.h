@@ -77,7 +77,7 @@ public:
     /// After castTo succeeded.
     void onCastConnected(const CastDevice &device, Duration start);
     /// After a failed connect or load: the local player, stopped by prepareForCast, is opened again paused
-    /// where it was, so that play resumes it.
+    /// where it was, so that play resumes it; a cast that the attempt ended leaves cast mode.
     QCoro::Task<void> onCastFailed();
     /// Ends the cast and resumes locally at the television's position (the overlay's and the picker's
     /// Disconnect).

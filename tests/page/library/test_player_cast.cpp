@@ -315,6 +315,40 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(qAbs(w.controller()->player()->position() - 7.0) < 1.5, 10000);
     }
 
+    // Picking another receiver that then fails ends the cast the page showed: the page is local again.
+    void anotherReceiverThatFailsEndsTheCast()
+    {
+#ifdef CAST_LOOKS
+        QSKIP("the quick build walks this");
+#endif
+        CastWindowPage w;
+        QVERIFY(w.start(1200, false));
+        w.fake.connectFailures.insert(u"cc-1"_s, u"refused"_s);
+        w.openFilm();
+        QTRY_VERIFY_WITH_TIMEOUT(w.localPlaying(), 15000);
+        w.tap(u"playerCast"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(w.visible(u"castDevice"_s).size(), 2, 5000);
+        QVERIFY(w.settledAt(u"castDevice"_s));
+        w.page.window.click(w.visible(u"castDevice"_s).at(1));
+        QTRY_VERIFY_WITH_TIMEOUT(w.castMode()->casting(), 5000);
+        QTRY_VERIFY(!w.one(u"castDevice"_s));
+        w.fake.session(u"tv-1"_s)->updatePosition(6s);
+        QTRY_COMPARE(w.castMode()->castPositionMs(), 6000.0);
+
+        w.tap(u"playerCast"_s);
+        QVERIFY(w.settledAt(u"castPanelSearchAgain"_s));
+        w.page.window.click(w.one(u"castPanelSearchAgain"_s));
+        QTRY_COMPARE_WITH_TIMEOUT(w.visible(u"castDevice"_s).size(), 2, 5000);
+        QVERIFY(w.settledAt(u"castDevice"_s));
+        w.page.window.click(w.visible(u"castDevice"_s).at(0));
+        QTRY_VERIFY_WITH_TIMEOUT(w.one(u"castErrorText"_s), 5000);
+        QCOMPARE(w.fake.session(u"tv-1"_s)->disconnectCalls, 1);
+        QTRY_VERIFY_WITH_TIMEOUT(!w.castMode()->casting(), 10000);
+        QVERIFY(!w.controller()->castActive());
+        QTRY_VERIFY_WITH_TIMEOUT(qAbs(w.controller()->player()->position() - 6.0) < 1.5, 10000);
+        QVERIFY(!w.localPlaying());
+    }
+
     // A failed load shows the error in the picker, leaves the page local and no cast behind.
     void aFailedLoadLeavesNoCast_data()
     {
