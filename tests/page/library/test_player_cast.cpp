@@ -281,6 +281,12 @@ private Q_SLOTS:
         session->updatePosition(7s);
         QTRY_COMPARE(w.castMode()->castPositionMs(), 7000.0);
 
+        // A save while casting (here the window losing focus) saves the television's position.
+        w.page.backend.site.clearRequests();
+        w.controller()->onApplicationStateChanged(Qt::ApplicationInactive);
+        QTRY_COMPARE(w.page.backend.saveCount(), 1);
+        QCOMPARE(w.page.backend.saves().first().value(u"pos_ms").toInteger(), 7000);
+
         QSignalSpy changed(w.service.get(), &CastService::changed);
         w.tap(u"playerBack"_s);
         QTRY_VERIFY_WITH_TIMEOUT(w.page.window.topPage()->objectName() != u"libraryAportePlayerPage", 5000);
