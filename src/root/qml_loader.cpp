@@ -10,6 +10,7 @@
 // program that loads it has them all.
 Q_IMPORT_QML_PLUGIN(ReelmondePlugin)
 Q_IMPORT_QML_PLUGIN(Reelmonde_ShellPlugin)
+Q_IMPORT_QML_PLUGIN(Reelmonde_CastPlugin)
 Q_IMPORT_QML_PLUGIN(Reelmonde_I18nPlugin)
 Q_IMPORT_QML_PLUGIN(Reelmonde_WidgetsPlugin)
 Q_IMPORT_QML_PLUGIN(Reelmonde_PlayerPlugin)

@@ -1,10 +1,10 @@
-#include "cast_engine/fake_cast_session.h"
-#include "cast_engine/fake_discovery_provider.h"
 #include "cast_engine/src/core/cast_service.h"
 #include "cast_engine/src/core/discovery_manager.h"
 #include "cast_engine/stream_recorder.h"
 #include "cast_engine/task_outcome.h"
 #include "cast_engine/test_printers.h"
+#include "doubles/fake_cast_session.h"
+#include "doubles/fake_discovery_provider.h"
 
 #include <QCoroSignal>
 #include <QElapsedTimer>

@@ -47,11 +47,18 @@ Page {
     readonly property PlayerControlsState controls: controls
     /// The end-of-playback offers; the cast mode holds them off with `suppressed`.
     readonly property PlayerEndOffers offers: endOffers
+    /// The cast mode: the page casting to a television (read by the tests).
+    readonly property PlayerCastMode castMode: castMode
     /// The open choice sheet's options and what a tap on one does.
     property var sheetOptions: []
     property var sheetAction: function (index) {}
 
+    function openCastDialog() {
+        UiKit.showDraggableAppSheet(castSheet, S.castDialogTitle, { intrinsicHeight: true, titleFontSize: 18, intrinsicContentPadding: 0 });
+    }
     function toggleFullscreen() {
+        if (castMode.casting)
+            return;
         controller.fullscreen = !controller.fullscreen;
         controls.activity(false);
     }
@@ -100,6 +107,18 @@ Page {
             if (typeof exitAction === "function")
                 exitAction();
         }
+    }
+
+    // Cast mode: while the page casts, the overlay replaces the picture and the controls drive the television.
+    PlayerCastMode {
+        id: castMode
+
+        objectName: "playerCastMode"
+        controller: controller
+        title: root.title
+        metadataSourceUrl: root.metadataSourceUrl
+        thumbnailUrl: root.thumbnailUrl
+        contentType: root.entry && root.entry.contentType ? root.entry.contentType : root.contentType
     }
 
     Item {
@@ -158,7 +177,7 @@ Page {
     Item {
         objectName: "playerLoadingScrim"
         anchors.fill: parent
-        visible: controller.waitingForResume
+        visible: controller.waitingForResume && !castMode.casting
 
         Rectangle {
             anchors.fill: parent
@@ -214,6 +233,15 @@ Page {
         objectName: "playerNextEpisodeScrim"
         anchors.fill: parent
         visible: endOffers.loadingNextEpisode
+    }
+    // Above the tap area, whose tap would take the press from the overlay's button.
+    PlayerCastOverlay {
+        objectName: "playerCastOverlay"
+        anchors.fill: parent
+        visible: castMode.casting
+        deviceName: castMode.deviceName
+        thumbnailUrl: root.thumbnailUrl
+        onDisconnectClicked: castMode.stopCast()
     }
 
     // Only a moving pointer counts: the window also repeats hover reports while the picture changes.
@@ -296,6 +324,13 @@ Page {
                 font.weight: Font.DemiBold
             }
             PlayerBarButton {
+                objectName: "playerCast"
+                iconName: castMode.casting ? "cast_connected" : "cast"
+                iconColor: castMode.casting ? Theme.secondary : Theme.onDarkColor
+                tip: castMode.casting ? S.castConnectedTo(castMode.deviceName) : S.castSendToTv
+                onClicked: root.openCastDialog()
+            }
+            PlayerBarButton {
                 objectName: "playerInfo"
                 iconName: "info"
                 enabled: controller.mediaReady
@@ -325,24 +360,45 @@ Page {
             objectName: "playerBack30"
             anchors.verticalCenter: parent.verticalCenter
             iconName: "replay_30"
-            onClicked: controls.seekBy(-30)
+            onClicked: {
+                if (castMode.casting) {
+                    castMode.seekBy(-30);
+                    controls.activity(false);
+                } else {
+                    controls.seekBy(-30);
+                }
+            }
         }
         PlayerCenterButton {
             objectName: "playerCentrePlay"
             anchors.verticalCenter: parent.verticalCenter
             width: 72
             height: 72
-            iconName: controls.playing ? "pause" : "play"
+            iconName: (castMode.casting ? castMode.tvPlaying : controls.playing) ? "pause" : "play"
             iconSize: 42
             circleOpacity: 0.45
-            borderColor: Theme.withAlpha(Theme.onDarkColor, 0.6)
-            onClicked: controls.togglePlayPause()
+            borderColor: castMode.casting ? Theme.secondary : Theme.withAlpha(Theme.onDarkColor, 0.6)
+            onClicked: {
+                if (castMode.casting) {
+                    castMode.togglePlayPause();
+                    controls.activity(false);
+                } else {
+                    controls.togglePlayPause();
+                }
+            }
         }
         PlayerCenterButton {
             objectName: "playerForward30"
             anchors.verticalCenter: parent.verticalCenter
             iconName: "forward_30"
-            onClicked: controls.seekBy(30)
+            onClicked: {
+                if (castMode.casting) {
+                    castMode.seekBy(30);
+                    controls.activity(false);
+                } else {
+                    controls.seekBy(30);
+                }
+            }
         }
     }
 
@@ -380,10 +436,22 @@ Page {
                 objectName: "playerSlider"
                 Layout.fillWidth: true
                 from: 0
-                to: controls.sliderMaximum
-                value: controls.sliderValue
+                to: castMode.casting ? castMode.sliderMaximum : controls.sliderMaximum
+                value: castMode.casting ? castMode.castPositionMs : controls.sliderValue
                 live: true
-                onMoved: controls.seekToMs(value)
+                onMoved: {
+                    if (castMode.casting) {
+                        castMode.dragTo(value);
+                        controls.activity(false);
+                    } else {
+                        controls.seekToMs(value);
+                    }
+                }
+                // While casting the television is sought once, when the drag ends.
+                onPressedChanged: {
+                    if (!pressed && castMode.casting)
+                        castMode.endDrag(value);
+                }
                 background: Item {
                     x: positionSlider.leftPadding
                     y: positionSlider.topPadding + positionSlider.availableHeight / 2 - height / 2
@@ -418,11 +486,19 @@ Page {
 
                 PlayerBarButton {
                     objectName: "playerBarPlay"
-                    iconName: controls.playing ? "pause" : "play"
-                    onClicked: controls.togglePlayPause()
+                    iconName: (castMode.casting ? castMode.tvPlaying : controls.playing) ? "pause" : "play"
+                    onClicked: {
+                        if (castMode.casting) {
+                            castMode.togglePlayPause();
+                            controls.activity(false);
+                        } else {
+                            controls.togglePlayPause();
+                        }
+                    }
                 }
                 PlayerBarButton {
                     objectName: "playerVolume"
+                    visible: !castMode.casting
                     iconName: controls.volume > 0 ? "volume_up" : "volume_off"
                     onClicked: controls.toggleVolume()
                 }
@@ -430,7 +506,7 @@ Page {
                     objectName: "playerTime"
                     Layout.fillWidth: true
                     Layout.leftMargin: 4
-                    text: controls.timeText
+                    text: castMode.casting ? castMode.timeText : controls.timeText
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
                     maximumLineCount: 1
@@ -439,7 +515,7 @@ Page {
                 }
                 PlayerBarButton {
                     objectName: "playerSubtitlesButton"
-                    visible: controls.subtitleTracks.length > 0
+                    visible: !castMode.casting && controls.subtitleTracks.length > 0
                     iconName: "subtitles"
                     iconColor: controls.subtitlesActive ? Theme.secondary : Theme.onDarkColor
                     tip: S.playerSubtitles
@@ -450,7 +526,7 @@ Page {
                 }
                 PlayerBarButton {
                     objectName: "playerAudioButton"
-                    visible: controls.audioTracks.length > 0
+                    visible: !castMode.casting && controls.audioTracks.length > 0
                     iconName: "audiotrack"
                     iconColor: controls.audioTrackActive ? Theme.secondary : Theme.onDarkColor
                     tip: S.playerAudio
@@ -465,6 +541,7 @@ Page {
                     readonly property color tint: controls.rate === 1 ? Theme.onDarkColor : Theme.secondary
 
                     objectName: "playerSpeedChip"
+                    visible: !castMode.casting
                     Layout.leftMargin: 2
                     Layout.rightMargin: 2
                     leftPadding: 6
@@ -498,6 +575,7 @@ Page {
                 }
                 PlayerBarButton {
                     objectName: "playerFullscreen"
+                    visible: !castMode.casting
                     iconName: controller.fullscreen ? "fullscreen_exit" : "fullscreen"
                     onClicked: root.toggleFullscreen()
                 }
@@ -529,6 +607,16 @@ Page {
         episodePlaylist: root.episodePlaylist
         // A page being left or replaced offers nothing more and opens nothing; a page outside a stack is shown.
         shown: !root.StackView.view || root.StackView.status === StackView.Active
+        // While the media plays on a television, its end is the television's business.
+        suppressed: castMode.casting
+    }
+
+    Component {
+        id: castSheet
+
+        CastSheetBody {
+            castMode: root.castMode
+        }
     }
 
     Component {

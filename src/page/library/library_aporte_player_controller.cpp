@@ -171,6 +171,7 @@ void LibraryAportePlayerController::start()
     _progressTimer.start();
     if (_entryId < 1)
         maybeStartPlayback();
+    Q_EMIT started();
 }
 
 void LibraryAportePlayerController::connectPlayer()
@@ -233,18 +234,23 @@ void LibraryAportePlayerController::applySavedPoint(const QVariantMap &bundle)
 
 void LibraryAportePlayerController::openMedia(const QString &url)
 {
-    if (_opened)
+    if (_opened || _castActive)
         return;
     _opened = true;
     if (_knownDurationMs >= 1)
         setMediaReady(true);
+    // Opened paused while the resume seek is due: the opening must not play, nor be saved, under the scrim.
+    openInPlayer(url, _waitingForResume);
+}
+
+void LibraryAportePlayerController::openInPlayer(const QString &url, bool paused)
+{
     // A player without its library (not installed, or unusable) cannot open anything: the same error.
     if (!_player->isValid() || !MediaLocationPolicy::isPlayable(url, AppState::instance().currentUser().videoPaths)) {
         failToOpen();
         return;
     }
-    // Opened paused while the resume seek is due: the opening must not play, nor be saved, under the scrim.
-    _player->open(url, _waitingForResume);
+    _player->open(url, paused);
     _player->setMpvProperty(u"sub-ass-override"_s, u"strip"_s);
     _player->setMpvProperty(u"sub-margin-y"_s, u"72"_s);
 }
@@ -312,7 +318,7 @@ void LibraryAportePlayerController::finishRestore()
 
 void LibraryAportePlayerController::maybeStartPlayback()
 {
-    if (_player && !_waitingForResume && !_leaving && !_openFailed)
+    if (_player && !_waitingForResume && !_leaving && !_openFailed && !_castActive)
         _player->play();
 }
 
@@ -347,6 +353,15 @@ void LibraryAportePlayerController::goBack()
     if (_leaving)
         return;
     _leaving = true;
+    if (_castActive && _castHooks.leave) {
+        // The cast goes on behind the page; the page leaves once the controller has taken it over.
+        QCoro::connect(_castHooks.leave(), this, [this] {
+            _leftWithBack = true;
+            setKeepAwake(false);
+            Q_EMIT leaveRequested();
+        });
+        return;
+    }
     const auto leave = [this] {
         if (_leftWithBack)
             return;
@@ -382,7 +397,7 @@ void LibraryAportePlayerController::onApplicationStateChanged(Qt::ApplicationSta
 
 bool LibraryAportePlayerController::savesAllowed() const
 {
-    return _started && _player && _entryId >= 1 && !_waitingForResume && !_leftWithBack && !_openFailed;
+    return _started && _player && _entryId >= 1 && !_waitingForResume && !_leftWithBack && !_openFailed && !_castActive;
 }
 
 LibraryAportePlayerController::ProgressTarget LibraryAportePlayerController::progressTarget() const
@@ -392,6 +407,8 @@ LibraryAportePlayerController::ProgressTarget LibraryAportePlayerController::pro
 
 QCoro::Task<> LibraryAportePlayerController::persistProgress()
 {
+    if (_castActive && _castHooks.save && !_leftWithBack)
+        return _castHooks.save();
     if (!savesAllowed())
         return nothingToSend();
     return persistProgressAndWait(progressTarget(), _knownDurationMs >= 1 ? _knownDurationMs : playerDurationMs(),
@@ -417,6 +434,29 @@ QCoro::Task<> LibraryAportePlayerController::persistProgressAndWait(ProgressTarg
     ReelmondeApi::ProgressSave save {target.entryId, positionMs, qMax<qint64>(duration, 0), target.storedUrl, episode};
     const QVariantMap saved = co_await ReelmondeApi::saveMediaplayerProgress(std::move(save));
     Q_UNUSED(saved);
+}
+
+void LibraryAportePlayerController::setCastActive(bool active)
+{
+    if (active == _castActive)
+        return;
+    _castActive = active;
+    if (active) {
+        // The local player is stopped while casting: nothing is shown as loading.
+        _restoreStarted = true;
+        setWaitingForResume(false);
+    }
+    Q_EMIT castActiveChanged();
+}
+
+void LibraryAportePlayerController::reopenAfterCast(const QString &url)
+{
+    if (!_player)
+        return;
+    _opened = true;
+    _restoreStarted = true;
+    setWaitingForResume(false);
+    openInPlayer(url, true);
 }
 
 void LibraryAportePlayerController::deleteProgress() const

@@ -66,6 +66,8 @@ class LibraryAportePlayerController : public QObject, public QQmlParserStatus
     Q_PROPERTY(bool fullscreen READ fullscreen WRITE setFullscreen NOTIFY fullscreenChanged FINAL)
     /// The media could not be opened.
     Q_PROPERTY(bool openFailed READ openFailed NOTIFY openFailedChanged FINAL)
+    /// The page casts to a television (PlayerCastMode): the local player stays stopped.
+    Q_PROPERTY(bool castActive READ castActive NOTIFY castActiveChanged FINAL)
 
 public:
     /// Turns the caller's URL into the one to play now (a media server's fresh token and address).
@@ -125,6 +127,22 @@ public:
     /// takes longer counts as no saved point.
     void setLookupWait(std::chrono::milliseconds wait) { _lookupWait = wait; }
 
+    // Cast mode (PlayerCastMode): while a cast runs the local player neither opens nor plays nor saves; the
+    // back action and the saves go through the cast mode's hooks instead.
+    struct CastHooks
+    {
+        /// The back action while casting; the page leaves once it ends.
+        std::function<QCoro::Task<>()> leave;
+        /// Saving the resume point while casting.
+        std::function<QCoro::Task<>()> save;
+    };
+    bool castActive() const { return _castActive; }
+    void setCastActive(bool active);
+    void setCastHooks(CastHooks hooks) { _castHooks = std::move(hooks); }
+    /// Opens `url` paused in the local player, as a page start does, for the return from a cast; no
+    /// resume-point look-up follows (the cast's position is the one to return to).
+    void reopenAfterCast(const QString &url);
+
     /// What a save needs, copied so that the save may outlive the page.
     struct ProgressTarget
     {
@@ -154,11 +172,15 @@ Q_SIGNALS:
     void openFailedChanged();
     /// The back action has saved and paused: the page is popped and its exit action runs.
     void leaveRequested();
+    void castActiveChanged();
+    /// The page has started (the end of its start-up, where a running cast is adopted).
+    void started();
 
 private:
     QCoro::Task<> bootstrapPlayback();
     void applySavedPoint(const QVariantMap &bundle);
     void openMedia(const QString &url);
+    void openInPlayer(const QString &url, bool paused);
     void connectPlayer();
     void onDurationChanged();
     void onPlayingChanged();
@@ -206,5 +228,7 @@ private:
     bool _leaving = false;
     bool _leftWithBack = false;
     bool _keepingAwake = false;
+    bool _castActive = false;
+    CastHooks _castHooks;
     double _aspectRatio = 16.0 / 9.0;
 };

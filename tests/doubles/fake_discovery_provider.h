@@ -4,10 +4,13 @@
 
 #include <QStringList>
 
+#include <functional>
 #include <optional>
+#include <stdexcept>
 
-// A discovery provider driven by the test: report() publishes a list on the running search. Calls to
-// the provider are appended to a log that several fakes may share.
+// A discovery provider driven by the test: report() publishes a list on the running search, and a
+// scripted list is reported as soon as a search starts. Starting a search fails when startFailure is set.
+// Calls to the provider are appended to a log that several fakes may share.
 class FakeDiscoveryProvider final : public cast_engine::DeviceDiscoveryProvider
 {
 public:
@@ -23,7 +26,13 @@ public:
     {
         note(u"start");
         lastTimeout = timeout;
+        if (startFailure) {
+            if (const QString failure = startFailure(); !failure.isEmpty())
+                throw std::runtime_error(failure.toStdString());
+        }
         _search.emplace(cast_engine::StreamKind::SingleListener);
+        if (scripted)
+            _search->add(scripted());
         return _search->stream();
     }
 
@@ -57,6 +66,9 @@ public:
     bool isSearching() const { return _search.has_value(); }
 
     std::chrono::milliseconds lastTimeout {0};
+    // Asked at each start: the list reported at once, and a failure text (empty for none).
+    std::function<QList<cast_engine::CastDevice>()> scripted;
+    std::function<QString()> startFailure;
 
 private:
     void note(QStringView call) { _log->append(call + u':' + cast_engine::plainName(_protocol)); }
