@@ -1,4 +1,8 @@
+#include "cast_engine/src/protocols/dlna/dlna_discovery_provider.h"
+#include "cast_engine/src/protocols/dlna/dlna_session.h"
 #include "core/cast/cast_service.h"
+#include "doubles/cast/dlna_renderer_double.h"
+#include "doubles/cast/ssdp_responder_double.h"
 #include "doubles/fail_on_warnings.h"
 #include "doubles/fake_cast_engine.h"
 #include "page/library/cast_sheet_body_state.h"
@@ -26,13 +30,14 @@ struct CastWindowPage
     FakeCastEngine fake;
     std::unique_ptr<CastService> service;
 
-    bool start(int width, bool dark)
+    // Over the fake engine, or over the engine `setup` describes.
+    bool start(int width, bool dark, std::optional<CastEngineSetup> setup = std::nullopt)
     {
         fake.dlnaDevices = {FakeCastEngine::device(u"tv-1"_s, u"Living room TV"_s, CastProtocol::Dlna)};
         fake.chromecastDevices = {FakeCastEngine::device(u"cc-1"_s, u"Bedroom"_s, CastProtocol::Chromecast)};
         if (!page.start(width, dark))
             return false;
-        service = std::make_unique<CastService>(fake.setup(700ms));
+        service = std::make_unique<CastService>(setup ? std::move(*setup) : fake.setup(700ms));
         service->setRestartDiscoveryWait(10ms);
         service->setResumeSeekWait(30ms);
         service->setPollPeriod(100ms);
@@ -356,6 +361,56 @@ private Q_SLOTS:
     }
 
     // A failed load shows the error in the picker, leaves the page local and no cast behind.
+    // The real DLNA protocol against the renderer double, found by a search sent to its responder on
+    // loopback: the television fetches the sample film through the local proxy, the overlay follows its
+    // position, and Disconnect stops it once.
+    void castsTheFilmToADlnaRenderer()
+    {
+        SsdpResponderDouble responder;
+        QVERIFY(responder.listen());
+        DlnaRendererDouble renderer;
+        QVERIFY(renderer.listen());
+        renderer.setFriendlyName(u"Salón"_s);
+        responder.setAnswers({SsdpResponderDouble::rendererAnswer(renderer.descriptionUrl().toLatin1(),
+                                                                  "uuid:0e1f5d3a-player-cast-renderer")});
+        CastEngineSetup setup;
+        setup.timings.discoveryRound = 1500ms;
+        const cast_engine::CastTimings timings = setup.timings;
+        const cast_engine::SsdpSearchTarget target {QHostAddress::LocalHost, responder.port()};
+        setup.providers.append([target, timings] {
+            return std::make_shared<cast_engine::DlnaDiscoveryProvider>(
+                cast_engine::DlnaDiscoveryProvider::SocketBinder(),
+                cast_engine::DlnaDiscoveryProvider::DescriptionFetcher(), target, timings);
+        });
+        setup.sessions[CastProtocol::Dlna] = [timings](const cast_engine::CastDevice &device) {
+            return std::static_pointer_cast<cast_engine::CastSession>(
+                cast_engine::DlnaSession::fromDevice(device, timings));
+        };
+        CastWindowPage w;
+        QVERIFY(w.start(1200, false, std::move(setup)));
+        w.openFilm();
+        QTRY_VERIFY_WITH_TIMEOUT(w.localPlaying(), 15000);
+
+        w.tap(u"playerCast"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(w.rows(), QStringList {u"Salón · DLNA"_s}, 10000);
+        QVERIFY(w.settledAt(u"castDevice"_s));
+        w.page.window.click(w.one(u"castDevice"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(w.castMode()->casting(), 10000);
+        QVERIFY(!w.localPlaying());
+
+        // The television reads the film from this computer's proxy, never from the media server itself.
+        QTRY_VERIFY_WITH_TIMEOUT(!renderer.fetchedBytes().isEmpty(), 10000);
+        QVERIFY2(renderer.currentUri().startsWith(u"http://127.0.0.1:"_s), qPrintable(renderer.currentUri()));
+        QVERIFY(!renderer.currentUri().contains(w.page.backend.films.url(u"/stream"_s)));
+        QVERIFY(!renderer.currentUri().contains(u"token"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(w.one(u"playerSlider"_s)->property("value").toDouble() > 0, 10000);
+
+        w.castMode()->stopCast();
+        QTRY_VERIFY_WITH_TIMEOUT(!w.castMode()->casting(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(renderer.requestsFor(u"Stop"_s).size(), 1, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(w.controller()->player() && w.controller()->player()->duration() > 0, 10000);
+    }
+
     void aFailedLoadLeavesNoCast_data()
     {
         addCastLooks();
