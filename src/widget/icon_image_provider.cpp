@@ -109,8 +109,9 @@ QImage IconImageProvider::starRowImage(const QString &icon, const QColor &color,
                                        const QSize &requestedSize)
 {
     static const QRegularExpression valid(u"^[a-z0-9_]+$"_s);
-    // Also refuses NaN, which fails every comparison.
-    if (!(star >= 1 && star <= 512 && slot >= star && slot <= 512) || !valid.match(icon).hasMatch())
+    // Stars a little wider than their slot overlap, as a narrow bar draws them. Also refuses NaN, which fails
+    // every comparison.
+    if (!(star >= 1 && star <= 512 && slot >= star / 2 && slot <= 512) || !valid.match(icon).hasMatch())
         return {};
     const QString file = u":/reelmonde/icons/"_s + icon + u".svg"_s;
     QSvgRenderer renderer;

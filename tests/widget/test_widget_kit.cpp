@@ -994,7 +994,7 @@ private Q_SLOTS:
         QVERIFY(IconImageProvider::starRowImage(u"no_such_icon"_s, gold, 20, 12, nullptr, {}).isNull());
         QVERIFY(IconImageProvider::starRowImage(u"../star"_s, gold, 20, 12, nullptr, {}).isNull());
         for (const auto &[slot, star] :
-             {std::pair<qreal, qreal>(20, 0), {10, 12}, {600, 12}, {qQNaN(), 12}, {20, qQNaN()}})
+             {std::pair<qreal, qreal>(20, 0), {5, 12}, {600, 12}, {qQNaN(), 12}, {20, qQNaN()}})
             QVERIFY2(IconImageProvider::starRowImage(u"star"_s, gold, slot, star, nullptr, {}).isNull(),
                      qPrintable(u"%1 / %2"_s.arg(slot).arg(star)));
     }

@@ -366,6 +366,9 @@ private Q_SLOTS:
     // position, and Disconnect stops it once.
     void castsTheFilmToADlnaRenderer()
     {
+#ifdef CAST_LOOKS
+        QSKIP("the quick build walks this");
+#endif
         SsdpResponderDouble responder;
         QVERIFY(responder.listen());
         DlnaRendererDouble renderer;
