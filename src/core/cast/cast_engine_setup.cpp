@@ -10,9 +10,9 @@ CastEngineSetup CastEngineSetup::standard()
     CastEngineSetup setup;
     const cast_engine::CastTimings timings = setup.timings;
     setup.providers.append([timings] {
-        return std::make_shared<cast_engine::DlnaDiscoveryProvider>(cast_engine::DlnaDiscoveryProvider::SocketBinder(),
-                                                                    cast_engine::DlnaDiscoveryProvider::DescriptionFetcher(),
-                                                                    cast_engine::SsdpSearchTarget(), timings);
+        return std::make_shared<cast_engine::DlnaDiscoveryProvider>(
+            cast_engine::DlnaDiscoveryProvider::SocketBinder(),
+            cast_engine::DlnaDiscoveryProvider::DescriptionFetcher(), cast_engine::SsdpSearchTarget(), timings);
     });
     setup.sessions[cast_engine::CastProtocol::Dlna] = [timings](const cast_engine::CastDevice &device) {
         return std::static_pointer_cast<cast_engine::CastSession>(
