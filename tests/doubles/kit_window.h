@@ -10,10 +10,13 @@
 
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 
 /// The ground of the kit's window tests: the site double, an app state that talks to it, the shell services
@@ -29,9 +32,9 @@ struct KitWindow
     std::unique_ptr<QQmlApplicationEngine> engine;
     QQuickWindow *window = nullptr;
 
-    /// Listens and makes the state and the router, once per test case. The web app's origin is a closed
-    /// local port, so nothing a test opens leaves the machine.
-    bool start()
+    /// Listens and makes the state and the router, once per test case; `configure` may point more origins at
+    /// the double. The web app's origin is a closed local port, so nothing a test opens leaves the machine.
+    bool start(const std::function<void(AppConfig &)> &configure = {})
     {
         if (!site.listen())
             return false;
@@ -39,6 +42,8 @@ struct KitWindow
         config.siteOrigin = site.origin();
         config.webAppOrigin = QUrl(QStringLiteral("http://127.0.0.1:9"));
         config.dataDir = dataDir.path();
+        if (configure)
+            configure(config);
         state = std::make_unique<AppState>(config);
         state->setAppVersion(QStringLiteral("1.0.0"));
         router = std::make_unique<AppRouter>(
@@ -74,9 +79,43 @@ struct KitWindow
         return QTest::qWaitForWindowActive(window);
     }
 
+    /// Visible items named `name` under `from` (the window and its popups when none), in screen order: top
+    /// to bottom, then left to right.
+    QList<QQuickItem *> items(const QString &name, QQuickItem *from = nullptr) const
+    {
+        QList<QQuickItem *> found;
+        if (from) {
+            collect(from, name, found);
+            return found;
+        }
+        collect(window->contentItem(), name, found);
+        if (QQuickItem *overlay = window->contentItem()->parentItem())
+            for (QQuickItem *child : overlay->childItems())
+                if (child != window->contentItem())
+                    collect(child, name, found);
+        return found;
+    }
+    QQuickItem *item(const QString &name, QQuickItem *from = nullptr) const { return items(name, from).value(0); }
+
     void close()
     {
         engine.reset();
         window = nullptr;
+    }
+
+private:
+    static void collect(QQuickItem *item, const QString &name, QList<QQuickItem *> &found)
+    {
+        if (!item || !item->isVisible())
+            return;
+        if (item->objectName() == name)
+            found.append(item);
+        QList<QQuickItem *> children = item->childItems();
+        std::stable_sort(children.begin(), children.end(), [](QQuickItem *a, QQuickItem *b) {
+            return a->mapToScene({}).y() * 10000 + a->mapToScene({}).x()
+                < b->mapToScene({}).y() * 10000 + b->mapToScene({}).x();
+        });
+        for (QQuickItem *child : children)
+            collect(child, name, found);
     }
 };

@@ -1,6 +1,6 @@
 #include "core/app_state.h"
 #include "doubles/fail_on_warnings.h"
-#include "doubles/kit_shell.h"
+#include "doubles/kit_window.h"
 #include "doubles/recording_url_opener.h"
 #include "doubles/sample_site_entry_detail.h"
 #include "doubles/site_double.h"
@@ -111,36 +111,27 @@ class TestEntryInfoPanel : public QObject
     Q_OBJECT
 
     SignedInGate _gate;
-    SiteDouble _site;
-    QTemporaryDir _dataDir;
-    std::unique_ptr<AppState> _state;
-    KitShell _shell;
+    KitWindow _w;
     RecordingUrlOpener _opener;
     RecordingClipboard _clipboard;
-    std::unique_ptr<AppRouter> _router;
-    std::unique_ptr<AppNavigation> _navigation;
-    std::unique_ptr<QQmlApplicationEngine> _engine;
-    QQuickWindow *_window = nullptr;
     QList<QPointer<SheetRequest>> _sheets;
     QString _tmdbUrl;
     int _similarCount = 30;
 
     bool open(int width, bool dark)
     {
-        _engine = std::make_unique<QQmlApplicationEngine>();
-        installWidgetKit(*_engine);
-        _shell.services.setRouter(_router.get());
-        _shell.services.setNavigation(_navigation.get());
-        _shell.services.setUrlOpener(&_opener);
-        _shell.attachTo(_engine.get());
-        _engine->rootContext()->setContextProperty(u"darkTheme"_s, dark);
-        _engine->rootContext()->setContextProperty(u"windowWidth"_s, width);
+        QQmlContext *context = _w.newEngine();
+        _w.shell.services.setRouter(_w.router.get());
+        _w.shell.services.setNavigation(_w.navigation.get());
+        _w.shell.services.setUrlOpener(&_opener);
+        context->setContextProperty(u"darkTheme"_s, dark);
+        context->setContextProperty(u"windowWidth"_s, width);
         LibraryEntry entry;
         entry.id = 5;
         entry.title = u"Alien"_s;
         entry.year = u"1979"_s;
-        _engine->rootContext()->setContextProperty(u"openingEntry"_s, QVariant::fromValue(entry));
-        _engine->loadData(R"(
+        context->setContextProperty(u"openingEntry"_s, QVariant::fromValue(entry));
+        const bool shown = _w.show(uR"(
 import QtQuick
 import QtQuick.Controls
 import Reelmonde.Widgets
@@ -159,20 +150,17 @@ ApplicationWindow {
     }
     OverlayHost {}
 }
-)");
-        UiKit::of(_engine.get())->setClipboard(&_clipboard);
-        connect(UiKit::of(_engine.get()), &UiKit::sheetRequested, this,
-                [this](SheetRequest *request) { _sheets.append(request); });
-        _window
-            = _engine->rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(_engine->rootObjects().first());
-        if (!_window || !QTest::qWaitForWindowExposed(_window))
+)"_s);
+        if (!shown)
             return false;
-        _window->requestActivate();
-        return QTest::qWaitForWindowActive(_window) && settled();
+        UiKit::of(_w.engine.get())->setClipboard(&_clipboard);
+        connect(UiKit::of(_w.engine.get()), &UiKit::sheetRequested, this,
+                [this](SheetRequest *request) { _sheets.append(request); });
+        return settled();
     }
     LibraryEntryNavigatorController *controller() const
     {
-        QQuickItem *page = _window->findChild<QQuickItem *>(u"page"_s);
+        QQuickItem *page = _w.window->findChild<QQuickItem *>(u"page"_s);
         return page ? page->property("controller").value<LibraryEntryNavigatorController *>() : nullptr;
     }
     bool settled() const
@@ -191,10 +179,10 @@ ApplicationWindow {
     QList<QQuickItem *> items(const QString &name) const
     {
         QList<QQuickItem *> found;
-        collect(_window->contentItem(), name, found);
-        if (QQuickItem *overlay = _window->contentItem()->parentItem())
+        collect(_w.window->contentItem(), name, found);
+        if (QQuickItem *overlay = _w.window->contentItem()->parentItem())
             for (QQuickItem *child : overlay->childItems())
-                if (child != _window->contentItem())
+                if (child != _w.window->contentItem())
                     collect(child, name, found);
         return found;
     }
@@ -231,7 +219,7 @@ ApplicationWindow {
     {
         QVERIFY(target);
         const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-        QTest::mouseClick(_window, Qt::LeftButton, {}, centre.toPoint());
+        QTest::mouseClick(_w.window, Qt::LeftButton, {}, centre.toPoint());
     }
     // The item named `name` whose text is `text`.
     QQuickItem *withText(const QString &name, const QString &text) const
@@ -262,42 +250,38 @@ ApplicationWindow {
     }
     QString snack() const
     {
-        SnackBarQueue *queue = UiKit::of(_engine.get())->snackBar();
+        SnackBarQueue *queue = UiKit::of(_w.engine.get())->snackBar();
         return queue->shown() ? queue->message() : QString();
     }
     void saveScreenshot(const QString &name)
     {
-        QTest::mouseMove(_window, QPoint(_window->width() - 2, _window->height() - 2));
+        QTest::mouseMove(_w.window, QPoint(_w.window->width() - 2, _w.window->height() - 2));
         // Posters and fades come to rest.
         QTest::qWait(400);
-        QVERIFY(_window->grabWindow().save(testOutputDir(QStringLiteral("screenshots")) + u"/entry_info_"_s + name
-                                           + u".png"_s));
+        QVERIFY(_w.window->grabWindow().save(testOutputDir(QStringLiteral("screenshots")) + u"/entry_info_"_s + name
+                                             + u".png"_s));
     }
 
 private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(S::load(u"en"_s));
-        QVERIFY(_site.listen());
-        AppConfig config = AppConfig::defaults();
-        config.siteOrigin = _site.origin();
-        config.webAppOrigin = QUrl(u"http://127.0.0.1:9"_s);
-        config.imageOrigin = _site.origin();
-        config.tmdbSiteOrigin = QUrl(u"https://tmdb.test"_s);
-        config.imdbOrigin = QUrl(u"https://imdb.test"_s);
-        config.dataDir = _dataDir.path();
-        _state = std::make_unique<AppState>(config);
-        _state->setAppVersion(u"1.0.0"_s);
-        _site.routePattern("GET", SiteDouble::apiPath(u"/library/{}"), [this](const RecordedRequest &) {
+        // Pictures from the double; the outside sites are names the recording opener only writes down.
+        QVERIFY(_w.start([this](AppConfig &config) {
+            config.imageOrigin = _w.site.origin();
+            config.tmdbSiteOrigin = QUrl(u"https://tmdb.test"_s);
+            config.imdbOrigin = QUrl(u"https://imdb.test"_s);
+        }));
+        _w.site.routePattern("GET", SiteDouble::apiPath(u"/library/{}"), [this](const RecordedRequest &) {
             return ScriptedResponse::json(
-                200, QJsonObject {{u"success"_s, true}, {u"entry"_s, fullDetail(_tmdbUrl, _site.origin())}});
+                200, QJsonObject {{u"success"_s, true}, {u"entry"_s, fullDetail(_tmdbUrl, _w.site.origin())}});
         });
-        _site.routePattern("GET", SiteDouble::apiPath(u"/library/{}/relations"), [this](const RecordedRequest &) {
+        _w.site.routePattern("GET", SiteDouble::apiPath(u"/library/{}/relations"), [this](const RecordedRequest &) {
             const QJsonObject saga {{u"term_name"_s, u"Alien"_s},
                                     {u"term_slug"_s, u"alien"_s},
                                     {u"entries_total"_s, 7},
-                                    {u"entries"_s, cards(5, 4, u"Alien"_s, _site.origin())}};
-            const QJsonObject similar {{u"entries"_s, cards(200, _similarCount, u"Similar"_s, _site.origin())},
+                                    {u"entries"_s, cards(5, 4, u"Alien"_s, _w.site.origin())}};
+            const QJsonObject similar {{u"entries"_s, cards(200, _similarCount, u"Similar"_s, _w.site.origin())},
                                        {u"browse"_s, QJsonObject {{u"generos"_s, u"terror"_s}}}};
             return ScriptedResponse::json(200,
                                           QJsonObject {{u"success"_s, true},
@@ -305,41 +289,42 @@ private Q_SLOTS:
                                                         QJsonObject {{u"related_groups"_s, QJsonArray {saga}},
                                                                      {u"similar_content"_s, similar}}}});
         });
-        _site.routePattern("GET", SiteDouble::apiPath(u"/library/{}/content-redeemers"), [](const RecordedRequest &r) {
-            const bool online = r.queryValue(u"mode"_s) == u"online"_s;
-            QJsonArray users;
-            for (int i = 0; i < (online ? 0 : 6); ++i)
-                users.append(QJsonObject {
-                    {u"id"_s, 40 + i},
-                    {u"display_name"_s, u"Miembro %1"_s.arg(i + 1)},
-                    {u"redeemed_at"_s,
-                     i % 2 ? QJsonValue(1700000000 + i * 86400) : QJsonValue(u"2026-01-0%1 21:00:00"_s.arg(i + 1))},
-                    {u"content_label"_s, i % 2 ? u"1080p"_s : u"720p"_s}});
-            return ScriptedResponse::json(200,
-                                          QJsonObject {{u"success"_s, true},
-                                                       {u"users"_s, users},
-                                                       {u"total"_s, users.size()},
-                                                       {u"limit"_s, 100},
-                                                       {u"has_more"_s, false}});
-        });
-        SampleSiteEntryDetail::installPictures(_site);
-        _site.routePattern("GET", SiteDouble::apiPath(u"/library/{}/watches"), [](const RecordedRequest &) {
+        _w.site.routePattern(
+            "GET", SiteDouble::apiPath(u"/library/{}/content-redeemers"), [](const RecordedRequest &r) {
+                const bool online = r.queryValue(u"mode"_s) == u"online"_s;
+                QJsonArray users;
+                for (int i = 0; i < (online ? 0 : 6); ++i)
+                    users.append(QJsonObject {
+                        {u"id"_s, 40 + i},
+                        {u"display_name"_s, u"Miembro %1"_s.arg(i + 1)},
+                        {u"redeemed_at"_s,
+                         i % 2 ? QJsonValue(1700000000 + i * 86400) : QJsonValue(u"2026-01-0%1 21:00:00"_s.arg(i + 1))},
+                        {u"content_label"_s, i % 2 ? u"1080p"_s : u"720p"_s}});
+                return ScriptedResponse::json(200,
+                                              QJsonObject {{u"success"_s, true},
+                                                           {u"users"_s, users},
+                                                           {u"total"_s, users.size()},
+                                                           {u"limit"_s, 100},
+                                                           {u"has_more"_s, false}});
+            });
+        SampleSiteEntryDetail::installPictures(_w.site);
+        _w.site.routePattern("GET", SiteDouble::apiPath(u"/library/{}/watches"), [](const RecordedRequest &) {
             return ScriptedResponse::json(200, R"({"success":true,"entries":[],"total":0})");
         });
-        _site.route("GET", SiteDouble::apiPath(u"/lists"),
-                    ScriptedResponse::json(200, R"({"success":true,"lists":[]})"));
+        _w.site.route("GET", SiteDouble::apiPath(u"/lists"),
+                      ScriptedResponse::json(200, R"({"success":true,"lists":[]})"));
     }
     void init()
     {
         failOnUnexpectedWarnings();
-        _state->setAuthToken(u"entry-token"_s);
+        _w.state->setAuthToken(u"entry-token"_s);
         ReelmondeUser member;
         member.id = 7;
         member.username = u"cinefilo"_s;
-        _state->setCurrentUser(member);
-        _router.reset(createAppRouter(&_gate));
-        _navigation = std::make_unique<AppNavigation>(_router.get());
-        QCoro::waitFor(_router->goTo(u"/home"_s));
+        _w.state->setCurrentUser(member);
+        _w.router.reset(createAppRouter(&_gate));
+        _w.navigation = std::make_unique<AppNavigation>(_w.router.get());
+        QCoro::waitFor(_w.router->goTo(u"/home"_s));
         _opener.calls.clear();
         _opener.openSucceeds = true;
         _clipboard.copied.clear();
@@ -349,10 +334,9 @@ private Q_SLOTS:
     void cleanup()
     {
         closeSheets();
-        _engine.reset();
-        _window = nullptr;
-        _navigation.reset();
-        _router.reset();
+        _w.close();
+        _w.navigation.reset();
+        _w.router.reset();
     }
 
     // Every row shows, and the own id, TMDB and IMDb items stand in that order.
@@ -431,10 +415,10 @@ private Q_SLOTS:
         QVERIFY2(target, qPrintable(text));
         bringIntoView(target);
         clickItem(target);
-        QTRY_COMPARE(_router->pages().size(), 2);
-        QCOMPARE(_router->location(), location);
-        QCOMPARE(_router->pages().constLast().source.fileName(), u"LibraryPage.qml"_s);
-        QCOMPARE(_router->pages().constLast().properties.value(u"initialBrowseQuery"_s).toMap().value(u"orderby"_s),
+        QTRY_COMPARE(_w.router->pages().size(), 2);
+        QCOMPARE(_w.router->location(), location);
+        QCOMPARE(_w.router->pages().constLast().source.fileName(), u"LibraryPage.qml"_s);
+        QCOMPARE(_w.router->pages().constLast().properties.value(u"initialBrowseQuery"_s).toMap().value(u"orderby"_s),
                  QVariant(location.contains(u"ficha_fecha_asc"_s) ? u"ficha_fecha_asc"_s : u"rating_average_desc"_s));
     }
 
@@ -459,10 +443,10 @@ private Q_SLOTS:
         collect(saga, u"neighbourTile"_s, tiles);
         QVERIFY(tiles.size() >= 3);
         QQuickItem *third = tiles.at(2);
-        QTest::mousePress(_window, Qt::LeftButton, {}, third->mapToScene({46, 90}).toPoint());
-        QTest::mouseRelease(_window, Qt::LeftButton, {}, third->mapToScene({46, 90}).toPoint(), 60);
-        QTRY_COMPARE(_router->pages().size(), 2);
-        const RoutePage page = _router->pages().constLast();
+        QTest::mousePress(_w.window, Qt::LeftButton, {}, third->mapToScene({46, 90}).toPoint());
+        QTest::mouseRelease(_w.window, Qt::LeftButton, {}, third->mapToScene({46, 90}).toPoint(), 60);
+        QTRY_COMPARE(_w.router->pages().size(), 2);
+        const RoutePage page = _w.router->pages().constLast();
         QCOMPARE(page.source.fileName(), u"LibraryEntryNavigatorPage.qml"_s);
         QCOMPARE(page.properties.value(u"entry"_s).value<LibraryEntry>().id, 7);
         QCOMPARE(page.properties.value(u"siblingIndex"_s).toInt(), 2);
@@ -486,7 +470,7 @@ private Q_SLOTS:
         clickItem(item(u"redeemDownloadsChip"_s));
         QVERIFY(sheetSettled());
         QTRY_COMPARE(items(u"rowTitle"_s).size(), 6);
-        QCOMPARE(_site.requestsTo(SiteDouble::apiPath(u"/library/5/content-redeemers")).constFirst().rawQuery,
+        QCOMPARE(_w.site.requestsTo(SiteDouble::apiPath(u"/library/5/content-redeemers")).constFirst().rawQuery,
                  "mode=download&limit=100&offset=0");
         QVERIFY(closeSheets());
         clickItem(item(u"redeemOnlineChip"_s));

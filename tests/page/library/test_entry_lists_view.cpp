@@ -94,32 +94,8 @@ ApplicationWindow {
             },
             8000);
     }
-    // Visible items named `name`, in the order of their position on screen.
-    QList<QQuickItem *> items(const QString &name) const
-    {
-        QList<QQuickItem *> found;
-        collect(_w.window->contentItem(), name, found);
-        if (QQuickItem *overlay = _w.window->contentItem()->parentItem())
-            for (QQuickItem *child : overlay->childItems())
-                if (child != _w.window->contentItem())
-                    collect(child, name, found);
-        return found;
-    }
-    QQuickItem *item(const QString &name) const { return items(name).value(0); }
-    static void collect(QQuickItem *item, const QString &name, QList<QQuickItem *> &found)
-    {
-        if (!item || !item->isVisible())
-            return;
-        if (item->objectName() == name)
-            found.append(item);
-        QList<QQuickItem *> children = item->childItems();
-        std::stable_sort(children.begin(), children.end(), [](QQuickItem *a, QQuickItem *b) {
-            return a->mapToScene({}).y() * 10000 + a->mapToScene({}).x()
-                < b->mapToScene({}).y() * 10000 + b->mapToScene({}).x();
-        });
-        for (QQuickItem *child : children)
-            collect(child, name, found);
-    }
+    QList<QQuickItem *> items(const QString &name) const { return _w.items(name); }
+    QQuickItem *item(const QString &name) const { return _w.item(name); }
     // Waits for the item, scrolls nothing, and clicks its centre.
     bool click(const QString &name)
     {

@@ -1,7 +1,7 @@
 #include "core/api_error_messages.h"
 #include "core/app_state.h"
 #include "doubles/fail_on_warnings.h"
-#include "doubles/kit_shell.h"
+#include "doubles/kit_window.h"
 #include "doubles/site_double.h"
 #include "doubles/test_output.h"
 #include "model/library_entry.h"
@@ -94,14 +94,7 @@ class TestEntryPage : public QObject
 {
     Q_OBJECT
 
-    SiteDouble _site;
-    QTemporaryDir _dataDir;
-    std::unique_ptr<AppState> _state;
-    KitShell _shell;
-    std::unique_ptr<AppRouter> _router;
-    std::unique_ptr<AppNavigation> _navigation;
-    std::unique_ptr<QQmlApplicationEngine> _engine;
-    QQuickWindow *_window = nullptr;
+    KitWindow _w;
     QHash<int, QJsonObject> _details;
     QHash<int, ScriptedResponse> _detailOverrides;
     QList<ShareLinkSheetRequest *> _shares;
@@ -109,16 +102,12 @@ class TestEntryPage : public QObject
     // The page's properties, as QML lines, then the window at `width`.
     bool open(const QString &pageProperties, int width = 1200, bool dark = false)
     {
-        _engine = std::make_unique<QQmlApplicationEngine>();
-        installWidgetKit(*_engine);
-        _shell.services.setRouter(_router.get());
-        _shell.services.setNavigation(_navigation.get());
-        _shell.attachTo(_engine.get());
-        _engine->rootContext()->setContextProperty(u"darkTheme"_s, dark);
-        _engine->rootContext()->setContextProperty(u"windowWidth"_s, width);
-        _engine->rootContext()->setContextProperty(u"reviewErrors"_s, _reviewErrors);
-        _engine->rootContext()->setContextProperty(u"testList"_s, _listEntries);
-        _engine->rootContext()->setContextProperty(u"episodesError"_s, _episodesError);
+        QQmlContext *context = _w.newEngine();
+        context->setContextProperty(u"darkTheme"_s, dark);
+        context->setContextProperty(u"windowWidth"_s, width);
+        context->setContextProperty(u"reviewErrors"_s, _reviewErrors);
+        context->setContextProperty(u"testList"_s, _listEntries);
+        context->setContextProperty(u"episodesError"_s, _episodesError);
         const QString qml = uR"(
 import QtQuick
 import QtQuick.Controls
@@ -187,21 +176,16 @@ ApplicationWindow {
     }
 }
 )"_s.arg(pageProperties);
-        _engine->loadData(qml.toUtf8());
-        connect(UiKit::of(_engine.get()), &UiKit::sheetRequested, this, [this](SheetRequest *request) {
+        if (!_w.show(qml))
+            return false;
+        connect(UiKit::of(_w.engine.get()), &UiKit::sheetRequested, this, [this](SheetRequest *request) {
             if (auto *share = qobject_cast<ShareLinkSheetRequest *>(request))
                 _shares.append(share);
         });
-        _window
-            = _engine->rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(_engine->rootObjects().first());
-        if (!_window || !QTest::qWaitForWindowExposed(_window))
-            return false;
-        // Shortcuts (arrow keys, F5) reach only the active window.
-        _window->requestActivate();
-        return QTest::qWaitForWindowActive(_window);
+        return true;
     }
 
-    QQuickItem *page() const { return _window->findChild<QQuickItem *>(u"page"_s); }
+    QQuickItem *page() const { return _w.window->findChild<QQuickItem *>(u"page"_s); }
     LibraryEntryNavigatorController *controller() const
     {
         return page()->property("controller").value<LibraryEntryNavigatorController *>();
@@ -211,14 +195,14 @@ ApplicationWindow {
     QList<QQuickItem *> items(const QString &name) const
     {
         QList<QQuickItem *> found;
-        collect(_window->contentItem(), name, found);
+        collect(_w.window->contentItem(), name, found);
         return found;
     }
     QQuickItem *item(const QString &name) const { return items(name).value(0); }
     // The item named `name` in the window's item tree, shown or not.
     QQuickItem *anyItem(const QString &name) const
     {
-        QList<QQuickItem *> pending {_window->contentItem()};
+        QList<QQuickItem *> pending {_w.window->contentItem()};
         while (!pending.isEmpty()) {
             QQuickItem *next = pending.takeFirst();
             if (next->objectName() == name)
@@ -246,7 +230,7 @@ ApplicationWindow {
         QQuickItem *target = item(name);
         QVERIFY2(target, qPrintable(name));
         const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-        QTest::mouseClick(_window, Qt::LeftButton, {}, centre.toPoint());
+        QTest::mouseClick(_w.window, Qt::LeftButton, {}, centre.toPoint());
     }
     bool settled() const
     {
@@ -262,15 +246,15 @@ ApplicationWindow {
     }
     void saveScreenshot(const QString &name)
     {
-        QTest::mouseMove(_window, QPoint(_window->width() - 2, _window->height() - 2));
+        QTest::mouseMove(_w.window, QPoint(_w.window->width() - 2, _w.window->height() - 2));
         QTest::qWait(300);
-        QVERIFY(_window->grabWindow().save(testOutputDir(QStringLiteral("screenshots")) + u"/entry_page_"_s + name
-                                           + u".png"_s));
+        QVERIFY(_w.window->grabWindow().save(testOutputDir(QStringLiteral("screenshots")) + u"/entry_page_"_s + name
+                                             + u".png"_s));
     }
     qsizetype detailRequests() const
     {
         qsizetype count = 0;
-        for (const RecordedRequest &request : _site.requests()) {
+        for (const RecordedRequest &request : _w.site.requests()) {
             if (request.path.section(u'/', 0, -2) == SiteDouble::apiPath(u"/library"))
                 ++count;
         }
@@ -284,32 +268,22 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(S::load(u"en"_s));
-        QVERIFY(_site.listen());
-        AppConfig config = AppConfig::defaults();
-        config.siteOrigin = _site.origin();
-        config.webAppOrigin = QUrl(u"http://127.0.0.1:9"_s);
-        config.dataDir = _dataDir.path();
-        _state = std::make_unique<AppState>(config);
-        _state->setAppVersion(u"1.0.0"_s);
-        _router = std::make_unique<AppRouter>(
-            QList<AppRoute>(), [](QString) -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; },
-            [](const QString &) { return RoutePage(); });
-        _navigation = std::make_unique<AppNavigation>(_router.get());
-        _site.routePattern("GET", SiteDouble::apiPath(u"/library/{}"), [this](const RecordedRequest &request) {
+        QVERIFY(_w.start());
+        _w.site.routePattern("GET", SiteDouble::apiPath(u"/library/{}"), [this](const RecordedRequest &request) {
             const int id = request.path.section(u'/', -1).toInt();
             if (_detailOverrides.contains(id))
                 return _detailOverrides.value(id);
             return detailAnswer(_details.value(id, filmDetail(id)));
         });
-        _site.routePattern("GET", SiteDouble::apiPath(u"/library/{}/relations"), [](const RecordedRequest &) {
+        _w.site.routePattern("GET", SiteDouble::apiPath(u"/library/{}/relations"), [](const RecordedRequest &) {
             return ScriptedResponse::json(200, R"({"success":true,"relations":{}})");
         });
-        _site.routePattern("GET", SiteDouble::apiPath(u"/library/{}/watches"), [](const RecordedRequest &) {
+        _w.site.routePattern("GET", SiteDouble::apiPath(u"/library/{}/watches"), [](const RecordedRequest &) {
             return ScriptedResponse::json(200, R"({"success":true,"entries":[],"total":0})");
         });
-        _site.route("GET", SiteDouble::apiPath(u"/lists"),
-                    ScriptedResponse::json(200, R"({"success":true,"lists":[]})"));
-        _site.route("GET", SiteDouble::apiPath(u"/library"), [](const RecordedRequest &request) {
+        _w.site.route("GET", SiteDouble::apiPath(u"/lists"),
+                      ScriptedResponse::json(200, R"({"success":true,"lists":[]})"));
+        _w.site.route("GET", SiteDouble::apiPath(u"/library"), [](const RecordedRequest &request) {
             const int page = request.queryValue(u"page"_s).toInt();
             QJsonArray posts;
             for (int i = 0; i < 64; ++i)
@@ -321,25 +295,21 @@ private Q_SLOTS:
     void init()
     {
         failOnUnexpectedWarnings();
-        _state->setAuthToken(u"entry-token"_s);
+        _w.state->setAuthToken(u"entry-token"_s);
         ReelmondeUser member;
         member.id = 7;
         member.username = u"cinefilo"_s;
-        _state->setCurrentUser(member);
+        _w.state->setCurrentUser(member);
         _details.clear();
         _detailOverrides.clear();
         _reviewErrors.clear();
         _episodesError.clear();
         _shares.clear();
         _listEntries.clear();
-        _site.clearRequests();
+        _w.site.clearRequests();
     }
 
-    void cleanup()
-    {
-        _engine.reset();
-        _window = nullptr;
-    }
+    void cleanup() { _w.close(); }
 
     void tabsFollowTheKindOfEntry_data()
     {
@@ -412,7 +382,7 @@ private Q_SLOTS:
         QVERIFY(settled());
         click(u"libraryEntryTabVideos"_s);
         QTRY_COMPARE(item(u"libraryEntryDetailTabs"_s)->property("currentIndex").toInt(), 2);
-        QTest::keyClick(_window, Qt::Key_Right);
+        QTest::keyClick(_w.window, Qt::Key_Right);
         QTRY_COMPARE(controller()->currentEntryId(), 12);
         QVERIFY(settled());
         QTRY_COMPARE(item(u"libraryEntryDetailTabs"_s)->property("currentIndex").toInt(), 0);
@@ -423,7 +393,7 @@ private Q_SLOTS:
         QVERIFY(open(u"entryId: 11"_s));
         QVERIFY(settled());
         QTRY_VERIFY(item(u"librev_11_0_in"_s));
-        QTest::keyClick(_window, Qt::Key_F5);
+        QTest::keyClick(_w.window, Qt::Key_F5);
         QTRY_VERIFY(item(u"librev_11_1_in"_s));
         QVERIFY(settled());
         QTRY_VERIFY(!anyItem(u"librev_11_0_in"_s));
@@ -433,7 +403,7 @@ private Q_SLOTS:
     void scrollingToTheReviewsBringsTheThreadIntoView()
     {
         QVERIFY(open(u"entryId: 11"_s, 1200));
-        _window->resize(1200, 480);
+        _w.window->resize(1200, 480);
         QVERIFY(settled());
         QTRY_VERIFY(item(u"librev_11_0_in"_s));
         QQuickItem *sheet = item(u"libraryEntrySheet"_s);
@@ -465,23 +435,23 @@ private Q_SLOTS:
         QTRY_VERIFY(item(u"libeps_103_0"_s));
         QCOMPARE(item(u"libeps_103_0"_s)->property("libraryEntryId").toInt(), 103);
         QTRY_VERIFY(item(u"libraryEntryNetworkNotice"_s));
-        QTest::keyClick(_window, Qt::Key_F5);
+        QTest::keyClick(_w.window, Qt::Key_F5);
         QVERIFY(settled());
         QTRY_VERIFY(item(u"libeps_103_1"_s));
     }
 
     void aSignedOutVisitorGetsTheThreadWithoutRating()
     {
-        _state->setAuthToken(QString());
+        _w.state->setAuthToken(QString());
         QVERIFY(open(u"entryId: 11"_s));
         // The detail needs a member; its refusal leaves the banner alone.
         QTRY_VERIFY(item(u"heroDetailError"_s));
-        _state->setAuthToken(u"entry-token"_s);
+        _w.state->setAuthToken(u"entry-token"_s);
         click(u"heroRetryButton"_s);
         QVERIFY(settled());
         QTRY_VERIFY(item(u"librev_11_1_in"_s));
         QVERIFY(item(u"librev_11_1_in"_s)->property("rateEnabled").toBool());
-        _state->setAuthToken(QString());
+        _w.state->setAuthToken(QString());
         QTRY_VERIFY(item(u"librev_11_1_out"_s));
         QVERIFY(!item(u"librev_11_1_out"_s)->property("rateEnabled").toBool());
     }
@@ -489,7 +459,7 @@ private Q_SLOTS:
     void aDetailRowOfABlankValueIsLeftOut()
     {
         QVERIFY(open(u"entryId: 0"_s));
-        QQmlComponent rows(_engine.get());
+        QQmlComponent rows(_w.engine.get());
         rows.setData(
             QByteArrayLiteral("import QtQuick\nimport Reelmonde.Pages.Library\nColumn {\n"
                               "LibraryEntryDetailRow { objectName: \"blank\"; label: \"Tagline\"; value: \"  \" }\n"
@@ -513,7 +483,7 @@ private Q_SLOTS:
         QVERIFY(!item(u"libraryEntryDetailTabs"_s));
         QVERIFY(!item(u"libraryEntryShare"_s));
         QVERIFY(!anyItem(u"librev_0_0_in"_s));
-        QVERIFY(_site.requests().isEmpty());
+        QVERIFY(_w.site.requests().isEmpty());
         saveScreenshot(u"no_data_light_1200"_s);
     }
 
@@ -558,7 +528,7 @@ private Q_SLOTS:
         QTRY_VERIFY(controller()->pager()->loadingPage());
         QTRY_VERIFY(!controller()->pager()->loadingPage());
         QCOMPARE(controller()->currentEntryId(), 163);
-        QTest::keyClick(_window, Qt::Key_Right);
+        QTest::keyClick(_w.window, Qt::Key_Right);
         QTRY_VERIFY(controller()->pager()->loadingPage());
         if (QQuickItem *next = item(u"libraryEntryNext"_s)) {
             QVERIFY(!next->isEnabled());
@@ -572,13 +542,13 @@ private Q_SLOTS:
         QVERIFY(settled());
         if (QQuickItem *swipe = item(u"libraryEntrySwipe"_s))
             QTRY_VERIFY(!swipe->property("moving").toBool());
-        QTest::keyClick(_window, Qt::Key_Left);
+        QTest::keyClick(_w.window, Qt::Key_Left);
         QTRY_COMPARE_WITH_TIMEOUT(controller()->currentEntryId(), 163, 5000);
         // Back on the first block, whose request may still be on its way on a slow machine.
         QVERIFY(settled());
         if (QQuickItem *swipe = item(u"libraryEntrySwipe"_s))
             QTRY_VERIFY(!swipe->property("moving").toBool());
-        QTest::keyClick(_window, Qt::Key_Left);
+        QTest::keyClick(_w.window, Qt::Key_Left);
         QTRY_COMPARE(controller()->currentEntryId(), 162);
     }
 
@@ -678,7 +648,7 @@ private Q_SLOTS:
 private:
     bool openList(const QVariantList &entries, int index, int width = 1200)
     {
-        _engine.reset();
+        _w.close();
         _listEntries = entries;
         return open(u"siblingEntries: testList; siblingIndex: %1; entry: testList[%1]"_s.arg(index), width);
     }

@@ -1,6 +1,6 @@
 #include "core/app_state.h"
 #include "doubles/fail_on_warnings.h"
-#include "doubles/kit_shell.h"
+#include "doubles/kit_window.h"
 #include "doubles/recording_url_opener.h"
 #include "doubles/sample_site_entry_detail.h"
 #include "doubles/site_double.h"
@@ -119,33 +119,24 @@ class TestEntryTabsView : public QObject
 {
     Q_OBJECT
 
-    SiteDouble _site;
-    QTemporaryDir _dataDir;
-    std::unique_ptr<AppState> _state;
-    KitShell _shell;
+    KitWindow _w;
     SignedInGate _gate;
     RecordingUrlOpener _opener;
-    std::unique_ptr<AppRouter> _router;
-    std::unique_ptr<AppNavigation> _navigation;
-    std::unique_ptr<QQmlApplicationEngine> _engine;
-    QQuickWindow *_window = nullptr;
     QHash<int, QJsonObject> _details;
     QList<QPointer<SheetRequest>> _sheets;
 
     bool open(int width = 1200, bool dark = false)
     {
-        _engine = std::make_unique<QQmlApplicationEngine>();
-        installWidgetKit(*_engine);
-        _shell.services.setRouter(_router.get());
-        _shell.services.setNavigation(_navigation.get());
-        _shell.services.setUrlOpener(&_opener);
-        _shell.attachTo(_engine.get());
-        _engine->rootContext()->setContextProperty(u"darkTheme"_s, dark);
-        _engine->rootContext()->setContextProperty(u"windowWidth"_s, width);
+        QQmlContext *context = _w.newEngine();
+        _w.shell.services.setRouter(_w.router.get());
+        _w.shell.services.setNavigation(_w.navigation.get());
+        _w.shell.services.setUrlOpener(&_opener);
+        context->setContextProperty(u"darkTheme"_s, dark);
+        context->setContextProperty(u"windowWidth"_s, width);
         const QVariantList list {QVariant::fromValue(card(5, u"El espíritu de la colmena"_s)),
                                  QVariant::fromValue(card(6, u"Cría cuervos"_s))};
-        _engine->rootContext()->setContextProperty(u"testList"_s, list);
-        _engine->loadData(R"(
+        context->setContextProperty(u"testList"_s, list);
+        const bool shown = _w.show(uR"(
 import QtQuick
 import QtQuick.Controls
 import Reelmonde.Widgets
@@ -166,20 +157,17 @@ ApplicationWindow {
     }
     OverlayHost {}
 }
-)");
-        connect(UiKit::of(_engine.get()), &UiKit::sheetRequested, this,
-                [this](SheetRequest *request) { _sheets.append(request); });
-        _window
-            = _engine->rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(_engine->rootObjects().first());
-        if (!_window || !QTest::qWaitForWindowExposed(_window))
+)"_s);
+        if (!shown)
             return false;
-        _window->requestActivate();
-        return QTest::qWaitForWindowActive(_window) && settled();
+        connect(UiKit::of(_w.engine.get()), &UiKit::sheetRequested, this,
+                [this](SheetRequest *request) { _sheets.append(request); });
+        return settled();
     }
 
     LibraryEntryNavigatorController *controller() const
     {
-        QQuickItem *page = _window->findChild<QQuickItem *>(u"page"_s);
+        QQuickItem *page = _w.window->findChild<QQuickItem *>(u"page"_s);
         return page ? page->property("controller").value<LibraryEntryNavigatorController *>() : nullptr;
     }
     bool settled() const
@@ -196,36 +184,8 @@ ApplicationWindow {
             },
             8000);
     }
-    // Visible items named `name` under `from` (the window and its popups when none), in screen order.
-    QList<QQuickItem *> items(const QString &name, QQuickItem *from = nullptr) const
-    {
-        QList<QQuickItem *> found;
-        if (from) {
-            collect(from, name, found);
-            return found;
-        }
-        collect(_window->contentItem(), name, found);
-        if (QQuickItem *overlay = _window->contentItem()->parentItem())
-            for (QQuickItem *child : overlay->childItems())
-                if (child != _window->contentItem())
-                    collect(child, name, found);
-        return found;
-    }
-    QQuickItem *item(const QString &name, QQuickItem *from = nullptr) const { return items(name, from).value(0); }
-    static void collect(QQuickItem *item, const QString &name, QList<QQuickItem *> &found)
-    {
-        if (!item || !item->isVisible())
-            return;
-        if (item->objectName() == name)
-            found.append(item);
-        QList<QQuickItem *> children = item->childItems();
-        std::stable_sort(children.begin(), children.end(), [](QQuickItem *a, QQuickItem *b) {
-            return a->mapToScene({}).y() * 10000 + a->mapToScene({}).x()
-                < b->mapToScene({}).y() * 10000 + b->mapToScene({}).x();
-        });
-        for (QQuickItem *child : children)
-            collect(child, name, found);
-    }
+    QList<QQuickItem *> items(const QString &name, QQuickItem *from = nullptr) const { return _w.items(name, from); }
+    QQuickItem *item(const QString &name, QQuickItem *from = nullptr) const { return _w.item(name, from); }
     QStringList texts(const QString &name, QQuickItem *from = nullptr) const
     {
         QStringList list;
@@ -256,7 +216,7 @@ ApplicationWindow {
                 return false;
         }
         const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-        QTest::mouseClick(_window, Qt::LeftButton, {}, centre.toPoint());
+        QTest::mouseClick(_w.window, Qt::LeftButton, {}, centre.toPoint());
         return true;
     }
     bool click(const QString &name)
@@ -332,68 +292,64 @@ ApplicationWindow {
     }
     void saveScreenshot(const QString &name)
     {
-        QTest::mouseMove(_window, QPoint(_window->width() - 2, _window->height() - 2));
+        QTest::mouseMove(_w.window, QPoint(_w.window->width() - 2, _w.window->height() - 2));
         // Pictures decode and hover shades fade before the picture is taken.
         QTest::qWait(400);
-        QVERIFY(_window->grabWindow().save(testOutputDir(QStringLiteral("screenshots")) + u"/entry_tabs_"_s + name
-                                           + u".png"_s));
+        QVERIFY(_w.window->grabWindow().save(testOutputDir(QStringLiteral("screenshots")) + u"/entry_tabs_"_s + name
+                                             + u".png"_s));
     }
     void pressKey(Qt::Key key, bool autoRepeat = false)
     {
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(), autoRepeat);
-        QCoreApplication::sendEvent(_window, &press);
+        QCoreApplication::sendEvent(_w.window, &press);
     }
 
 private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(S::load(u"en"_s));
-        QVERIFY(_site.listen());
-        AppConfig config = AppConfig::defaults();
-        config.siteOrigin = _site.origin();
-        config.webAppOrigin = QUrl(u"http://127.0.0.1:9"_s);
-        config.imageOrigin = _site.origin();
-        config.thumbnailOrigin = _site.origin();
-        config.vimeoThumbnailOrigin = _site.origin();
-        config.youtubeWebOrigin = _site.origin();
-        config.dataDir = _dataDir.path();
-        _state = std::make_unique<AppState>(config);
-        _state->setAppVersion(u"1.0.0"_s);
-        SampleSiteEntryDetail::installPictures(_site);
+        // Pictures, thumbnails and video pages all come from the double.
+        QVERIFY(_w.start([this](AppConfig &config) {
+            config.imageOrigin = _w.site.origin();
+            config.thumbnailOrigin = _w.site.origin();
+            config.vimeoThumbnailOrigin = _w.site.origin();
+            config.youtubeWebOrigin = _w.site.origin();
+        }));
+        SampleSiteEntryDetail::installPictures(_w.site);
         // The video thumbnails: one picture of the double for every key.
-        _site.routePattern("GET", u"/vi/{}/hqdefault.jpg"_s, [](const RecordedRequest &) {
+        _w.site.routePattern("GET", u"/vi/{}/hqdefault.jpg"_s, [](const RecordedRequest &) {
             return ScriptedResponse::raw(200, SampleSiteEntryDetail::picture(u"cleo-backdrop.png"_s, u"w342"_s),
                                          "image/png");
         });
-        _site.routePattern("GET", u"/{}"_s, [](const RecordedRequest &request) {
+        _w.site.routePattern("GET", u"/{}"_s, [](const RecordedRequest &request) {
             if (!request.path.endsWith(u".jpg"))
                 return ScriptedResponse::raw(404, "Not Found", "text/plain");
             return ScriptedResponse::raw(200, SampleSiteEntryDetail::picture(u"twinpeaks-backdrop.png"_s, u"w342"_s),
                                          "image/png");
         });
-        _site.routePattern("GET", SiteDouble::apiPath(u"/library/{}"), [this](const RecordedRequest &request) {
+        _w.site.routePattern("GET", SiteDouble::apiPath(u"/library/{}"), [this](const RecordedRequest &request) {
             const int id = request.path.section(u'/', -1).toInt();
-            const QJsonObject detail = _details.value(id, tabsDetail(_site.origin()));
+            const QJsonObject detail = _details.value(id, tabsDetail(_w.site.origin()));
             return ScriptedResponse::json(200, QJsonObject {{u"success"_s, true}, {u"entry"_s, detail}});
         });
-        _site.routePattern("GET", SiteDouble::apiPath(u"/library/{}/relations"), [](const RecordedRequest &) {
+        _w.site.routePattern("GET", SiteDouble::apiPath(u"/library/{}/relations"), [](const RecordedRequest &) {
             return ScriptedResponse::json(200, R"({"success":true,"relations":{}})");
         });
-        _site.routePattern("GET", SiteDouble::apiPath(u"/library/{}/watches"), [](const RecordedRequest &) {
+        _w.site.routePattern("GET", SiteDouble::apiPath(u"/library/{}/watches"), [](const RecordedRequest &) {
             return ScriptedResponse::json(200, R"({"success":true,"entries":[],"total":0})");
         });
-        _site.route("GET", SiteDouble::apiPath(u"/lists"),
-                    ScriptedResponse::json(200, R"({"success":true,"lists":[]})"));
+        _w.site.route("GET", SiteDouble::apiPath(u"/lists"),
+                      ScriptedResponse::json(200, R"({"success":true,"lists":[]})"));
         _opener.openableSchemes = {u"http"_s, u"https"_s};
     }
 
     void init()
     {
         failOnUnexpectedWarnings();
-        _state->setAuthToken(u"entry-token"_s);
-        _router.reset(createAppRouter(&_gate));
-        _navigation = std::make_unique<AppNavigation>(_router.get());
-        QCoro::waitFor(_router->goTo(u"/home"_s));
+        _w.state->setAuthToken(u"entry-token"_s);
+        _w.router.reset(createAppRouter(&_gate));
+        _w.navigation = std::make_unique<AppNavigation>(_w.router.get());
+        QCoro::waitFor(_w.router->goTo(u"/home"_s));
         _details.clear();
         _sheets.clear();
         _opener.calls.clear();
@@ -402,12 +358,11 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        if (_window)
+        if (_w.window)
             closeSheets();
-        _engine.reset();
-        _window = nullptr;
-        _navigation.reset();
-        _router.reset();
+        _w.close();
+        _w.navigation.reset();
+        _w.router.reset();
     }
 
     // Whether the credits pane shows credits or "No data", and which sections it holds.
@@ -493,12 +448,12 @@ private Q_SLOTS:
         QVERIFY(open());
         QVERIFY(click(u"libraryEntryPerson_cast_1"_s));
         QTest::qWait(200);
-        QCOMPARE(_router->locations(), QStringList {u"/home"_s});
+        QCOMPARE(_w.router->locations(), QStringList {u"/home"_s});
         QVERIFY(click(u"libraryEntryPerson_directing_0"_s));
-        QTRY_COMPARE(_router->locations().size(), 2);
-        QCOMPARE(_router->locations().last(),
+        QTRY_COMPARE(_w.router->locations().size(), 2);
+        QCOMPARE(_w.router->locations().last(),
                  u"/library?orderby=ficha_fecha_asc&persona_id=525&texto_busqueda=V%C3%ADctor%20Erice"_s);
-        QCOMPARE(_router->pages().last().source.fileName(), u"LibraryPage.qml"_s);
+        QCOMPARE(_w.router->pages().last().source.fileName(), u"LibraryPage.qml"_s);
     }
 
     // Rows by type, the interface language first within a type, and the cards' openings.
@@ -521,14 +476,14 @@ private Q_SLOTS:
         QTRY_VERIFY(item(u"libraryEntryVideoIcon"_s, elsewhere));
         QTRY_VERIFY(!item(u"libraryEntryVideoIcon"_s, cards.at(1)));
 
-        UiKit *kit = UiKit::of(_engine.get());
+        UiKit *kit = UiKit::of(_w.engine.get());
         // Its own URL wins over the key; the play button and the full-screen button open alike.
         QVERIFY(click(item(u"libraryEntryVideoPlay"_s, cards.at(0))));
         QVERIFY(click(item(u"libraryEntryVideoFullScreen"_s, cards.at(1))));
         QTRY_COMPARE(_opener.calls.size(), 2);
-        QCOMPARE(_opener.calls.at(0).url, QUrl(_site.origin().toString() + u"/watch?v=k2&t=3"_s));
+        QCOMPARE(_opener.calls.at(0).url, QUrl(_w.site.origin().toString() + u"/watch?v=k2&t=3"_s));
         QCOMPARE(_opener.calls.at(0).mode, UrlOpener::Mode::ExternalApplication);
-        QCOMPARE(_opener.calls.at(1).url, QUrl(_site.origin().toString() + u"/watch?v=k1"_s));
+        QCOMPARE(_opener.calls.at(1).url, QUrl(_w.site.origin().toString() + u"/watch?v=k1"_s));
 
         struct Case
         {
@@ -558,7 +513,7 @@ private Q_SLOTS:
     {
         QVERIFY(open(1200));
         QVERIFY(showTab(u"libraryEntryTabImages"_s, u"libraryEntryImagesPane"_s));
-        const QString pictures = _site.origin().toString() + u"/t/p/"_s;
+        const QString pictures = _w.site.origin().toString() + u"/t/p/"_s;
         const auto sources = [this](const QString &prefix) {
             QStringList list;
             for (QQuickItem *picture : numbered(prefix))
@@ -636,8 +591,8 @@ private Q_SLOTS:
         QVERIFY(pagerStill());
 
         QVERIFY(closeSheets());
-        QTRY_VERIFY(_window->findChildren<LibraryEntryGalleryKeys *>().isEmpty());
-        QTest::keyClick(_window, Qt::Key_Right);
+        QTRY_VERIFY(_w.window->findChildren<LibraryEntryGalleryKeys *>().isEmpty());
+        QTest::keyClick(_w.window, Qt::Key_Right);
         QTRY_COMPARE(controller()->currentEntryId(), 6);
     }
 
@@ -657,7 +612,7 @@ private Q_SLOTS:
         QFETCH(bool, onePicture);
         QFETCH(bool, arrows);
         if (onePicture) {
-            QJsonObject detail = tabsDetail(_site.origin());
+            QJsonObject detail = tabsDetail(_w.site.origin());
             detail.insert(u"media"_s, QJsonObject());
             _details.insert(5, detail);
         }
@@ -680,7 +635,7 @@ private Q_SLOTS:
         QVERIFY(showTab(u"libraryEntryTabImages"_s, u"libraryEntryNoImages"_s));
         QVERIFY(showTab(u"libraryEntryTabVideos"_s, u"libraryEntryNoVideos"_s));
         // Without pictures the poster opens no gallery.
-        QQuickItem *poster = _window->findChild<QQuickItem *>(u"heroPosterTapArea"_s);
+        QQuickItem *poster = _w.window->findChild<QQuickItem *>(u"heroPosterTapArea"_s);
         QVERIFY(poster);
         QVERIFY(!poster->property("enabled").toBool());
     }
