@@ -26,15 +26,13 @@ QString textIfText(const QVariant &value)
 } // namespace
 
 LibraryEntryContentRedeemersSheet::LibraryEntryContentRedeemersSheet(const QString &mode, int entryId, QObject *parent)
-    : QObject(parent)
-    , _copy(copyFor(mode))
-    , _pages(
-          100,
-          [mode, entryId](int offset) {
-              return ReelmondeContentApi::getLibraryEntryContentRedeemers(entryId, mode, offset);
-          },
-          &LibraryEntryContentRedeemersSheet::parseContentRedeemer,
-          &LibraryEntryContentRedeemersSheet::contentRedeemersErrorText)
+    : LibraryEntryMembersSheet(
+        copyFor(mode),
+        [mode, entryId](int offset) {
+            return ReelmondeContentApi::getLibraryEntryContentRedeemers(entryId, mode, offset);
+        },
+        &LibraryEntryContentRedeemersSheet::parseContentRedeemer,
+        &LibraryEntryContentRedeemersSheet::contentRedeemersErrorText, parent)
 {
 }
 

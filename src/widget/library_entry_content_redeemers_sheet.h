@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widget/paginated_user_list_model.h"
+#include "widget/library_entry_members_sheet.h"
 #include "widget/reelmonde_sheet_user_row_data.h"
 
 #include <QObject>
@@ -13,37 +13,14 @@ class SheetRequest;
 
 /// The members who redeemed an entry's contribution content, for online viewing ("online") or for download
 /// (any other mode), in the site's order, 100 per page, each with the redeem date and what was redeemed.
-class LibraryEntryContentRedeemersSheet : public QObject
+class LibraryEntryContentRedeemersSheet : public LibraryEntryMembersSheet
 {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Opened through showLibraryEntryContentRedeemersSheet")
 
-    Q_PROPERTY(PaginatedUserListModel *pages READ pages CONSTANT FINAL)
-    Q_PROPERTY(QString emptyTitle READ emptyTitle CONSTANT FINAL)
-    Q_PROPERTY(QString emptySubtitle READ emptySubtitle CONSTANT FINAL)
-    /// The icon name of the empty state.
-    Q_PROPERTY(QString emptyIcon READ emptyIcon CONSTANT FINAL)
-
 public:
-    /// The texts and icon of one mode.
-    struct Copy
-    {
-        QString title;
-        QString emptyTitle;
-        QString emptySubtitle;
-        QString icon;
-
-        bool operator==(const Copy &) const = default;
-    };
-
     LibraryEntryContentRedeemersSheet(const QString &mode, int entryId, QObject *parent = nullptr);
-
-    PaginatedUserListModel *pages() { return &_pages; }
-    QString emptyTitle() const { return _copy.emptyTitle; }
-    QString emptySubtitle() const { return _copy.emptySubtitle; }
-    QString emptyIcon() const { return _copy.icon; }
-    QString title() const { return _copy.title; }
 
     /// The mode as the sheet reads it: trimmed, in lower case.
     static QString normalizedMode(const QString &mode);
@@ -58,10 +35,6 @@ public:
     static ReelmondeSheetUserRowData parseContentRedeemer(const QVariantMap &redeemer);
     /// The text of a failed page: the site's message, "Could not load user list." when it has none.
     static QString contentRedeemersErrorText(const QString &errorMessage);
-
-private:
-    Copy _copy;
-    PaginatedUserListModel _pages;
 };
 
 /// Opens the redeemers sheet of `mode` for the entry from `context` (an item of the page) and returns at

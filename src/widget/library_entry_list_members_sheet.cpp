@@ -35,14 +35,14 @@ bool isZeroDate(const QString &text)
 } // namespace
 
 LibraryEntryListMembersSheet::LibraryEntryListMembersSheet(const QString &listKey, int entryId, QObject *parent)
-    : QObject(parent)
-    , _copy(copyFor(listKey))
-    , _pages(
-          100, [listKey, entryId](int offset) { return ListasApi::getEntryListMembers(entryId, listKey, offset); },
-          [listKey](const QVariantMap &member) { return parseListMember(member, listKey); },
-          [](const QString &errorMessage) {
-              return userFacingErrorDetail(errorMessage, S::current()->entryListMembersLoadError());
-          })
+    : LibraryEntryMembersSheet(
+        copyFor(listKey),
+        [listKey, entryId](int offset) { return ListasApi::getEntryListMembers(entryId, listKey, offset); },
+        [listKey](const QVariantMap &member) { return parseListMember(member, listKey); },
+        [](const QString &errorMessage) {
+            return userFacingErrorDetail(errorMessage, S::current()->entryListMembersLoadError());
+        },
+        parent)
 {
 }
 

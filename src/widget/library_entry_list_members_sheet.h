@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widget/paginated_user_list_model.h"
+#include "widget/library_entry_members_sheet.h"
 #include "widget/reelmonde_sheet_user_row_data.h"
 
 #include <QObject>
@@ -13,37 +13,14 @@ class SheetRequest;
 
 /// The members who hold an entry in one system list ("likes", "favorites", "watchlist", "watched"), each with
 /// the date the entry was added or watched: the sheet's title, empty-state copy and its pages of 100.
-class LibraryEntryListMembersSheet : public QObject
+class LibraryEntryListMembersSheet : public LibraryEntryMembersSheet
 {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Opened through showLibraryEntryListMembersSheet")
 
-    Q_PROPERTY(PaginatedUserListModel *pages READ pages CONSTANT FINAL)
-    Q_PROPERTY(QString emptyTitle READ emptyTitle CONSTANT FINAL)
-    Q_PROPERTY(QString emptySubtitle READ emptySubtitle CONSTANT FINAL)
-    /// The icon name of the empty state.
-    Q_PROPERTY(QString emptyIcon READ emptyIcon CONSTANT FINAL)
-
 public:
-    /// The texts and icon of one list key.
-    struct Copy
-    {
-        QString title;
-        QString emptyTitle;
-        QString emptySubtitle;
-        QString icon;
-
-        bool operator==(const Copy &) const = default;
-    };
-
     LibraryEntryListMembersSheet(const QString &listKey, int entryId, QObject *parent = nullptr);
-
-    PaginatedUserListModel *pages() { return &_pages; }
-    QString emptyTitle() const { return _copy.emptyTitle; }
-    QString emptySubtitle() const { return _copy.emptySubtitle; }
-    QString emptyIcon() const { return _copy.icon; }
-    QString title() const { return _copy.title; }
 
     /// The list key as the sheet reads it: trimmed, in lower case.
     static QString normalizedKey(const QString &listKey);
@@ -54,10 +31,6 @@ public:
     static QString formatListMemberDate(const QVariantMap &member, const QString &listKey);
     /// One row: the id (0 when absent), the display name, the picture and the date as subtitle.
     static ReelmondeSheetUserRowData parseListMember(const QVariantMap &member, const QString &listKey);
-
-private:
-    Copy _copy;
-    PaginatedUserListModel _pages;
 };
 
 /// Opens the members sheet of `listKey` for the entry from `context` (an item of the page) and returns at
