@@ -50,6 +50,10 @@ DlnaRendererDouble::DlnaRendererDouble(QObject *parent)
 
 DlnaRendererDouble::~DlnaRendererDouble()
 {
+    // Connections still open (a hung action) belong to the server, which outlives the buffers they clean up
+    // on destruction; end them while those buffers exist.
+    _server.close();
+    qDeleteAll(_server.findChildren<QTcpSocket *>());
     if (_fetch)
         _fetch->abort();
     const QList<QProcess *> probes = findChildren<QProcess *>();
