@@ -105,7 +105,7 @@ SheetRequest *showLibraryEntryContentRedeemersSheet(QQuickItem *context, const Q
         return nullptr;
     auto *redeemers = new LibraryEntryContentRedeemersSheet(mode, entryId);
     SheetRequest *request = openLibraryEntrySheet(
-        engine, u"LibraryEntryContentRedeemersSheetContent"_s, redeemers->title(),
+        engine, u"LibraryEntryMembersSheetContent"_s, redeemers->title(),
         {{u"initialChildSize"_s, 0.7}, {u"minChildSize"_s, 0.4}, {u"titleFontSize"_s, 18}}, redeemers);
     if (request)
         redeemers->pages()->reload();

@@ -105,7 +105,7 @@ SheetRequest *showLibraryEntryListMembersSheet(QQuickItem *context, const QStrin
     if (!engine)
         return nullptr;
     auto *members = new LibraryEntryListMembersSheet(listKey, entryId);
-    SheetRequest *request = openLibraryEntrySheet(engine, u"LibraryEntryListMembersSheetContent"_s, members->title(),
+    SheetRequest *request = openLibraryEntrySheet(engine, u"LibraryEntryMembersSheetContent"_s, members->title(),
                                                   {{u"initialChildSize"_s, 0.7}, {u"minChildSize"_s, 0.4}}, members);
     if (request)
         members->pages()->reload();

@@ -11,7 +11,8 @@
 class LibraryEntryMembersSheet : public QObject
 {
     Q_OBJECT
-    QML_ANONYMOUS
+    QML_ELEMENT
+    QML_UNCREATABLE("Opened through the show functions of its kinds")
 
     Q_PROPERTY(PaginatedUserListModel *pages READ pages CONSTANT FINAL)
     Q_PROPERTY(QString emptyTitle READ emptyTitle CONSTANT FINAL)

@@ -475,8 +475,8 @@ private Q_SLOTS:
         QVERIFY(closeSheets());
         clickItem(item(u"redeemOnlineChip"_s));
         QVERIFY(sheetSettled());
-        QTRY_VERIFY(item(u"contentRedeemersEmpty"_s));
-        QCOMPARE(item(u"contentRedeemersEmpty"_s)->property("title").toString(), u"No views"_s);
+        QTRY_VERIFY(item(u"membersSheetEmpty"_s));
+        QCOMPARE(item(u"membersSheetEmpty"_s)->property("title").toString(), u"No views"_s);
     }
 
     // The panel, the strips and the sheets in both themes at both widths.

@@ -2,16 +2,16 @@ import QtQuick
 import Reelmonde.Shell
 import Reelmonde.Widgets
 
-/// The redeemers sheet of an entry in one mode (views or downloads): the shared member list with the mode's
-/// empty state. A tap on a member closes the sheet and opens their profile.
+/// A sheet of an entry's members (who hold it in a system list, who redeemed its content): the shared member
+/// list with the sheet's empty state. A tap on a member closes the sheet and opens their profile.
 Item {
     id: root
 
     /// The sheet showing this content (set by the sheet).
     property SheetRequest sheet: null
-    readonly property LibraryEntryContentRedeemersSheet members: sheet ? sheet.options.state : null
+    readonly property LibraryEntryMembersSheet members: sheet ? sheet.options.state : null
 
-    objectName: "contentRedeemersSheetContent"
+    objectName: "membersSheetContent"
 
     Loader {
         anchors.fill: parent
@@ -25,7 +25,7 @@ Item {
                 boundsBehavior: Flickable.DragOverBounds
 
                 EmptyDataWidget {
-                    objectName: "contentRedeemersEmpty"
+                    objectName: "membersSheetEmpty"
                     width: parent.width
                     height: parent.height
                     iconName: root.members.emptyIcon
