@@ -5,6 +5,7 @@
 #include "doubles/sample_site_entry_detail.h"
 #include "doubles/site_double.h"
 #include "doubles/test_output.h"
+#include "entry_page_window.h"
 #include "model/library_entry.h"
 #include "page/library/library_entry_navigator_controller.h"
 #include "shell/app_navigation.h"
@@ -114,7 +115,7 @@ class TestEntryInfoPanel : public QObject
     KitWindow _w;
     RecordingUrlOpener _opener;
     RecordingClipboard _clipboard;
-    QList<QPointer<SheetRequest>> _sheets;
+    EntryPageWindow _page {_w};
     QString _tmdbUrl;
     int _similarCount = 30;
 
@@ -124,57 +125,23 @@ class TestEntryInfoPanel : public QObject
         _w.shell.services.setRouter(_w.router.get());
         _w.shell.services.setNavigation(_w.navigation.get());
         _w.shell.services.setUrlOpener(&_opener);
-        context->setContextProperty(u"darkTheme"_s, dark);
-        context->setContextProperty(u"windowWidth"_s, width);
         LibraryEntry entry;
         entry.id = 5;
         entry.title = u"Alien"_s;
         entry.year = u"1979"_s;
         context->setContextProperty(u"openingEntry"_s, QVariant::fromValue(entry));
-        const bool shown = _w.show(uR"(
-import QtQuick
-import QtQuick.Controls
-import Reelmonde.Widgets
-import Reelmonde.Pages.Library
-ApplicationWindow {
-    visible: true
-    width: windowWidth
-    height: 900
-    color: Theme.surface
-    Component.onCompleted: Theme.dark = darkTheme
-    LibraryEntryNavigatorPage {
-        objectName: "page"
-        anchors.fill: parent
-        entry: openingEntry
-        reviewsSection: null
-    }
-    OverlayHost {}
-}
-)"_s);
-        if (!shown)
+        if (!_page.show(context, width, dark, u"entry: openingEntry\n reviewsSection: null"_s))
             return false;
         UiKit::of(_w.engine.get())->setClipboard(&_clipboard);
-        connect(UiKit::of(_w.engine.get()), &UiKit::sheetRequested, this,
-                [this](SheetRequest *request) { _sheets.append(request); });
         return settled();
     }
-    LibraryEntryNavigatorController *controller() const
-    {
-        QQuickItem *page = _w.window->findChild<QQuickItem *>(u"page"_s);
-        return page ? page->property("controller").value<LibraryEntryNavigatorController *>() : nullptr;
-    }
+    LibraryEntryNavigatorController *controller() const { return _page.controller(); }
     bool settled() const
     {
-        return QTest::qWaitFor(
-            [this] {
-                LibraryEntryNavigatorController *c = controller();
-                if (!c)
-                    return false;
-                EntryDataCache *cache = c->cache();
-                return cache->hasDetail(5) && cache->hasRelations(5) && !cache->relationsLoading(5)
-                    && !cache->userListsLoading(5) && item(u"relatedGroupStrip"_s);
-            },
-            8000);
+        return _page.waitUntil([this](LibraryEntryNavigatorController &, EntryDataCache &cache) {
+            return cache.hasDetail(5) && cache.hasRelations(5) && !cache.relationsLoading(5)
+                && !cache.userListsLoading(5) && item(u"relatedGroupStrip"_s);
+        });
     }
     QList<QQuickItem *> items(const QString &name) const
     {
@@ -230,24 +197,8 @@ ApplicationWindow {
         }
         return nullptr;
     }
-    bool sheetSettled() const
-    {
-        return QTest::qWaitFor(
-            [this] {
-                QQuickItem *panel = item(u"sheetPanel"_s);
-                return panel && panel->height() > 80 && panel->opacity() >= 1;
-            },
-            5000);
-    }
-    bool closeSheets()
-    {
-        for (const QPointer<SheetRequest> &sheet : std::as_const(_sheets)) {
-            if (sheet && !sheet->done())
-                sheet->dismiss();
-        }
-        _sheets.clear();
-        return QTest::qWaitFor([this] { return item(u"sheetPanel"_s) == nullptr; }, 5000);
-    }
+    bool sheetSettled() const { return _page.sheetShown(); }
+    bool closeSheets() { return _page.closeSheets(); }
     QString snack() const
     {
         SnackBarQueue *queue = UiKit::of(_w.engine.get())->snackBar();

@@ -3,6 +3,7 @@
 #include "doubles/kit_window.h"
 #include "doubles/site_double.h"
 #include "doubles/test_output.h"
+#include "entry_page_window.h"
 #include "page/library/library_entry_navigator_controller.h"
 #include "shell/app_navigation.h"
 #include "shell/app_router.h"
@@ -35,7 +36,7 @@ class TestEntryListsView : public QObject
     Q_OBJECT
 
     KitWindow _w;
-    QList<QPointer<SheetRequest>> _sheets;
+    EntryPageWindow _page {_w};
 
     // What the scripted site keeps.
     bool _liked = true;
@@ -45,54 +46,14 @@ class TestEntryListsView : public QObject
     int _nextWatch = 500;
     std::chrono::milliseconds _addDelay {0};
 
-    bool open(int width, bool dark)
-    {
-        QQmlContext *context = _w.newEngine();
-        context->setContextProperty(u"darkTheme"_s, dark);
-        context->setContextProperty(u"windowWidth"_s, width);
-        const bool shown = _w.show(uR"(
-import QtQuick
-import QtQuick.Controls
-import Reelmonde.Widgets
-import Reelmonde.Pages.Library
-ApplicationWindow {
-    visible: true
-    width: windowWidth
-    height: 900
-    color: Theme.surface
-    Component.onCompleted: Theme.dark = darkTheme
-    LibraryEntryNavigatorPage {
-        objectName: "page"
-        anchors.fill: parent
-        entryId: 5
-    }
-    OverlayHost {}
-}
-)"_s);
-        if (!shown)
-            return false;
-        connect(UiKit::of(_w.engine.get()), &UiKit::sheetRequested, this,
-                [this](SheetRequest *request) { _sheets.append(request); });
-        return settled();
-    }
-
-    LibraryEntryNavigatorController *controller() const
-    {
-        QQuickItem *page = _w.window->findChild<QQuickItem *>(u"page"_s);
-        return page ? page->property("controller").value<LibraryEntryNavigatorController *>() : nullptr;
-    }
+    bool open(int width, bool dark) { return _page.show(_w.newEngine(), width, dark, u"entryId: 5"_s) && settled(); }
+    LibraryEntryNavigatorController *controller() const { return _page.controller(); }
     bool settled() const
     {
-        return QTest::qWaitFor(
-            [this] {
-                LibraryEntryNavigatorController *c = controller();
-                if (!c)
-                    return false;
-                EntryDataCache *cache = c->cache();
-                return cache->hasDetail(5) && cache->hasUserLists(5) && !cache->userListsLoading(5)
-                    && !cache->relationsLoading(5) && item(u"libraryEntryStatsRow"_s);
-            },
-            8000);
+        return _page.waitUntil([this](LibraryEntryNavigatorController &, EntryDataCache &cache) {
+            return cache.hasDetail(5) && cache.hasUserLists(5) && !cache.userListsLoading(5)
+                && !cache.relationsLoading(5) && item(u"libraryEntryStatsRow"_s);
+        });
     }
     QList<QQuickItem *> items(const QString &name) const { return _w.items(name); }
     QQuickItem *item(const QString &name) const { return _w.item(name); }
@@ -106,16 +67,7 @@ ApplicationWindow {
         QTest::mouseClick(_w.window, Qt::LeftButton, {}, centre.toPoint());
         return true;
     }
-    bool sheetSettled() const
-    {
-        // The sheet fades in over 150 ms; its panel is placed once it has a height.
-        return QTest::qWaitFor(
-            [this] {
-                QQuickItem *panel = item(u"sheetPanel"_s);
-                return panel && panel->height() > 80 && panel->opacity() >= 1;
-            },
-            5000);
-    }
+    bool sheetSettled() const { return _page.sheetShown(); }
     // The sheet grew to its content and stands still: taps land where its items are.
     bool panelStill() const
     {
@@ -131,15 +83,7 @@ ApplicationWindow {
             },
             5000);
     }
-    bool closeSheets()
-    {
-        for (const QPointer<SheetRequest> &sheet : std::as_const(_sheets)) {
-            if (sheet && !sheet->done())
-                sheet->dismiss();
-        }
-        _sheets.clear();
-        return QTest::qWaitFor([this] { return item(u"sheetPanel"_s) == nullptr; }, 5000);
-    }
+    bool closeSheets() { return _page.closeSheets(); }
     void saveScreenshot(const QString &name)
     {
         QTest::mouseMove(_w.window, QPoint(_w.window->width() - 2, _w.window->height() - 2));
@@ -287,7 +231,7 @@ private Q_SLOTS:
         _w.state->setCurrentUser(member);
         resetSite();
         _addDelay = 0ms;
-        _sheets.clear();
+        _page.sheets().clear();
         _w.site.clearRequests();
     }
 

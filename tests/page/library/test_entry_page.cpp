@@ -4,6 +4,7 @@
 #include "doubles/kit_window.h"
 #include "doubles/site_double.h"
 #include "doubles/test_output.h"
+#include "entry_page_window.h"
 #include "model/library_entry.h"
 #include "page/library/library_entry_navigator_controller.h"
 #include "shell/app_navigation.h"
@@ -95,6 +96,7 @@ class TestEntryPage : public QObject
     Q_OBJECT
 
     KitWindow _w;
+    EntryPageWindow _page {_w};
     QHash<int, QJsonObject> _details;
     QHash<int, ScriptedResponse> _detailOverrides;
     QList<ShareLinkSheetRequest *> _shares;
@@ -103,23 +105,10 @@ class TestEntryPage : public QObject
     bool open(const QString &pageProperties, int width = 1200, bool dark = false)
     {
         QQmlContext *context = _w.newEngine();
-        context->setContextProperty(u"darkTheme"_s, dark);
-        context->setContextProperty(u"windowWidth"_s, width);
         context->setContextProperty(u"reviewErrors"_s, _reviewErrors);
         context->setContextProperty(u"testList"_s, _listEntries);
         context->setContextProperty(u"episodesError"_s, _episodesError);
-        const QString qml = uR"(
-import QtQuick
-import QtQuick.Controls
-import Reelmonde.Widgets
-import Reelmonde.Pages.Library
-ApplicationWindow {
-    visible: true
-    width: windowWidth
-    height: 900
-    color: Theme.surface
-    Component.onCompleted: Theme.dark = darkTheme
-
+        const QString components = uR"(
     component TestReviewThread: Rectangle {
         id: thread
         property int libraryEntryId
@@ -166,17 +155,13 @@ ApplicationWindow {
         })
     }
 
-    LibraryEntryNavigatorPage {
-        objectName: "page"
-        anchors.fill: parent
+)"_s;
+        const QString page = uR"(
         reviewsSection: Component { TestReviewThread {} }
         imagesPane: Component { Rectangle { objectName: "testImagesContent"; implicitHeight: 320; color: Theme.cardColor } }
         episodesPane: Component { TestEpisodes {} }
-        %1
-    }
-}
-)"_s.arg(pageProperties);
-        if (!_w.show(qml))
+)"_s;
+        if (!_page.show(context, width, dark, page + pageProperties, components))
             return false;
         connect(UiKit::of(_w.engine.get()), &UiKit::sheetRequested, this, [this](SheetRequest *request) {
             if (auto *share = qobject_cast<ShareLinkSheetRequest *>(request))
@@ -186,19 +171,10 @@ ApplicationWindow {
     }
 
     QQuickItem *page() const { return _w.window->findChild<QQuickItem *>(u"page"_s); }
-    LibraryEntryNavigatorController *controller() const
-    {
-        return page()->property("controller").value<LibraryEntryNavigatorController *>();
-    }
+    LibraryEntryNavigatorController *controller() const { return _page.controller(); }
 
-    // Visible items named `name`, in the order of their position on screen.
-    QList<QQuickItem *> items(const QString &name) const
-    {
-        QList<QQuickItem *> found;
-        collect(_w.window->contentItem(), name, found);
-        return found;
-    }
-    QQuickItem *item(const QString &name) const { return items(name).value(0); }
+    QList<QQuickItem *> items(const QString &name) const { return _w.items(name); }
+    QQuickItem *item(const QString &name) const { return _w.item(name); }
     // The item named `name` in the window's item tree, shown or not.
     QQuickItem *anyItem(const QString &name) const
     {
@@ -210,20 +186,6 @@ ApplicationWindow {
             pending.append(next->childItems());
         }
         return nullptr;
-    }
-    static void collect(QQuickItem *item, const QString &name, QList<QQuickItem *> &found)
-    {
-        if (!item || !item->isVisible())
-            return;
-        if (item->objectName() == name)
-            found.append(item);
-        QList<QQuickItem *> children = item->childItems();
-        std::stable_sort(children.begin(), children.end(), [](QQuickItem *a, QQuickItem *b) {
-            return a->mapToScene({}).x() + a->mapToScene({}).y() * 10000
-                < b->mapToScene({}).x() + b->mapToScene({}).y() * 10000;
-        });
-        for (QQuickItem *child : children)
-            collect(child, name, found);
     }
     void click(const QString &name)
     {

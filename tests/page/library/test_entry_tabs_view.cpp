@@ -5,6 +5,7 @@
 #include "doubles/sample_site_entry_detail.h"
 #include "doubles/site_double.h"
 #include "doubles/test_output.h"
+#include "entry_page_window.h"
 #include "model/library_entry.h"
 #include "page/library/library_entry_gallery_keys.h"
 #include "page/library/library_entry_images_model.h"
@@ -123,7 +124,7 @@ class TestEntryTabsView : public QObject
     SignedInGate _gate;
     RecordingUrlOpener _opener;
     QHash<int, QJsonObject> _details;
-    QList<QPointer<SheetRequest>> _sheets;
+    EntryPageWindow _page {_w};
 
     bool open(int width = 1200, bool dark = false)
     {
@@ -131,58 +132,22 @@ class TestEntryTabsView : public QObject
         _w.shell.services.setRouter(_w.router.get());
         _w.shell.services.setNavigation(_w.navigation.get());
         _w.shell.services.setUrlOpener(&_opener);
-        context->setContextProperty(u"darkTheme"_s, dark);
-        context->setContextProperty(u"windowWidth"_s, width);
         const QVariantList list {QVariant::fromValue(card(5, u"El espíritu de la colmena"_s)),
                                  QVariant::fromValue(card(6, u"Cría cuervos"_s))};
         context->setContextProperty(u"testList"_s, list);
-        const bool shown = _w.show(uR"(
-import QtQuick
-import QtQuick.Controls
-import Reelmonde.Widgets
-import Reelmonde.Pages.Library
-ApplicationWindow {
-    visible: true
-    width: windowWidth
-    height: 900
-    color: Theme.surface
-    Component.onCompleted: Theme.dark = darkTheme
-    LibraryEntryNavigatorPage {
-        objectName: "page"
-        anchors.fill: parent
-        entry: testList[0]
-        siblingEntries: testList
-        siblingIndex: 0
-        reviewsSection: null
-    }
-    OverlayHost {}
-}
-)"_s);
-        if (!shown)
-            return false;
-        connect(UiKit::of(_w.engine.get()), &UiKit::sheetRequested, this,
-                [this](SheetRequest *request) { _sheets.append(request); });
-        return settled();
+        return _page.show(context, width, dark,
+                          u"entry: testList[0]\n siblingEntries: testList\n siblingIndex: 0\n reviewsSection: null"_s)
+            && settled();
     }
 
-    LibraryEntryNavigatorController *controller() const
-    {
-        QQuickItem *page = _w.window->findChild<QQuickItem *>(u"page"_s);
-        return page ? page->property("controller").value<LibraryEntryNavigatorController *>() : nullptr;
-    }
+    LibraryEntryNavigatorController *controller() const { return _page.controller(); }
     bool settled() const
     {
-        return QTest::qWaitFor(
-            [this] {
-                LibraryEntryNavigatorController *c = controller();
-                if (!c)
-                    return false;
-                EntryDataCache *cache = c->cache();
-                const int id = c->currentEntryId();
-                return cache->hasDetail(id) && !cache->detailLoading(id) && !cache->relationsLoading(id)
-                    && !cache->userListsLoading(id) && item(u"libraryEntryDetailTabs"_s);
-            },
-            8000);
+        return _page.waitUntil([this](LibraryEntryNavigatorController &c, EntryDataCache &cache) {
+            const int id = c.currentEntryId();
+            return cache.hasDetail(id) && !cache.detailLoading(id) && !cache.relationsLoading(id)
+                && !cache.userListsLoading(id) && item(u"libraryEntryDetailTabs"_s);
+        });
     }
     QList<QQuickItem *> items(const QString &name, QQuickItem *from = nullptr) const { return _w.items(name, from); }
     QQuickItem *item(const QString &name, QQuickItem *from = nullptr) const { return _w.item(name, from); }
@@ -258,15 +223,7 @@ ApplicationWindow {
         QQuickItem *found = item(u"libraryEntryGalleryCounter"_s);
         return found ? found->property("text").toString() : QString();
     }
-    bool closeSheets()
-    {
-        for (const QPointer<SheetRequest> &sheet : std::as_const(_sheets)) {
-            if (sheet && !sheet->done())
-                sheet->dismiss();
-        }
-        _sheets.clear();
-        return QTest::qWaitFor([this] { return item(u"sheetPanel"_s) == nullptr; }, 5000);
-    }
+    bool closeSheets() { return _page.closeSheets(); }
     // The gallery's pager stands still on a page.
     bool pagerStill() const
     {
@@ -351,7 +308,7 @@ private Q_SLOTS:
         _w.navigation = std::make_unique<AppNavigation>(_w.router.get());
         QCoro::waitFor(_w.router->goTo(u"/home"_s));
         _details.clear();
-        _sheets.clear();
+        _page.sheets().clear();
         _opener.calls.clear();
         _opener.openSucceeds = true;
     }
@@ -532,12 +489,12 @@ private Q_SLOTS:
         // The second backdrop: the poster, three posters of the strip (the poster once), then the backdrops.
         QVERIFY(click(item(u"libraryEntryBackdrop_1"_s)));
         QVERIFY(gallerySettled());
-        QCOMPARE(_sheets.size(), 1);
-        QCOMPARE(_sheets.first()->title(), u"Gallery"_s);
-        QCOMPARE(_sheets.first()->initialChildSize(), 0.92);
-        QCOMPARE(_sheets.first()->minChildSize(), 0.38);
-        QCOMPARE(_sheets.first()->maxChildSize(), 0.96);
-        QCOMPARE(_sheets.first()->options().value(u"urls"_s).toStringList(),
+        QCOMPARE(_page.sheets().size(), 1);
+        QCOMPARE(_page.sheets().first()->title(), u"Gallery"_s);
+        QCOMPARE(_page.sheets().first()->initialChildSize(), 0.92);
+        QCOMPARE(_page.sheets().first()->minChildSize(), 0.38);
+        QCOMPARE(_page.sheets().first()->maxChildSize(), 0.96);
+        QCOMPARE(_page.sheets().first()->options().value(u"urls"_s).toStringList(),
                  (QStringList {pictures + u"w342/colmena-poster.png"_s, pictures + u"w780/jetee-poster.png"_s,
                                pictures + u"w780/colmena-poster.png"_s, pictures + u"w500/twinpeaks-poster.png"_s,
                                pictures + u"w780/colmena-backdrop.png"_s, pictures + u"w780/cleo-backdrop.png"_s,
