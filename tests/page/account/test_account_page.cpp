@@ -186,18 +186,7 @@ private Q_SLOTS:
 
     void screens_data()
     {
-        QTest::addColumn<QString>("mode");
-        QTest::addColumn<bool>("dark");
-        QTest::addColumn<int>("width");
-        QTest::addColumn<QString>("language");
-        for (const QString &mode : {u"view"_s, u"edit"_s, u"password"_s, u"delete"_s}) {
-            for (const bool dark : {false, true}) {
-                for (const int width : {500, 1200}) {
-                    QTest::addRow("%s-%s-%d", qPrintable(mode), dark ? "dark" : "light", width)
-                        << mode << dark << width << u"en"_s;
-                }
-            }
-        }
+        addScreenRows({u"view"_s, u"edit"_s, u"password"_s, u"delete"_s});
         QTest::newRow("view-rtl") << u"view"_s << false << 1200 << u"ar"_s;
         QTest::newRow("edit-rtl") << u"edit"_s << true << 1200 << u"ar"_s;
     }

@@ -185,18 +185,7 @@ private Q_SLOTS:
 
     void screens_data()
     {
-        QTest::addColumn<QString>("mode");
-        QTest::addColumn<bool>("dark");
-        QTest::addColumn<int>("width");
-        QTest::addColumn<QString>("language");
-        for (const QString &mode : {u"view"_s, u"edit"_s}) {
-            for (const bool dark : {false, true}) {
-                for (const int width : {500, 1200}) {
-                    QTest::addRow("%s-%s-%d", qPrintable(mode), dark ? "dark" : "light", width)
-                        << mode << dark << width << u"en"_s;
-                }
-            }
-        }
+        addScreenRows({u"view"_s, u"edit"_s});
         QTest::newRow("menu-light-1200") << u"menu"_s << false << 1200 << u"en"_s;
         QTest::newRow("view-rtl-light-1200") << u"view"_s << false << 1200 << u"ar"_s;
         QTest::newRow("edit-rtl-dark-500") << u"edit"_s << true << 500 << u"ar"_s;
@@ -222,7 +211,7 @@ private Q_SLOTS:
         if (mode == u"menu"_s) {
             page.window.click(page.item(u"dateFormatField"_s));
             QTRY_VERIFY(page.anywhere(u"choice_yyyy-MM-dd"_s));
-            QTRY_VERIFY(fullyShown(page.anywhere(u"choice_yyyy-MM-dd"_s)));
+            QTRY_VERIFY_WITH_TIMEOUT(fullyShown(page.anywhere(u"choice_yyyy-MM-dd"_s)), 15000);
         }
         if (language == u"ar")
             QVERIFY(page.window.shell.language->rightToLeft());

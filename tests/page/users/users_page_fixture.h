@@ -20,6 +20,23 @@ inline QStringList itemTexts(const QList<QQuickItem *> &items)
 
 // The window over fakes, signed out on the sign-in page, with a recording URL opener: the account pages
 // are pushed on top as the sign-in page's buttons do.
+/// The columns of a page's screenshot table (mode, dark, width, language) and its rows "mode-theme-width":
+/// every mode in both themes at 500 and 1200 px, in English. A test adds its right-to-left rows after them.
+inline void addScreenRows(const QStringList &modes)
+{
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("language");
+    for (const QString &mode : modes) {
+        for (const bool dark : {false, true}) {
+            for (const int width : {500, 1200})
+                QTest::addRow("%s-%s-%d", qPrintable(mode), dark ? "dark" : "light", width)
+                    << mode << dark << width << QStringLiteral("en");
+        }
+    }
+}
+
 struct UsersPageFixture
 {
     ShellFixture shell;
