@@ -231,12 +231,7 @@ private Q_SLOTS:
 
     void screens_data()
     {
-        QTest::addColumn<int>("width");
-        QTest::addColumn<bool>("dark");
-        QTest::newRow("500 light") << 500 << false;
-        QTest::newRow("500 dark") << 500 << true;
-        QTest::newRow("1200 light") << 1200 << false;
-        QTest::newRow("1200 dark") << 1200 << true;
+        addWidthThemeRows();
     }
 
     // The reply button opens the composer; "Load more replies" appends the next page under the shown ones.

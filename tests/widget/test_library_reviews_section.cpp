@@ -953,12 +953,7 @@ private Q_SLOTS:
     // Loading, error, loaded (own and others' reviews), the empty language view and a scrolling page bar.
     void screenshots_data()
     {
-        QTest::addColumn<int>("width");
-        QTest::addColumn<bool>("dark");
-        QTest::newRow("500 light") << 500 << false;
-        QTest::newRow("500 dark") << 500 << true;
-        QTest::newRow("1200 light") << 1200 << false;
-        QTest::newRow("1200 dark") << 1200 << true;
+        addWidthThemeRows();
     }
     void screenshots()
     {

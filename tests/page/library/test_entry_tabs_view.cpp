@@ -600,12 +600,7 @@ private Q_SLOTS:
     // Each pane and the gallery, wide and narrow, in both themes.
     void screenshots_data()
     {
-        QTest::addColumn<int>("width");
-        QTest::addColumn<bool>("dark");
-        QTest::newRow("1200 light") << 1200 << false;
-        QTest::newRow("1200 dark") << 1200 << true;
-        QTest::newRow("500 light") << 500 << false;
-        QTest::newRow("500 dark") << 500 << true;
+        addWidthThemeRows();
     }
     void screenshots()
     {
