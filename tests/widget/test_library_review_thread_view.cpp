@@ -229,10 +229,7 @@ private Q_SLOTS:
 
     void cleanup() { _w.close(); }
 
-    void screens_data()
-    {
-        addWidthThemeRows();
-    }
+    void screens_data() { addWidthThemeRows(); }
 
     // The reply button opens the composer; "Load more replies" appends the next page under the shown ones.
     void screens()

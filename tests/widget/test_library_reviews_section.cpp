@@ -951,10 +951,7 @@ private Q_SLOTS:
     }
 
     // Loading, error, loaded (own and others' reviews), the empty language view and a scrolling page bar.
-    void screenshots_data()
-    {
-        addWidthThemeRows();
-    }
+    void screenshots_data() { addWidthThemeRows(); }
     void screenshots()
     {
         QFETCH(int, width);

@@ -598,10 +598,7 @@ private Q_SLOTS:
     }
 
     // Each pane and the gallery, wide and narrow, in both themes.
-    void screenshots_data()
-    {
-        addWidthThemeRows();
-    }
+    void screenshots_data() { addWidthThemeRows(); }
     void screenshots()
     {
         QFETCH(int, width);
