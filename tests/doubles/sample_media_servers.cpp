@@ -22,10 +22,23 @@ SampleMediaServers::SampleMediaServers(SampleSite &sample)
     : _sample(sample)
 {
     for (const SampleSite::Entry &entry : std::as_const(sample.entries)) {
-        const bool series = entry.contentType == u"serie";
-        const QString folder = series ? u"/media/Series/"_s : u"/media/Films/"_s;
-        home.files.append({entry.id, entry.title, folder + entry.title + u" (%1).mkv"_s.arg(entry.year), QString(),
-                           700'000'000 + qint64(entry.id) * 1'000'000, series ? 2'700.0 : 5'400.0});
+        const qint64 size = 700'000'000 + qint64(entry.id) * 1'000'000;
+        if (entry.contentType != u"serie") {
+            MediaServerDouble::File film {
+                entry.id,  entry.title, u"/media/Films/"_s + entry.title + u" (%1).mkv"_s.arg(entry.year),
+                QString(), size,        5'400.0};
+            // Short films come without a download URL of their own.
+            film.reportsDownloadUrl = entry.contentType != u"cortometraje";
+            home.files.append(film);
+            continue;
+        }
+        // A series lies in one folder per season, the folder being the file's group.
+        for (int episode = 1; episode <= seriesEpisodes; ++episode) {
+            const QString season = u"Season 1"_s;
+            const QString name = entry.title + u" S01E%1.mkv"_s.arg(episode, 2, 10, QChar(u'0'));
+            home.files.append({entry.id, entry.title, u"/media/Series/"_s + entry.title + u'/' + season + u'/' + name,
+                               season, size + episode, 2'700.0});
+        }
     }
 }
 
