@@ -6,6 +6,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 
 using namespace Qt::StringLiterals;
 
@@ -14,6 +15,15 @@ namespace {
 QString issuedKey(int memberId, const QString &serverId)
 {
     return QString::number(memberId) + u'/' + serverId;
+}
+
+// The titles a server's index holds: a series with all its episodes is one.
+int indexedTitles(const MediaServerDouble &server)
+{
+    QSet<qint64> entries;
+    for (const MediaServerDouble::File &file : server.files)
+        entries.insert(file.entryId);
+    return int(entries.size());
 }
 
 } // namespace
@@ -87,7 +97,7 @@ void SampleMediaServers::install(SiteDouble &site)
                                 {u"public_url"_s, home.url(A::Public)},
                                 {u"lan_url"_s, home.url(A::Lan)},
                                 {u"domain_url"_s, home.url(A::Domain)},
-                                {u"index_total"_s, int(home.files.size())},
+                                {u"index_total"_s, indexedTitles(home)},
                                 {u"index_hash"_s, u"a1b2c3"_s}}),
             SampleSite::object({{u"server_id"_s, friendServer.serverId},
                                 {u"display_name"_s, u"Ana's films"_s},
