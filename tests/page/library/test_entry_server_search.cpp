@@ -118,6 +118,8 @@ private Q_SLOTS:
     void resumePointsAreAskedOncePerPage();
 
     void detailCompletionAndSecondaryLoadsStartOneSearch();
+    void detailOfAnotherCategorySearchesAgain();
+    void lateDetailOfAnEntryLeftStartsNoSearch();
     void mediaSettingsChangeSearchesAgain();
     void unchangedMediaSettingsKeepTheHits();
 
@@ -570,6 +572,49 @@ void TestEntryServerSearch::detailCompletionAndSecondaryLoadsStartOneSearch()
     for (const auto &frame : std::exchange(frames, {}))
         frame();
     QCOMPARE(homeLookups(u"/media-by-entry").size(), 2);
+}
+
+void TestEntryServerSearch::detailOfAnotherCategorySearchesAgain()
+{
+    LibraryEntryNavigatorController controller;
+    controller.setFrameScheduler([](const std::function<void()> &) {});
+    controller.setSiblingEntries(QVariantList {QVariant::fromValue(card(101, u"A"_s, {}))});
+    controller.setSiblingIndex(0);
+    home().clearRequests();
+    controller.start();
+    LibraryEntryServerSearch *search = controller.serverSearch();
+    QTRY_VERIFY_WITH_TIMEOUT(search->hasHits(101) && !search->running(101), 10000);
+    QCOMPARE(homeLookups(u"/media-by-entry").size(), 1);
+    // The reloaded detail files the entry as a series: its files are grouped otherwise, so it is searched again.
+    const QByteArray series = R"({"success":true,"entry":{"title":"A","taxonomies":{"category":[{"slug":"serie"}]}}})";
+    _media->site.routeOnce("GET", SiteDouble::apiPath(u"/library/101"), ScriptedResponse::json(200, series));
+    controller.ratingApplied(101);
+    QTRY_COMPARE_WITH_TIMEOUT(homeLookups(u"/media-by-entry").size(), 2, 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(!search->running(101), 10000);
+    QCOMPARE(homeLookups(u"/media-by-entry").at(1).body, QByteArray(R"({"entry_id":101,"contentType":"serie"})"));
+}
+
+void TestEntryServerSearch::lateDetailOfAnEntryLeftStartsNoSearch()
+{
+    LibraryEntryNavigatorController controller;
+    controller.setFrameScheduler([](const std::function<void()> &) {});
+    controller.setSiblingEntries(
+        QVariantList {QVariant::fromValue(card(101, u"A"_s, {})), QVariant::fromValue(card(102, u"B"_s, {}))});
+    controller.setSiblingIndex(0);
+    const QByteArray detail = R"({"success":true,"entry":{"title":"A"}})";
+    _media->site.routeOnce("GET", SiteDouble::apiPath(u"/library/101"),
+                           ScriptedResponse::json(200, detail).after(500ms));
+    home().clearRequests();
+    controller.start();
+    controller.pager()->goNext();
+    LibraryEntryServerSearch *search = controller.serverSearch();
+    QTRY_VERIFY_WITH_TIMEOUT(controller.cache()->hasDetail(101) && search->hasHits(102) && !search->running(102),
+                             10000);
+    // The reply for the entry left is kept, and only the current entry was searched.
+    QVERIFY(!search->hasHits(101) && !search->running(101));
+    const QList<RecordedRequest> byEntry = homeLookups(u"/media-by-entry");
+    QCOMPARE(byEntry.size(), 1);
+    QVERIFY(byEntry.at(0).body.contains("\"entry_id\":102"));
 }
 
 void TestEntryServerSearch::mediaSettingsChangeSearchesAgain()
