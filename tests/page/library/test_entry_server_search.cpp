@@ -104,6 +104,7 @@ private Q_SLOTS:
 
     void noEnabledServerStoresNoHitsWithoutRequests();
     void entryWithoutYearIsFoundByItsId();
+    void seriesEpisodesComeWithTheirSeasonFolder();
     void titleSearchOnlyWithAYear_data();
     void titleSearchOnlyWithAYear();
     void repeatedPlayUrlsGiveOneHitOfTheFirstServer();
@@ -311,6 +312,20 @@ void TestEntryServerSearch::entryWithoutYearIsFoundByItsId()
     // The friend's server is asked by id too, and has nothing: no title search without a year.
     QCOMPARE(friendLookups(u"/media-by-entry").size(), 1);
     QVERIFY(friendLookups(u"/search").isEmpty());
+}
+
+void TestEntryServerSearch::seriesEpisodesComeWithTheirSeasonFolder()
+{
+    openPage({card(103, u"Twin Peaks"_s, u"1990"_s, u"Serie"_s)});
+    const EntryServerMediaHits hits = searched(103);
+    QCOMPARE(hits.size(), SampleMediaServers::seriesEpisodes);
+    for (int i = 0; i < hits.size(); ++i) {
+        QCOMPARE(hits.at(i).groupName, u"Season 1"_s);
+        QCOMPARE(hits.at(i).path, u"/media/Series/Twin Peaks/Season 1/Twin Peaks S01E0%1.mkv"_s.arg(i + 1));
+        QCOMPARE(ReelmondeServerStreamUrl::nasFilePath(hits.at(i).playUrl), hits.at(i).path);
+    }
+    QCOMPARE(homeLookups(u"/media-by-entry").at(0).body, QByteArray(R"({"entry_id":103,"contentType":"serie"})"));
+    QVERIFY(homeLookups(u"/search").isEmpty());
 }
 
 void TestEntryServerSearch::titleSearchOnlyWithAYear_data()
