@@ -82,6 +82,11 @@ LibraryEntryNavigatorController::LibraryEntryNavigatorController(QObject *parent
         Q_EMIT currentChanged();
     });
     connect(&_listActions, &EntryListActions::busyChanged, this, &LibraryEntryNavigatorController::entryDataChanged);
+    connect(&_cache, &EntryDataCache::detailLoaded, &_serverSearch, &LibraryEntryServerSearch::detailLoaded);
+    connect(&_cache, &EntryDataCache::aporteLoaded, &_serverSearch,
+            &LibraryEntryServerSearch::ensurePlaybackProgressLoaded);
+    connect(&_serverSearch, &LibraryEntryServerSearch::changed, this,
+            &LibraryEntryNavigatorController::entryDataChanged);
     connect(&_cache, &EntryDataCache::entryChanged, this, [this](int entryId) {
         Q_EMIT entryDataChanged(entryId);
         if (entryId == currentEntryId())
@@ -222,8 +227,10 @@ void LibraryEntryNavigatorController::ensureCurrentEntryData()
     _cache.ensureDetail(id);
     QPointer<LibraryEntryNavigatorController> self(this);
     scheduleAfterFrame([self, id] {
-        if (self)
-            self->_cache.loadSecondaryEntryData(id);
+        if (!self)
+            return;
+        self->_cache.loadSecondaryEntryData(id);
+        self->_serverSearch.searchIfNotSearched(id);
     });
 }
 

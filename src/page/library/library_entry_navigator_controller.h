@@ -3,6 +3,7 @@
 #include "page/library/entry_data_cache.h"
 #include "page/library/entry_list_actions.h"
 #include "page/library/entry_pager.h"
+#include "page/library/library_entry_server_search.h"
 #include "widget/ui_kit.h"
 
 #include <QObject>
@@ -48,6 +49,8 @@ class LibraryEntryNavigatorController : public QObject, public QQmlParserStatus
     Q_PROPERTY(EntryPager *pager READ pager CONSTANT FINAL)
     /// The member's list toggles and watches refresh, for the stats row.
     Q_PROPERTY(EntryListActions *listActions READ listActions CONSTANT FINAL)
+    /// The member's own files of the entries on the member's media servers, and the resume points.
+    Q_PROPERTY(LibraryEntryServerSearch *serverSearch READ serverSearch CONSTANT FINAL)
     /// The current entry's effective id (0 when it has none): the one that loads and is shared.
     Q_PROPERTY(int currentEntryId READ currentEntryId NOTIFY currentChanged FINAL)
     /// The app bar's title.
@@ -101,6 +104,7 @@ public:
     EntryPager *pager() { return &_pager; }
     EntryDataCache *cache() { return &_cache; }
     EntryListActions *listActions() { return &_listActions; }
+    LibraryEntryServerSearch *serverSearch() { return &_serverSearch; }
     int currentEntryId() const { return _pager.currentEffectiveEntryId(); }
     QString title() const;
     bool currentDetailLoading() const { return _cache.detailLoading(currentEntryId()); }
@@ -174,6 +178,7 @@ private:
     EntryPager _pager;
     EntryDataCache _cache;
     EntryListActions _listActions {&_cache};
+    LibraryEntryServerSearch _serverSearch {&_pager, &_cache, this};
     bool _started = false;
     bool _refreshing = false;
     int _detailRefreshVersion = 0;
