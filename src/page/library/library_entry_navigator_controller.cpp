@@ -8,6 +8,7 @@
 #include <QJSValue>
 #include <QJsonObject>
 #include <QQmlEngine>
+#include <QQuickItem>
 #include <QTimer>
 
 #include <exception>
@@ -100,6 +101,8 @@ void LibraryEntryNavigatorController::componentComplete()
 {
     if (QQmlEngine *engine = qmlEngine(this); engine && !_kit)
         setUiKit(UiKit::of(engine));
+    // Declared in its page, whose rows ask for redeems.
+    _redeemer.setPage(qobject_cast<QQuickItem *>(parent()));
     start();
 }
 

@@ -17,6 +17,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -519,6 +520,37 @@ private Q_SLOTS:
         QCOMPARE(f.snacks.constFirst().type, type);
         QTRY_COMPARE(f.count(u"GET /library/103/aporte"_s), reloads ? 1 : 0);
         QCOMPARE(f.urlOpener.calls.size(), message == downloadStarted(0) ? 1 : 0);
+    }
+
+    // A row's buttons are re-created when its busy mark changes: the page they were on stands for them, and
+    // only while it is shown.
+    void recreatedControlHandsOverToItsPage_data()
+    {
+        QTest::addColumn<bool>("pageShown");
+        QTest::newRow("page shown") << true;
+        QTest::newRow("page hidden") << false;
+    }
+    void recreatedControlHandsOverToItsPage()
+    {
+        QFETCH(bool, pageShown);
+        RedeemFixture f;
+        QVERIFY(f.start());
+        QQuickWindow window;
+        QQuickItem page(window.contentItem());
+        f.redeemer->setPage(&page);
+        auto button = std::make_unique<QQuickItem>(&page);
+        f.redeemer->redeemAndOpen(RedeemFixture::episode(u"ON"_s), button.get());
+        button.reset();
+        page.setVisible(pageShown);
+        QTRY_VERIFY(f.redeemer->busyKeys().isEmpty());
+        QTRY_VERIFY(!f.cache.aporteLoading(103));
+        if (pageShown) {
+            QTRY_COMPARE(f.pushed.size(), 1);
+            f.ground.router->pop();
+            QTRY_COMPARE(f.resumeReloads, 1);
+        } else {
+            QCOMPARE(f.pushed.size(), 0);
+        }
     }
 
     // Snack bars belong to the control that asked: hidden or outside a window, nothing is shown, but the
