@@ -16,8 +16,10 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLoggingCategory>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -28,6 +30,15 @@ using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 
 namespace {
+
+// Every message logged while a test runs, whatever its category's filter.
+QStringList logged;
+QtMessageHandler previousHandler = nullptr;
+void recordMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    logged.append(message);
+    previousHandler(type, context, message);
+}
 
 using Request = LibraryEntryRedeemRequest;
 using OptionalText = std::optional<QString>;
@@ -236,6 +247,13 @@ private Q_SLOTS:
     {
         RedeemFixture f;
         QVERIFY(f.start());
+        QLoggingCategory::setFilterRules(u"reelmonde.*.debug=true"_s);
+        logged.clear();
+        previousHandler = qInstallMessageHandler(recordMessage);
+        const auto restore = qScopeGuard([] {
+            qInstallMessageHandler(previousHandler);
+            QLoggingCategory::setFilterRules(QString());
+        });
         const QString stream
             = u"http://127.0.0.1:9/api/v1/stream?path=%2Fmedia%2Fcolmena.mkv&token=secret-token&start=30"_s;
         Request request = RedeemFixture::ownFile(u"ON"_s, stream);
@@ -256,6 +274,10 @@ private Q_SLOTS:
                      sent.path.toUtf8());
         QTRY_COMPARE(f.pushed.size(), 1);
         f.ground.router->pop();
+        QTRY_COMPARE(f.resumeReloads, 1);
+        QVERIFY(!logged.isEmpty());
+        for (const QString &line : std::as_const(logged))
+            QVERIFY2(!line.contains(u"secret-token"_s), qPrintable(line));
     }
 
     void onlinePlayOpensThePlayerWithTheRedeemsArguments_data()
