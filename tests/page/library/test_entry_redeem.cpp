@@ -188,6 +188,8 @@ private Q_SLOTS:
             file.write("x");
         }
         _video = QFileInfo(_files.filePath(u"film.mkv"_s)).canonicalFilePath();
+        QVERIFY(QFile::link(_files.filePath(u"notes.txt"_s), _files.filePath(u"disguised.mkv"_s)));
+        QVERIFY(QFile::link(_video, _files.filePath(u"clip"_s)));
     }
     void init() { failOnUnexpectedWarnings(); }
 
@@ -433,6 +435,9 @@ private Q_SLOTS:
         QTest::newRow("missing file") << own << u"@dir/missing.mkv"_s << QString() << QString() << notStarted;
         QTest::newRow("not a video") << own << u"@dir/notes.txt"_s << QString() << QString() << notStarted;
         QTest::newRow("audio file") << own << u"@dir/song.mp3"_s << QString() << QString() << notStarted;
+        QTest::newRow("link named as a video to a text") << own << u"@dir/disguised.mkv"_s << QString() << QString()
+                                                         << notStarted;
+        QTest::newRow("link to a video") << own << u"@dir/clip"_s << QString() << u"@video"_s << started;
         QTest::newRow("folder") << own << u"@dir"_s << QString() << QString() << notStarted;
         QTest::newRow("relative path") << own << u"film.mkv"_s << QString() << QString() << notStarted;
         QTest::newRow("network share") << own << u"//server/share/x.mkv"_s << QString() << QString() << notStarted;
