@@ -435,8 +435,8 @@ private Q_SLOTS:
         QTest::newRow("missing file") << own << u"@dir/missing.mkv"_s << QString() << QString() << notStarted;
         QTest::newRow("not a video") << own << u"@dir/notes.txt"_s << QString() << QString() << notStarted;
         QTest::newRow("audio file") << own << u"@dir/song.mp3"_s << QString() << QString() << notStarted;
-        QTest::newRow("link named as a video to a text") << own << u"@dir/disguised.mkv"_s << QString() << QString()
-                                                         << notStarted;
+        QTest::newRow("link named as a video to a text")
+            << own << u"@dir/disguised.mkv"_s << QString() << QString() << notStarted;
         QTest::newRow("link to a video") << own << u"@dir/clip"_s << QString() << u"@video"_s << started;
         QTest::newRow("folder") << own << u"@dir"_s << QString() << QString() << notStarted;
         QTest::newRow("relative path") << own << u"film.mkv"_s << QString() << QString() << notStarted;
