@@ -3,6 +3,7 @@
 #include "page/library/entry_data_cache.h"
 #include "page/library/entry_list_actions.h"
 #include "page/library/entry_pager.h"
+#include "page/library/library_entry_redeemer.h"
 #include "page/library/library_entry_server_search.h"
 #include "widget/ui_kit.h"
 
@@ -49,6 +50,8 @@ class LibraryEntryNavigatorController : public QObject, public QQmlParserStatus
     Q_PROPERTY(EntryPager *pager READ pager CONSTANT FINAL)
     /// The member's list toggles and watches refresh, for the stats row.
     Q_PROPERTY(EntryListActions *listActions READ listActions CONSTANT FINAL)
+    /// The Play and Download redeems of the file rows, with their busy keys.
+    Q_PROPERTY(LibraryEntryRedeemer *redeemer READ redeemer CONSTANT FINAL)
     /// The member's own files of the entries on the member's media servers, and the resume points.
     Q_PROPERTY(LibraryEntryServerSearch *serverSearch READ serverSearch CONSTANT FINAL)
     /// The current entry's effective id (0 when it has none): the one that loads and is shared.
@@ -104,6 +107,7 @@ public:
     EntryPager *pager() { return &_pager; }
     EntryDataCache *cache() { return &_cache; }
     EntryListActions *listActions() { return &_listActions; }
+    LibraryEntryRedeemer *redeemer() { return &_redeemer; }
     LibraryEntryServerSearch *serverSearch() { return &_serverSearch; }
     int currentEntryId() const { return _pager.currentEffectiveEntryId(); }
     QString title() const;
@@ -127,6 +131,7 @@ public:
     {
         _kit = kit;
         _listActions.setUiKit(kit);
+        _redeemer.setUiKit(kit);
     }
     void setFrameScheduler(FrameScheduler scheduler) { _scheduler = std::move(scheduler); }
 
@@ -178,6 +183,7 @@ private:
     EntryPager _pager;
     EntryDataCache _cache;
     EntryListActions _listActions {&_cache};
+    LibraryEntryRedeemer _redeemer {&_cache, this};
     LibraryEntryServerSearch _serverSearch {&_pager, &_cache, this};
     bool _started = false;
     bool _refreshing = false;
