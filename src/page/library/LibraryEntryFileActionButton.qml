@@ -1,0 +1,67 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Reelmonde.Widgets
+
+/// Play or Download of one file: its label over a small second line ("Free", or a ticket and the price),
+/// faint while the member may not (a press then only says why), in the free-action style for a file the
+/// member already paid for.
+AppButton {
+    id: root
+
+    /// The action as LibraryEntryFileAction::toMap gives it.
+    required property var action
+
+    variant: root.action.freeStyle ? "free" : "raised"
+    enabled: root.action.enabled
+    opacity: root.action.opaque ? 1 : 0.6
+    text: root.action.label
+    topPadding: root.action.secondLine !== "" ? 6 : 12
+    bottomPadding: topPadding
+    ToolTip.visible: hovered && root.action.tooltip !== ""
+    ToolTip.text: root.action.tooltip
+    ToolTip.delay: 400
+
+    contentItem: RowLayout {
+        spacing: 8
+
+        AppIcon {
+            Layout.alignment: Qt.AlignVCenter
+            visible: root.iconName !== ""
+            name: root.iconName
+            size: root.iconSize
+            color: root.foreground
+        }
+        ColumnLayout {
+            Layout.alignment: Qt.AlignVCenter
+            spacing: 0
+
+            Text {
+                objectName: "fileActionLabel"
+                text: root.text
+                textFormat: Text.PlainText
+                font: root.font
+                color: root.foreground
+            }
+            RowLayout {
+                visible: root.action.secondLine !== ""
+                spacing: 3
+
+                AppIcon {
+                    visible: root.action.secondLineIsPrice
+                    name: "ticket"
+                    size: 12
+                    color: root.foreground
+                }
+                Text {
+                    objectName: "fileActionSecondLine"
+                    text: root.action.secondLine
+                    textFormat: Text.PlainText
+                    font.pixelSize: 11
+                    font.weight: Font.Bold
+                    color: root.foreground
+                }
+            }
+        }
+    }
+}
