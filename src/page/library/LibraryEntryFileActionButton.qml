@@ -10,16 +10,16 @@ AppButton {
     id: root
 
     /// The action as LibraryEntryFileAction::toMap gives it.
-    required property var action
+    required property var fileAction
 
-    variant: root.action.freeStyle ? "free" : "raised"
-    enabled: root.action.enabled
-    opacity: root.action.opaque ? 1 : 0.6
-    text: root.action.label
-    topPadding: root.action.secondLine !== "" ? 6 : 12
+    variant: root.fileAction.freeStyle ? "free" : "raised"
+    enabled: root.fileAction.enabled
+    opacity: root.fileAction.opaque ? 1 : 0.6
+    text: root.fileAction.label
+    topPadding: root.fileAction.secondLine !== "" ? 6 : 12
     bottomPadding: topPadding
-    ToolTip.visible: hovered && root.action.tooltip !== ""
-    ToolTip.text: root.action.tooltip
+    ToolTip.visible: hovered && root.fileAction.tooltip !== ""
+    ToolTip.text: root.fileAction.tooltip
     ToolTip.delay: 400
 
     contentItem: RowLayout {
@@ -44,18 +44,18 @@ AppButton {
                 color: root.foreground
             }
             RowLayout {
-                visible: root.action.secondLine !== ""
+                visible: root.fileAction.secondLine !== ""
                 spacing: 3
 
                 AppIcon {
-                    visible: root.action.secondLineIsPrice
+                    visible: root.fileAction.secondLineIsPrice
                     name: "ticket"
                     size: 12
                     color: root.foreground
                 }
                 Text {
                     objectName: "fileActionSecondLine"
-                    text: root.action.secondLine
+                    text: root.fileAction.secondLine
                     textFormat: Text.PlainText
                     font.pixelSize: 11
                     font.weight: Font.Bold

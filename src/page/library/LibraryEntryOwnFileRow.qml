@@ -30,13 +30,13 @@ Item {
 
     component DownloadButton: LibraryEntryFileActionButton {
         objectName: "ownFileDownload"
-        action: root.row.download
+        fileAction: root.row.download
         iconName: "download_circle"
         onClicked: root.filesModel.download(root.row.playUrl, root.row.downloadUrl, this)
     }
     component PlayButton: LibraryEntryFileActionButton {
         objectName: "ownFilePlay"
-        action: root.row.play
+        fileAction: root.row.play
         iconName: "circle_play"
         onClicked: root.filesModel.play(root.row.playUrl, this)
     }

@@ -16,13 +16,13 @@ Item {
     /// The sheet's entry card.
     required property var entry
     /// What the card shows (tests read it).
-    readonly property alias model: filesModel
+    readonly property alias model: ownFiles
 
     objectName: "libraryEntryOwnFiles"
     implicitHeight: card.y + card.implicitHeight
 
     LibraryEntryOwnFilesModel {
-        id: filesModel
+        id: ownFiles
 
         controller: root.controller
         entry: root.entry
@@ -77,8 +77,8 @@ Item {
             RowLayout {
                 objectName: "ownFilesSearching"
                 Layout.fillWidth: true
-                Layout.bottomMargin: filesModel.hitCount > 0 ? 8 : 4
-                visible: filesModel.searchingRowShown
+                Layout.bottomMargin: ownFiles.hitCount > 0 ? 8 : 4
+                visible: ownFiles.searchingRowShown
                 spacing: 12
 
                 AppSpinner {
@@ -99,7 +99,7 @@ Item {
                 Layout.fillWidth: true
                 Layout.topMargin: 4
                 Layout.bottomMargin: 6
-                visible: filesModel.noResults
+                visible: ownFiles.noResults
                 text: S.libraryLocalNoResultsMessage
                 font.weight: Font.Bold
                 horizontalAlignment: Text.AlignHCenter
@@ -107,7 +107,7 @@ Item {
             }
 
             Repeater {
-                model: filesModel.servers
+                model: ownFiles.servers
 
                 delegate: ColumnLayout {
                     id: serverBlock
@@ -147,7 +147,7 @@ Item {
 
                             Layout.fillWidth: true
                             folder: modelData
-                            filesModel: filesModel
+                            filesModel: ownFiles
                         }
                     }
                     Repeater {
@@ -171,7 +171,7 @@ Item {
                             LibraryEntryOwnFileRow {
                                 Layout.fillWidth: true
                                 row: flatRow.modelData
-                                filesModel: filesModel
+                                filesModel: ownFiles
                             }
                         }
                     }
@@ -214,7 +214,7 @@ Item {
 
         AppButton {
             objectName: "ownFilesStop"
-            visible: filesModel.searching
+            visible: ownFiles.searching
             variant: "text"
             implicitHeight: 30
             topPadding: 4
@@ -233,11 +233,11 @@ Item {
             }
             ToolTip.visible: hovered
             ToolTip.text: S.libraryLocalStopScanLabel
-            onClicked: filesModel.stop()
+            onClicked: ownFiles.stop()
         }
         EdgeChip {
             objectName: "ownFilesCount"
-            visible: !filesModel.searching
+            visible: !ownFiles.searching
             anchors.verticalCenter: parent.verticalCenter
             implicitWidth: countRow.implicitWidth + 20
 
@@ -254,26 +254,26 @@ Item {
                 }
                 AppLabel {
                     objectName: "ownFilesCountText"
-                    text: filesModel.hitCount
+                    text: ownFiles.hitCount
                     font.weight: Font.Bold
                 }
             }
         }
         EdgeButton {
             objectName: "ownFilesRescan"
-            visible: !filesModel.searching
+            visible: !ownFiles.searching
             iconName: "refresh"
             ToolTip.visible: hovered
             ToolTip.text: S.libraryLocalRescanLabel
-            onClicked: filesModel.rescan()
+            onClicked: ownFiles.rescan()
         }
         EdgeButton {
             objectName: "ownFilesSettings"
-            visible: !filesModel.searching
+            visible: !ownFiles.searching
             iconName: "dns"
             ToolTip.visible: hovered
             ToolTip.text: S.mediaSettingsTitle
-            onClicked: filesModel.openMediaSettings()
+            onClicked: ownFiles.openMediaSettings()
         }
     }
 }

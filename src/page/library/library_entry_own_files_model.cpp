@@ -74,6 +74,18 @@ void LibraryEntryOwnFilesModel::setController(LibraryEntryNavigatorController *c
             if (!_card || _card->id < 1)
                 pullFromController();
         });
+        LibraryEntryServerSearch *search = _controller->serverSearch();
+        connect(search, &LibraryEntryServerSearch::changed, this, [this](int entryId) {
+            if (entryId == this->entryId())
+                pullFromController();
+        });
+        connect(search, &LibraryEntryServerSearch::resumeSetsChanged, this, &LibraryEntryOwnFilesModel::pullFromController);
+        LibraryEntryRedeemer *redeemer = _controller->redeemer();
+        connect(redeemer, &LibraryEntryRedeemer::busyKeysChanged, this,
+                [this, redeemer] {
+                    const QStringList busy = redeemer->busyKeys();
+                    setBusyKeys(QSet<QString>(busy.cbegin(), busy.cend()));
+                });
     }
     Q_EMIT controllerChanged();
     pullFromController();
@@ -158,6 +170,18 @@ void LibraryEntryOwnFilesModel::pullFromController()
         const AppState *state = AppState::current();
         const bool vintoriumMember = state && state->currentUser().reelmondeVintoriumUser;
         _access = accessFrom(_controller->cache()->aporte(id), vintoriumMember);
+        const QStringList busy = _controller->redeemer()->busyKeys();
+        _busyKeys = QSet<QString>(busy.cbegin(), busy.cend());
+        LibraryEntryServerSearch *search = _controller->serverSearch();
+        _searching = search->running(id);
+        _hits = search->hasHits(id) ? std::optional(search->hits(id)) : std::nullopt;
+        _activeMediaKeys = search->activePlaybackMediaKeys();
+        LibraryEntry card = _card.value_or(LibraryEntry());
+        card.id = id;
+        const QVariantMap detail = _controller->cache()->detail(id);
+        _displayTitle =
+            LibraryEntryMediaTexts::displayTitle(card, detail, _controller->pager()->fallbackInitialTitle());
+        _folderCards = LibraryEntryMediaTexts::localDirectoriesOnlyFor(card, detail);
     }
     rebuild();
 }
@@ -298,6 +322,30 @@ void LibraryEntryOwnFilesModel::download(const QString &playUrl, const QString &
     }
     if (const std::optional<LibraryEntryRedeemRequest> request = downloadRequest(playUrl, downloadUrl))
         redeem(*request, context);
+}
+
+void LibraryEntryOwnFilesModel::redeem(const LibraryEntryRedeemRequest &request, QObject *context)
+{
+    if (_controller)
+        _controller->redeemer()->redeemAndOpen(request, context);
+}
+
+void LibraryEntryOwnFilesModel::rescan()
+{
+    if (_controller && entryId() >= 1)
+        _controller->serverSearch()->rescan(entryId());
+}
+
+void LibraryEntryOwnFilesModel::stop()
+{
+    if (_controller && entryId() >= 1)
+        _controller->serverSearch()->stop(entryId());
+}
+
+void LibraryEntryOwnFilesModel::openMediaSettings()
+{
+    if (_controller)
+        _controller->serverSearch()->showMediaSettings();
 }
 
 void LibraryEntryOwnFilesModel::showInfo(const QString &playUrl)

@@ -120,6 +120,7 @@ private:
     LibraryEntryFileAction playAction(const QString &playUrl) const;
     LibraryEntryFileAction downloadAction(const QString &playUrl) const;
     LibraryEntryRedeemRequest requestFor(const QString &playUrl, const QString &mode) const;
+    void redeem(const LibraryEntryRedeemRequest &request, QObject *context);
     void showError(const QString &message);
     UiKit *kit() const;
 

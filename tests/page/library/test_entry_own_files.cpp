@@ -1,3 +1,5 @@
+#include "entry_page_fixture.h"
+
 #include "api/reelmonde_server_registry.h"
 #include "core/app_state.h"
 #include "doubles/fail_on_warnings.h"
@@ -82,7 +84,7 @@ class TestEntryOwnFiles : public QObject
 
 private Q_SLOTS:
     void initTestCase() { QVERIFY(S::load(u"en"_s)); }
-    void init() { failOnWarnings(); }
+    void init() { failOnUnexpectedWarnings(); }
     void cleanup() { ReelmondeServerRegistry::clear(); }
 
     void fileNames_data()
@@ -109,7 +111,7 @@ private Q_SLOTS:
         QTest::newRow("NxMM reference, backslashes as slashes")
             << u"D:\\Series\\Show\\show 1x3.avi"_s << u"show 1x3.avi"_s << u"show 1x3"_s << u"1x03"_s << u"Show"_s;
         QTest::newRow("a path ending in a slash names no file")
-            << u"/media/folder/"_s << QString() << QString() << u"folder"_s << u"media"_s;
+            << u"/media/folder/"_s << QString() << QString() << QString() << u"media"_s;
         QTest::newRow("empty") << QString() << QString() << QString() << QString() << QString();
     }
     void fileNames()
@@ -310,6 +312,121 @@ private Q_SLOTS:
         QVERIFY(other.downloadPrice.isEmpty() && other.onlinePrice.isEmpty());
         const LibraryEntryOwnFilesModel::Access noRecord = LibraryEntryOwnFilesModel::accessFrom({}, true);
         QVERIFY(!noRecord.downloadAllowed && !noRecord.onlineAllowed);
+    }
+
+    // What Play and Download hand to the redeem: names and reference from the play URL, the display title,
+    // the source and the play URL as media; Download opens the hit's download URL, else the stream form of
+    // the play URL with "download=1".
+    void requests_data()
+    {
+        QTest::addColumn<QString>("playUrl");
+        QTest::addColumn<QString>("downloadUrl");
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("episodeRef");
+        QTest::addColumn<QString>("downloadLaunchUrl");
+
+        const QString episode = u"/tv/Twin Peaks/Season 1/Twin Peaks S01E05 [720p].mkv"_s;
+        const QString hls = u"http://192.168.1.20:8080/api/v1/hls/index.m3u8?path=%2Ffilms%2FThe%20Film.mkv&token=t1"_s;
+        QTest::newRow("an episode with the server's download URL")
+            << streamUrl(u"192.168.1.20:8080"_s, episode) << u" http://192.168.1.20:8080/dl/5 "_s
+            << u"Twin Peaks S01E05 [720p].mkv"_s << u"Twin Peaks S01E05"_s << u"1x05"_s
+            << u"http://192.168.1.20:8080/dl/5"_s;
+        QTest::newRow("a film without download URL: the stream form with download=1")
+            << hls << QString() << u"The Film.mkv"_s << u"The Film"_s << u"The Film"_s
+            << u"http://192.168.1.20:8080/api/v1/stream?path=%2Ffilms%2FThe+Film.mkv&token=t1&download=1"_s;
+    }
+    void requests()
+    {
+        QFETCH(QString, playUrl);
+        QFETCH(QString, downloadUrl);
+        LibraryEntryOwnFilesModel model;
+        model.setEntry(QVariant::fromValue(EntryPageFixture::card(812)));
+        model.setDisplayTitle(u"Twin Peaks"_s);
+        model.setSearchState(false, EntryServerMediaHits {EntryServerMediaHit {playUrl, u"Home"_s, downloadUrl, {}, {}}});
+
+        const std::optional<LibraryEntryRedeemRequest> play = model.playRequest(playUrl);
+        QVERIFY(play);
+        QTEST(play->fileName, "fileName");
+        QTEST(play->label, "label");
+        QTEST(play->episodeRef.value_or(u"none"_s), "episodeRef");
+        QCOMPARE(play->mode, u"ON"_s);
+        QCOMPARE(play->displayLabel, std::optional<QString>(u"Twin Peaks"_s));
+        QCOMPARE(play->entryId, 812);
+        QCOMPARE(play->redeemSource, u"user_folder"_s);
+        QCOMPARE(play->mediaUrlOverride, std::optional<QString>(playUrl));
+        QVERIFY(!play->downloadLaunchUrl);
+
+        const std::optional<LibraryEntryRedeemRequest> download = model.downloadRequest(playUrl, downloadUrl);
+        QVERIFY(download);
+        QCOMPARE(download->mode, u"DD"_s);
+        QCOMPARE(download->fileName, play->fileName);
+        QCOMPARE(download->episodeRef, play->episodeRef);
+        QTEST(download->downloadLaunchUrl.value_or(QString()), "downloadLaunchUrl");
+        // The row's busy marks follow exactly these keys.
+        model.setBusyKeys({download->uiKey()});
+        const QVariantMap row = firstRow(model);
+        QCOMPARE(row.value(u"download"_s).toMap().value(u"busy"_s).toBool(), true);
+        QCOMPARE(row.value(u"play"_s).toMap().value(u"busy"_s).toBool(), false);
+    }
+
+    // On the page: a refused press says why and sends nothing; an allowed one redeems with the site. The
+    // row marks follow the record's redeemed files and the unfinished resume points.
+    void pressesOnThePage()
+    {
+        EntryPageFixture page;
+        const QString played = streamUrl(u"192.168.1.20:8080"_s, u"/films/Played.mkv"_s);
+        const QString fresh = streamUrl(u"192.168.1.20:8080"_s, u"/films/Fresh.mkv"_s);
+        page.aporte = [played](const RecordedRequest &) {
+            QJsonObject access {{u"tickets_ok_online"_s, false},
+                                {u"tickets_ok_download"_s, true},
+                                {u"user_folder_online_media_urls"_s,
+                                 QJsonArray {u"http://other:1/api/v1/stream?path=%2FFilms%2FPlayed.mkv"_s}}};
+            QJsonObject aporte {{u"tickets_online"_s, u"2"_s}, {u"tickets_descarga"_s, u"5"_s}};
+            return ScriptedResponse::json(
+                200, QJsonObject {{u"success"_s, true},
+                                  {u"entry_aporte"_s, QJsonObject {{u"aporte"_s, aporte}, {u"access"_s, access}}}});
+        };
+        page.site.routePattern("POST", SiteDouble::apiPath(u"/library/{}/aporte/redeem"), [](const RecordedRequest &) {
+            return ScriptedResponse::json(200, R"({"success":false,"code":"x","message":"No."})");
+        });
+        LibraryEntryNavigatorController *controller =
+            page.open([](LibraryEntryNavigatorController &c) { c.setEntry(QVariant::fromValue(EntryPageFixture::card(812))); });
+        page.stepFrame();
+        QVERIFY(page.settled());
+        UiKit kit;
+        controller->setUiKit(&kit);
+        LibraryEntryOwnFilesModel model;
+        model.setUiKit(&kit);
+        model.setController(controller);
+        model.setEntry(QVariant::fromValue(EntryPageFixture::card(812)));
+        model.setSearchState(false, EntryServerMediaHits {EntryServerMediaHit {played, u"Home"_s, {}, {}, {}},
+                                                          EntryServerMediaHit {fresh, u"Home"_s, {}, {}, {}}});
+        model.setActivePlaybackMediaKeys({u"/films/fresh.mkv"_s});
+
+        const QVariantList rows = model.servers().value(0).toMap().value(u"rows"_s).toList();
+        QCOMPARE(rows.size(), 2);
+        const QVariantMap playedPlay = rows.at(0).toMap().value(u"play"_s).toMap();
+        QCOMPARE(playedPlay.value(u"secondLine"_s).toString(), u"Free"_s);
+        QCOMPARE(playedPlay.value(u"freeStyle"_s).toBool(), true);
+        const QVariantMap freshPlay = rows.at(1).toMap().value(u"play"_s).toMap();
+        QCOMPARE(freshPlay.value(u"label"_s).toString(), u"Continue"_s);
+        QCOMPARE(freshPlay.value(u"opaque"_s).toBool(), false);
+        QCOMPARE(rows.at(1).toMap().value(u"download"_s).toMap().value(u"tooltip"_s).toString(),
+                 u"Download (5 tickets)"_s);
+
+        model.play(fresh, &model);
+        QCOMPARE(kit.snackBar()->message(), u"You do not have enough tickets"_s);
+        QCOMPARE(kit.snackBar()->type().toInt(), -1);
+        QVERIFY(controller->redeemer()->busyKeys().isEmpty());
+
+        model.download(fresh, {}, &model);
+        QTRY_COMPARE(page.requests(u"/library/812/aporte/redeem").size(), 1);
+        const QJsonObject body = QJsonDocument::fromJson(page.requests(u"/library/812/aporte/redeem").constFirst().body).object();
+        QCOMPARE(body.value(u"mode"_s).toString(), u"DD"_s);
+        QCOMPARE(body.value(u"file_name"_s).toString(), u"Fresh.mkv"_s);
+        QCOMPARE(body.value(u"source"_s).toString(), u"user_folder"_s);
+        QTRY_VERIFY(controller->redeemer()->busyKeys().isEmpty());
     }
 };
 
