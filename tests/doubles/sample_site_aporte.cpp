@@ -89,7 +89,7 @@ void SampleSiteAporte::install(SiteDouble &site)
 
 ScriptedResponse SampleSiteAporte::redeem(int memberId, int entryId, const QByteArray &body)
 {
-    if (entryId != seriesEntryId)
+    if (forbiddenEntryIds.contains(entryId))
         return forbidden();
     if (nextRedeemAnswer) {
         const ScriptedResponse answer = *nextRedeemAnswer;
@@ -98,22 +98,22 @@ ScriptedResponse SampleSiteAporte::redeem(int memberId, int entryId, const QByte
     }
     const QJsonObject request = QJsonDocument::fromJson(body).object();
     const QString mode = request.value(u"mode"_s).toString();
+    if (mode != u"ON" && mode != u"DD")
+        return ScriptedResponse::error(400, "rest_invalid_param", "Modo no válido");
+    if (request.value(u"source"_s).toString() == u"user_folder")
+        return redeemOwnFile(memberId, mode, request);
+    if (entryId != seriesEntryId)
+        return forbidden();
     const QString fileName = request.value(u"file_name"_s).toString();
     const auto episode = std::find_if(episodes.cbegin(), episodes.cend(),
                                       [&fileName](const Episode &e) { return e.fileName == fileName; });
     if (episode == episodes.cend())
         return ScriptedResponse::error(404, "library_aporte_file_not_found", "Archivo no encontrado");
-    if (mode != u"ON" && mode != u"DD")
-        return ScriptedResponse::error(400, "rest_invalid_param", "Modo no válido");
-    const bool free = mode == u"ON" && playedOnline.contains({memberId, fileName});
-    const int price = free ? 0 : (mode == u"ON" ? onlinePrice : downloadPrice);
-    const auto member = std::find_if(_site.members.begin(), _site.members.end(),
-                                     [memberId](const SampleSite::Member &m) { return m.id == memberId; });
-    if (member->ticketsCurrent < price)
+    QSet<QPair<int, QString>> &redeemed = mode == u"ON" ? playedOnline : downloaded;
+    const int price = redeemed.contains({memberId, fileName}) ? 0 : (mode == u"ON" ? onlinePrice : downloadPrice);
+    if (!charge(memberId, price))
         return ScriptedResponse::error(403, "library_aporte_not_enough_tickets", "No tienes tickets suficientes");
-    member->ticketsCurrent -= price;
-    if (mode == u"ON")
-        playedOnline.insert({memberId, fileName});
+    redeemed.insert({memberId, fileName});
     _servers.home.acceptToken(playToken(memberId));
     const QString url = _servers.home.url(MediaServerDouble::Address::Lan) + u"/api/v1/stream?"_s
         + formQuery({{u"path"_s, serverPath(fileName)}, {u"token"_s, playToken(memberId)}});
@@ -122,4 +122,32 @@ ScriptedResponse SampleSiteAporte::redeem(int memberId, int entryId, const QByte
                            {u"spent_tickets"_s, price},
                            {u"file_name"_s, fileName},
                            {u"label"_s, episode->label}});
+}
+
+ScriptedResponse SampleSiteAporte::redeemOwnFile(int memberId, const QString &mode, const QJsonObject &request)
+{
+    const QString mediaUrl = request.value(u"media_url"_s).toString().trimmed();
+    if (mediaUrl.isEmpty())
+        return ScriptedResponse::error(400, "rest_invalid_param", "Falta media_url");
+    QStringList &redeemed = (mode == u"ON" ? userFolderOnlineMediaUrls : userFolderDownloadMediaUrls)[memberId];
+    const int price = redeemed.contains(mediaUrl) ? 0 : (mode == u"ON" ? onlinePrice : downloadPrice);
+    if (!charge(memberId, price))
+        return ScriptedResponse::error(403, "library_aporte_not_enough_tickets", "No tienes tickets suficientes");
+    if (!redeemed.contains(mediaUrl))
+        redeemed.append(mediaUrl);
+    return SampleSite::ok({{u"mode"_s, mode},
+                           {u"media_url"_s, mediaUrl},
+                           {u"spent_tickets"_s, price},
+                           {u"file_name"_s, request.value(u"file_name"_s).toString()},
+                           {u"label"_s, request.value(u"label"_s).toString()}});
+}
+
+bool SampleSiteAporte::charge(int memberId, int price)
+{
+    const auto member = std::find_if(_site.members.begin(), _site.members.end(),
+                                     [memberId](const SampleSite::Member &m) { return m.id == memberId; });
+    if (member == _site.members.end() || member->ticketsCurrent < price)
+        return false;
+    member->ticketsCurrent -= price;
+    return true;
 }
