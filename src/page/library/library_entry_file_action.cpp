@@ -40,7 +40,13 @@ LibraryEntryFileAction LibraryEntryFileAction::from(const Inputs &inputs)
 
 QVariantMap LibraryEntryFileAction::toMap() const
 {
-    return {{u"label"_s, label},       {u"secondLine"_s, secondLine}, {u"secondLineIsPrice"_s, secondLineIsPrice},
-            {u"tooltip"_s, tooltip},   {u"opaque"_s, opaque},         {u"freeStyle"_s, freeStyle},
-            {u"enabled"_s, enabled},   {u"busy"_s, busy},             {u"refusal"_s, refusal}};
+    return {{u"label"_s, label},
+            {u"secondLine"_s, secondLine},
+            {u"secondLineIsPrice"_s, secondLineIsPrice},
+            {u"tooltip"_s, tooltip},
+            {u"opaque"_s, opaque},
+            {u"freeStyle"_s, freeStyle},
+            {u"enabled"_s, enabled},
+            {u"busy"_s, busy},
+            {u"refusal"_s, refusal}};
 }

@@ -8,8 +8,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace
-{
+namespace {
 
 QString hostOf(const QString &url)
 {
@@ -41,15 +40,15 @@ QList<LibraryEntryOwnFilesGrouping::Group> groupBy(const EntryServerMediaHits &h
 
 QString fileSortKey(const EntryServerMediaHit &hit)
 {
-    const QString path = LibraryEntryFileNames::pathForMediaGrouping(hit.path.trimmed().isEmpty() ? hit.playUrl
-                                                                                                  : hit.path);
+    const QString path
+        = LibraryEntryFileNames::pathForMediaGrouping(hit.path.trimmed().isEmpty() ? hit.playUrl : hit.path);
     return path.mid(path.lastIndexOf(u'/') + 1).toLower();
 }
 
 } // namespace
 
 QString LibraryEntryOwnFilesGrouping::resolveServerGroupLabel(const EntryServerMediaHit &hit,
-                                                             const QList<ReelmondeMediaServerRow> &enabledServers)
+                                                              const QList<ReelmondeMediaServerRow> &enabledServers)
 {
     if (const QString label = hit.serverLabel.trimmed(); !label.isEmpty())
         return label;
@@ -61,7 +60,7 @@ QString LibraryEntryOwnFilesGrouping::resolveServerGroupLabel(const EntryServerM
 }
 
 QString LibraryEntryOwnFilesGrouping::serverLabelForPlayUrl(const QString &playUrl,
-                                                           const QList<ReelmondeMediaServerRow> &enabledServers)
+                                                            const QList<ReelmondeMediaServerRow> &enabledServers)
 {
     const QString url = playUrl.trimmed().toLower();
     if (url.isEmpty())
@@ -97,9 +96,8 @@ LibraryEntryOwnFilesGrouping::groupMediaHitsByFolder(const EntryServerMediaHits 
 {
     QList<Group> folders = groupBy(hits, folderOf);
     for (Group &folder : folders)
-        std::stable_sort(folder.hits.begin(), folder.hits.end(),
-                         [](const EntryServerMediaHit &a, const EntryServerMediaHit &b) {
-                             return fileSortKey(a) < fileSortKey(b);
-                         });
+        std::stable_sort(
+            folder.hits.begin(), folder.hits.end(),
+            [](const EntryServerMediaHit &a, const EntryServerMediaHit &b) { return fileSortKey(a) < fileSortKey(b); });
     return folders;
 }

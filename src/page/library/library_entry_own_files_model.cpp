@@ -17,8 +17,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace
-{
+namespace {
 
 QVariantMap mapAt(const QVariantMap &map, const QString &key)
 {
@@ -79,13 +78,13 @@ void LibraryEntryOwnFilesModel::setController(LibraryEntryNavigatorController *c
             if (entryId == this->entryId())
                 pullFromController();
         });
-        connect(search, &LibraryEntryServerSearch::resumeSetsChanged, this, &LibraryEntryOwnFilesModel::pullFromController);
+        connect(search, &LibraryEntryServerSearch::resumeSetsChanged, this,
+                &LibraryEntryOwnFilesModel::pullFromController);
         LibraryEntryRedeemer *redeemer = _controller->redeemer();
-        connect(redeemer, &LibraryEntryRedeemer::busyKeysChanged, this,
-                [this, redeemer] {
-                    const QStringList busy = redeemer->busyKeys();
-                    setBusyKeys(QSet<QString>(busy.cbegin(), busy.cend()));
-                });
+        connect(redeemer, &LibraryEntryRedeemer::busyKeysChanged, this, [this, redeemer] {
+            const QStringList busy = redeemer->busyKeys();
+            setBusyKeys(QSet<QString>(busy.cbegin(), busy.cend()));
+        });
     }
     Q_EMIT controllerChanged();
     pullFromController();
@@ -112,7 +111,7 @@ int LibraryEntryOwnFilesModel::entryId() const
 }
 
 LibraryEntryOwnFilesModel::Access LibraryEntryOwnFilesModel::accessFrom(const QVariantMap &entryAporte,
-                                                                      bool vintoriumMember)
+                                                                        bool vintoriumMember)
 {
     const QVariantMap aporte = mapAt(entryAporte, u"aporte"_s);
     const QVariantMap access = mapAt(entryAporte, u"access"_s);
@@ -179,8 +178,8 @@ void LibraryEntryOwnFilesModel::pullFromController()
         LibraryEntry card = _card.value_or(LibraryEntry());
         card.id = id;
         const QVariantMap detail = _controller->cache()->detail(id);
-        _displayTitle =
-            LibraryEntryMediaTexts::displayTitle(card, detail, _controller->pager()->fallbackInitialTitle());
+        _displayTitle
+            = LibraryEntryMediaTexts::displayTitle(card, detail, _controller->pager()->fallbackInitialTitle());
         _folderCards = LibraryEntryMediaTexts::localDirectoriesOnlyFor(card, detail);
     }
     rebuild();
@@ -190,13 +189,13 @@ void LibraryEntryOwnFilesModel::rebuild()
 {
     _servers.clear();
     const EntryServerMediaHits hits = _hits.value_or(EntryServerMediaHits());
-    const QList<LibraryEntryOwnFilesGrouping::Group> groups =
-        LibraryEntryOwnFilesGrouping::groupByServer(hits, ReelmondeServerRegistry::enabledServers());
+    const QList<LibraryEntryOwnFilesGrouping::Group> groups
+        = LibraryEntryOwnFilesGrouping::groupByServer(hits, ReelmondeServerRegistry::enabledServers());
     for (const LibraryEntryOwnFilesGrouping::Group &group : groups) {
         QVariantMap server {{u"label"_s, group.name}, {u"first"_s, _servers.isEmpty()}};
-        const QList<LibraryEntryOwnFilesGrouping::Group> folders =
-            _folderCards ? LibraryEntryOwnFilesGrouping::groupMediaHitsByFolder(group.hits)
-                         : QList<LibraryEntryOwnFilesGrouping::Group>();
+        const QList<LibraryEntryOwnFilesGrouping::Group> folders = _folderCards
+            ? LibraryEntryOwnFilesGrouping::groupMediaHitsByFolder(group.hits)
+            : QList<LibraryEntryOwnFilesGrouping::Group>();
         const bool anyNamed = std::any_of(folders.cbegin(), folders.cend(),
                                           [](const auto &folder) { return !folder.name.trimmed().isEmpty(); });
         QVariantList rows;
@@ -207,13 +206,14 @@ void LibraryEntryOwnFilesModel::rebuild()
                 for (const EntryServerMediaHit &hit : folder.hits)
                     folderRows.append(rowFor(hit));
                 const QString title = folder.name.trimmed();
-                folderCards.append(QVariantMap {
-                    {u"key"_s, QStringList {QString::number(entryId()), group.name, folder.name,
-                                            QString::number(folder.hits.size())}
-                                   .join(u'|')},
-                    {u"title"_s, title.isEmpty() ? S::current()->mediaSettingsTitle() : title},
-                    {u"initiallyExpanded"_s, folders.size() == 1},
-                    {u"rows"_s, folderRows}});
+                folderCards.append(
+                    QVariantMap {{u"key"_s,
+                                  QStringList {QString::number(entryId()), group.name, folder.name,
+                                               QString::number(folder.hits.size())}
+                                      .join(u'|')},
+                                 {u"title"_s, title.isEmpty() ? S::current()->mediaSettingsTitle() : title},
+                                 {u"initiallyExpanded"_s, folders.size() == 1},
+                                 {u"rows"_s, folderRows}});
             }
         } else {
             for (const EntryServerMediaHit &hit : group.hits)
@@ -230,14 +230,15 @@ void LibraryEntryOwnFilesModel::rebuild()
 QVariantMap LibraryEntryOwnFilesModel::rowFor(const EntryServerMediaHit &hit) const
 {
     const QString displayName = LibraryEntryFileNames::displayNameForMediaPath(hit.playUrl);
-    return {{u"playUrl"_s, hit.playUrl},
-            {u"downloadUrl"_s, hit.downloadUrl},
-            {u"displayName"_s, displayName},
-            {u"shortName"_s, LibraryEntryFileNames::compactFileNameForUi(displayName)},
-            {u"episodeRef"_s, LibraryEntryFileNames::playbackRefForLocalPath(
-                                  LibraryEntryFileNames::metadataPathForMediaInfo(hit.playUrl))},
-            {u"play"_s, playAction(hit.playUrl).toMap()},
-            {u"download"_s, downloadAction(hit.playUrl).toMap()}};
+    return {
+        {u"playUrl"_s, hit.playUrl},
+        {u"downloadUrl"_s, hit.downloadUrl},
+        {u"displayName"_s, displayName},
+        {u"shortName"_s, LibraryEntryFileNames::compactFileNameForUi(displayName)},
+        {u"episodeRef"_s,
+         LibraryEntryFileNames::playbackRefForLocalPath(LibraryEntryFileNames::metadataPathForMediaInfo(hit.playUrl))},
+        {u"play"_s, playAction(hit.playUrl).toMap()},
+        {u"download"_s, downloadAction(hit.playUrl).toMap()}};
 }
 
 LibraryEntryFileAction LibraryEntryOwnFilesModel::playAction(const QString &playUrl) const
@@ -258,23 +259,22 @@ LibraryEntryFileAction LibraryEntryOwnFilesModel::downloadAction(const QString &
 {
     const QString mediaKey = LibraryEntryMediaTexts::normalizeLocalPathKey(playUrl);
     const S *texts = S::current();
-    return LibraryEntryFileAction::from(
-        {.word = texts->downloadLabel(),
-         .busy = _busyKeys.contains(requestFor(playUrl, u"DD"_s).uiKey()),
-         .before = _access.downloadedKeys.contains(mediaKey),
-         .allowed = _access.downloadAllowed,
-         .price = _access.downloadPrice,
-         .beforeTooltip = texts->libraryAporteAlreadyDownloaded(),
-         // A path ending in "/" names no file to download.
-         .blocked = LibraryEntryFileNames::displayNameForMediaPath(playUrl).isEmpty()});
+    return LibraryEntryFileAction::from({.word = texts->downloadLabel(),
+                                         .busy = _busyKeys.contains(requestFor(playUrl, u"DD"_s).uiKey()),
+                                         .before = _access.downloadedKeys.contains(mediaKey),
+                                         .allowed = _access.downloadAllowed,
+                                         .price = _access.downloadPrice,
+                                         .beforeTooltip = texts->libraryAporteAlreadyDownloaded(),
+                                         // A path ending in "/" names no file to download.
+                                         .blocked = LibraryEntryFileNames::displayNameForMediaPath(playUrl).isEmpty()});
 }
 
 LibraryEntryRedeemRequest LibraryEntryOwnFilesModel::requestFor(const QString &playUrl, const QString &mode) const
 {
     const QString displayName = LibraryEntryFileNames::displayNameForMediaPath(playUrl);
     LibraryEntryRedeemRequest request;
-    request.episodeRef =
-        LibraryEntryFileNames::playbackRefForLocalPath(LibraryEntryFileNames::metadataPathForMediaInfo(playUrl));
+    request.episodeRef
+        = LibraryEntryFileNames::playbackRefForLocalPath(LibraryEntryFileNames::metadataPathForMediaInfo(playUrl));
     request.fileName = displayName;
     request.label = LibraryEntryFileNames::compactFileNameForUi(displayName);
     request.mode = mode;
@@ -293,7 +293,7 @@ std::optional<LibraryEntryRedeemRequest> LibraryEntryOwnFilesModel::playRequest(
 }
 
 std::optional<LibraryEntryRedeemRequest> LibraryEntryOwnFilesModel::downloadRequest(const QString &playUrl,
-                                                                                  const QString &downloadUrl) const
+                                                                                    const QString &downloadUrl) const
 {
     const LibraryEntryFileAction action = downloadAction(playUrl);
     if (!action.refusal.isEmpty() || !action.enabled)

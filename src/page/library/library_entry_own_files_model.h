@@ -92,8 +92,7 @@ public:
     /// The redeems Play and Download of a file would hand over; none when the member may not (the refusal
     /// is shown instead) or there is nothing to download.
     std::optional<LibraryEntryRedeemRequest> playRequest(const QString &playUrl) const;
-    std::optional<LibraryEntryRedeemRequest> downloadRequest(const QString &playUrl,
-                                                             const QString &downloadUrl) const;
+    std::optional<LibraryEntryRedeemRequest> downloadRequest(const QString &playUrl, const QString &downloadUrl) const;
 
     /// Play or Download pressed: a refusal as an error snack bar, else the redeem (`context`: the button).
     Q_INVOKABLE void play(const QString &playUrl, QObject *context);

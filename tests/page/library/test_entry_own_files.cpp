@@ -102,10 +102,10 @@ private Q_SLOTS:
         QTest::newRow("a film gets its short name as reference")
             << u"/films/The Film [1080p].mkv"_s << u"The Film [1080p].mkv"_s << u"The Film"_s << u"The Film"_s
             << u"films"_s;
-        QTest::newRow("only the first dot counts") << u"/films/Movie.Title.1999.mkv"_s << u"Movie.Title.1999.mkv"_s
-                                                   << u"Movie"_s << u"Movie"_s << u"films"_s;
-        QTest::newRow("a leading dot is no cut") << u"/x/.hidden.mkv"_s << u".hidden.mkv"_s << u".hidden.mkv"_s
-                                                 << u".hidden.mkv"_s << u"x"_s;
+        QTest::newRow("only the first dot counts")
+            << u"/films/Movie.Title.1999.mkv"_s << u"Movie.Title.1999.mkv"_s << u"Movie"_s << u"Movie"_s << u"films"_s;
+        QTest::newRow("a leading dot is no cut")
+            << u"/x/.hidden.mkv"_s << u".hidden.mkv"_s << u".hidden.mkv"_s << u".hidden.mkv"_s << u"x"_s;
         QTest::newRow("a leading hash is no cut, a later bracket is")
             << u"#1 Fan [x].mkv"_s << u"#1 Fan [x].mkv"_s << u"#1 Fan"_s << u"#1 Fan"_s << QString();
         QTest::newRow("NxMM reference, backslashes as slashes")
@@ -130,16 +130,16 @@ private Q_SLOTS:
         QTest::addColumn<EntryServerMediaHit>("hit");
         QTest::addColumn<QString>("label");
 
-        QTest::newRow("own label, trimmed") << hit(streamUrl(u"10.0.0.9"_s, u"/a.mkv"_s), u"  Office  "_s)
-                                            << u"Office"_s;
-        QTest::newRow("no label, LAN host of a server") << hit(streamUrl(u"192.168.1.20:8080"_s, u"/a.mkv"_s))
-                                                        << u"Home NAS"_s;
+        QTest::newRow("own label, trimmed")
+            << hit(streamUrl(u"10.0.0.9"_s, u"/a.mkv"_s), u"  Office  "_s) << u"Office"_s;
+        QTest::newRow("no label, LAN host of a server")
+            << hit(streamUrl(u"192.168.1.20:8080"_s, u"/a.mkv"_s)) << u"Home NAS"_s;
         QTest::newRow("no label, domain host of the second server")
             << hit(streamUrl(u"films.example.org"_s, u"/a.mkv"_s)) << u"Cabin"_s;
         QTest::newRow("no label, base URL of a server")
             << hit(streamUrl(u"nas-base.example:8080"_s, u"/a.mkv"_s)) << u"Home NAS"_s;
-        QTest::newRow("no server matches: the URL's host") << hit(streamUrl(u"10.0.0.9"_s, u"/a.mkv"_s))
-                                                           << u"10.0.0.9"_s;
+        QTest::newRow("no server matches: the URL's host")
+            << hit(streamUrl(u"10.0.0.9"_s, u"/a.mkv"_s)) << u"10.0.0.9"_s;
         QTest::newRow("no host at all") << hit(u"relative/a.mkv"_s) << u"Servidor"_s;
     }
     void serverLabels()
@@ -188,8 +188,8 @@ private Q_SLOTS:
                                      hit(streamUrl(alpha, u"b.mkv"_s), u"Alpha"_s, u"b.mkv"_s)}
             << true << QStringList {u"Alpha: [My content] b.mkv | [Extras] a.mkv"_s};
         QTest::newRow("a film is never in folders")
-            << EntryServerMediaHits {hit(streamUrl(alpha, u"/tv/S1/b.mkv"_s), u"Alpha"_s, u"/tv/S1/b.mkv"_s)}
-            << false << QStringList {u"Alpha: b.mkv"_s};
+            << EntryServerMediaHits {hit(streamUrl(alpha, u"/tv/S1/b.mkv"_s), u"Alpha"_s, u"/tv/S1/b.mkv"_s)} << false
+            << QStringList {u"Alpha: b.mkv"_s};
     }
     void cardGroups()
     {
@@ -215,13 +215,12 @@ private Q_SLOTS:
 
         const EntryServerMediaHits one {hit(streamUrl(u"h"_s, u"/a.mkv"_s), u"A"_s)};
         QTest::newRow("nothing stored yet") << false << std::optional<EntryServerMediaHits>() << true << false << 0;
-        QTest::newRow("running, nothing stored") << true << std::optional<EntryServerMediaHits>() << true << false
-                                                 << 0;
+        QTest::newRow("running, nothing stored") << true << std::optional<EntryServerMediaHits>() << true << false << 0;
         QTest::newRow("searched, nothing found")
             << false << std::optional<EntryServerMediaHits>(EntryServerMediaHits()) << false << true << 0;
         QTest::newRow("found") << false << std::optional<EntryServerMediaHits>(one) << false << false << 1;
-        QTest::newRow("found, searching again") << true << std::optional<EntryServerMediaHits>(one) << true << false
-                                                << 1;
+        QTest::newRow("found, searching again")
+            << true << std::optional<EntryServerMediaHits>(one) << true << false << 1;
     }
     void bodyStates()
     {
@@ -247,7 +246,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("refusal");
 
         const QString tickets = u"You do not have enough tickets"_s;
-        const LibraryEntryFileAction::Inputs play {.word = u"Play"_s, .resumeWord = u"Continue"_s, .allowed = true,
+        const LibraryEntryFileAction::Inputs play {.word = u"Play"_s,
+                                                   .resumeWord = u"Continue"_s,
+                                                   .allowed = true,
                                                    .beforeTooltip = u"Already played previously"_s};
         auto with = [&play](auto change) {
             LibraryEntryFileAction::Inputs inputs = play;
@@ -259,19 +260,18 @@ private Q_SLOTS:
         QTest::newRow("priced") << with([](auto &i) { i.price = u" 3 "_s; }) << u"Play"_s << u"3"_s
                                 << u"Play (3 tickets)"_s << true << false << true << QString();
         QTest::newRow("played before: free, whatever the tickets")
-            << with([](auto &i) { i.price = u"3"_s, i.before = true, i.allowed = false; }) << u"Play"_s
-            << u"Free"_s << u"Already played previously"_s << true << true << true << QString();
+            << with([](auto &i) { i.price = u"3"_s, i.before = true, i.allowed = false; }) << u"Play"_s << u"Free"_s
+            << u"Already played previously"_s << true << true << true << QString();
         QTest::newRow("refused: faint but pressable, the refusal as tooltip")
             << with([](auto &i) { i.price = u"3"_s, i.allowed = false; }) << u"Play"_s << u"3"_s << tickets << false
             << false << true << tickets;
         QTest::newRow("unfinished resume point") << with([](auto &i) { i.inProgress = true; }) << u"Continue"_s
                                                  << QString() << u"Continue"_s << true << false << true << QString();
-        QTest::newRow("redeeming") << with([](auto &i) { i.busy = true, i.inProgress = true; })
-                                   << u"Redeeming..."_s << QString() << u"Redeeming..."_s << true << false << false
-                                   << QString();
+        QTest::newRow("redeeming") << with([](auto &i) { i.busy = true, i.inProgress = true; }) << u"Redeeming..."_s
+                                   << QString() << u"Redeeming..."_s << true << false << false << QString();
         QTest::newRow("a download without a file name")
-            << LibraryEntryFileAction::Inputs {.word = u"Download"_s, .allowed = true, .blocked = true}
-            << u"Download"_s << QString() << u"Download"_s << true << false << false << QString();
+            << LibraryEntryFileAction::Inputs {.word = u"Download"_s, .allowed = true, .blocked = true} << u"Download"_s
+            << QString() << u"Download"_s << true << false << false << QString();
     }
     void actions()
     {
@@ -343,7 +343,8 @@ private Q_SLOTS:
         LibraryEntryOwnFilesModel model;
         model.setEntry(QVariant::fromValue(EntryPageFixture::card(812)));
         model.setDisplayTitle(u"Twin Peaks"_s);
-        model.setSearchState(false, EntryServerMediaHits {EntryServerMediaHit {playUrl, u"Home"_s, downloadUrl, {}, {}}});
+        model.setSearchState(false,
+                             EntryServerMediaHits {EntryServerMediaHit {playUrl, u"Home"_s, downloadUrl, {}, {}}});
 
         const std::optional<LibraryEntryRedeemRequest> play = model.playRequest(playUrl);
         QVERIFY(play);
@@ -384,14 +385,15 @@ private Q_SLOTS:
                                  QJsonArray {u"http://other:1/api/v1/stream?path=%2FFilms%2FPlayed.mkv"_s}}};
             QJsonObject aporte {{u"tickets_online"_s, u"2"_s}, {u"tickets_descarga"_s, u"5"_s}};
             return ScriptedResponse::json(
-                200, QJsonObject {{u"success"_s, true},
-                                  {u"entry_aporte"_s, QJsonObject {{u"aporte"_s, aporte}, {u"access"_s, access}}}});
+                200,
+                QJsonObject {{u"success"_s, true},
+                             {u"entry_aporte"_s, QJsonObject {{u"aporte"_s, aporte}, {u"access"_s, access}}}});
         };
         page.site.routePattern("POST", SiteDouble::apiPath(u"/library/{}/aporte/redeem"), [](const RecordedRequest &) {
             return ScriptedResponse::json(200, R"({"success":false,"code":"x","message":"No."})");
         });
-        LibraryEntryNavigatorController *controller =
-            page.open([](LibraryEntryNavigatorController &c) { c.setEntry(QVariant::fromValue(EntryPageFixture::card(812))); });
+        LibraryEntryNavigatorController *controller = page.open(
+            [](LibraryEntryNavigatorController &c) { c.setEntry(QVariant::fromValue(EntryPageFixture::card(812))); });
         page.stepFrame();
         QVERIFY(page.settled());
         UiKit kit;
@@ -400,8 +402,9 @@ private Q_SLOTS:
         model.setUiKit(&kit);
         model.setController(controller);
         model.setEntry(QVariant::fromValue(EntryPageFixture::card(812)));
-        model.setSearchState(false, EntryServerMediaHits {EntryServerMediaHit {played, u"Home"_s, {}, {}, {}},
-                                                          EntryServerMediaHit {fresh, u"Home"_s, {}, {}, {}}});
+        model.setSearchState(false,
+                             EntryServerMediaHits {EntryServerMediaHit {played, u"Home"_s, {}, {}, {}},
+                                                   EntryServerMediaHit {fresh, u"Home"_s, {}, {}, {}}});
         model.setActivePlaybackMediaKeys({u"/films/fresh.mkv"_s});
 
         const QVariantList rows = model.servers().value(0).toMap().value(u"rows"_s).toList();
@@ -422,7 +425,8 @@ private Q_SLOTS:
 
         model.download(fresh, {}, &model);
         QTRY_COMPARE(page.requests(u"/library/812/aporte/redeem").size(), 1);
-        const QJsonObject body = QJsonDocument::fromJson(page.requests(u"/library/812/aporte/redeem").constFirst().body).object();
+        const QJsonObject body
+            = QJsonDocument::fromJson(page.requests(u"/library/812/aporte/redeem").constFirst().body).object();
         QCOMPARE(body.value(u"mode"_s).toString(), u"DD"_s);
         QCOMPARE(body.value(u"file_name"_s).toString(), u"Fresh.mkv"_s);
         QCOMPARE(body.value(u"source"_s).toString(), u"user_folder"_s);

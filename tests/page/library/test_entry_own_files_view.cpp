@@ -36,11 +36,12 @@ EntryServerMediaHit hit(const QString &server, const QString &path, int port = 9
 // A series on two servers: seasons on the first, loose files on the second.
 EntryServerMediaHits seriesHits()
 {
-    return {hit(u"Salon NAS"_s, u"/series/Twin Peaks/Season 2/Twin Peaks S02E01 - Episode 8 [1080p].mkv"_s),
-            hit(u"Salon NAS"_s, u"/series/Twin Peaks/Season 1/Twin Peaks S01E02 - Traces to Nowhere.mkv"_s),
-            hit(u"Salon NAS"_s, u"/series/Twin Peaks/Season 1/Twin Peaks S01E01 - Pilot.mkv"_s),
-            hit(u"attic"_s, u"/old/Twin Peaks/Extras/Twin.Peaks.Behind.The.Scenes.A.Very.Long.Documentary.Title.mkv"_s, 10),
-            hit(u"attic"_s, u"/old/Twin Peaks/Extras/Twin Peaks Trailer.mp4"_s, 10)};
+    return {
+        hit(u"Salon NAS"_s, u"/series/Twin Peaks/Season 2/Twin Peaks S02E01 - Episode 8 [1080p].mkv"_s),
+        hit(u"Salon NAS"_s, u"/series/Twin Peaks/Season 1/Twin Peaks S01E02 - Traces to Nowhere.mkv"_s),
+        hit(u"Salon NAS"_s, u"/series/Twin Peaks/Season 1/Twin Peaks S01E01 - Pilot.mkv"_s),
+        hit(u"attic"_s, u"/old/Twin Peaks/Extras/Twin.Peaks.Behind.The.Scenes.A.Very.Long.Documentary.Title.mkv"_s, 10),
+        hit(u"attic"_s, u"/old/Twin Peaks/Extras/Twin Peaks Trailer.mp4"_s, 10)};
 }
 
 } // namespace
