@@ -93,18 +93,24 @@ ApplicationWindow {
             found.append(item->property("text").toString());
         return found;
     }
-    // Scrolls the sheet until `target` is in view, then clicks its centre.
-    void click(QQuickItem *target)
+    // Scrolls the sheet until the item `find` gives is in view, then clicks its centre.
+    void click(const std::function<QQuickItem *()> &find)
     {
-        QVERIFY(target);
         QQuickItem *flick = _w.item(u"libraryEntrySheetFlickable"_s);
         QVERIFY(flick);
         QQuickItem *content = flick->property("contentItem").value<QQuickItem *>();
-        const qreal top = target->mapToItem(content, QPointF()).y() - 120;
-        const qreal most = std::max<qreal>(0, flick->property("contentHeight").toReal() - flick->height());
-        flick->setProperty("contentY", std::clamp<qreal>(top, 0, most));
-        QTRY_VERIFY(target->mapToItem(flick, QPointF()).y() >= 0
-                    && target->mapToItem(flick, QPointF(0, target->height())).y() <= flick->height());
+        auto inView = [&] {
+            QQuickItem *target = find();
+            if (!target)
+                return false;
+            const qreal top = target->mapToItem(content, QPointF()).y() - 120;
+            const qreal most = std::max<qreal>(0, flick->property("contentHeight").toReal() - flick->height());
+            flick->setProperty("contentY", std::clamp<qreal>(top, 0, most));
+            return target->mapToItem(flick, QPointF()).y() >= 0
+                && target->mapToItem(flick, QPointF(0, target->height())).y() <= flick->height();
+        };
+        QTRY_VERIFY(inView());
+        QQuickItem *target = find();
         const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
         QTest::mouseClick(_w.window, Qt::LeftButton, {}, centre.toPoint());
     }
@@ -146,12 +152,17 @@ private Q_SLOTS:
         QVERIFY(texts(u"ownFilesFolderTitle"_s).contains(u"Season 1"_s));
 
         // Open the first season when it is closed, then download its first episode.
+        // The resume points in progress come after the files and relabel them; then the rows stand.
+        QTRY_VERIFY(!_w.site.requestsTo(SiteDouble::apiPath(u"/mediaplayer/progress")).isEmpty());
         if (_w.items(u"ownFileRow"_s).isEmpty())
-            click(_w.items(u"ownFilesFolderHeader"_s).constFirst());
+            click([this] { return _w.items(u"ownFilesFolderHeader"_s).value(0); });
         QTRY_VERIFY(!_w.items(u"ownFileRow"_s).isEmpty());
-        QQuickItem *row = _w.items(u"ownFileRow"_s).constFirst();
-        const QString fileName = _w.item(u"ownFileName"_s, row)->property("text").toString();
-        click(_w.item(u"ownFileDownload"_s, row));
+        auto firstRow = [this] { return _w.items(u"ownFileRow"_s).value(0); };
+        const QString fileName = _w.item(u"ownFileName"_s, firstRow())->property("text").toString();
+        click([this, firstRow] {
+            QQuickItem *row = firstRow();
+            return row ? _w.item(u"ownFileDownload"_s, row) : nullptr;
+        });
 
         QTRY_COMPARE_WITH_TIMEOUT(_opener.openedUrls().size(), 1, 10000);
         const QUrl opened = _opener.openedUrls().constFirst();
