@@ -17,7 +17,7 @@ AppButton {
     opacity: root.fileAction.opaque ? 1 : 0.6
     text: root.fileAction.label
     // One width for the buttons of every row, so that they stand in columns.
-    implicitWidth: Math.max(124, implicitContentWidth + leftPadding + rightPadding)
+    implicitWidth: Math.max(144, implicitContentWidth + leftPadding + rightPadding)
     topPadding: root.fileAction.secondLine !== "" ? 6 : 12
     bottomPadding: topPadding
     ToolTip.visible: hovered && root.fileAction.tooltip !== ""
