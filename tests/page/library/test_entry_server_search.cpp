@@ -104,12 +104,14 @@ private Q_SLOTS:
 
     void noEnabledServerStoresNoHitsWithoutRequests();
     void entryWithoutYearIsFoundByItsId();
+    void seriesEpisodesComeWithTheirSeasonFolder();
     void titleSearchOnlyWithAYear_data();
     void titleSearchOnlyWithAYear();
     void repeatedPlayUrlsGiveOneHitOfTheFirstServer();
     void failedLookupsAreRepeatedOnce_data();
     void failedLookupsAreRepeatedOnce();
     void onlyTheLatestSearchOfAnEntryStores();
+    void searchEndingAfterThePageIsGoneStoresNothing();
     void rescanWhileRunningAndStopWhileIdleDoNothing();
     void stopEndsBeforeTheNextServerAndKeepsTheHits();
     void stopComesBeforeTheTitleSearch();
@@ -313,6 +315,20 @@ void TestEntryServerSearch::entryWithoutYearIsFoundByItsId()
     QVERIFY(friendLookups(u"/search").isEmpty());
 }
 
+void TestEntryServerSearch::seriesEpisodesComeWithTheirSeasonFolder()
+{
+    openPage({card(103, u"Twin Peaks"_s, u"1990"_s, u"Serie"_s)});
+    const EntryServerMediaHits hits = searched(103);
+    QCOMPARE(hits.size(), SampleMediaServers::seriesEpisodes);
+    for (int i = 0; i < hits.size(); ++i) {
+        QCOMPARE(hits.at(i).groupName, u"Season 1"_s);
+        QCOMPARE(hits.at(i).path, u"/media/Series/Twin Peaks/Season 1/Twin Peaks S01E0%1.mkv"_s.arg(i + 1));
+        QCOMPARE(ReelmondeServerStreamUrl::nasFilePath(hits.at(i).playUrl), hits.at(i).path);
+    }
+    QCOMPARE(homeLookups(u"/media-by-entry").at(0).body, QByteArray(R"({"entry_id":103,"contentType":"serie"})"));
+    QVERIFY(homeLookups(u"/search").isEmpty());
+}
+
 void TestEntryServerSearch::titleSearchOnlyWithAYear_data()
 {
     QTest::addColumn<QString>("year");
@@ -373,6 +389,8 @@ void TestEntryServerSearch::failedLookupsAreRepeatedOnce_data()
     QTest::newRow("refused twice") << QList<int> {401, 401} << false << true;
     QTest::newRow("failed once: a fresh address") << QList<int> {500} << true << false;
     QTest::newRow("failed twice") << QList<int> {500, 500} << false << false;
+    // 0: no answer until the client's time-out.
+    QTest::newRow("timed out once: a fresh address") << QList<int> {0} << true << false;
 }
 
 void TestEntryServerSearch::failedLookupsAreRepeatedOnce()
@@ -384,10 +402,10 @@ void TestEntryServerSearch::failedLookupsAreRepeatedOnce()
     ReelmondeServerRegistry::setServers({_media->rowOf(u"srv-home"_s)});
     openPage({card(101, u"A"_s, {})});
     for (const int status : statuses) {
-        home()
-            .http(Address::Lan)
-            .routeOnce("POST", u"/api/v1/media-by-entry"_s,
-                       ScriptedResponse::json(status, QByteArray(R"({"success":false})")));
+        const ScriptedResponse answer = status == 0
+            ? ScriptedResponse::hang()
+            : ScriptedResponse::json(status, QByteArray(R"({"success":false})"));
+        home().http(Address::Lan).routeOnce("POST", u"/api/v1/media-by-entry"_s, answer);
     }
     QVERIFY(awaitTask(ReelmondeServerRegistry::tokenFor(_media->rowOf(u"srv-home"_s))));
     home().clearRequests();
@@ -439,6 +457,22 @@ void TestEntryServerSearch::onlyTheLatestSearchOfAnEntryStores()
     QCOMPARE(playUrlsOf(_search->hits(101)), QStringList {late});
     QVERIFY(!_search->running(101));
     QVERIFY(_search->hits(102).isEmpty() && _search->hasHits(102));
+}
+
+void TestEntryServerSearch::searchEndingAfterThePageIsGoneStoresNothing()
+{
+    openPage({card(101, u"A"_s, {})});
+    home().http(Address::Lan).routeOnce("POST", u"/api/v1/media-by-entry"_s, matchesAnswer({}).after(300ms));
+    _media->site.routeOnce("GET", SiteDouble::apiPath(u"/mediaplayer/progress"),
+                           ScriptedResponse::json(200, QByteArray(R"({"success":true,"data":[]})")).after(300ms));
+    QCoro::Task<> searching = _search->search(101);
+    QCoro::Task<> resumePoints = _search->loadActivePlaybackProgressKeys();
+    QTRY_COMPARE_WITH_TIMEOUT(homeLookups(u"/media-by-entry").size(), 1, 5000);
+    // The page closes while both wait for their answers; they end without touching it.
+    _search.reset();
+    awaitTask(std::move(searching));
+    awaitTask(std::move(resumePoints));
+    QCOMPARE(friendLookups(u"/media-by-entry").size(), 1);
 }
 
 void TestEntryServerSearch::rescanWhileRunningAndStopWhileIdleDoNothing()
