@@ -5,6 +5,7 @@
 #include "doubles/recording_url_opener.h"
 #include "doubles/sample_site_world.h"
 #include "doubles/task_wait.h"
+#include "doubles/test_output.h"
 #include "generated/s.h"
 #include "model/library_entry.h"
 
@@ -176,6 +177,26 @@ private Q_SLOTS:
         QCOMPARE(body.value(u"file_name"_s).toString(), fileName);
         QCOMPARE(body.value(u"source"_s).toString(), u"user_folder"_s);
         QVERIFY(!body.value(u"media_url"_s).toString().contains(u"token"_s));
+
+        QTest::mouseMove(_w.window, QPoint(2, _w.window->height() - 2));
+        QTRY_VERIFY(
+            !_w.item(u"ownFileDownload"_s, firstRow())->property("fileAction").toMap().value(u"busy"_s).toBool());
+        QVERIFY(_w.window->grabWindow().save(testOutputDir(u"screenshots"_s) + u"/entry_own_files_on_page.png"_s));
+    }
+
+    // Rescan asks the servers again and shows the search meanwhile; the count comes back with the files.
+    void rescanAsksTheServersAgain()
+    {
+        QVERIFY(open(103));
+        QTRY_VERIFY_WITH_TIMEOUT(_w.item(u"ownFilesRescan"_s) && !_w.items(u"ownFilesFolderHeader"_s).isEmpty(), 15000);
+        const QString count = _w.item(u"ownFilesCountText"_s)->property("text").toString();
+        MediaServerDouble &home = _world.mediaServers.home;
+        const qsizetype asked = home.requestsTo(MediaServerDouble::Address::Lan, u"/media-by-entry").size();
+        QVERIFY(asked > 0);
+        click([this] { return _w.item(u"ownFilesRescan"_s); });
+        QTRY_VERIFY(home.requestsTo(MediaServerDouble::Address::Lan, u"/media-by-entry").size() > asked);
+        QTRY_VERIFY_WITH_TIMEOUT(_w.item(u"ownFilesCountText"_s), 15000);
+        QCOMPARE(_w.item(u"ownFilesCountText"_s)->property("text").toString(), count);
     }
 };
 
