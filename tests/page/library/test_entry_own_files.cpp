@@ -8,6 +8,7 @@
 #include "page/library/library_entry_file_names.h"
 #include "page/library/library_entry_own_files_grouping.h"
 #include "page/library/library_entry_own_files_model.h"
+#include "page/library/library_entry_sheet_model.h"
 #include "widget/ui_kit.h"
 
 #include <QtTest>
@@ -369,6 +370,22 @@ private Q_SLOTS:
         const QVariantMap row = firstRow(model);
         QCOMPARE(row.value(u"download"_s).toMap().value(u"busy"_s).toBool(), true);
         QCOMPARE(row.value(u"play"_s).toMap().value(u"busy"_s).toBool(), false);
+    }
+
+    // The sheet holds the card while the registry lists an enabled server (an id and an address), for an
+    // entry with an id.
+    void cardShownWithAnEnabledServer()
+    {
+        LibraryEntrySheetModel sheet;
+        sheet.setEntry(QVariant::fromValue(EntryPageFixture::card(812)));
+        QVERIFY(!sheet.ownFilesShown());
+        ReelmondeMediaServerRow noAddress = server(u"Home"_s, {}, {}, {});
+        ReelmondeServerRegistry::setServers({noAddress});
+        QVERIFY(!sheet.ownFilesShown());
+        ReelmondeServerRegistry::setServers({noAddress, server(u"Cabin"_s, u"http://127.0.0.1:9"_s)});
+        QVERIFY(sheet.ownFilesShown());
+        sheet.setEntry(QVariant::fromValue(EntryPageFixture::card(0)));
+        QVERIFY(!sheet.ownFilesShown());
     }
 
     // A hit whose path ends in "/" names no file: its Download is disabled and hands nothing over.

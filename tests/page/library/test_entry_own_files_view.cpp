@@ -298,6 +298,19 @@ private Q_SLOTS:
         click(_w.items(u"ownFilesFolderHeader"_s).at(1));
         QTRY_COMPARE(_w.items(u"ownFileRow"_s).size(), 4);
         saveScreenshot(u"files"_s + suffix);
+
+        // A film the member has too few tickets for: both actions faint, with their prices.
+        LibraryEntryOwnFilesModel::Access refused;
+        refused.onlineAllowed = false;
+        refused.downloadAllowed = false;
+        refused.onlinePrice = u"8"_s;
+        refused.downloadPrice = u"12"_s;
+        files->setAccess(refused);
+        files->setFolderCards(false);
+        files->setSearchState(
+            false, EntryServerMediaHits {hit(u"Salon NAS"_s, u"/films/Fire Walk with Me (1992) [1080p].mkv"_s)});
+        QTRY_COMPARE(_w.items(u"ownFileRow"_s).size(), 1);
+        saveScreenshot(u"refused"_s + suffix);
     }
 };
 
