@@ -39,13 +39,21 @@ Item {
 
     component DownloadButton: LibraryEntryFileActionButton {
         objectName: "ownFileDownload"
-        fileAction: root.row.download
+        // Read again whenever the actions' inputs change; the row itself stays.
+        fileAction: {
+            root.filesModel.actionsRevision;
+            return root.filesModel.downloadActionFor(root.row.playUrl);
+        }
         iconName: "download_circle"
         onClicked: root.filesModel.download(root.row.playUrl, root.row.downloadUrl, this)
     }
     component PlayButton: LibraryEntryFileActionButton {
         objectName: "ownFilePlay"
-        fileAction: root.row.play
+        // Read again whenever the actions' inputs change; the row itself stays.
+        fileAction: {
+            root.filesModel.actionsRevision;
+            return root.filesModel.playActionFor(root.row.playUrl);
+        }
         iconName: "circle_play"
         onClicked: root.filesModel.play(root.row.playUrl, this)
     }

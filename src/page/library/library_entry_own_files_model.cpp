@@ -135,19 +135,25 @@ void LibraryEntryOwnFilesModel::setSearchState(bool running, const std::optional
 void LibraryEntryOwnFilesModel::setActivePlaybackMediaKeys(const QSet<QString> &keys)
 {
     _activeMediaKeys = keys;
-    rebuild();
+    actionsUpdated();
 }
 
 void LibraryEntryOwnFilesModel::setBusyKeys(const QSet<QString> &keys)
 {
     _busyKeys = keys;
-    rebuild();
+    actionsUpdated();
 }
 
 void LibraryEntryOwnFilesModel::setAccess(const Access &access)
 {
     _access = access;
-    rebuild();
+    actionsUpdated();
+}
+
+void LibraryEntryOwnFilesModel::actionsUpdated()
+{
+    ++_actionsRevision;
+    Q_EMIT actionsChanged();
 }
 
 void LibraryEntryOwnFilesModel::setFolderCards(bool folderCards)
@@ -159,7 +165,6 @@ void LibraryEntryOwnFilesModel::setFolderCards(bool folderCards)
 void LibraryEntryOwnFilesModel::setDisplayTitle(const QString &title)
 {
     _displayTitle = title;
-    rebuild();
 }
 
 void LibraryEntryOwnFilesModel::pullFromController()
@@ -168,13 +173,19 @@ void LibraryEntryOwnFilesModel::pullFromController()
     if (_controller && id >= 1) {
         const AppState *state = AppState::current();
         const bool vintoriumMember = state && state->currentUser().reelmondeVintoriumUser;
-        _access = accessFrom(_controller->cache()->aporte(id), vintoriumMember);
-        const QStringList busy = _controller->redeemer()->busyKeys();
-        _busyKeys = QSet<QString>(busy.cbegin(), busy.cend());
+        const Access access = accessFrom(_controller->cache()->aporte(id), vintoriumMember);
+        const QStringList busyList = _controller->redeemer()->busyKeys();
+        const QSet<QString> busy(busyList.cbegin(), busyList.cend());
         LibraryEntryServerSearch *search = _controller->serverSearch();
         _searching = search->running(id);
         _hits = search->hasHits(id) ? std::optional(search->hits(id)) : std::nullopt;
-        _activeMediaKeys = search->activePlaybackMediaKeys();
+        const QSet<QString> activeKeys = search->activePlaybackMediaKeys();
+        if (!(access == _access) || busy != _busyKeys || activeKeys != _activeMediaKeys) {
+            _access = access;
+            _busyKeys = busy;
+            _activeMediaKeys = activeKeys;
+            actionsUpdated();
+        }
         LibraryEntry card = _card.value_or(LibraryEntry());
         card.id = id;
         const QVariantMap detail = _controller->cache()->detail(id);
@@ -242,9 +253,7 @@ QVariantMap LibraryEntryOwnFilesModel::rowFor(const EntryServerMediaHit &hit) co
         {u"displayName"_s, displayName},
         {u"shortName"_s, LibraryEntryFileNames::compactFileNameForUi(displayName)},
         {u"episodeRef"_s,
-         LibraryEntryFileNames::playbackRefForLocalPath(LibraryEntryFileNames::metadataPathForMediaInfo(hit.playUrl))},
-        {u"play"_s, playAction(hit.playUrl).toMap()},
-        {u"download"_s, downloadAction(hit.playUrl).toMap()}};
+         LibraryEntryFileNames::playbackRefForLocalPath(LibraryEntryFileNames::metadataPathForMediaInfo(hit.playUrl))}};
 }
 
 LibraryEntryFileAction LibraryEntryOwnFilesModel::playAction(const QString &playUrl) const

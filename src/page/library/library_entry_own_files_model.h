@@ -42,9 +42,12 @@ class LibraryEntryOwnFilesModel : public QObject
     /// The number of stored hits (0 when none are stored).
     Q_PROPERTY(int hitCount READ hitCount NOTIFY changed FINAL)
     /// The servers in order: {label, first, folderCards (bool), folders: [{key, title, initiallyExpanded,
-    /// rows}], rows}; a row is {playUrl, downloadUrl, displayName, shortName, episodeRef, play, download},
-    /// the two actions as LibraryEntryFileAction::toMap.
+    /// rows}], rows}; a row is {playUrl, downloadUrl, displayName, shortName, episodeRef}. Its actions come
+    /// from playActionFor and downloadActionFor, so that prices, marks and busy redeems change the buttons
+    /// without re-creating the rows.
     Q_PROPERTY(QVariantList servers READ servers NOTIFY changed FINAL)
+    /// Raised whenever what a file's actions read changed (access, resume points, redeems in flight).
+    Q_PROPERTY(int actionsRevision READ actionsRevision NOTIFY actionsChanged FINAL)
     /// From this available width on, a file row is one line.
     Q_PROPERTY(int wideRowMinWidth READ wideRowMinWidth CONSTANT FINAL)
 
@@ -60,6 +63,8 @@ public:
         bool onlineAllowed = true;
         QSet<QString> downloadedKeys;
         QSet<QString> playedKeys;
+
+        bool operator==(const Access &) const = default;
     };
 
     explicit LibraryEntryOwnFilesModel(QObject *parent = nullptr);
@@ -76,6 +81,7 @@ public:
     int hitCount() const { return _hits ? int(_hits->size()) : 0; }
     QVariantList servers() const { return _servers; }
     int wideRowMinWidth() const { return wideRowWidth; }
+    int actionsRevision() const { return _actionsRevision; }
 
     /// The access an entry's contribution record grants (a Vintorium member), or everything (anyone else).
     static Access accessFrom(const QVariantMap &entryAporte, bool vintoriumMember);
@@ -94,6 +100,10 @@ public:
     std::optional<LibraryEntryRedeemRequest> playRequest(const QString &playUrl) const;
     std::optional<LibraryEntryRedeemRequest> downloadRequest(const QString &playUrl, const QString &downloadUrl) const;
 
+    /// The Play and Download buttons of a file, as LibraryEntryFileAction::toMap.
+    Q_INVOKABLE QVariantMap playActionFor(const QString &playUrl) const { return playAction(playUrl).toMap(); }
+    Q_INVOKABLE QVariantMap downloadActionFor(const QString &playUrl) const { return downloadAction(playUrl).toMap(); }
+
     /// Play or Download pressed: a refusal as an error snack bar, else the redeem (`context`: the button).
     Q_INVOKABLE void play(const QString &playUrl, QObject *context);
     Q_INVOKABLE void download(const QString &playUrl, const QString &downloadUrl, QObject *context);
@@ -110,11 +120,14 @@ Q_SIGNALS:
     void controllerChanged();
     void entryChanged();
     void changed();
+    void actionsChanged();
 
 private:
     /// Reads the page's state for the entry, then rebuilds.
     void pullFromController();
     void rebuild();
+    /// The actions' inputs changed: the buttons read them again.
+    void actionsUpdated();
     QVariantMap rowFor(const EntryServerMediaHit &hit) const;
     LibraryEntryFileAction playAction(const QString &playUrl) const;
     LibraryEntryFileAction downloadAction(const QString &playUrl) const;
@@ -137,5 +150,6 @@ private:
     QVariantList _servers;
     /// The other values the card shows, as last announced.
     QVariantList _shown;
+    int _actionsRevision = 0;
     QPointer<UiKit> _kit;
 };

@@ -367,9 +367,8 @@ private Q_SLOTS:
         QTEST(download->downloadLaunchUrl.value_or(QString()), "downloadLaunchUrl");
         // The row's busy marks follow exactly these keys.
         model.setBusyKeys({download->uiKey()});
-        const QVariantMap row = firstRow(model);
-        QCOMPARE(row.value(u"download"_s).toMap().value(u"busy"_s).toBool(), true);
-        QCOMPARE(row.value(u"play"_s).toMap().value(u"busy"_s).toBool(), false);
+        QCOMPARE(model.downloadActionFor(playUrl).value(u"busy"_s).toBool(), true);
+        QCOMPARE(model.playActionFor(playUrl).value(u"busy"_s).toBool(), false);
     }
 
     // The sheet holds the card while the registry lists an enabled server (an id and an address), for an
@@ -394,8 +393,9 @@ private Q_SLOTS:
         const QString folderUrl = streamUrl(u"127.0.0.1:9"_s, u"/media/folder/"_s);
         LibraryEntryOwnFilesModel model;
         model.setSearchState(false, EntryServerMediaHits {hit(folderUrl, u"Home"_s)});
-        QCOMPARE(firstRow(model).value(u"download"_s).toMap().value(u"enabled"_s).toBool(), false);
-        QCOMPARE(firstRow(model).value(u"play"_s).toMap().value(u"enabled"_s).toBool(), true);
+        QCOMPARE(firstRow(model).value(u"displayName"_s).toString(), QString());
+        QCOMPARE(model.downloadActionFor(folderUrl).value(u"enabled"_s).toBool(), false);
+        QCOMPARE(model.playActionFor(folderUrl).value(u"enabled"_s).toBool(), true);
         QVERIFY(!model.downloadRequest(folderUrl, {}));
     }
 
@@ -435,16 +435,14 @@ private Q_SLOTS:
                                                    EntryServerMediaHit {fresh, u"Home"_s, {}, {}, {}}});
         model.setActivePlaybackMediaKeys({u"/films/fresh.mkv"_s});
 
-        const QVariantList rows = model.servers().value(0).toMap().value(u"rows"_s).toList();
-        QCOMPARE(rows.size(), 2);
-        const QVariantMap playedPlay = rows.at(0).toMap().value(u"play"_s).toMap();
+        QCOMPARE(model.servers().value(0).toMap().value(u"rows"_s).toList().size(), 2);
+        const QVariantMap playedPlay = model.playActionFor(played);
         QCOMPARE(playedPlay.value(u"secondLine"_s).toString(), u"Free"_s);
         QCOMPARE(playedPlay.value(u"freeStyle"_s).toBool(), true);
-        const QVariantMap freshPlay = rows.at(1).toMap().value(u"play"_s).toMap();
+        const QVariantMap freshPlay = model.playActionFor(fresh);
         QCOMPARE(freshPlay.value(u"label"_s).toString(), u"Continue"_s);
         QCOMPARE(freshPlay.value(u"opaque"_s).toBool(), false);
-        QCOMPARE(rows.at(1).toMap().value(u"download"_s).toMap().value(u"tooltip"_s).toString(),
-                 u"Download (5 tickets)"_s);
+        QCOMPARE(model.downloadActionFor(fresh).value(u"tooltip"_s).toString(), u"Download (5 tickets)"_s);
 
         model.play(fresh, &model);
         QCOMPARE(kit.snackBar()->message(), u"You do not have enough tickets"_s);

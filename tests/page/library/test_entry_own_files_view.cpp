@@ -204,8 +204,15 @@ private Q_SLOTS:
         QVERIFY(laidOut(_w.items(u"ownFilesFolderHeader"_s).at(1)));
         click(_w.items(u"ownFilesFolderHeader"_s).at(1));
         QTRY_COMPARE(_w.items(u"ownFileRow"_s).size(), 4);
-        files->setBusyKeys({u"unrelated"_s});
-        QTRY_COMPARE(_w.items(u"ownFileRow"_s).size(), 4);
+        // A redeem in flight relabels its button in place: the row and the pressed button stay.
+        QPointer<QQuickItem> play = _w.item(u"ownFilePlay"_s);
+        QVERIFY(play);
+        const QString playUrl = _w.item(u"ownFileRow"_s)->property("row").toMap().value(u"playUrl"_s).toString();
+        files->setBusyKeys({files->playRequest(playUrl)->uiKey()});
+        QTRY_COMPARE(texts(u"fileActionLabel"_s).value(1), u"Redeeming..."_s);
+        QCOMPARE(_w.item(u"ownFilePlay"_s), play.data());
+        QVERIFY(!play->isEnabled());
+        QCOMPARE(_w.items(u"ownFileRow"_s).size(), 4);
         // One file more in Season 1 makes it another folder: closed again.
         EntryServerMediaHits more = seriesHits();
         more.append(hit(u"Salon NAS"_s, u"/series/Twin Peaks/Season 1/Twin Peaks S01E03.mkv"_s));
