@@ -87,6 +87,8 @@ Page {
     }
 
     component EntrySheet: LibraryEntrySheet {
+        id: entrySheet
+
         controller: root.controller
         posterUrls: posterUrlStore
         reviewsSection: root.reviewsSection
@@ -94,7 +96,17 @@ Page {
         imagesPane: root.imagesPane
         videosPane: root.videosPane
         episodesPane: root.episodesPane ? root.episodesPane : episodesSection
+        ownFilesSection: entrySheet.model.ownFilesShown ? ownFilesCard : null
         onRateRequested: (entryId, myRating) => root.rateRequested(entryId, myRating)
+
+        Component {
+            id: ownFilesCard
+
+            LibraryEntryOwnFilesSection {
+                controller: entrySheet.controller
+                entry: entrySheet.entry
+            }
+        }
     }
 
     Component {
