@@ -33,6 +33,7 @@ ReelmondeApp::ReelmondeApp(AppConfig config, QObject *parent)
     _services.setSession(&_session);
     _services.setSplashBoot(&_splashBoot);
     _services.setUrlOpener(&_urlOpener);
+    _services.setLocalFileOpener(&_localFileOpener);
     connect(&_state, &AppState::currentUserChanged, &_session, &AppSession::notifySignInChanged);
 }
 

@@ -4,6 +4,7 @@
 #include "shell/app_navigation.h"
 #include "shell/app_router.h"
 #include "shell/app_session.h"
+#include "shell/desktop_local_file_opener.h"
 #include "shell/desktop_url_opener.h"
 #include "shell/language_provider.h"
 #include "shell/shell_services.h"
@@ -36,6 +37,8 @@ public:
     SplashBoot *splashBoot() { return &_splashBoot; }
     /// The link opener; a test program replaces its launch step before `start`.
     DesktopUrlOpener *urlOpener() { return &_urlOpener; }
+    /// The file opener; a test program replaces its launch step before `start`.
+    DesktopLocalFileOpener *localFileOpener() { return &_localFileOpener; }
     /// Null before `start`.
     QQmlApplicationEngine *engine() const { return _engine.get(); }
 
@@ -52,6 +55,7 @@ private:
     AppSession _session;
     SplashBoot _splashBoot;
     DesktopUrlOpener _urlOpener;
+    DesktopLocalFileOpener _localFileOpener;
     ShellServices _services;
     std::unique_ptr<AppRouter> _router;
     std::unique_ptr<AppNavigation> _navigation;

@@ -6,6 +6,7 @@
 #include "shell/language_provider.h"
 #include "shell/splash_boot.h"
 #include "shell/theme_provider.h"
+#include "shell/local_file_opener.h"
 #include "shell/url_opener.h"
 
 #include <QCoreApplication>
@@ -94,6 +95,16 @@ UrlOpener *ShellServices::urlOpener() const
 void ShellServices::setUrlOpener(UrlOpener *opener)
 {
     _urlOpener = opener;
+}
+
+LocalFileOpener *ShellServices::localFileOpener() const
+{
+    return _localFileOpener;
+}
+
+void ShellServices::setLocalFileOpener(LocalFileOpener *opener)
+{
+    _localFileOpener = opener;
 }
 
 void ShellServices::quitApplication() const

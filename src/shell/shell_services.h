@@ -14,6 +14,7 @@ class AppSession;
 class SplashBoot;
 class ThemeProvider;
 class UrlOpener;
+class LocalFileOpener;
 
 /// The application-wide objects the QML singletons of one engine stand for. One per engine, so each
 /// test builds its own; attached to the engine before QML is loaded.
@@ -36,6 +37,7 @@ public:
     AppSession *session() const;
     SplashBoot *splashBoot() const;
     UrlOpener *urlOpener() const;
+    LocalFileOpener *localFileOpener() const;
     void setRouter(AppRouter *router);
     void setNavigation(AppNavigation *navigation);
     void setTheme(ThemeProvider *theme);
@@ -43,6 +45,7 @@ public:
     void setSession(AppSession *session);
     void setSplashBoot(SplashBoot *boot);
     void setUrlOpener(UrlOpener *opener);
+    void setLocalFileOpener(LocalFileOpener *opener);
     /// Asks the platform to close the application (the home page's exit dialog); by default the
     /// event loop ends.
     void quitApplication() const;
@@ -57,5 +60,6 @@ private:
     QPointer<AppSession> _session;
     QPointer<SplashBoot> _splashBoot;
     QPointer<UrlOpener> _urlOpener;
+    QPointer<LocalFileOpener> _localFileOpener;
     std::function<void()> _quit;
 };

@@ -109,6 +109,10 @@ void TestProtocol::reportBeforeWindow()
         printLine(u"opened "_s + UrlOpener::modeName(mode) + u' ' + url.toString(QUrl::FullyEncoded));
         return true;
     };
+    _root->localFileOpener()->launch = [](const QUrl &fileUrl) {
+        printLine(u"opened-file "_s + fileUrl.toString(QUrl::FullyEncoded));
+        return true;
+    };
 }
 
 void TestProtocol::startWithWindow()

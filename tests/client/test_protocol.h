@@ -15,7 +15,8 @@ class ReelmondeApp;
 /// The line protocol through which the end-to-end tests drive the real client, as a member would. Reports
 /// go to standard output, one line each: "first-frame", "route <location>" on every route change,
 /// "dialog <reason>" for a stop dialog, "snack <error|success|plain> <message>" for a snack bar,
-/// "opened <mode> <url>" for a link handed to the desktop (which is not opened) and "file-dialog" when a page
+/// "opened <mode> <url>" for a link handed to the desktop (which is not opened), "opened-file <file url>" for a
+/// local file handed to the desktop (likewise not opened) and "file-dialog" when a page
 /// asks for a file (no dialog is shown; "pick" answers it). Commands come from standard
 /// input, one per line, and each answers with one line ("value …", or "hook-error …" when it cannot run):
 /// - "go <location>": navigates as a deep link would;

@@ -81,6 +81,7 @@ LibraryEntryNavigatorController::LibraryEntryNavigatorController(QObject *parent
         ensureCurrentEntryData();
         Q_EMIT currentChanged();
     });
+    _redeemer.setPageEntries([this] { return _pageEntries; });
     connect(&_listActions, &EntryListActions::busyChanged, this, &LibraryEntryNavigatorController::entryDataChanged);
     connect(&_cache, &EntryDataCache::entryChanged, this, [this](int entryId) {
         Q_EMIT entryDataChanged(entryId);

@@ -3,6 +3,7 @@
 #include "page/library/entry_data_cache.h"
 #include "page/library/entry_list_actions.h"
 #include "page/library/entry_pager.h"
+#include "page/library/library_entry_redeemer.h"
 #include "widget/ui_kit.h"
 
 #include <QObject>
@@ -48,6 +49,8 @@ class LibraryEntryNavigatorController : public QObject, public QQmlParserStatus
     Q_PROPERTY(EntryPager *pager READ pager CONSTANT FINAL)
     /// The member's list toggles and watches refresh, for the stats row.
     Q_PROPERTY(EntryListActions *listActions READ listActions CONSTANT FINAL)
+    /// The Play and Download redeems of the file rows, with their busy keys.
+    Q_PROPERTY(LibraryEntryRedeemer *redeemer READ redeemer CONSTANT FINAL)
     /// The current entry's effective id (0 when it has none): the one that loads and is shared.
     Q_PROPERTY(int currentEntryId READ currentEntryId NOTIFY currentChanged FINAL)
     /// The app bar's title.
@@ -101,6 +104,7 @@ public:
     EntryPager *pager() { return &_pager; }
     EntryDataCache *cache() { return &_cache; }
     EntryListActions *listActions() { return &_listActions; }
+    LibraryEntryRedeemer *redeemer() { return &_redeemer; }
     int currentEntryId() const { return _pager.currentEffectiveEntryId(); }
     QString title() const;
     bool currentDetailLoading() const { return _cache.detailLoading(currentEntryId()); }
@@ -123,6 +127,7 @@ public:
     {
         _kit = kit;
         _listActions.setUiKit(kit);
+        _redeemer.setUiKit(kit);
     }
     void setFrameScheduler(FrameScheduler scheduler) { _scheduler = std::move(scheduler); }
 
@@ -174,6 +179,7 @@ private:
     EntryPager _pager;
     EntryDataCache _cache;
     EntryListActions _listActions {&_cache};
+    LibraryEntryRedeemer _redeemer {&_cache, this};
     bool _started = false;
     bool _refreshing = false;
     int _detailRefreshVersion = 0;
