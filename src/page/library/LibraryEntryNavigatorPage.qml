@@ -87,6 +87,8 @@ Page {
     }
 
     component EntrySheet: LibraryEntrySheet {
+        id: entrySheet
+
         controller: root.controller
         posterUrls: posterUrlStore
         reviewsSection: root.reviewsSection
@@ -94,6 +96,11 @@ Page {
         imagesPane: root.imagesPane
         videosPane: root.videosPane
         episodesPane: root.episodesPane ? root.episodesPane : episodesSection
+        aporteCard: Component {
+            LibraryEntryAporteCard {
+                sheetModel: entrySheet.model
+            }
+        }
         onRateRequested: (entryId, myRating) => root.rateRequested(entryId, myRating)
     }
 

@@ -84,10 +84,23 @@ void LibraryEntryAporteCardModel::setSheet(LibraryEntrySheetModel *sheet)
     if (_sheet)
         disconnect(_sheet, nullptr, this, nullptr);
     _sheet = sheet;
-    if (_sheet)
+    disconnect(_controllerConnection);
+    if (_sheet) {
         connect(_sheet, &LibraryEntrySheetModel::changed, this, &LibraryEntryAporteCardModel::rebuild);
-    rebuild();
+        connect(_sheet, &LibraryEntrySheetModel::controllerChanged, this,
+                &LibraryEntryAporteCardModel::followController);
+    }
+    followController();
     Q_EMIT sheetChanged();
+}
+
+void LibraryEntryAporteCardModel::followController()
+{
+    disconnect(_controllerConnection);
+    if (LibraryEntryNavigatorController *controller = _sheet ? _sheet->controller() : nullptr)
+        _controllerConnection = connect(controller->redeemer(), &LibraryEntryRedeemer::busyKeysChanged, this,
+                                        &LibraryEntryAporteCardModel::rebuild);
+    rebuild();
 }
 
 int LibraryEntryAporteCardModel::entryId() const
@@ -225,7 +238,7 @@ void LibraryEntryAporteCardModel::rebuild()
                                                 .onlineAllowed = flagOf(access, u"tickets_ok_online"_s),
                                                 .downloadPrice = textOf(aporte, u"tickets_descarga"_s),
                                                 .onlinePrice = textOf(aporte, u"tickets_online"_s),
-                                                .busyKeys = {},
+                                                .busyKeys = busyKeys(),
                                                 .progressKeys = {}};
         for (const LibraryEntryAporteFiles::Group &group : LibraryEntryAporteFiles::groupItems(items)) {
             const QList<QVariantMap> sorted = LibraryEntryAporteFiles::sortedGroupItems(group.items);
@@ -237,6 +250,13 @@ void LibraryEntryAporteCardModel::rebuild()
         }
     }
     Q_EMIT changed();
+}
+
+QSet<QString> LibraryEntryAporteCardModel::busyKeys() const
+{
+    const QStringList keys
+        = _sheet && _sheet->controller() ? _sheet->controller()->redeemer()->busyKeys() : QStringList();
+    return {keys.cbegin(), keys.cend()};
 }
 
 const LibraryEntryAporteRow *LibraryEntryAporteCardModel::rowAt(int group, int row) const
@@ -268,8 +288,8 @@ void LibraryEntryAporteCardModel::press(const LibraryEntryRedeemButtonState &but
             snackBars->showCustomSnackBar(*button.refusal, -1, context);
         return;
     }
-    // REDEEM: handed to the page's redeemer.
-    Q_UNUSED(request);
+    if (_sheet && _sheet->controller())
+        _sheet->controller()->redeemer()->redeemAndOpen(request, context);
 }
 
 void LibraryEntryAporteCardModel::showInfo(int group, int row, QQuickItem *context)
@@ -283,6 +303,18 @@ void LibraryEntryAporteCardModel::showInfo(int group, int row, QQuickItem *conte
         .path = found->fileName, .vintoriumEntryId = entryId(), .vintoriumFileName = found->fileName};
     MediaInfoSheet::show(sheets, buildMediaInfoRowsForFile(std::move(request)),
                          LibraryEntryAporteFiles::shortName(found->fileName));
+}
+
+bool LibraryEntryAporteCardModel::groupExpanded(const QString &tileKey, bool initially) const
+{
+    return _expandedByKey.value(tileKey, initially);
+}
+
+void LibraryEntryAporteCardModel::setGroupExpanded(const QString &tileKey, bool expanded)
+{
+    _expandedByKey.insert(tileKey, expanded);
+    ++_expansionRevision;
+    Q_EMIT expansionChanged();
 }
 
 void LibraryEntryAporteCardModel::showRedeemers(const QString &mode, QQuickItem *context)

@@ -3,6 +3,7 @@
 #include "page/library/library_entry_aporte_row.h"
 #include "page/library/library_entry_sheet_model.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -45,6 +46,8 @@ class LibraryEntryAporteCardModel : public QObject
     Q_PROPERTY(QString accessMessage READ accessMessage NOTIFY changed FINAL)
     /// The load's failure, unless the sheet's network notice tells it.
     Q_PROPERTY(QString loadError READ loadError NOTIFY changed FINAL)
+    /// Raised whenever a group is opened or closed.
+    Q_PROPERTY(int expansionRevision READ expansionRevision NOTIFY expansionChanged FINAL)
 
 public:
     explicit LibraryEntryAporteCardModel(QObject *parent = nullptr);
@@ -73,18 +76,27 @@ public:
     Q_INVOKABLE void download(int group, int row, QQuickItem *context);
     /// The media information of a row's file.
     Q_INVOKABLE void showInfo(int group, int row, QQuickItem *context);
+    /// Whether the group tile of `tileKey` is open: as the member left it, else `initially`.
+    Q_INVOKABLE bool groupExpanded(const QString &tileKey, bool initially) const;
+    Q_INVOKABLE void setGroupExpanded(const QString &tileKey, bool expanded);
+    int expansionRevision() const { return _expansionRevision; }
+
     /// The sheet of the members who redeemed the contribution: "download" or "online".
     Q_INVOKABLE void showRedeemers(const QString &mode, QQuickItem *context);
 
 Q_SIGNALS:
     void sheetChanged();
     void changed();
+    void expansionChanged();
 
 private:
     /// The kit of the card's engine; null outside QML.
     UiKit *kit() const;
     QVariantMap record() const;
+    /// Follows the busy keys of the sheet's controller.
+    void followController();
     void rebuild();
+    QSet<QString> busyKeys() const;
     const LibraryEntryAporteRow *rowAt(int group, int row) const;
     void press(const LibraryEntryRedeemButtonState &button, const LibraryEntryRedeemRequest &request,
                QQuickItem *context);
@@ -93,4 +105,7 @@ private:
     QMetaObject::Connection _controllerConnection;
     QList<QString> _groupNames;
     QList<QList<LibraryEntryAporteRow>> _rows;
+    /// The tiles the member opened or closed, by key.
+    QHash<QString, bool> _expandedByKey;
+    int _expansionRevision = 0;
 };
