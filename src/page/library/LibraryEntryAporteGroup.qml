@@ -24,33 +24,14 @@ ColumnLayout {
     objectName: "libraryAporteGroup"
     spacing: 10
 
-    component FileRows: Repeater {
-        model: root.group.rows
-
-        delegate: LibraryEntryAporteFileRow {
-            required property var modelData
-            required property int index
-
-            Layout.fillWidth: true
-            row: modelData
-            rowIndex: index
-            groupIndex: root.groupIndex
-            card: root.card
-        }
-    }
-
-    FileRows {
-        model: root.named ? [] : root.group.rows
-    }
-
+    // A named group is a card with a header; the rows of a nameless one stand on the card's own ground.
     Rectangle {
-        objectName: "libraryAporteGroupTile"
+        objectName: root.named ? "libraryAporteGroupTile" : "libraryAporteLooseFiles"
         Layout.fillWidth: true
-        visible: root.named
         implicitHeight: tileColumn.implicitHeight
         radius: 10
-        color: Theme.cardColor
-        border.width: 1
+        color: root.named ? Theme.surfaceContainerHighest : "transparent"
+        border.width: root.named ? 1 : 0
         border.color: Theme.cardBorderColor
 
         ColumnLayout {
@@ -63,6 +44,7 @@ ColumnLayout {
                 objectName: "libraryAporteGroupHeader"
                 Layout.fillWidth: true
                 implicitHeight: 48
+                visible: root.named
 
                 TapHandler {
                     onTapped: root.card.setGroupExpanded(root.group.tileKey, !root.expanded)
@@ -105,14 +87,25 @@ ColumnLayout {
 
             ColumnLayout {
                 Layout.fillWidth: true
-                Layout.leftMargin: 16
-                Layout.rightMargin: 16
-                Layout.bottomMargin: 14
-                visible: root.expanded
+                Layout.leftMargin: root.named ? 16 : 0
+                Layout.rightMargin: root.named ? 16 : 0
+                Layout.bottomMargin: root.named ? 14 : 0
+                visible: !root.named || root.expanded
                 spacing: 12
 
-                FileRows {
-                    model: root.named && root.expanded ? root.group.rows : []
+                Repeater {
+                    model: !root.named || root.expanded ? root.group.rows : []
+
+                    delegate: LibraryEntryAporteFileRow {
+                        required property var modelData
+                        required property int index
+
+                        Layout.fillWidth: true
+                        row: modelData
+                        rowIndex: index
+                        groupIndex: root.groupIndex
+                        card: root.card
+                    }
                 }
             }
         }

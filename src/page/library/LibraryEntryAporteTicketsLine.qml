@@ -1,4 +1,5 @@
 import QtQuick
+import Reelmonde.I18n
 import Reelmonde.Widgets
 
 /// "Your tickets: 120": the balance grows from 88 % to its size and turns from the primary to the
