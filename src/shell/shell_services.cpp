@@ -4,9 +4,9 @@
 #include "shell/app_router.h"
 #include "shell/app_session.h"
 #include "shell/language_provider.h"
+#include "shell/local_file_opener.h"
 #include "shell/splash_boot.h"
 #include "shell/theme_provider.h"
-#include "shell/local_file_opener.h"
 #include "shell/url_opener.h"
 
 #include <QCoreApplication>

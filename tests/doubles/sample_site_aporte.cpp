@@ -65,6 +65,8 @@ ScriptedResponse SampleSiteAporte::aporteAnswer(const RecordedRequest &request) 
     if (!member)
         return SampleSite::notSignedIn();
     const int entryId = request.path.section(u'/', -2, -2).toInt();
+    if (forbiddenEntryIds.contains(entryId))
+        return forbidden();
     if (entryId == seriesEntryId)
         return seriesAporte(*member);
     if (entryId == rankedFilmId || entryId == pricedFilmId)
@@ -76,11 +78,12 @@ ScriptedResponse SampleSiteAporte::seriesAporte(const SampleSite::Member &member
 {
     QVariantList items;
     for (const Episode &episode : std::as_const(episodes)) {
-        items.append(SampleSite::object({{u"file_name"_s, episode.fileName},
-                                         {u"label"_s, episode.label},
-                                         {u"group_name"_s, u"Season 1"_s},
-                                         {u"already_online"_s, playedOnline.contains({member.id, episode.fileName})},
-                                         {u"already_downloaded"_s, false}}));
+        items.append(
+            SampleSite::object({{u"file_name"_s, episode.fileName},
+                                {u"label"_s, episode.label},
+                                {u"group_name"_s, u"Season 1"_s},
+                                {u"already_online"_s, playedOnline.contains({member.id, episode.fileName})},
+                                {u"already_downloaded"_s, downloaded.contains({member.id, episode.fileName})}}));
     }
     const OrderedJsonObject aporte {
         {u"calidad"_s, u"HD"_s},
@@ -92,11 +95,14 @@ ScriptedResponse SampleSiteAporte::seriesAporte(const SampleSite::Member &member
         {u"content_redeem_counts"_s, SampleSite::object({{u"download_users"_s, 3}, {u"online_users"_s, 17}})},
         {u"tickets_descarga"_s, QString::number(downloadPrice)},
         {u"tickets_online"_s, QString::number(onlinePrice)}};
-    const OrderedJsonObject access {{u"rank_ok"_s, true},
-                                    {u"tickets_ok_download"_s, member.ticketsCurrent >= downloadPrice},
-                                    {u"tickets_ok_online"_s, member.ticketsCurrent >= onlinePrice},
-                                    {u"user_rank_slug"_s, member.rankSlug},
-                                    {u"user_tickets"_s, QString::number(member.ticketsCurrent)}};
+    const OrderedJsonObject access {
+        {u"rank_ok"_s, true},
+        {u"tickets_ok_download"_s, member.ticketsCurrent >= downloadPrice},
+        {u"tickets_ok_online"_s, member.ticketsCurrent >= onlinePrice},
+        {u"user_rank_slug"_s, member.rankSlug},
+        {u"user_tickets"_s, QString::number(member.ticketsCurrent)},
+        {u"user_folder_download_media_urls"_s, userFolderDownloadMediaUrls.value(member.id)},
+        {u"user_folder_online_media_urls"_s, userFolderOnlineMediaUrls.value(member.id)}};
     const OrderedJsonObject entryAporte {{u"aporte"_s, SampleSite::object(aporte)},
                                          {u"author"_s, SampleSite::object({{u"display_name"_s, u"Movie Goer"_s}})},
                                          {u"access"_s, SampleSite::object(access)},
@@ -104,7 +110,7 @@ ScriptedResponse SampleSiteAporte::seriesAporte(const SampleSite::Member &member
     return SampleSite::ok({{u"entry_aporte"_s, SampleSite::object(entryAporte)}});
 }
 
-ScriptedResponse SampleSiteAporte::filmAporte(int entryId, const SampleSite::Member &member)
+ScriptedResponse SampleSiteAporte::filmAporte(int entryId, const SampleSite::Member &member) const
 {
     // 101 needs the rank "leyenda"; 102 costs more tickets than the first member has, and the site lists no
     // files to a member who cannot redeem them.
@@ -138,7 +144,9 @@ ScriptedResponse SampleSiteAporte::filmAporte(int entryId, const SampleSite::Mem
                               {u"tickets_ok_download"_s, ticketsOk},
                               {u"tickets_ok_online"_s, member.ticketsCurrent >= price / 2},
                               {u"user_rank_slug"_s, member.rankSlug},
-                              {u"user_tickets"_s, QString::number(member.ticketsCurrent)}};
+                              {u"user_tickets"_s, QString::number(member.ticketsCurrent)},
+                              {u"user_folder_download_media_urls"_s, userFolderDownloadMediaUrls.value(member.id)},
+                              {u"user_folder_online_media_urls"_s, userFolderOnlineMediaUrls.value(member.id)}};
     if (!rankOk)
         access.insert(u"message_code"_s, u"library_aporte_forbidden_rank"_s);
     else if (!ticketsOk)
@@ -153,7 +161,7 @@ ScriptedResponse SampleSiteAporte::filmAporte(int entryId, const SampleSite::Mem
 
 ScriptedResponse SampleSiteAporte::redeem(int memberId, int entryId, const QByteArray &body)
 {
-    if (entryId != seriesEntryId)
+    if (forbiddenEntryIds.contains(entryId))
         return forbidden();
     if (nextRedeemAnswer) {
         const ScriptedResponse answer = *nextRedeemAnswer;
@@ -162,22 +170,22 @@ ScriptedResponse SampleSiteAporte::redeem(int memberId, int entryId, const QByte
     }
     const QJsonObject request = QJsonDocument::fromJson(body).object();
     const QString mode = request.value(u"mode"_s).toString();
+    if (mode != u"ON" && mode != u"DD")
+        return ScriptedResponse::error(400, "rest_invalid_param", "Modo no válido");
+    if (request.value(u"source"_s).toString() == u"user_folder")
+        return redeemOwnFile(memberId, mode, request);
+    if (entryId != seriesEntryId)
+        return forbidden();
     const QString fileName = request.value(u"file_name"_s).toString();
     const auto episode = std::find_if(episodes.cbegin(), episodes.cend(),
                                       [&fileName](const Episode &e) { return e.fileName == fileName; });
     if (episode == episodes.cend())
         return ScriptedResponse::error(404, "library_aporte_file_not_found", "Archivo no encontrado");
-    if (mode != u"ON" && mode != u"DD")
-        return ScriptedResponse::error(400, "rest_invalid_param", "Modo no válido");
-    const bool free = mode == u"ON" && playedOnline.contains({memberId, fileName});
-    const int price = free ? 0 : (mode == u"ON" ? onlinePrice : downloadPrice);
-    const auto member = std::find_if(_site.members.begin(), _site.members.end(),
-                                     [memberId](const SampleSite::Member &m) { return m.id == memberId; });
-    if (member->ticketsCurrent < price)
+    QSet<QPair<int, QString>> &redeemed = mode == u"ON" ? playedOnline : downloaded;
+    const int price = redeemed.contains({memberId, fileName}) ? 0 : (mode == u"ON" ? onlinePrice : downloadPrice);
+    if (!charge(memberId, price))
         return ScriptedResponse::error(403, "library_aporte_not_enough_tickets", "No tienes tickets suficientes");
-    member->ticketsCurrent -= price;
-    if (mode == u"ON")
-        playedOnline.insert({memberId, fileName});
+    redeemed.insert({memberId, fileName});
     _servers.home.acceptToken(playToken(memberId));
     const QString url = _servers.home.url(MediaServerDouble::Address::Lan) + u"/api/v1/stream?"_s
         + formQuery({{u"path"_s, serverPath(fileName)}, {u"token"_s, playToken(memberId)}});
@@ -186,4 +194,32 @@ ScriptedResponse SampleSiteAporte::redeem(int memberId, int entryId, const QByte
                            {u"spent_tickets"_s, price},
                            {u"file_name"_s, fileName},
                            {u"label"_s, episode->label}});
+}
+
+ScriptedResponse SampleSiteAporte::redeemOwnFile(int memberId, const QString &mode, const QJsonObject &request)
+{
+    const QString mediaUrl = request.value(u"media_url"_s).toString().trimmed();
+    if (mediaUrl.isEmpty())
+        return ScriptedResponse::error(400, "rest_invalid_param", "Falta media_url");
+    QStringList &redeemed = (mode == u"ON" ? userFolderOnlineMediaUrls : userFolderDownloadMediaUrls)[memberId];
+    const int price = redeemed.contains(mediaUrl) ? 0 : (mode == u"ON" ? onlinePrice : downloadPrice);
+    if (!charge(memberId, price))
+        return ScriptedResponse::error(403, "library_aporte_not_enough_tickets", "No tienes tickets suficientes");
+    if (!redeemed.contains(mediaUrl))
+        redeemed.append(mediaUrl);
+    return SampleSite::ok({{u"mode"_s, mode},
+                           {u"media_url"_s, mediaUrl},
+                           {u"spent_tickets"_s, price},
+                           {u"file_name"_s, request.value(u"file_name"_s).toString()},
+                           {u"label"_s, request.value(u"label"_s).toString()}});
+}
+
+bool SampleSiteAporte::charge(int memberId, int price)
+{
+    const auto member = std::find_if(_site.members.begin(), _site.members.end(),
+                                     [memberId](const SampleSite::Member &m) { return m.id == memberId; });
+    if (member == _site.members.end() || member->ticketsCurrent < price)
+        return false;
+    member->ticketsCurrent -= price;
+    return true;
 }

@@ -25,16 +25,16 @@ Item {
     component RowButtons: Flow {
         spacing: 8
 
-        LibraryEntryRedeemButton {
+        LibraryEntryFileActionButton {
             objectName: "libraryAporteDownload"
-            state: root.row.download
-            actionIcon: "download_circle"
+            fileAction: root.row.download
+            iconName: "download_circle"
             onClicked: root.card.download(root.groupIndex, root.rowIndex, this)
         }
-        LibraryEntryRedeemButton {
+        LibraryEntryFileActionButton {
             objectName: "libraryAportePlay"
-            state: root.row.play
-            actionIcon: "circle_play"
+            fileAction: root.row.play
+            iconName: "circle_play"
             onClicked: root.card.play(root.groupIndex, root.rowIndex, this)
         }
         AppButton {

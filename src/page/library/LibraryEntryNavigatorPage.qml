@@ -101,7 +101,17 @@ Page {
                 sheetModel: entrySheet.model
             }
         }
+        ownFilesSection: entrySheet.model.ownFilesShown ? ownFilesCard : null
         onRateRequested: (entryId, myRating) => root.rateRequested(entryId, myRating)
+
+        Component {
+            id: ownFilesCard
+
+            LibraryEntryOwnFilesSection {
+                controller: entrySheet.controller
+                entry: entrySheet.entry
+            }
+        }
     }
 
     Component {

@@ -77,7 +77,6 @@ void EntryDataCache::loadSecondaryEntryData(int entryId)
         qCDebug(lcLibrary).noquote() << u"[library][aporte] loading aporte for entryId="_s + QString::number(entryId);
         loadEntryAporte(entryId);
     }
-    // The media-server search joins here with the member's files.
 }
 
 void EntryDataCache::loadEntryDetail(int entryId, Done done)
@@ -117,12 +116,14 @@ void EntryDataCache::applyDetail(int entryId, const QVariantMap &result)
         Q_EMIT entryChanged(entryId);
         return;
     }
+    const bool hadDetail = hasDetail(entryId);
+    const QVariantMap previous = _detailByEntry.value(entryId);
     const QVariant entry = result.value(u"entry"_s);
     _detailByEntry.insert(entryId, entry.typeId() == QMetaType::QVariantMap ? entry.toMap() : QVariantMap());
     if (const std::optional<EntryListStats> stats = entryListStatsFromDetail(entryId, _detailByEntry.value(entryId)))
         applyEntryListStats(entryId, *stats);
-    // The media-server search of the member's files is started from here once it joins.
     Q_EMIT entryChanged(entryId);
+    Q_EMIT detailLoaded(entryId, hadDetail ? std::optional<QVariantMap>(previous) : std::nullopt);
 }
 
 void EntryDataCache::loadEntryUserLists(int entryId, Done done)
@@ -199,6 +200,7 @@ void EntryDataCache::loadEntryAporte(int entryId, Done done)
                 const QVariant aporte = result.value(u"entryAporte"_s);
                 _aporteByEntry.insert(entryId,
                                       aporte.typeId() == QMetaType::QVariantMap ? aporte.toMap() : QVariantMap());
+                Q_EMIT aporteLoaded(entryId);
             } else {
                 const QString code = result.value(u"code"_s).toString();
                 const QString message = result.value(u"errorMessage"_s).toString();

@@ -89,6 +89,10 @@ public:
 Q_SIGNALS:
     /// Something cached or running for the entry changed.
     void entryChanged(int entryId);
+    /// A detail request succeeded; `previous` is the detail it replaced, none when there was none.
+    void detailLoaded(int entryId, const std::optional<QVariantMap> &previous);
+    /// A contribution request succeeded.
+    void aporteLoaded(int entryId);
 
 private:
     void applyDetail(int entryId, const QVariantMap &result);

@@ -7,7 +7,6 @@
 #include "page/library/entry_data_cache.h"
 #include "page/library/library_entry_aporte_files.h"
 #include "page/library/library_entry_media_texts.h"
-#include "utils/library_entry_viewer_title.h"
 #include "widget/library_entry_content_redeemers_sheet.h"
 #include "widget/media_info_rows_builder.h"
 #include "widget/media_info_sheet.h"
@@ -97,9 +96,15 @@ void LibraryEntryAporteCardModel::setSheet(LibraryEntrySheetModel *sheet)
 void LibraryEntryAporteCardModel::followController()
 {
     disconnect(_controllerConnection);
-    if (LibraryEntryNavigatorController *controller = _sheet ? _sheet->controller() : nullptr)
+    disconnect(_resumeConnection);
+    if (LibraryEntryNavigatorController *controller = _sheet ? _sheet->controller() : nullptr) {
         _controllerConnection = connect(controller->redeemer(), &LibraryEntryRedeemer::busyKeysChanged, this,
                                         &LibraryEntryAporteCardModel::rebuild);
+        // "Continue" follows the member's unfinished resume points.
+        _resumeConnection = connect(controller->serverSearch(), &LibraryEntryServerSearch::resumeSetsChanged, this,
+                                    &LibraryEntryAporteCardModel::rebuild);
+        controller->serverSearch()->ensurePlaybackProgressLoaded();
+    }
     rebuild();
 }
 
@@ -220,26 +225,26 @@ void LibraryEntryAporteCardModel::rebuild()
     if (!items.isEmpty()) {
         const QVariantMap aporte = mapOf(data.value(u"aporte"_s));
         const QVariantMap access = mapOf(data.value(u"access"_s));
-        const std::optional<LibraryEntry> card = _sheet ? cardOf(_sheet->entry()) : std::nullopt;
-        const QVariantMap detail = _sheet ? _sheet->detail() : QVariantMap();
-        LibraryEntryAporteRow::Context context {.entryId = entryId(),
-                                                .contentType = card && !card->contentType.trimmed().isEmpty()
-                                                    ? card->contentType.trimmed()
-                                                    : LibraryEntryMediaTexts::safeText(detail.value(u"content_type"_s)),
-                                                .displayTitle
-                                                = libraryEntryViewerDisplayTitle(card.value_or(LibraryEntry()), detail,
-                                                                                 u"#"_s + QString::number(entryId())),
-                                                .thumbnailUrl = card && !card->thumbnailUrl.trimmed().isEmpty()
-                                                    ? std::optional(card->thumbnailUrl.trimmed())
-                                                    : std::nullopt,
-                                                .allItems = items,
-                                                .rankOk = flagOf(access, u"rank_ok"_s),
-                                                .downloadAllowed = flagOf(access, u"tickets_ok_download"_s),
-                                                .onlineAllowed = flagOf(access, u"tickets_ok_online"_s),
-                                                .downloadPrice = textOf(aporte, u"tickets_descarga"_s),
-                                                .onlinePrice = textOf(aporte, u"tickets_online"_s),
-                                                .busyKeys = busyKeys(),
-                                                .progressKeys = {}};
+        LibraryEntryNavigatorController *controller = _sheet->controller();
+        const std::optional<LibraryEntry> card = cardOf(_sheet->entry());
+        const QVariantMap detail = _sheet->detail();
+        LibraryEntryAporteRow::Context context;
+        context.entryId = entryId();
+        context.contentType = card && !card->contentType.trimmed().isEmpty()
+            ? card->contentType.trimmed()
+            : LibraryEntryMediaTexts::safeText(detail.value(u"content_type"_s));
+        context.displayTitle = LibraryEntryMediaTexts::displayTitle(card.value_or(LibraryEntry()), detail,
+                                                                    controller->pager()->fallbackInitialTitle());
+        if (card && !card->thumbnailUrl.trimmed().isEmpty())
+            context.thumbnailUrl = card->thumbnailUrl.trimmed();
+        context.allItems = items;
+        context.rankOk = flagOf(access, u"rank_ok"_s);
+        context.downloadAllowed = flagOf(access, u"tickets_ok_download"_s);
+        context.onlineAllowed = flagOf(access, u"tickets_ok_online"_s);
+        context.downloadPrice = textOf(aporte, u"tickets_descarga"_s);
+        context.onlinePrice = textOf(aporte, u"tickets_online"_s);
+        context.busyKeys = busyKeys();
+        context.progressKeys = controller->serverSearch()->activePlaybackProgressKeys();
         for (const LibraryEntryAporteFiles::Group &group : LibraryEntryAporteFiles::groupItems(items)) {
             const QList<QVariantMap> sorted = LibraryEntryAporteFiles::sortedGroupItems(group.items);
             QList<LibraryEntryAporteRow> rows;
@@ -278,14 +283,14 @@ void LibraryEntryAporteCardModel::download(int group, int row, QQuickItem *conte
         press(found->download, found->downloadRequest, context);
 }
 
-void LibraryEntryAporteCardModel::press(const LibraryEntryRedeemButtonState &button,
-                                        const LibraryEntryRedeemRequest &request, QQuickItem *context)
+void LibraryEntryAporteCardModel::press(const LibraryEntryFileAction &button, const LibraryEntryRedeemRequest &request,
+                                        QQuickItem *context)
 {
     if (!button.enabled)
         return;
-    if (button.refusal) {
+    if (!button.refusal.isEmpty()) {
         if (UiKit *snackBars = kit())
-            snackBars->showCustomSnackBar(*button.refusal, -1, context);
+            snackBars->showCustomSnackBar(button.refusal, -1, context);
         return;
     }
     if (_sheet && _sheet->controller())

@@ -98,11 +98,11 @@ private:
     void rebuild();
     QSet<QString> busyKeys() const;
     const LibraryEntryAporteRow *rowAt(int group, int row) const;
-    void press(const LibraryEntryRedeemButtonState &button, const LibraryEntryRedeemRequest &request,
-               QQuickItem *context);
+    void press(const LibraryEntryFileAction &button, const LibraryEntryRedeemRequest &request, QQuickItem *context);
 
     QPointer<LibraryEntrySheetModel> _sheet;
     QMetaObject::Connection _controllerConnection;
+    QMetaObject::Connection _resumeConnection;
     QList<QString> _groupNames;
     QList<QList<LibraryEntryAporteRow>> _rows;
     /// The tiles the member opened or closed, by key.

@@ -2,6 +2,7 @@
 
 #include "generated/s.h"
 #include "page/library/entry_data_cache.h"
+#include "page/library/library_entry_file_names.h"
 #include "page/library/library_entry_media_texts.h"
 #include "utils/series_episode_playlist_builder.h"
 #include "utils/series_episode_refs.h"
@@ -60,22 +61,8 @@ QString LibraryEntryAporteFiles::playbackRef(const std::optional<QString> &episo
 {
     if (episodeRef && !episodeRef->trimmed().isEmpty())
         return episodeRef->trimmed();
-    const QString compact = compactFileName(fileName).trimmed();
+    const QString compact = LibraryEntryFileNames::compactFileNameForUi(fileName).trimmed();
     return compact.size() > playbackRefLimit ? compact.right(playbackRefLimit) : compact;
-}
-
-QString LibraryEntryAporteFiles::compactFileName(const QString &name)
-{
-    const QString trimmed = name.trimmed();
-    qsizetype cut = -1;
-    for (const QChar mark : {u'.', u'#', u'['}) {
-        // A mark that opens the name does not count, nor does a later one of its kind.
-        const qsizetype at = trimmed.indexOf(mark);
-        if (at > 0 && (cut < 0 || at < cut))
-            cut = at;
-    }
-    const QString compact = cut > 0 ? trimmed.left(cut).trimmed() : trimmed;
-    return compact.isEmpty() ? trimmed : compact;
 }
 
 QString LibraryEntryAporteFiles::shortName(const QString &fileName)
@@ -83,7 +70,7 @@ QString LibraryEntryAporteFiles::shortName(const QString &fileName)
     // The folder is the group's tile already: the row names the file itself.
     QString lastPart = fileName.trimmed();
     lastPart.replace(u'\\', u'/');
-    return compactFileName(lastPart.mid(lastPart.lastIndexOf(u'/') + 1));
+    return LibraryEntryFileNames::compactFileNameForUi(lastPart.mid(lastPart.lastIndexOf(u'/') + 1));
 }
 
 QString LibraryEntryAporteFiles::shownName(const std::optional<QString> &episodeRef, const QString &fileName)

@@ -35,9 +35,6 @@ public:
     /// The reference sent with a redeem and keying the resume point: the episode reference, else the short
     /// name (its last 96 characters when longer).
     static QString playbackRef(const std::optional<QString> &episodeRef, const QString &fileName);
-    /// The name cut before its first ".", "#" or "[" that is not its first character ("The Film [1080p].mkv"
-    /// gives "The Film"); the trimmed name when nothing is left.
-    static QString compactFileName(const QString &name);
     /// The compact form of the file's last path part: its name on the card (the folder is the group's).
     static QString shortName(const QString &fileName);
     /// The episode reference, " · " and the short name of the file's last path part; the short name alone

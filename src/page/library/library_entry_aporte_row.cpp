@@ -14,46 +14,19 @@ bool exactlyTrue(const QVariant &value)
     return value.typeId() == QMetaType::Bool && value.toBool();
 }
 
-struct ButtonTexts
+// The shared file action, refused first by the rank: below it neither an earlier redeem nor tickets help.
+LibraryEntryFileAction fileAction(LibraryEntryFileAction::Inputs inputs, bool rankOk)
 {
-    QString word;
-    QString redeemedBefore;
-};
-
-LibraryEntryRedeemButtonState buttonState(const ButtonTexts &texts, bool rankOk, bool allowed, bool before,
-                                          const QString &price, bool busy, bool hasFile)
-{
-    LibraryEntryRedeemButtonState state;
-    state.refusal = LibraryEntryAporteFiles::refusal(rankOk, allowed, before);
-    state.allowed = !state.refusal;
-    state.busy = busy;
-    state.label = busy ? S::current()->redeemingLabel() : texts.word;
-    state.free = before;
-    if (before) {
-        state.secondLine = S::current()->libraryContentFreeLabel();
-    } else if (!price.isEmpty()) {
-        state.secondLine = price;
-        state.ticketPrice = true;
+    LibraryEntryFileAction action = LibraryEntryFileAction::from(inputs);
+    if (!rankOk) {
+        action.refusal = S::current()->libraryAporteNotEnoughRank();
+        action.tooltip = action.refusal;
+        action.opaque = false;
     }
-    if (state.refusal)
-        state.tooltip = *state.refusal;
-    else if (before)
-        state.tooltip = texts.redeemedBefore;
-    else if (!price.isEmpty())
-        state.tooltip = state.label + u" ("_s + price + u" tickets)"_s;
-    else
-        state.tooltip = state.label;
-    state.enabled = hasFile && !busy;
-    return state;
+    return action;
 }
 
 } // namespace
-
-QString LibraryEntryAporteRow::playbackProgressKey(int entryId, const QString &reference)
-{
-    const QString trimmed = reference.trimmed();
-    return trimmed.isEmpty() ? QString::number(entryId) : QString::number(entryId) + u'_' + trimmed;
-}
 
 LibraryEntryAporteRow LibraryEntryAporteRow::build(const Context &context, const QVariantMap &item,
                                                    const QList<QVariantMap> &sortedGroup)
@@ -67,21 +40,33 @@ LibraryEntryAporteRow LibraryEntryAporteRow::build(const Context &context, const
     row.playbackRef = LibraryEntryAporteFiles::playbackRef(row.episodeRef, row.fileName);
     row.shownName = LibraryEntryAporteFiles::shownName(row.episodeRef, row.fileName);
     row.showsName = context.allItems.size() > 1;
-    row.inProgress = context.progressKeys.contains(playbackProgressKey(context.entryId, row.playbackRef));
+    row.inProgress = context.progressKeys.contains(
+        LibraryEntryMediaTexts::playbackProgressKeyFor(context.entryId, row.playbackRef));
     row.infoEnabled = !row.fileName.isEmpty();
 
     const QString source = LibraryEntryRedeemRequest::sourceAporteVintorium.toString();
     const auto keyFor = [&](QStringView mode) {
         return LibraryEntryRedeemRequest::redeemUiKey(row.fileName, mode.toString(), context.entryId, source);
     };
-    const bool hasFile = !row.fileName.isEmpty();
-    row.play = buttonState({row.inProgress ? S::current()->continueWatchingContinue() : S::current()->playLabel(),
-                            S::current()->libraryAporteAlreadyPlayed()},
-                           context.rankOk, context.onlineAllowed, playedBefore, context.onlinePrice,
-                           context.busyKeys.contains(keyFor(LibraryEntryRedeemRequest::online)), hasFile);
-    row.download = buttonState({S::current()->downloadLabel(), S::current()->libraryAporteAlreadyDownloaded()},
-                               context.rankOk, context.downloadAllowed, downloadedBefore, context.downloadPrice,
-                               context.busyKeys.contains(keyFor(LibraryEntryRedeemRequest::download)), hasFile);
+    const bool blocked = row.fileName.isEmpty();
+    row.play = fileAction({.word = S::current()->playLabel(),
+                           .resumeWord = S::current()->continueWatchingContinue(),
+                           .busy = context.busyKeys.contains(keyFor(LibraryEntryRedeemRequest::online)),
+                           .inProgress = row.inProgress,
+                           .before = playedBefore,
+                           .allowed = context.onlineAllowed,
+                           .price = context.onlinePrice,
+                           .beforeTooltip = S::current()->libraryAporteAlreadyPlayed(),
+                           .blocked = blocked},
+                          context.rankOk);
+    row.download = fileAction({.word = S::current()->downloadLabel(),
+                               .busy = context.busyKeys.contains(keyFor(LibraryEntryRedeemRequest::download)),
+                               .before = downloadedBefore,
+                               .allowed = context.downloadAllowed,
+                               .price = context.downloadPrice,
+                               .beforeTooltip = S::current()->libraryAporteAlreadyDownloaded(),
+                               .blocked = blocked},
+                              context.rankOk);
 
     LibraryEntryRedeemRequest request;
     if (!row.playbackRef.isEmpty())
@@ -111,6 +96,6 @@ LibraryEntryAporteRow LibraryEntryAporteRow::build(const Context &context, const
 
 QVariantMap LibraryEntryAporteRow::toVariant() const
 {
-    return {{u"fileName"_s, fileName},     {u"shownName"_s, shownName},           {u"showsName"_s, showsName},
-            {u"play"_s, play.toVariant()}, {u"download"_s, download.toVariant()}, {u"infoEnabled"_s, infoEnabled}};
+    return {{u"fileName"_s, fileName}, {u"shownName"_s, shownName},       {u"showsName"_s, showsName},
+            {u"play"_s, play.toMap()}, {u"download"_s, download.toMap()}, {u"infoEnabled"_s, infoEnabled}};
 }

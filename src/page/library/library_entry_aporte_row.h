@@ -1,6 +1,6 @@
 #pragma once
 
-#include "page/library/library_entry_redeem_button_state.h"
+#include "page/library/library_entry_file_action.h"
 #include "page/library/library_entry_redeem_request.h"
 #include "utils/series_episode_playlist.h"
 
@@ -41,9 +41,6 @@ public:
     static LibraryEntryAporteRow build(const Context &context, const QVariantMap &item,
                                        const QList<QVariantMap> &sortedGroup);
 
-    /// The resume key of an entry and a reference: the id, and "_" and the reference when there is one.
-    static QString playbackProgressKey(int entryId, const QString &reference);
-
     QString fileName;
     QString label;
     std::optional<QString> episodeRef;
@@ -52,8 +49,8 @@ public:
     QString shownName;
     bool showsName = false;
     bool inProgress = false;
-    LibraryEntryRedeemButtonState play;
-    LibraryEntryRedeemButtonState download;
+    LibraryEntryFileAction play;
+    LibraryEntryFileAction download;
     bool infoEnabled = false;
     /// The redeems a press asks for (when the button has no refusal).
     LibraryEntryRedeemRequest playRequest;

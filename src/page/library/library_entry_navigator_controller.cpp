@@ -83,6 +83,11 @@ LibraryEntryNavigatorController::LibraryEntryNavigatorController(QObject *parent
     });
     _redeemer.setPageEntries([this] { return _pageEntries; });
     connect(&_listActions, &EntryListActions::busyChanged, this, &LibraryEntryNavigatorController::entryDataChanged);
+    connect(&_cache, &EntryDataCache::detailLoaded, &_serverSearch, &LibraryEntryServerSearch::detailLoaded);
+    connect(&_cache, &EntryDataCache::aporteLoaded, &_serverSearch,
+            &LibraryEntryServerSearch::ensurePlaybackProgressLoaded);
+    connect(&_serverSearch, &LibraryEntryServerSearch::changed, this,
+            &LibraryEntryNavigatorController::entryDataChanged);
     connect(&_cache, &EntryDataCache::entryChanged, this, [this](int entryId) {
         Q_EMIT entryDataChanged(entryId);
         if (entryId == currentEntryId())
@@ -223,8 +228,10 @@ void LibraryEntryNavigatorController::ensureCurrentEntryData()
     _cache.ensureDetail(id);
     QPointer<LibraryEntryNavigatorController> self(this);
     scheduleAfterFrame([self, id] {
-        if (self)
-            self->_cache.loadSecondaryEntryData(id);
+        if (!self)
+            return;
+        self->_cache.loadSecondaryEntryData(id);
+        self->_serverSearch.searchIfNotSearched(id);
     });
 }
 

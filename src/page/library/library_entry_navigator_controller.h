@@ -4,6 +4,7 @@
 #include "page/library/entry_list_actions.h"
 #include "page/library/entry_pager.h"
 #include "page/library/library_entry_redeemer.h"
+#include "page/library/library_entry_server_search.h"
 #include "widget/ui_kit.h"
 
 #include <QObject>
@@ -51,6 +52,8 @@ class LibraryEntryNavigatorController : public QObject, public QQmlParserStatus
     Q_PROPERTY(EntryListActions *listActions READ listActions CONSTANT FINAL)
     /// The Play and Download redeems of the file rows, with their busy keys.
     Q_PROPERTY(LibraryEntryRedeemer *redeemer READ redeemer CONSTANT FINAL)
+    /// The member's own files of the entries on the member's media servers, and the resume points.
+    Q_PROPERTY(LibraryEntryServerSearch *serverSearch READ serverSearch CONSTANT FINAL)
     /// The current entry's effective id (0 when it has none): the one that loads and is shared.
     Q_PROPERTY(int currentEntryId READ currentEntryId NOTIFY currentChanged FINAL)
     /// The app bar's title.
@@ -105,6 +108,7 @@ public:
     EntryDataCache *cache() { return &_cache; }
     EntryListActions *listActions() { return &_listActions; }
     LibraryEntryRedeemer *redeemer() { return &_redeemer; }
+    LibraryEntryServerSearch *serverSearch() { return &_serverSearch; }
     int currentEntryId() const { return _pager.currentEffectiveEntryId(); }
     QString title() const;
     bool currentDetailLoading() const { return _cache.detailLoading(currentEntryId()); }
@@ -180,6 +184,7 @@ private:
     EntryDataCache _cache;
     EntryListActions _listActions {&_cache};
     LibraryEntryRedeemer _redeemer {&_cache, this};
+    LibraryEntryServerSearch _serverSearch {&_pager, &_cache, this};
     bool _started = false;
     bool _refreshing = false;
     int _detailRefreshVersion = 0;

@@ -122,8 +122,7 @@ QCoro::Task<> LibraryEntryRedeemer::redeem(LibraryEntryRedeemRequest request, QP
             + u" mode="_s + request.mode + u" success="_s + (success ? u"true"_s : u"false"_s);
     if (!success) {
         const QString message = LibraryEntryMediaTexts::safeText(reply.value(u"errorMessage"_s));
-        snack(EntryDataCache::userFacingAporteMessage(message).value_or(
-                  S::current()->libraryEntryContentRedeemError()),
+        snack(EntryDataCache::userFacingAporteMessage(message).value_or(S::current()->libraryEntryContentRedeemError()),
               -1, context);
         co_return;
     }
@@ -170,8 +169,8 @@ QCoro::Task<> LibraryEntryRedeemer::playOnline(LibraryEntryRedeemRequest request
     _cache->loadEntryAporte(entryId);
 }
 
-QCoro::Task<> LibraryEntryRedeemer::openDownload(LibraryEntryRedeemRequest request, QString media,
-                                                 QString spentTickets, QPointer<QObject> context)
+QCoro::Task<> LibraryEntryRedeemer::openDownload(LibraryEntryRedeemRequest request, QString media, QString spentTickets,
+                                                 QPointer<QObject> context)
 {
     QPointer<LibraryEntryRedeemer> self(this);
     const QString target = trimmedOrNone(request.downloadLaunchUrl).value_or(media);
@@ -247,8 +246,8 @@ QString LibraryEntryRedeemer::playerTitle(const std::optional<QString> &displayL
     return S::current()->libraryWatchOnlineLabel();
 }
 
-QVariantMap LibraryEntryRedeemer::playerProperties(const LibraryEntryRedeemRequest &request,
-                                                   const QString &playbackUrl, const QVariant &card)
+QVariantMap LibraryEntryRedeemer::playerProperties(const LibraryEntryRedeemRequest &request, const QString &playbackUrl,
+                                                   const QVariant &card)
 {
     const std::optional<LibraryEntry> entry = entryCardOf(card);
     const std::optional<SeriesEpisodePlaylist> &playlist = request.episodePlaylist;
@@ -258,15 +257,16 @@ QVariantMap LibraryEntryRedeemer::playerProperties(const LibraryEntryRedeemReque
     else if (playlist)
         contentType = trimmedOrNone(playlist->contentType);
     // The page's text properties read an empty text as none.
-    return {{u"mediaUrl"_s, playbackUrl},
-            {u"metadataSourceUrl"_s, metadataSourceUrlForPlayer(playbackUrl, request.mediaUrlOverride).value_or(QString())},
-            {u"episodeRef"_s, trimmedOrNone(request.episodeRef).value_or(QString())},
-            {u"title"_s, playerTitle(request.displayLabel, request.label)},
-            {u"entryId"_s, request.entryId},
-            {u"entry"_s, entry ? QVariant::fromValue(*entry) : QVariant::fromValue(nullptr)},
-            {u"thumbnailUrl"_s, entry ? entry->thumbnailUrl : QString()},
-            {u"contentType"_s, contentType.value_or(QString())},
-            {u"episodePlaylist"_s, playlist ? QVariant::fromValue(*playlist) : QVariant::fromValue(nullptr)}};
+    return {
+        {u"mediaUrl"_s, playbackUrl},
+        {u"metadataSourceUrl"_s, metadataSourceUrlForPlayer(playbackUrl, request.mediaUrlOverride).value_or(QString())},
+        {u"episodeRef"_s, trimmedOrNone(request.episodeRef).value_or(QString())},
+        {u"title"_s, playerTitle(request.displayLabel, request.label)},
+        {u"entryId"_s, request.entryId},
+        {u"entry"_s, entry ? QVariant::fromValue(*entry) : QVariant::fromValue(nullptr)},
+        {u"thumbnailUrl"_s, entry ? entry->thumbnailUrl : QString()},
+        {u"contentType"_s, contentType.value_or(QString())},
+        {u"episodePlaylist"_s, playlist ? QVariant::fromValue(*playlist) : QVariant::fromValue(nullptr)}};
 }
 
 QVariant LibraryEntryRedeemer::pageCardFor(int entryId) const

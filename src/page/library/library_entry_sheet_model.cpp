@@ -1,5 +1,6 @@
 #include "page/library/library_entry_sheet_model.h"
 
+#include "api/reelmonde_server_registry.h"
 #include "core/api_error_messages.h"
 #include "core/app_state.h"
 #include "utils/library_entry_viewer_title.h"
@@ -166,6 +167,11 @@ bool LibraryEntrySheetModel::aporteCardShown() const
     const EntryDataCache *cache = _controller->cache();
     return cache->aporteLoading(entryId()) || cache->hasAporte(entryId())
         || !cache->aporteError(entryId()).trimmed().isEmpty();
+}
+
+bool LibraryEntrySheetModel::ownFilesShown() const
+{
+    return validEntry() && !ReelmondeServerRegistry::enabledServers().isEmpty();
 }
 
 QVariant LibraryEntrySheetModel::myRating() const

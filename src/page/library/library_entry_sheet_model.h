@@ -49,6 +49,8 @@ class LibraryEntrySheetModel : public QObject
     Q_PROPERTY(bool vintoriumMember READ vintoriumMember NOTIFY changed FINAL)
     /// The contribution card's slot shows: its data loads, is cached, or failed with a text.
     Q_PROPERTY(bool aporteCardShown READ aporteCardShown NOTIFY changed FINAL)
+    /// The member's own files section shows: the registry lists at least one enabled media server.
+    Q_PROPERTY(bool ownFilesShown READ ownFilesShown NOTIFY changed FINAL)
     /// The detail's "my_rating" as a real number, or null.
     Q_PROPERTY(QVariant myRating READ myRating NOTIFY changed FINAL)
     /// The review the thread should bring into view, or null (only the opening entry's sheet gets one).
@@ -78,6 +80,7 @@ public:
     bool signedIn() const;
     bool vintoriumMember() const;
     bool aporteCardShown() const;
+    bool ownFilesShown() const;
     QVariant myRating() const;
     QVariant reviewScrollId() const;
 

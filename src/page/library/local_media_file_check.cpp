@@ -73,10 +73,9 @@ bool LocalMediaFileCheck::isNetworkSharePath(const QString &path)
 
 bool LocalMediaFileCheck::isNetworkFileSystem(const QByteArray &fileSystemType)
 {
-    static const QList<QByteArray> networkTypes {"nfs",       "nfs4",  "cifs",      "smb",       "smb2",
-                                                 "smb3",      "smbfs", "sshfs",     "fuse.sshfs", "9p",
-                                                 "afs",       "ceph",  "glusterfs", "fuse.glusterfs",
-                                                 "davfs",     "fuse.davfs2", "ncpfs", "coda",    "lustre",
-                                                 "fuse.rclone", "fuse.s3fs"};
+    static const QList<QByteArray> networkTypes {
+        "nfs",   "nfs4",        "cifs",  "smb",  "smb2",   "smb3",        "smbfs",
+        "sshfs", "fuse.sshfs",  "9p",    "afs",  "ceph",   "glusterfs",   "fuse.glusterfs",
+        "davfs", "fuse.davfs2", "ncpfs", "coda", "lustre", "fuse.rclone", "fuse.s3fs"};
     return networkTypes.contains(fileSystemType.toLower());
 }

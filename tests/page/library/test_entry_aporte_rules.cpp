@@ -82,11 +82,8 @@ class TestEntryAporteRules : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        failOnUnexpectedWarnings();
-        QVERIFY(S::load(u"en"_s));
-    }
+    void initTestCase() { QVERIFY(S::load(u"en"_s)); }
+    void init() { failOnUnexpectedWarnings(); }
 
     void groupNames_data()
     {
@@ -244,7 +241,7 @@ private Q_SLOTS:
     void shortNames()
     {
         QFETCH(QString, name);
-        QTEST(LibraryEntryAporteFiles::compactFileName(name), "compact");
+        QTEST(LibraryEntryAporteFiles::shortName(u"Show/Extras/"_s + name), "compact");
     }
 
     void accessMessages_data()
@@ -340,19 +337,19 @@ private Q_SLOTS:
         if (inProgress)
             rows.progressKeys.insert(u"103_a"_s);
         const LibraryEntryAporteRow row = LibraryEntryAporteRow::build(rows, item, {item});
-        const auto line = [](const LibraryEntryRedeemButtonState &state) {
-            return QStringList {state.label,
-                                state.secondLine,
-                                QString::number(state.ticketPrice),
-                                state.tooltip,
-                                QString::number(state.allowed),
-                                QString::number(state.free),
-                                QString::number(state.enabled)}
+        const auto line = [](const LibraryEntryFileAction &action) {
+            return QStringList {action.label,
+                                action.secondLine,
+                                QString::number(action.secondLineIsPrice),
+                                action.tooltip,
+                                QString::number(action.opaque),
+                                QString::number(action.freeStyle),
+                                QString::number(action.enabled)}
                 .join(u'|');
         };
         QTEST(line(row.play), "play");
         QTEST(line(row.download), "download");
-        QCOMPARE(row.play.refusal.has_value(), !row.play.allowed);
+        QCOMPARE(row.play.refusal.isEmpty(), row.play.opaque);
         QCOMPARE(row.infoEnabled, !fileName.trimmed().isEmpty());
     }
 
@@ -510,6 +507,7 @@ private Q_SLOTS:
     {
         EntryPageFixture fixture;
         fixture.aporte = [](const RecordedRequest &) { return ScriptedResponse::reset(); };
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"library/101/aporte failed without an answer"_s));
         const QVariant entry = QVariant::fromValue(EntryPageFixture::card(101));
         fixture.open([&entry](LibraryEntryNavigatorController &page) { page.setEntry(entry); });
         LibraryEntrySheetModel sheet;
