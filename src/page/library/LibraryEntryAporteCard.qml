@@ -90,6 +90,7 @@ Item {
                         group: modelData
                         groupIndex: index
                         card: cardModel
+                        cardItem: root
                     }
                 }
             }

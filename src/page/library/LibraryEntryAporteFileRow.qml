@@ -16,6 +16,8 @@ Item {
     required property int groupIndex
     required property int rowIndex
     required property LibraryEntryAporteCardModel card
+    /// What the presses answer in: the card, which outlives its rows.
+    required property Item cardItem
 
     readonly property bool wide: width >= 760
 
@@ -29,13 +31,13 @@ Item {
             objectName: "libraryAporteDownload"
             fileAction: root.row.download
             iconName: "download_circle"
-            onClicked: root.card.download(root.groupIndex, root.rowIndex, this)
+            onClicked: root.card.download(root.groupIndex, root.rowIndex, root.cardItem)
         }
         LibraryEntryFileActionButton {
             objectName: "libraryAportePlay"
             fileAction: root.row.play
             iconName: "circle_play"
-            onClicked: root.card.play(root.groupIndex, root.rowIndex, this)
+            onClicked: root.card.play(root.groupIndex, root.rowIndex, root.cardItem)
         }
         AppButton {
             objectName: "libraryAporteInfo"
@@ -47,7 +49,7 @@ Item {
             ToolTip.visible: hovered
             ToolTip.text: S.playerInfo
             ToolTip.delay: 500
-            onClicked: root.card.showInfo(root.groupIndex, root.rowIndex, this)
+            onClicked: root.card.showInfo(root.groupIndex, root.rowIndex, root.cardItem)
         }
     }
 

@@ -14,6 +14,7 @@ ColumnLayout {
     required property var group
     required property int groupIndex
     required property LibraryEntryAporteCardModel card
+    required property Item cardItem
 
     readonly property bool named: group.name !== ""
     readonly property bool expanded: {
@@ -105,6 +106,7 @@ ColumnLayout {
                         rowIndex: index
                         groupIndex: root.groupIndex
                         card: root.card
+                        cardItem: root.cardItem
                     }
                 }
             }

@@ -71,7 +71,8 @@ public:
     QList<QList<LibraryEntryAporteRow>> rows() const { return _rows; }
 
     /// A press of a row's Play or Download: the refusal as an error snack bar, else the redeem. `context` is
-    /// the pressed button.
+    /// the card: the rows' buttons are made anew with every change of the record or the redeems in flight, so
+    /// the pressed button itself would be gone before the site answers.
     Q_INVOKABLE void play(int group, int row, QQuickItem *context);
     Q_INVOKABLE void download(int group, int row, QQuickItem *context);
     /// The media information of a row's file.

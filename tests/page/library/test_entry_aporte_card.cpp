@@ -2,6 +2,7 @@
 #include "core/app_state.h"
 #include "doubles/fail_on_warnings.h"
 #include "doubles/kit_shell.h"
+#include "doubles/recording_url_opener.h"
 #include "doubles/sample_site_world.h"
 #include "doubles/site_double.h"
 #include "doubles/task_wait.h"
@@ -354,6 +355,51 @@ private Q_SLOTS:
         QVERIFY(item(u"libraryAporteAccessMessage"_s));
         QVERIFY(!item(u"libraryAporteGroups"_s));
         saveScreenshots(u"tickets_refusal_"_s + suffix(width, dark));
+    }
+
+    // Download redeems the file with the site, hands its web address to the system and, once the record is
+    // reloaded, the row reads "Free" and the tickets line shows the new balance; Info opens the file's sheet.
+    void downloadThenFree()
+    {
+        QVERIFY(open(103, 1200, false));
+        RecordingUrlOpener opener;
+        opener.openableSchemes = {u"http"_s};
+        controller()->redeemer()->setUrlOpener(&opener);
+        QTRY_COMPARE(items(u"libraryAporteDownload"_s).size(), 3);
+        QVERIFY(click(items(u"libraryAporteDownload"_s).first()));
+        QTRY_COMPARE(UiKit::of(_engine.get())->snackBar()->message(), u"Download started. Tickets deducted: 12"_s);
+        const QList<RecordedRequest> sent = _site.requestsTo(SiteDouble::apiPath(u"/library/103/aporte/redeem"));
+        QCOMPARE(sent.size(), 1);
+        const QJsonObject body = QJsonDocument::fromJson(sent.first().body).object();
+        QCOMPARE(body.value(u"mode"_s).toString(), u"DD"_s);
+        QCOMPARE(body.value(u"file_name"_s).toString(), u"Twin Peaks/Season 1/Twin Peaks 1x01.mkv"_s);
+        QCOMPARE(body.value(u"episode_ref"_s).toString(), u"1x01"_s);
+        QCOMPARE(body.value(u"display_label"_s).toString(), u"Twin Peaks"_s);
+        QCOMPARE(body.value(u"source"_s).toString(), u"aporte_vintorium"_s);
+        QCOMPARE(opener.openedUrls().size(), 1);
+        QCOMPARE(opener.openedUrls().first().scheme(), u"http"_s);
+        QTRY_COMPARE(card()
+                         ->groups()
+                         .first()
+                         .toMap()
+                         .value(u"rows"_s)
+                         .toList()
+                         .first()
+                         .toMap()
+                         .value(u"download"_s)
+                         .toMap()
+                         .value(u"secondLine"_s)
+                         .toString(),
+                     u"Free"_s);
+        QTRY_COMPARE(item(u"libraryAporteTickets"_s)->property("text").toString(), u"628"_s);
+
+        QVERIFY(click(items(u"libraryAporteInfo"_s).at(1)));
+        QTRY_COMPARE(_sheets.size(), 1);
+        QCOMPARE(_sheets.first()->title(), u"Twin Peaks 1x02"_s);
+
+        controller()->redeemer()->setUrlOpener(nullptr);
+        _world->aporte.downloaded.clear();
+        _world->sample.members.first().ticketsCurrent = 640;
     }
 
     // An entry the site refuses has no card at all.
