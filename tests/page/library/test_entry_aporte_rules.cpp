@@ -502,6 +502,34 @@ private Q_SLOTS:
         QTEST(sheet.networkNotice(), "networkNotice");
     }
 
+    // The member's unfinished resume point of an episode turns its Play into Continue; a finished one does not.
+    void resumePointsTurnPlayIntoContinue()
+    {
+        EntryPageFixture fixture;
+        fixture.site.route("GET", SiteDouble::apiPath(u"/mediaplayer/progress"),
+                           ScriptedResponse::json(200, R"({"success":true,"data":[
+            {"post_id":103,"episode_ref":"1x02","pos_ms":60000,"dur_ms":2880000},
+            {"post_id":103,"episode_ref":"1x01","pos_ms":2870000,"dur_ms":2880000}]})"));
+        fixture.aporte = [](const RecordedRequest &) {
+            return ScriptedResponse::json(200, R"({"success":true,"entry_aporte":{"access":{"rank_ok":true,
+                "tickets_ok_online":true},"media":{"items":[{"file_name":"e1.mkv","group_name":"Season 1"},
+                {"file_name":"e2.mkv","group_name":"Season 1"}]}}})");
+        };
+        const QVariant entry = QVariant::fromValue(EntryPageFixture::card(103, u"serie"_s));
+        fixture.open([&entry](LibraryEntryNavigatorController &page) { page.setEntry(entry); });
+        LibraryEntrySheetModel sheet;
+        sheet.setController(fixture.controller.get());
+        sheet.setEntry(entry);
+        LibraryEntryAporteCardModel card;
+        card.setSheet(&sheet);
+        fixture.stepFrame();
+        QVERIFY(fixture.settled());
+        const auto playLabel = [&card](int row) { return card.rows().value(0).value(row).play.label; };
+        QTRY_COMPARE(playLabel(1), u"Continue"_s);
+        QCOMPARE(playLabel(0), u"Play"_s);
+        QCOMPARE(fixture.count(u"/mediaplayer/progress"_s), 1);
+    }
+
     // A connection failure is the sheet's network notice, never the card's own text.
     void networkFailureIsTheSheetsNotice()
     {
