@@ -31,6 +31,7 @@ private Q_SLOTS:
     void sampleCatalogueBrowses_data();
     void sampleCatalogueBrowses();
     void sampleSeriesContribution();
+    void sampleRedeemsOfDownloadsAndOwnFiles();
 
 private:
     std::unique_ptr<SiteDouble> _site;
@@ -265,4 +266,43 @@ void TestSiteDouble::sampleSeriesContribution()
     QCOMPARE(refused.value(u"success"_s), QVariant(false));
     QCOMPARE(refused.value(u"errorMessage"_s), QVariant(u"You do not have enough tickets"_s));
     QCOMPARE(world.sample.members.at(2).ticketsCurrent, 5);
+}
+
+// A download costs its price once; the member's own files are redeemed by their media URL on any entry, each
+// at its mode's price once, and land in the member's access lists; a forbidden entry refuses every redeem.
+void TestSiteDouble::sampleRedeemsOfDownloadsAndOwnFiles()
+{
+    S::load(u"en"_s);
+    SampleSiteWorld world;
+    QVERIFY(world.install(*_site));
+    const QVariantMap answer = awaitTask(ReelmondeApi::login(u"cinefilo"_s, SampleSite::samplePassword.toString()));
+    _state->setAuthToken(answer.value(u"token"_s).toString());
+    const int tickets = world.sample.members.at(0).ticketsCurrent;
+    const QString episode = world.aporte.episodes.at(2).fileName;
+    const auto download = [&episode] {
+        return awaitTask(ReelmondeApi::postLibraryEntryAporteRedeem(SampleSiteAporte::seriesEntryId, u"DD"_s, episode,
+                                                                    {}, std::nullopt, std::nullopt));
+    };
+    QCOMPARE(download().value(u"spent_tickets"_s), QVariant(SampleSiteAporte::downloadPrice));
+    QCOMPARE(download().value(u"spent_tickets"_s), QVariant(0));
+    QVERIFY(world.aporte.downloaded.contains({1, episode}));
+
+    const QString media = u"http://127.0.0.1:9/api/v1/stream?path=%2Fmedia%2Fcolmena.mkv"_s;
+    const auto own = [&media](int entryId, const QString &mode) {
+        return awaitTask(ReelmondeApi::postLibraryEntryAporteRedeem(entryId, mode, u"colmena.mkv"_s, {}, std::nullopt,
+                                                                    std::nullopt, u"user_folder"_s, media));
+    };
+    const QVariantMap played = own(101, u"ON"_s);
+    QCOMPARE(played.value(u"success"_s), QVariant(true));
+    QCOMPARE(played.value(u"media_url"_s), QVariant(media));
+    QCOMPARE(played.value(u"spent_tickets"_s), QVariant(SampleSiteAporte::onlinePrice));
+    QCOMPARE(own(101, u"ON"_s).value(u"spent_tickets"_s), QVariant(0));
+    QCOMPARE(own(101, u"DD"_s).value(u"spent_tickets"_s), QVariant(SampleSiteAporte::downloadPrice));
+    QCOMPARE(world.aporte.userFolderOnlineMediaUrls.value(1), QStringList {media});
+    QCOMPARE(world.aporte.userFolderDownloadMediaUrls.value(1), QStringList {media});
+    QCOMPARE(world.sample.members.at(0).ticketsCurrent,
+             tickets - 2 * SampleSiteAporte::downloadPrice - SampleSiteAporte::onlinePrice);
+    const QVariantMap forbidden = own(104, u"ON"_s);
+    QCOMPARE(forbidden.value(u"statusCode"_s), QVariant(403));
+    QCOMPARE(forbidden.value(u"raw"_s).toMap().value(u"code"_s), QVariant(u"library_aporte_forbidden"_s));
 }

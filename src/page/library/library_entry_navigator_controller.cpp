@@ -8,6 +8,7 @@
 #include <QJSValue>
 #include <QJsonObject>
 #include <QQmlEngine>
+#include <QQuickItem>
 #include <QTimer>
 
 #include <exception>
@@ -82,6 +83,7 @@ LibraryEntryNavigatorController::LibraryEntryNavigatorController(QObject *parent
         Q_EMIT currentChanged();
     });
     _redeemer.setPageEntries([this] { return _pageEntries; });
+    _redeemer.setResumeSetsReload([this] { return _serverSearch.loadActivePlaybackProgressKeys(); });
     connect(&_listActions, &EntryListActions::busyChanged, this, &LibraryEntryNavigatorController::entryDataChanged);
     connect(&_cache, &EntryDataCache::detailLoaded, &_serverSearch, &LibraryEntryServerSearch::detailLoaded);
     connect(&_cache, &EntryDataCache::aporteLoaded, &_serverSearch,
@@ -99,6 +101,8 @@ void LibraryEntryNavigatorController::componentComplete()
 {
     if (QQmlEngine *engine = qmlEngine(this); engine && !_kit)
         setUiKit(UiKit::of(engine));
+    // Declared in its page, whose rows ask for redeems.
+    _redeemer.setPage(qobject_cast<QQuickItem *>(parent()));
     start();
 }
 

@@ -79,7 +79,7 @@ LibraryEntryRedeemer::LibraryEntryRedeemer(EntryDataCache *cache, QObject *paren
 
 void LibraryEntryRedeemer::redeemAndOpen(LibraryEntryRedeemRequest request, QObject *context)
 {
-    QCoro::Task<> action = redeem(std::move(request), QPointer<QObject>(context));
+    QCoro::Task<> action = redeem(std::move(request), Caller {context, qobject_cast<QQuickItem *>(context) != nullptr});
     QCoro::connect(std::move(action), this, [] {});
 }
 
@@ -90,7 +90,7 @@ QStringList LibraryEntryRedeemer::busyKeys() const
     return keys;
 }
 
-QCoro::Task<> LibraryEntryRedeemer::redeem(LibraryEntryRedeemRequest request, QPointer<QObject> context)
+QCoro::Task<> LibraryEntryRedeemer::redeem(LibraryEntryRedeemRequest request, Caller caller)
 {
     const QString key = request.uiKey();
     if (_busyKeys.contains(key))
@@ -123,35 +123,34 @@ QCoro::Task<> LibraryEntryRedeemer::redeem(LibraryEntryRedeemRequest request, QP
     if (!success) {
         const QString message = LibraryEntryMediaTexts::safeText(reply.value(u"errorMessage"_s));
         snack(EntryDataCache::userFacingAporteMessage(message).value_or(S::current()->libraryEntryContentRedeemError()),
-              -1, context);
+              -1, caller);
         co_return;
     }
     const QString media = LibraryEntryMediaTexts::safeText(reply.value(u"media_url"_s));
     _cache->loadEntryAporte(request.entryId);
     if (media.isEmpty()) {
-        snack(S::current()->libraryMediaUrlMissing(), -1, context);
+        snack(S::current()->libraryMediaUrlMissing(), -1, caller);
         co_return;
     }
     if (request.mode != LibraryEntryRedeemRequest::download) {
-        QCoro::Task<> playing = playOnline(std::move(request), media, context);
+        QCoro::Task<> playing = playOnline(std::move(request), media, caller);
         co_await std::move(playing);
         co_return;
     }
     const QString spent = LibraryEntryMediaTexts::safeText(reply.value(u"spent_tickets"_s));
-    QCoro::Task<> opening = openDownload(std::move(request), media, spent.isEmpty() ? u"0"_s : spent, context);
+    QCoro::Task<> opening = openDownload(std::move(request), media, spent.isEmpty() ? u"0"_s : spent, caller);
     co_await std::move(opening);
 }
 
-QCoro::Task<> LibraryEntryRedeemer::playOnline(LibraryEntryRedeemRequest request, QString media,
-                                               QPointer<QObject> context)
+QCoro::Task<> LibraryEntryRedeemer::playOnline(LibraryEntryRedeemRequest request, QString media, Caller caller)
 {
-    if (!context)
+    if (!shown(caller))
         co_return;
     QPointer<LibraryEntryRedeemer> self(this);
     QCoro::Task<QString> refreshing = ReelmondeServerStreamAccess::playbackUrl(media);
     const QString url = co_await std::move(refreshing);
     QPointer<AppNavigation> pages(navigation());
-    if (!self || !context || !pages)
+    if (!self || !shown(caller) || !pages)
         co_return;
     const int entryId = request.entryId;
     const QVariantMap properties = playerProperties(request, url, pageCardFor(entryId));
@@ -170,7 +169,7 @@ QCoro::Task<> LibraryEntryRedeemer::playOnline(LibraryEntryRedeemRequest request
 }
 
 QCoro::Task<> LibraryEntryRedeemer::openDownload(LibraryEntryRedeemRequest request, QString media, QString spentTickets,
-                                                 QPointer<QObject> context)
+                                                 Caller caller)
 {
     QPointer<LibraryEntryRedeemer> self(this);
     const QString target = trimmedOrNone(request.downloadLaunchUrl).value_or(media);
@@ -178,14 +177,14 @@ QCoro::Task<> LibraryEntryRedeemer::openDownload(LibraryEntryRedeemRequest reque
     if (mediaInfoIsRemoteUrl(target)) {
         const QUrl url(target, QUrl::StrictMode);
         if (!url.isValid() || url.host().isEmpty()) {
-            snack(S::current()->libraryDownloadUrlInvalid(), -1, context);
+            snack(S::current()->libraryDownloadUrlInvalid(), -1, caller);
             co_return;
         }
         QCoro::Task<bool> opening = openWebUrl(url);
         opened = co_await std::move(opening);
     } else if (target.contains(u"://"_s) && !target.startsWith(u"file://"_s, Qt::CaseInsensitive)) {
         // Only web addresses and files of this computer are handed to the system.
-        snack(S::current()->libraryDownloadUrlInvalid(), -1, context);
+        snack(S::current()->libraryDownloadUrlInvalid(), -1, caller);
         co_return;
     } else {
         QCoro::Task<bool> opening = openLocalFile(target);
@@ -194,9 +193,9 @@ QCoro::Task<> LibraryEntryRedeemer::openDownload(LibraryEntryRedeemRequest reque
     if (!self)
         co_return;
     if (opened)
-        snack(S::current()->libraryDownloadStarted(spentTickets), 1, context);
+        snack(S::current()->libraryDownloadStarted(spentTickets), 1, caller);
     else
-        snack(S::current()->libraryDownloadStartError(), -1, context);
+        snack(S::current()->libraryDownloadStartError(), -1, caller);
 }
 
 QCoro::Task<bool> LibraryEntryRedeemer::openWebUrl(QUrl url)
@@ -285,6 +284,11 @@ void LibraryEntryRedeemer::setUiKit(UiKit *kit)
     _kit = kit;
 }
 
+void LibraryEntryRedeemer::setPage(QQuickItem *page)
+{
+    _page = page;
+}
+
 void LibraryEntryRedeemer::setNavigation(AppNavigation *navigation)
 {
     _navigation = navigation;
@@ -339,8 +343,17 @@ void LibraryEntryRedeemer::setBusy(const QString &key, bool busy)
     Q_EMIT busyKeysChanged();
 }
 
-void LibraryEntryRedeemer::snack(const QString &message, int type, QObject *context)
+bool LibraryEntryRedeemer::shown(const Caller &caller) const
 {
-    if (_kit && isShown(context))
-        _kit->showCustomSnackBar(message, type, qobject_cast<QQuickItem *>(context));
+    if (caller.control)
+        return isShown(caller.control);
+    return caller.item && isShown(_page);
+}
+
+void LibraryEntryRedeemer::snack(const QString &message, int type, const Caller &caller)
+{
+    if (!_kit || !shown(caller))
+        return;
+    auto *item = qobject_cast<QQuickItem *>(caller.control);
+    _kit->showCustomSnackBar(message, type, item ? item : _page.data());
 }

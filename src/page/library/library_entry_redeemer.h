@@ -17,6 +17,7 @@
 class AppNavigation;
 class EntryDataCache;
 class LocalFileOpener;
+class QQuickItem;
 class ShellServices;
 class UiKit;
 class UrlOpener;
@@ -45,16 +46,17 @@ public:
 
     explicit LibraryEntryRedeemer(EntryDataCache *cache, QObject *parent = nullptr);
 
-    /// Redeems and opens the file of `request`. `context` is the pressed control: once it is destroyed no
-    /// player opens, and snack bars show only while it is shown (an item that is visible in a window).
+    /// Redeems and opens the file of `request`. `context` is the pressed control: the player opens and snack
+    /// bars show only while it is shown (alive and, for an item, visible in a window). A row's buttons are
+    /// re-created when its busy mark changes, so a pressed item that is gone hands over to the page.
     void redeemAndOpen(LibraryEntryRedeemRequest request, QObject *context);
-    /// The coroutine behind redeemAndOpen; completes when the action has ended, never throws.
-    QCoro::Task<> redeem(LibraryEntryRedeemRequest request, QPointer<QObject> context);
 
     Q_INVOKABLE bool isBusy(const QString &uiKey) const { return _busyKeys.contains(uiKey); }
     QStringList busyKeys() const;
 
     void setUiKit(UiKit *kit);
+    /// The page whose rows call; it stands for a pressed item that was re-created.
+    void setPage(QQuickItem *page);
     /// Tests set these; by default those of the page's engine serve.
     void setNavigation(AppNavigation *navigation);
     void setUrlOpener(UrlOpener *opener);
@@ -77,9 +79,17 @@ Q_SIGNALS:
     void busyKeysChanged();
 
 private:
-    QCoro::Task<> playOnline(LibraryEntryRedeemRequest request, QString media, QPointer<QObject> context);
-    QCoro::Task<> openDownload(LibraryEntryRedeemRequest request, QString media, QString spentTickets,
-                               QPointer<QObject> context);
+    /// The control that asked, and whether it was an item of the page.
+    struct Caller
+    {
+        QPointer<QObject> control;
+        bool item = false;
+    };
+
+    QCoro::Task<> redeem(LibraryEntryRedeemRequest request, Caller caller);
+    QCoro::Task<> playOnline(LibraryEntryRedeemRequest request, QString media, Caller caller);
+    QCoro::Task<> openDownload(LibraryEntryRedeemRequest request, QString media, QString spentTickets, Caller caller);
+    bool shown(const Caller &caller) const;
     QCoro::Task<bool> openWebUrl(QUrl url);
     QCoro::Task<bool> openLocalFile(QString path);
     QVariant pageCardFor(int entryId) const;
@@ -89,11 +99,12 @@ private:
     LocalFileOpener *localFileOpener() const;
     ShellServices *shellServices() const;
     void setBusy(const QString &key, bool busy);
-    void snack(const QString &message, int type, QObject *context);
+    void snack(const QString &message, int type, const Caller &caller);
 
     EntryDataCache *_cache;
     QSet<QString> _busyKeys;
     QPointer<UiKit> _kit;
+    QPointer<QQuickItem> _page;
     QPointer<AppNavigation> _navigation;
     QPointer<UrlOpener> _urlOpener;
     QPointer<LocalFileOpener> _localFileOpener;

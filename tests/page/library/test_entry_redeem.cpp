@@ -16,7 +16,10 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLoggingCategory>
 #include <QQuickItem>
+#include <QQuickWindow>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -27,6 +30,15 @@ using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 
 namespace {
+
+// Every message logged while a test runs, whatever its category's filter.
+QStringList logged;
+QtMessageHandler previousHandler = nullptr;
+void recordMessage(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    logged.append(message);
+    previousHandler(type, context, message);
+}
 
 using Request = LibraryEntryRedeemRequest;
 using OptionalText = std::optional<QString>;
@@ -176,6 +188,8 @@ private Q_SLOTS:
             file.write("x");
         }
         _video = QFileInfo(_files.filePath(u"film.mkv"_s)).canonicalFilePath();
+        QVERIFY(QFile::link(_files.filePath(u"notes.txt"_s), _files.filePath(u"disguised.mkv"_s)));
+        QVERIFY(QFile::link(_video, _files.filePath(u"clip"_s)));
     }
     void init() { failOnUnexpectedWarnings(); }
 
@@ -235,6 +249,13 @@ private Q_SLOTS:
     {
         RedeemFixture f;
         QVERIFY(f.start());
+        QLoggingCategory::setFilterRules(u"reelmonde.*.debug=true"_s);
+        logged.clear();
+        previousHandler = qInstallMessageHandler(recordMessage);
+        const auto restore = qScopeGuard([] {
+            qInstallMessageHandler(previousHandler);
+            QLoggingCategory::setFilterRules(QString());
+        });
         const QString stream
             = u"http://127.0.0.1:9/api/v1/stream?path=%2Fmedia%2Fcolmena.mkv&token=secret-token&start=30"_s;
         Request request = RedeemFixture::ownFile(u"ON"_s, stream);
@@ -255,6 +276,10 @@ private Q_SLOTS:
                      sent.path.toUtf8());
         QTRY_COMPARE(f.pushed.size(), 1);
         f.ground.router->pop();
+        QTRY_COMPARE(f.resumeReloads, 1);
+        QVERIFY(!logged.isEmpty());
+        for (const QString &line : std::as_const(logged))
+            QVERIFY2(!line.contains(u"secret-token"_s), qPrintable(line));
     }
 
     void onlinePlayOpensThePlayerWithTheRedeemsArguments_data()
@@ -410,6 +435,9 @@ private Q_SLOTS:
         QTest::newRow("missing file") << own << u"@dir/missing.mkv"_s << QString() << QString() << notStarted;
         QTest::newRow("not a video") << own << u"@dir/notes.txt"_s << QString() << QString() << notStarted;
         QTest::newRow("audio file") << own << u"@dir/song.mp3"_s << QString() << QString() << notStarted;
+        QTest::newRow("link named as a video to a text")
+            << own << u"@dir/disguised.mkv"_s << QString() << QString() << notStarted;
+        QTest::newRow("link to a video") << own << u"@dir/clip"_s << QString() << u"@video"_s << started;
         QTest::newRow("folder") << own << u"@dir"_s << QString() << QString() << notStarted;
         QTest::newRow("relative path") << own << u"film.mkv"_s << QString() << QString() << notStarted;
         QTest::newRow("network share") << own << u"//server/share/x.mkv"_s << QString() << QString() << notStarted;
@@ -519,6 +547,37 @@ private Q_SLOTS:
         QCOMPARE(f.snacks.constFirst().type, type);
         QTRY_COMPARE(f.count(u"GET /library/103/aporte"_s), reloads ? 1 : 0);
         QCOMPARE(f.urlOpener.calls.size(), message == downloadStarted(0) ? 1 : 0);
+    }
+
+    // A row's buttons are re-created when its busy mark changes: the page they were on stands for them, and
+    // only while it is shown.
+    void recreatedControlHandsOverToItsPage_data()
+    {
+        QTest::addColumn<bool>("pageShown");
+        QTest::newRow("page shown") << true;
+        QTest::newRow("page hidden") << false;
+    }
+    void recreatedControlHandsOverToItsPage()
+    {
+        QFETCH(bool, pageShown);
+        RedeemFixture f;
+        QVERIFY(f.start());
+        QQuickWindow window;
+        QQuickItem page(window.contentItem());
+        f.redeemer->setPage(&page);
+        auto button = std::make_unique<QQuickItem>(&page);
+        f.redeemer->redeemAndOpen(RedeemFixture::episode(u"ON"_s), button.get());
+        button.reset();
+        page.setVisible(pageShown);
+        QTRY_VERIFY(f.redeemer->busyKeys().isEmpty());
+        QTRY_VERIFY(!f.cache.aporteLoading(103));
+        if (pageShown) {
+            QTRY_COMPARE(f.pushed.size(), 1);
+            f.ground.router->pop();
+            QTRY_COMPARE(f.resumeReloads, 1);
+        } else {
+            QCOMPARE(f.pushed.size(), 0);
+        }
     }
 
     // Snack bars belong to the control that asked: hidden or outside a window, nothing is shown, but the
