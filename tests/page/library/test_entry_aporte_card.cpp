@@ -181,6 +181,9 @@ ApplicationWindow {
         QQuickItem *target = item(u"libraryAporteCard"_s);
         QVERIFY(target);
         QVERIFY(reveal(target));
+        // Two moves: a move to where the pointer already is sends nothing, and a scroll under a resting
+        // pointer leaves a stale hover.
+        QTest::mouseMove(_window, QPoint(_window->width() / 2, 3));
         QTest::mouseMove(_window, QPoint(_window->width() - 2, 2));
         // Hover shades and the tickets' animation settle first.
         QTest::qWait(400);
@@ -366,6 +369,12 @@ private Q_SLOTS:
         opener.openableSchemes = {u"http"_s};
         controller()->redeemer()->setUrlOpener(&opener);
         QTRY_COMPARE(items(u"libraryAporteDownload"_s).size(), 3);
+        // Info first: the download's snack bar would stand over the rows.
+        QVERIFY(click(items(u"libraryAporteInfo"_s).at(1)));
+        QTRY_COMPARE(_sheets.size(), 1);
+        QCOMPARE(_sheets.first()->title(), u"Twin Peaks 1x02"_s);
+        _sheets.first()->dismiss();
+        QTRY_VERIFY(!item(u"sheetPanel"_s));
         QVERIFY(click(items(u"libraryAporteDownload"_s).first()));
         QTRY_COMPARE(UiKit::of(_engine.get())->snackBar()->message(), u"Download started. Tickets deducted: 12"_s);
         const QList<RecordedRequest> sent = _site.requestsTo(SiteDouble::apiPath(u"/library/103/aporte/redeem"));
@@ -392,10 +401,6 @@ private Q_SLOTS:
                          .toString(),
                      u"Free"_s);
         QTRY_COMPARE(item(u"libraryAporteTickets"_s)->property("text").toString(), u"628"_s);
-
-        QVERIFY(click(items(u"libraryAporteInfo"_s).at(1)));
-        QTRY_COMPARE(_sheets.size(), 1);
-        QCOMPARE(_sheets.first()->title(), u"Twin Peaks 1x02"_s);
 
         controller()->redeemer()->setUrlOpener(nullptr);
         _world->aporte.downloaded.clear();
