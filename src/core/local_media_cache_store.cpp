@@ -48,8 +48,12 @@ bool deleteRows(const QString &filePath, qint64 entryId)
         const auto fail = [&](const QString &what, const QSqlError &error) {
             qCWarning(lcDb).noquote() << u"The local media cache could not %1: %2"_s.arg(what, error.text());
         };
-        if (!QDir().mkpath(QFileInfo(filePath).absolutePath())) {
+        const QFileInfo file(filePath);
+        if (!QDir().mkpath(file.absolutePath())) {
             qCWarning(lcDb) << "The local media cache's folder could not be made";
+        } else if (file.exists() && !file.permissions().testFlag(QFileDevice::WriteOwner)) {
+            // Marked read-only: left alone even where the account could write it anyway.
+            qCWarning(lcDb) << "The local media cache is read-only; the file is left as it is";
         } else if (!database.open()) {
             fail(u"be opened"_s, database.lastError());
         } else {

@@ -195,11 +195,11 @@ ScriptedResponse MediaServerDouble::lookup(Address address, const RecordedReques
             continue;
         const QString playUrl
             = url(address) + u"/api/v1/stream?"_s + formQuery({{u"path"_s, file.path}, {u"token"_s, token}});
-        const QString downloadUrl = playUrl + u"&download=1"_s;
-        matches.append(QVariant::fromValue(OrderedJsonObject {{u"path"_s, file.path},
-                                                              {u"playUrl"_s, playUrl},
-                                                              {u"downloadUrl"_s, downloadUrl},
-                                                              {u"groupName"_s, file.groupName}}));
+        OrderedJsonObject match {{u"path"_s, file.path}, {u"playUrl"_s, playUrl}};
+        if (file.reportsDownloadUrl)
+            match.insert(u"downloadUrl"_s, QString(playUrl + u"&download=1"_s));
+        match.insert(u"groupName"_s, file.groupName);
+        matches.append(QVariant::fromValue(match));
     }
     return jsonAnswer(200, {{u"success"_s, true}, {u"matches"_s, matches}});
 }

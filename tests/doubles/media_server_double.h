@@ -20,8 +20,9 @@
 /// a code, answering {"success":false}, staying silent, and refusing connections. It serves "/api/v1/health"
 /// (with "displayName" and "serverId"), "/api/v1/auth/session", "/api/v1/search", "/api/v1/media-by-entry"
 /// (bearer token) and "/api/v1/media/metadata" (path and token in the query, with or without a user agent),
-/// accepts the tokens it was given and answers a revoked one with 401 "NAS_TOKEN_REVOKED". Every address
-/// keeps its own request log.
+/// accepts the tokens it was given and answers a revoked one with 401 "NAS_TOKEN_REVOKED". Lookups match
+/// files by entry id ("/media-by-entry") or by one of the titles, ignoring case ("/search"), in the files'
+/// order; the next lookup can be refused once with 401. Every address keeps its own request log.
 ///
 /// It serves media too, to a "token" query value it accepts: "/api/v1/stream" (a file, with single byte
 /// ranges), "/api/v1/hls/index.m3u8" and its segments (made by ffmpeg's HLS muxer; the playlist's lines
@@ -54,6 +55,8 @@ public:
         QString groupName;
         qint64 sizeBytes = 734'003'200;
         double durationSec = 5'400;
+        /// False leaves "downloadUrl" out of the file's matches.
+        bool reportsDownloadUrl = true;
     };
 
     /// The media a "path" query value names.

@@ -6,6 +6,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QSet>
 
 using namespace Qt::StringLiterals;
 
@@ -16,16 +17,38 @@ QString issuedKey(int memberId, const QString &serverId)
     return QString::number(memberId) + u'/' + serverId;
 }
 
+// The titles a server's index holds: a series with all its episodes is one.
+int indexedTitles(const MediaServerDouble &server)
+{
+    QSet<qint64> entries;
+    for (const MediaServerDouble::File &file : server.files)
+        entries.insert(file.entryId);
+    return int(entries.size());
+}
+
 } // namespace
 
 SampleMediaServers::SampleMediaServers(SampleSite &sample)
     : _sample(sample)
 {
     for (const SampleSite::Entry &entry : std::as_const(sample.entries)) {
-        const bool series = entry.contentType == u"serie";
-        const QString folder = series ? u"/media/Series/"_s : u"/media/Films/"_s;
-        home.files.append({entry.id, entry.title, folder + entry.title + u" (%1).mkv"_s.arg(entry.year), QString(),
-                           700'000'000 + qint64(entry.id) * 1'000'000, series ? 2'700.0 : 5'400.0});
+        const qint64 size = 700'000'000 + qint64(entry.id) * 1'000'000;
+        if (entry.contentType != u"serie") {
+            MediaServerDouble::File film {
+                entry.id,  entry.title, u"/media/Films/"_s + entry.title + u" (%1).mkv"_s.arg(entry.year),
+                QString(), size,        5'400.0};
+            // Short films come without a download URL of their own.
+            film.reportsDownloadUrl = entry.contentType != u"cortometraje";
+            home.files.append(film);
+            continue;
+        }
+        // A series lies in one folder per season, the folder being the file's group.
+        for (int episode = 1; episode <= seriesEpisodes; ++episode) {
+            const QString season = u"Season 1"_s;
+            const QString name = entry.title + u" S01E%1.mkv"_s.arg(episode, 2, 10, QChar(u'0'));
+            home.files.append({entry.id, entry.title, u"/media/Series/"_s + entry.title + u'/' + season + u'/' + name,
+                               season, size + episode, 2'700.0});
+        }
     }
 }
 
@@ -74,7 +97,7 @@ void SampleMediaServers::install(SiteDouble &site)
                                 {u"public_url"_s, home.url(A::Public)},
                                 {u"lan_url"_s, home.url(A::Lan)},
                                 {u"domain_url"_s, home.url(A::Domain)},
-                                {u"index_total"_s, int(home.files.size())},
+                                {u"index_total"_s, indexedTitles(home)},
                                 {u"index_hash"_s, u"a1b2c3"_s}}),
             SampleSite::object({{u"server_id"_s, friendServer.serverId},
                                 {u"display_name"_s, u"Ana's films"_s},

@@ -12,10 +12,15 @@ class SiteDouble;
 /// The sample members' media servers: every member owns "srv-home", whose LAN address answers (its domain and
 /// public addresses refuse connections), and is a guest of "srv-friend", none of whose addresses answers.
 /// The site routes "/media-servers/mine" and "/media-servers/nas-token" list them and issue tokens that the
-/// server accepts; the home server's lookups find the sample entries, and its metadata describes their files.
+/// server accepts; the home server's lookups find the sample entries, and its metadata describes their files:
+/// a film per film entry ("/media/Films/<title> (<year>).mkv"; short films without a download URL), and the
+/// episodes of a series by season folder ("/media/Series/<title>/Season 1/<title> S01E01.mkv", group
+/// "Season 1").
 class SampleMediaServers
 {
 public:
+    static constexpr int seriesEpisodes = 3;
+
     explicit SampleMediaServers(SampleSite &sample);
 
     /// Starts the servers' listeners.

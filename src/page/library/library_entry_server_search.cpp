@@ -14,6 +14,8 @@
 #include <QPointer>
 #include <QQmlEngine>
 
+#include <exception>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -67,10 +69,10 @@ LibraryEntry LibraryEntryServerSearch::cardFor(int entryId) const
     return bare;
 }
 
-void LibraryEntryServerSearch::search(int entryId)
+QCoro::Task<> LibraryEntryServerSearch::search(int entryId)
 {
     if (entryId < 1)
-        return;
+        co_return;
     if (ReelmondeServerRegistry::enabledServers().isEmpty()) {
         _running.remove(entryId);
         _stopped.remove(entryId);
@@ -78,7 +80,7 @@ void LibraryEntryServerSearch::search(int entryId)
         _generationByEntry.remove(entryId);
         _hitsByEntry.insert(entryId, {});
         Q_EMIT changed(entryId);
-        return;
+        co_return;
     }
     const LibraryEntry card = cardFor(entryId);
     const QVariantMap detail = _cache->detail(entryId);
@@ -94,8 +96,17 @@ void LibraryEntryServerSearch::search(int entryId)
     _generationByEntry.insert(entryId, run->generation);
     _runByEntry.insert(entryId, run);
     Q_EMIT changed(entryId);
-    QCoro::connect(runSearch(run), this,
-                   [this, run](const EntryServerMediaHits &hits) { finish(run->entryId, run->generation, hits); });
+    QPointer<LibraryEntryServerSearch> self(this);
+    EntryServerMediaHits hits;
+    try {
+        QCoro::Task<EntryServerMediaHits> searching = runSearch(run);
+        hits = co_await std::move(searching);
+    } catch (const std::exception &error) {
+        // The registry's secure store can fail; the search then ends with nothing found.
+        qCWarning(lcMediaServer) << "The media-server search failed:" << error.what();
+    }
+    if (self)
+        self->finish(entryId, run->generation, hits);
 }
 
 void LibraryEntryServerSearch::finish(int entryId, quint64 generation, const EntryServerMediaHits &hits)

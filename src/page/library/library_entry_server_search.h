@@ -53,9 +53,9 @@ public:
     /// Whether the member asked the entry's running search to stop.
     bool stopRequested(int entryId) const { return _stopped.contains(entryId); }
 
-    /// Searches the entry's servers, without waiting; the card is the pager's (a bare id card when the pager
-    /// has none) and the detail the cached one.
-    void search(int entryId);
+    /// Searches the entry's servers; completes when the search has ended, stored or not (callers need not
+    /// wait). The card is the pager's (a bare id card when the pager has none), the detail the cached one.
+    QCoro::Task<> search(int entryId);
     /// A detail of the entry came in: the current entry is searched again when the category or the folder
     /// grouping changed or it has no hits, unless its search runs.
     void detailLoaded(int entryId, const std::optional<QVariantMap> &previousDetail);

@@ -334,6 +334,8 @@ private Q_SLOTS:
         LibraryEntryNavigatorController *c = f.open(idOnly(11));
         f.stepFrame();
         QVERIFY(f.settled());
+        // The loaded contribution asks for the member's resume points, once per page.
+        QTRY_COMPARE(f.count(u"/mediaplayer/progress"_s), 1);
         const QStringList before = f.sent();
         QSignalSpy version(c, &LibraryEntryNavigatorController::sheetStateChanged);
         c->refreshCurrentEntryAndReviews();
