@@ -16,6 +16,8 @@ AppButton {
     enabled: root.fileAction.enabled
     opacity: root.fileAction.opaque ? 1 : 0.6
     text: root.fileAction.label
+    // One width for the buttons of every row, so that they stand in columns.
+    implicitWidth: Math.max(144, implicitContentWidth + leftPadding + rightPadding)
     topPadding: root.fileAction.secondLine !== "" ? 6 : 12
     bottomPadding: topPadding
     ToolTip.visible: hovered && root.fileAction.tooltip !== ""
@@ -25,6 +27,10 @@ AppButton {
     contentItem: RowLayout {
         spacing: 8
 
+        // Centred in the button's common width.
+        Item {
+            Layout.fillWidth: true
+        }
         AppIcon {
             Layout.alignment: Qt.AlignVCenter
             visible: root.iconName !== ""
@@ -62,6 +68,9 @@ AppButton {
                     color: root.foreground
                 }
             }
+        }
+        Item {
+            Layout.fillWidth: true
         }
     }
 }

@@ -13,11 +13,20 @@ Item {
     /// The row as LibraryEntryOwnFilesModel lists it.
     required property var row
     required property LibraryEntryOwnFilesModel filesModel
+    /// A thin rule above the row, between it and the one before.
+    property bool topRule: false
 
     readonly property bool wide: width >= filesModel.wideRowMinWidth
 
     objectName: "ownFileRow"
-    implicitHeight: (wide ? wideLine.implicitHeight : narrowColumn.implicitHeight) + 12
+    implicitHeight: (wide ? wideLine.implicitHeight : narrowColumn.implicitHeight) + (wide ? 12 : 20)
+
+    Rectangle {
+        visible: root.topRule
+        width: parent.width
+        height: 1
+        color: Theme.cardBorderColor
+    }
 
     component NameLabel: AppLabel {
         objectName: "ownFileName"

@@ -99,10 +99,12 @@ Rectangle {
 
                 delegate: LibraryEntryOwnFileRow {
                     required property var modelData
+                    required property int index
 
                     Layout.fillWidth: true
                     row: modelData
                     filesModel: root.filesModel
+                    topRule: index > 0
                 }
             }
         }

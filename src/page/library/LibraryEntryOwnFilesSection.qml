@@ -153,26 +153,14 @@ Item {
                     Repeater {
                         model: serverBlock.modelData.rows
 
-                        delegate: ColumnLayout {
-                            id: flatRow
-
+                        delegate: LibraryEntryOwnFileRow {
                             required property var modelData
                             required property int index
 
                             Layout.fillWidth: true
-                            spacing: 0
-
-                            Rectangle {
-                                Layout.fillWidth: true
-                                implicitHeight: 1
-                                visible: flatRow.index > 0
-                                color: Theme.cardBorderColor
-                            }
-                            LibraryEntryOwnFileRow {
-                                Layout.fillWidth: true
-                                row: flatRow.modelData
-                                filesModel: ownFiles
-                            }
+                            row: modelData
+                            filesModel: ownFiles
+                            topRule: index > 0
                         }
                     }
                 }

@@ -187,12 +187,12 @@ void LibraryEntryOwnFilesModel::pullFromController()
 
 void LibraryEntryOwnFilesModel::rebuild()
 {
-    _servers.clear();
+    QVariantList servers;
     const EntryServerMediaHits hits = _hits.value_or(EntryServerMediaHits());
     const QList<LibraryEntryOwnFilesGrouping::Group> groups
         = LibraryEntryOwnFilesGrouping::groupByServer(hits, ReelmondeServerRegistry::enabledServers());
     for (const LibraryEntryOwnFilesGrouping::Group &group : groups) {
-        QVariantMap server {{u"label"_s, group.name}, {u"first"_s, _servers.isEmpty()}};
+        QVariantMap server {{u"label"_s, group.name}, {u"first"_s, servers.isEmpty()}};
         const QList<LibraryEntryOwnFilesGrouping::Group> folders = _folderCards
             ? LibraryEntryOwnFilesGrouping::groupMediaHitsByFolder(group.hits)
             : QList<LibraryEntryOwnFilesGrouping::Group>();
@@ -222,8 +222,14 @@ void LibraryEntryOwnFilesModel::rebuild()
         server.insert(u"folderCards"_s, anyNamed);
         server.insert(u"folders"_s, folderCards);
         server.insert(u"rows"_s, rows);
-        _servers.append(server);
+        servers.append(server);
     }
+    // Unchanged rows keep their delegates (and the focus, hover and scroll position on them).
+    const QVariantList shown {_searching, searchingRowShown(), noResults(), hitCount(), entryId()};
+    if (servers == _servers && shown == _shown)
+        return;
+    _servers = servers;
+    _shown = shown;
     Q_EMIT changed();
 }
 

@@ -135,5 +135,7 @@ private:
     QString _displayTitle;
     QHash<QString, bool> _expanded;
     QVariantList _servers;
+    /// The other values the card shows, as last announced.
+    QVariantList _shown;
     QPointer<UiKit> _kit;
 };

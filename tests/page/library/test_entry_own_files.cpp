@@ -371,6 +371,17 @@ private Q_SLOTS:
         QCOMPARE(row.value(u"play"_s).toMap().value(u"busy"_s).toBool(), false);
     }
 
+    // A hit whose path ends in "/" names no file: its Download is disabled and hands nothing over.
+    void downloadWithoutFileName()
+    {
+        const QString folderUrl = streamUrl(u"127.0.0.1:9"_s, u"/media/folder/"_s);
+        LibraryEntryOwnFilesModel model;
+        model.setSearchState(false, EntryServerMediaHits {hit(folderUrl, u"Home"_s)});
+        QCOMPARE(firstRow(model).value(u"download"_s).toMap().value(u"enabled"_s).toBool(), false);
+        QCOMPARE(firstRow(model).value(u"play"_s).toMap().value(u"enabled"_s).toBool(), true);
+        QVERIFY(!model.downloadRequest(folderUrl, {}));
+    }
+
     // On the page: a refused press says why and sends nothing; an allowed one redeems with the site. The
     // row marks follow the record's redeemed files and the unfinished resume points.
     void pressesOnThePage()
