@@ -49,7 +49,7 @@ Item {
             ToolTip.visible: hovered
             ToolTip.text: S.playerInfo
             ToolTip.delay: 500
-            onClicked: root.card.showInfo(root.groupIndex, root.rowIndex, root.cardItem)
+            onClicked: root.card.showInfo(root.groupIndex, root.rowIndex)
         }
     }
 

@@ -297,9 +297,8 @@ void LibraryEntryAporteCardModel::press(const LibraryEntryFileAction &button, co
         _sheet->controller()->redeemer()->redeemAndOpen(request, context);
 }
 
-void LibraryEntryAporteCardModel::showInfo(int group, int row, QQuickItem *context)
+void LibraryEntryAporteCardModel::showInfo(int group, int row)
 {
-    Q_UNUSED(context);
     const LibraryEntryAporteRow *found = rowAt(group, row);
     UiKit *sheets = kit();
     if (!found || found->fileName.isEmpty() || entryId() < 1 || !sheets)

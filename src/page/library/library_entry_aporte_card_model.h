@@ -76,7 +76,7 @@ public:
     Q_INVOKABLE void play(int group, int row, QQuickItem *context);
     Q_INVOKABLE void download(int group, int row, QQuickItem *context);
     /// The media information of a row's file.
-    Q_INVOKABLE void showInfo(int group, int row, QQuickItem *context);
+    Q_INVOKABLE void showInfo(int group, int row);
     /// Whether the group tile of `tileKey` is open: as the member left it, else `initially`.
     Q_INVOKABLE bool groupExpanded(const QString &tileKey, bool initially) const;
     Q_INVOKABLE void setGroupExpanded(const QString &tileKey, bool expanded);
