@@ -23,15 +23,7 @@ QString comparableName(QString name)
 
 QString SeriesEpisodePlaylistBuilder::groupKey(const QVariantMap &item)
 {
-    const QString group = SeriesEpisodeRefs::text(item, u"group_name"_s);
-    if (!group.isEmpty())
-        return u"g:"_s + group.toLower();
-    const QStringList segments = SeriesEpisodeRefs::fileNameSegments(item);
-    if (fileNameOf(item).replace(u'\\', u'/').contains(u'/') && segments.size() >= 2)
-        return u"f:"_s + segments.at(segments.size() - 2).toLower();
-    if (const std::optional<SeasonEpisode> named = SeriesEpisodeRefs::parseSeasonEpisode(fileNameOf(item)))
-        return u"s:"_s + QString::number(named->season);
-    return {};
+    return SeriesEpisodeRefs::groupOf(item).key();
 }
 
 QList<QVariantMap> SeriesEpisodePlaylistBuilder::sortedByFileName(const QList<QVariantMap> &items)
@@ -71,9 +63,11 @@ std::optional<SeriesEpisodePlaylist> SeriesEpisodePlaylistBuilder::fromAporteMed
 {
     if (!showEpisodeRefForLibraryContentType(source.contentType) || source.items.size() < 2)
         return std::nullopt;
+    // The files of no group form one group of their own, so that every file is numbered among the same
+    // files as on the entry page.
     QList<QVariantMap> group = source.items;
-    if (const QString key = groupKey(source.currentItem); !key.isEmpty())
-        group.removeIf([&key](const QVariantMap &item) { return groupKey(item) != key; });
+    const QString key = groupKey(source.currentItem);
+    group.removeIf([&key](const QVariantMap &item) { return groupKey(item) != key; });
     if (group.size() < 2)
         return std::nullopt;
     const QList<QVariantMap> ordered = sortedByFileName(group);

@@ -10,7 +10,8 @@
 
 /// Builds the episode playlist of a series contribution from its file maps ("file_name", "label",
 /// "group_name", "already_online"): the files of the played file's group (by group name, parent folder or
-/// season), in file-name order, each with its episode reference (SeriesEpisodeRefs). Stateless.
+/// season, as the entry page groups them), in file-name order, each with its episode reference (SeriesEpisodeRefs).
+/// Stateless.
 class SeriesEpisodePlaylistBuilder
 {
 public:
@@ -36,8 +37,7 @@ public:
     /// found neither by its reference nor by its name.
     static std::optional<SeriesEpisodePlaylist> fromAporteMediaItems(const Source &source);
 
-    /// "g:" + the group name, else "f:" + the parent folder, else "s:" + the season the name carries (all in
-    /// lower case), else empty (no grouping).
+    /// The identity of the file's group (SeriesEpisodeRefs::groupOf); empty for the files of no group.
     static QString groupKey(const QVariantMap &item);
     /// A copy ordered by the lower-cased file name, comparing code units (so "10" sorts before "2").
     static QList<QVariantMap> sortedByFileName(const QList<QVariantMap> &items);

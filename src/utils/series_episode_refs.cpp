@@ -42,6 +42,19 @@ const QRegularExpression &seasonTimesEpisode()
     return expression;
 }
 
+// A group name that is a season and may go on ("Season 10 extras").
+const QRegularExpression &seasonGroupName()
+{
+    static const QRegularExpression expression(u"^(?:season|temporada)\\s*(\\d{1,2})(.*)$"_s, ignoringCase);
+    return expression;
+}
+
+const QRegularExpression &seasonLetterOnly()
+{
+    static const QRegularExpression expression(u"^S(\\d{1,2})$"_s, ignoringCase);
+    return expression;
+}
+
 const QRegularExpression &shortReference()
 {
     static const QRegularExpression expression(u"^(\\d{1,2})x(\\d{1,2})$"_s);
@@ -79,6 +92,33 @@ QStringList SeriesEpisodeRefs::fileNameSegments(const QVariantMap &item)
             segments.append(part.trimmed());
     }
     return segments;
+}
+
+QString SeriesFileGroup::key() const
+{
+    if (season)
+        return u"s:"_s + QString::number(*season) + u':' + name.toLower();
+    return name.isEmpty() ? QString() : u"n:"_s + name.toLower();
+}
+
+SeriesFileGroup SeriesEpisodeRefs::groupOf(const QVariantMap &item)
+{
+    const QString group = text(item, u"group_name"_s);
+    if (!group.isEmpty()) {
+        if (const QRegularExpressionMatch match = seasonGroupName().match(group); match.hasMatch())
+            return {match.captured(1).toInt(), match.captured(2).trimmed()};
+        if (const QRegularExpressionMatch match = seasonLetterOnly().match(group); match.hasMatch())
+            return {match.captured(1).toInt(), {}};
+        return {std::nullopt, group};
+    }
+    const QStringList segments = fileNameSegments(item);
+    if (segments.size() >= 2 && segments.at(segments.size() - 2) != u".")
+        return {std::nullopt, segments.at(segments.size() - 2)};
+    for (const QString &key : {u"label"_s, u"file_name"_s}) {
+        if (const std::optional<SeasonEpisode> named = parseSeasonEpisode(text(item, key)))
+            return {named->season, {}};
+    }
+    return {};
 }
 
 std::optional<int> SeriesEpisodeRefs::seasonFromPathOrGroup(const QVariantMap &item)

@@ -1,5 +1,6 @@
 #include "doubles/sample_site_aporte.h"
 
+#include "core/rank_localization.h"
 #include "core/url_encoding.h"
 #include "doubles/recorded_request.h"
 #include "doubles/sample_media_servers.h"
@@ -47,37 +48,8 @@ QString SampleSiteAporte::serverPath(const QString &fileName)
 
 void SampleSiteAporte::install(SiteDouble &site)
 {
-    site.routePattern("GET", SiteDouble::apiPath(u"/library/{}/aporte"), [this](const RecordedRequest &request) {
-        const SampleSite::Member *member = _site.memberFor(request);
-        if (!member)
-            return SampleSite::notSignedIn();
-        if (request.path.section(u'/', -2, -2).toInt() != seriesEntryId)
-            return forbidden();
-        QVariantList items;
-        for (const Episode &episode : std::as_const(episodes)) {
-            items.append(
-                SampleSite::object({{u"file_name"_s, episode.fileName},
-                                    {u"label"_s, episode.label},
-                                    {u"group_name"_s, u"Season 1"_s},
-                                    {u"already_online"_s, playedOnline.contains({member->id, episode.fileName})},
-                                    {u"already_downloaded"_s, false}}));
-        }
-        const OrderedJsonObject aporte {{u"calidad"_s, u"HD"_s},
-                                        {u"resolucion"_s, u"1280x720"_s},
-                                        {u"audio"_s, u"Inglés"_s},
-                                        {u"tickets_descarga"_s, QString::number(downloadPrice)},
-                                        {u"tickets_online"_s, QString::number(onlinePrice)}};
-        const OrderedJsonObject access {{u"rank_ok"_s, true},
-                                        {u"tickets_ok_download"_s, member->ticketsCurrent >= downloadPrice},
-                                        {u"tickets_ok_online"_s, member->ticketsCurrent >= onlinePrice},
-                                        {u"user_rank_slug"_s, member->rankSlug},
-                                        {u"user_tickets"_s, QString::number(member->ticketsCurrent)}};
-        const OrderedJsonObject entryAporte {{u"aporte"_s, SampleSite::object(aporte)},
-                                             {u"author"_s, SampleSite::object({{u"display_name"_s, u"Movie Goer"_s}})},
-                                             {u"access"_s, SampleSite::object(access)},
-                                             {u"media"_s, SampleSite::object({{u"items"_s, items}})}};
-        return SampleSite::ok({{u"entry_aporte"_s, SampleSite::object(entryAporte)}});
-    });
+    site.routePattern("GET", SiteDouble::apiPath(u"/library/{}/aporte"),
+                      [this](const RecordedRequest &request) { return aporteAnswer(request); });
     site.routePattern("POST", SiteDouble::apiPath(u"/library/{}/aporte/redeem"),
                       [this](const RecordedRequest &request) {
                           const SampleSite::Member *member = _site.memberFor(request);
@@ -85,6 +57,106 @@ void SampleSiteAporte::install(SiteDouble &site)
                               return SampleSite::notSignedIn();
                           return redeem(member->id, request.path.section(u'/', -3, -3).toInt(), request.body);
                       });
+}
+
+ScriptedResponse SampleSiteAporte::aporteAnswer(const RecordedRequest &request) const
+{
+    const SampleSite::Member *member = _site.memberFor(request);
+    if (!member)
+        return SampleSite::notSignedIn();
+    const int entryId = request.path.section(u'/', -2, -2).toInt();
+    if (forbiddenEntryIds.contains(entryId))
+        return forbidden();
+    if (entryId == seriesEntryId)
+        return seriesAporte(*member);
+    if (entryId == rankedFilmId || entryId == pricedFilmId)
+        return filmAporte(entryId, *member);
+    return forbidden();
+}
+
+ScriptedResponse SampleSiteAporte::seriesAporte(const SampleSite::Member &member) const
+{
+    QVariantList items;
+    for (const Episode &episode : std::as_const(episodes)) {
+        items.append(
+            SampleSite::object({{u"file_name"_s, episode.fileName},
+                                {u"label"_s, episode.label},
+                                {u"group_name"_s, u"Season 1"_s},
+                                {u"already_online"_s, playedOnline.contains({member.id, episode.fileName})},
+                                {u"already_downloaded"_s, downloaded.contains({member.id, episode.fileName})}}));
+    }
+    const OrderedJsonObject aporte {
+        {u"calidad"_s, u"HD"_s},
+        {u"resolucion"_s, u"1280x720"_s},
+        {u"audio"_s, u"Inglés"_s},
+        {u"subtitulos"_s, u"Español, English"_s},
+        {u"tamano_mb"_s, u"2100"_s},
+        {u"rango_necesario"_s, u"novato"_s},
+        {u"content_redeem_counts"_s, SampleSite::object({{u"download_users"_s, 3}, {u"online_users"_s, 17}})},
+        {u"tickets_descarga"_s, QString::number(downloadPrice)},
+        {u"tickets_online"_s, QString::number(onlinePrice)}};
+    const OrderedJsonObject access {
+        {u"rank_ok"_s, true},
+        {u"tickets_ok_download"_s, member.ticketsCurrent >= downloadPrice},
+        {u"tickets_ok_online"_s, member.ticketsCurrent >= onlinePrice},
+        {u"user_rank_slug"_s, member.rankSlug},
+        {u"user_tickets"_s, QString::number(member.ticketsCurrent)},
+        {u"user_folder_download_media_urls"_s, userFolderDownloadMediaUrls.value(member.id)},
+        {u"user_folder_online_media_urls"_s, userFolderOnlineMediaUrls.value(member.id)}};
+    const OrderedJsonObject entryAporte {{u"aporte"_s, SampleSite::object(aporte)},
+                                         {u"author"_s, SampleSite::object({{u"display_name"_s, u"Movie Goer"_s}})},
+                                         {u"access"_s, SampleSite::object(access)},
+                                         {u"media"_s, SampleSite::object({{u"items"_s, items}})}};
+    return SampleSite::ok({{u"entry_aporte"_s, SampleSite::object(entryAporte)}});
+}
+
+ScriptedResponse SampleSiteAporte::filmAporte(int entryId, const SampleSite::Member &member) const
+{
+    // 101 needs the rank "leyenda"; 102 costs more tickets than the first member has, and the site lists no
+    // files to a member who cannot redeem them.
+    const bool ranked = entryId == rankedFilmId;
+    const int price = ranked ? 40 : 900;
+    const bool rankOk = !ranked || reelmondeRankSlugIndex(member.rankSlug) >= reelmondeRankSlugIndex(u"leyenda"_s);
+    const bool ticketsOk = member.ticketsCurrent >= price;
+    QVariantList items;
+    if (ranked || ticketsOk) {
+        items.append(SampleSite::object(
+            {{u"file_name"_s,
+              ranked ? u"El espiritu de la colmena (1973) [1080p].mkv"_s : u"Cleo de 5 a 7 (1962).mkv"_s},
+             {u"label"_s, u"Película completa"_s},
+             {u"already_online"_s, false},
+             {u"already_downloaded"_s, false}}));
+    }
+    const OrderedJsonObject aporte {
+        {u"calidad"_s, ranked ? u"Remasterizada"_s : u"DVD"_s},
+        {u"resolucion"_s, ranked ? u"1920x1080"_s : u"720x576"_s},
+        {u"audio"_s, ranked ? u"Español"_s : u"Français"_s},
+        {u"subtitulos"_s, u"English"_s},
+        {u"tamano_mb"_s, ranked ? u"8450"_s : u"4300"_s},
+        {u"modificacion"_s, u"2025-11-02"_s},
+        {u"info"_s, ranked ? u"Copia restaurada a partir del negativo original."_s : QString()},
+        {u"rango_necesario"_s, ranked ? u"leyenda"_s : u"aficionado"_s},
+        {u"content_redeem_counts"_s,
+         SampleSite::object({{u"download_users"_s, ranked ? 9 : 0}, {u"online_users"_s, ranked ? 31 : 2}})},
+        {u"tickets_descarga"_s, QString::number(price)},
+        {u"tickets_online"_s, QString::number(price / 2)}};
+    OrderedJsonObject access {{u"rank_ok"_s, rankOk},
+                              {u"tickets_ok_download"_s, ticketsOk},
+                              {u"tickets_ok_online"_s, member.ticketsCurrent >= price / 2},
+                              {u"user_rank_slug"_s, member.rankSlug},
+                              {u"user_tickets"_s, QString::number(member.ticketsCurrent)},
+                              {u"user_folder_download_media_urls"_s, userFolderDownloadMediaUrls.value(member.id)},
+                              {u"user_folder_online_media_urls"_s, userFolderOnlineMediaUrls.value(member.id)}};
+    if (!rankOk)
+        access.insert(u"message_code"_s, u"library_aporte_forbidden_rank"_s);
+    else if (!ticketsOk)
+        access.insert(u"message_code"_s, u"library_aporte_not_enough_tickets"_s);
+    const OrderedJsonObject entryAporte {
+        {u"aporte"_s, SampleSite::object(aporte)},
+        {u"author"_s, SampleSite::object({{u"display_name"_s, ranked ? u"Kino Fan"_s : u"Movie Goer"_s}})},
+        {u"access"_s, SampleSite::object(access)},
+        {u"media"_s, SampleSite::object({{u"items"_s, items}})}};
+    return SampleSite::ok({{u"entry_aporte"_s, SampleSite::object(entryAporte)}});
 }
 
 ScriptedResponse SampleSiteAporte::redeem(int memberId, int entryId, const QByteArray &body)

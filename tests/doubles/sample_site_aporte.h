@@ -1,5 +1,6 @@
 #pragma once
 
+#include "doubles/sample_site.h"
 #include "doubles/scripted_response.h"
 
 #include <QHash>
@@ -13,12 +14,15 @@
 #include <optional>
 
 class SampleMediaServers;
-class SampleSite;
+struct RecordedRequest;
 class SiteDouble;
 
 /// The related site's contribution of the sample series (entry 103): three episodes in one season folder,
-/// played from the sample media server. GET /library/{id}/aporte lists them for a signed-in member (other
-/// entries stay refused), and POST /library/{id}/aporte/redeem grants online play ("ON") or a download
+/// played from the sample media server. GET /library/{id}/aporte lists them for a signed-in member with what
+/// the member redeemed (the files played or downloaded, the own files' access lists); the film 101 has a
+/// contribution of one file that needs the rank "leyenda", the film 102 one whose files the member cannot
+/// afford and the site does not list; other entries stay refused. POST /library/{id}/aporte/redeem grants online play
+/// ("ON") or a download
 /// ("DD"): a file the member already played online, or already downloaded, costs nothing in that mode, any
 /// other one costs the contribution's price, refused with "library_aporte_not_enough_tickets" when the member
 /// has too few tickets. A granted redeem of a contribution file answers a "media_url" of the home server for
@@ -32,6 +36,9 @@ public:
     static constexpr int seriesEntryId = 103;
     static constexpr int onlinePrice = 8;
     static constexpr int downloadPrice = 12;
+    /// The film whose contribution needs a higher rank than the first member's, and the one he cannot afford.
+    static constexpr int rankedFilmId = 101;
+    static constexpr int pricedFilmId = 102;
 
     struct Episode
     {
@@ -43,6 +50,9 @@ public:
     SampleSiteAporte(SampleSite &site, SampleMediaServers &servers);
 
     void install(SiteDouble &site);
+
+    /// The answer of GET /library/{id}/aporte (tests that hold the answer back give it later).
+    ScriptedResponse aporteAnswer(const RecordedRequest &request) const;
 
     /// The home server's path that plays a file of the contribution.
     static QString serverPath(const QString &fileName);
@@ -64,6 +74,8 @@ public:
     std::optional<ScriptedResponse> nextRedeemAnswer;
 
 private:
+    ScriptedResponse seriesAporte(const SampleSite::Member &member) const;
+    ScriptedResponse filmAporte(int entryId, const SampleSite::Member &member) const;
     ScriptedResponse redeem(int memberId, int entryId, const QByteArray &body);
     ScriptedResponse redeemOwnFile(int memberId, const QString &mode, const QJsonObject &request);
     /// Takes `price` tickets from the member; false when the member has too few.

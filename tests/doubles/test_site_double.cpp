@@ -229,8 +229,20 @@ void TestSiteDouble::sampleSeriesContribution()
     QCOMPARE(items.at(0).toMap().value(u"already_online"_s), QVariant(true));
     QCOMPARE(items.at(1).toMap().value(u"already_online"_s), QVariant(false));
     QCOMPARE(aporte.value(u"aporte"_s).toMap().value(u"tickets_online"_s), QVariant(u"8"_s));
-    QCOMPARE(awaitTask(ReelmondeApi::getLibraryEntryAporte(101)).value(u"code"_s),
+    QCOMPARE(awaitTask(ReelmondeApi::getLibraryEntryAporte(104)).value(u"code"_s),
              QVariant(u"library_aporte_forbidden"_s));
+    // The films' contributions: 101 needs a higher rank than Cinéfilo's, 102 more tickets than he has.
+    const QVariantMap ranked = awaitTask(ReelmondeApi::getLibraryEntryAporte(SampleSiteAporte::rankedFilmId))
+                                   .value(u"entryAporte"_s)
+                                   .toMap();
+    QCOMPARE(ranked.value(u"access"_s).toMap().value(u"rank_ok"_s), QVariant(false));
+    QCOMPARE(ranked.value(u"media"_s).toMap().value(u"items"_s).toList().size(), 1);
+    const QVariantMap priced = awaitTask(ReelmondeApi::getLibraryEntryAporte(SampleSiteAporte::pricedFilmId))
+                                   .value(u"entryAporte"_s)
+                                   .toMap();
+    QCOMPARE(priced.value(u"access"_s).toMap().value(u"message_code"_s),
+             QVariant(u"library_aporte_not_enough_tickets"_s));
+    QVERIFY(priced.value(u"media"_s).toMap().value(u"items"_s).toList().isEmpty());
 
     const QString second = world.aporte.episodes.at(1).fileName;
     const QVariantMap free = redeem(world.aporte.episodes.at(0).fileName);

@@ -127,6 +127,23 @@ private Q_SLOTS:
             << QStringList {u"1x01"_s, u"1x02"_s} << 1;
         QTest::newRow("found neither way") << twoSeasons << u"serie"_s << QVariant(u"9x09"_s) << 0 << u"missing.mkv"_s
                                            << QStringList() << QStringList() << 0;
+        // The entry page's groups: a loose file plays with the loose files only, a season however written.
+        QTest::newRow("a loose file leaves the season folders out")
+            << QVariantList {file(u"zz.mkv"_s), file(u"Season 2/a.mkv"_s), file(u"Season 2/b.mkv"_s), file(u"aa.mkv"_s)}
+            << u"serie"_s << none << 0 << QString() << QStringList {u"aa.mkv"_s, u"zz.mkv"_s}
+            << QStringList {u"-"_s, u"-"_s} << 1;
+        QTest::newRow("a loose file alone gets none")
+            << QVariantList {file(u"zz.mkv"_s), file(u"Season 2/a.mkv"_s), file(u"Season 2/b.mkv"_s)} << u"serie"_s
+            << none << 0 << QString() << QStringList() << QStringList() << 0;
+        QTest::newRow("one season written two ways")
+            << QVariantList {file(u"b.mkv"_s, u"Temporada 3"_s), file(u"a.mkv"_s, u"S3"_s), file(u"c.mkv"_s, u"S4"_s)}
+            << u"serie"_s << none << 0 << QString() << QStringList {u"a.mkv"_s, u"b.mkv"_s}
+            << QStringList {u"3x01"_s, u"3x02"_s} << 1;
+        QTest::newRow("the season a label carries")
+            << QVariantList {file(u"b.mkv"_s, {}, {}, u"Show 2x02"_s), file(u"a.mkv"_s, {}, {}, u"Show 2x01"_s),
+                             file(u"x.mkv"_s)}
+            << u"serie"_s << none << 0 << QString() << QStringList {u"a.mkv"_s, u"b.mkv"_s}
+            << QStringList {u"-"_s, u"-"_s} << 1;
         QTest::newRow("no group at all: every file")
             << QVariantList {file(u"b.mkv"_s), file(u"a.mkv"_s)} << u"series"_s << none << 0 << QString()
             << QStringList {u"a.mkv"_s, u"b.mkv"_s} << QStringList {u"-"_s, u"-"_s} << 1;

@@ -96,6 +96,11 @@ Page {
         imagesPane: root.imagesPane
         videosPane: root.videosPane
         episodesPane: root.episodesPane ? root.episodesPane : episodesSection
+        aporteCard: Component {
+            LibraryEntryAporteCard {
+                sheetModel: entrySheet.model
+            }
+        }
         ownFilesSection: entrySheet.model.ownFilesShown ? ownFilesCard : null
         onRateRequested: (entryId, myRating) => root.rateRequested(entryId, myRating)
 
