@@ -219,7 +219,7 @@ private Q_SLOTS:
         QVERIFY(!inside(u"tile3"_s, u"tileStars"_s)->isVisible());
         QVERIFY(inside(u"tile3"_s, u"posterError"_s)->isVisible());
         QVERIFY(!inside(u"tile3"_s, u"tileYear"_s)->isVisible());
-        QCOMPARE(inside(u"tile0"_s, u"tileFlag"_s)->property("text").toString(), u"\U0001F1EB\U0001F1F7"_s);
+        QCOMPARE(inside(u"tile0"_s, u"tileFlag"_s)->property("flag").toString(), u"\U0001F1EB\U0001F1F7"_s);
         QVERIFY(!inside(u"tile3"_s, u"tileFlag"_s)->isVisible());
         QVERIFY(!inside(u"tile0"_s, u"tileBadges"_s)->isVisible());
         // Three distinct lists after the repeat, in badge order.
