@@ -87,13 +87,20 @@ Item {
             source: root.card.thumbnailUrl
             memCacheWidth: LibraryTileTexts.tilePosterDecodeWidth
 
-            LibraryEntryThumbListBadges {
+            // Made only for an entry in the viewer's lists: most tiles of a long grid show no badge.
+            Loader {
                 objectName: "tileBadges"
                 anchors.left: parent.left
                 anchors.top: parent.top
                 anchors.margins: 4
-                listKeys: root.card.userListKeys
-                iconSize: 13
+                active: root.card.userListKeys.length > 0
+                visible: active
+                sourceComponent: Component {
+                    LibraryEntryThumbListBadges {
+                        listKeys: root.card.userListKeys
+                        iconSize: 13
+                    }
+                }
             }
         }
 
