@@ -3,6 +3,8 @@
 #include "widget/reelmonde_image_cache.h"
 
 #include <QFile>
+#include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QImageReader>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -138,6 +140,32 @@ QImage IconImageProvider::starRowImage(const QString &icon, const QColor &color,
     return image;
 }
 
+QImage IconImageProvider::flagImage(const QString &text, int pixelSize, QSize *size, const QSize &requestedSize)
+{
+    if (text.isEmpty() || text.size() > 8 || pixelSize < 1 || pixelSize > 128)
+        return {};
+    QFont font = QGuiApplication::font();
+    font.setPixelSize(pixelSize);
+    const QFontMetricsF metrics(font);
+    const qreal scale
+        = requestedSize.height() > 0 ? std::clamp(qreal(requestedSize.height()) / pixelSize, 0.25, 8.0) : 1.0;
+    const QSize target(int(std::ceil(metrics.horizontalAdvance(text) * scale)),
+                       int(std::ceil(metrics.height() * scale)));
+    if (target.isEmpty())
+        return {};
+    QImage image(target, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.scale(scale, scale);
+    painter.setFont(font);
+    painter.drawText(QPointF(0, metrics.ascent()), text);
+    painter.end();
+    if (size)
+        *size = image.size();
+    return image;
+}
+
 QImage IconImageProvider::requestImage(const QString &id, QSize *size, const QSize &requestedSize)
 {
     const qsizetype q = id.indexOf(u'?');
@@ -154,6 +182,9 @@ QImage IconImageProvider::requestImage(const QString &id, QSize *size, const QSi
                             query.queryItemValue(u"slot"_s).toDouble(), query.queryItemValue(u"star"_s).toDouble(),
                             size, requestedSize);
     }
+    if (name == u"flag"_s)
+        return flagImage(query.queryItemValue(u"text"_s, QUrl::FullyDecoded), query.queryItemValue(u"size"_s).toInt(),
+                         size, requestedSize);
     // Names are plain words: nothing outside the icon folder can be named.
     static const QRegularExpression valid(u"^[a-z0-9_]+$"_s);
     QSvgRenderer renderer;

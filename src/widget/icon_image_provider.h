@@ -6,7 +6,7 @@
 /// `name?gray=1` passes an emblem through a luminance filter, `circle?file=path` cuts a cached
 /// picture to a circle and `rounded?file=path&radius=r` to a box of the requested size with rounded corners;
 /// `stars?icon=name&color=rrggbb&slot=w&star=s` draws a row of ten tinted icons in one picture (see
-/// `starRowImage`). Registered as "reelmonde".
+/// `starRowImage`) and `flag?text=emoji&size=px` a country's flag (see `flagImage`). Registered as "reelmonde".
 class IconImageProvider : public QQuickImageProvider
 {
 public:
@@ -26,6 +26,13 @@ public:
     /// density); null for an unknown icon or sizes outside 1..512.
     static QImage starRowImage(const QString &icon, const QColor &color, qreal slot, qreal star, QSize *size,
                                const QSize &requestedSize);
+
+    /// `text` (a flag emoji, at most 8 characters) in the application font of `pixelSize` (1..128), one line
+    /// as a label draws it: as wide as the text's advance and as tall as the font's line, at the density of
+    /// the requested height over `pixelSize`. A grid of tiles then shares one cached picture per country, where
+    /// a label lays out and decodes the colour glyph again for every tile. Null for other sizes, an empty or
+    /// longer text.
+    static QImage flagImage(const QString &text, int pixelSize, QSize *size, const QSize &requestedSize);
 
     /// Each channel becomes 0.2126 R + 0.7152 G + 0.0722 B; alpha stays.
     static QImage toGrayscale(const QImage &image);

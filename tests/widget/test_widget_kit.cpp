@@ -10,6 +10,7 @@
 #include "widget/reelmonde_image_cache.h"
 #include "widget/reelmonde_notes_input_formatter.h"
 #include "widget/reelmonde_theme.h"
+#include "widget/rounded_box.h"
 #include "widget/share_link_sheet_request.h"
 #include "widget/sheet_drag_model.h"
 #include "widget/spoiler_tag_inserter.h"
@@ -997,6 +998,93 @@ private Q_SLOTS:
              {std::pair<qreal, qreal>(20, 0), {5, 12}, {600, 12}, {qQNaN(), 12}, {20, qQNaN()}})
             QVERIFY2(IconImageProvider::starRowImage(u"star"_s, gold, slot, star, nullptr, {}).isNull(),
                      qPrintable(u"%1 / %2"_s.arg(slot).arg(star)));
+    }
+
+    // A box's picture: the fill in the middle, the edge along the straight sides, clear corners (or the
+    // backdrop, when the box lies on a known one, and then no alpha channel), at the density asked for;
+    // a see-through fill replaces the edge under it instead of darkening over it.
+    void roundedBoxPictures_data()
+    {
+        QTest::addColumn<QColor>("fill");
+        QTest::addColumn<QColor>("backdrop");
+        QTest::addColumn<qreal>("scale");
+        QTest::addColumn<int>("side");
+        const QColor card(0xFA, 0xFA, 0xFA);
+        const QColor glass(255, 255, 255, 13);
+        QTest::newRow("opaque fill") << card << QColor(Qt::transparent) << 1.0 << 19;
+        QTest::newRow("see-through fill") << glass << QColor(Qt::transparent) << 1.0 << 19;
+        QTest::newRow("density 2") << card << QColor(Qt::transparent) << 2.0 << 38;
+        QTest::newRow("density 1.5 rounds up") << card << QColor(Qt::transparent) << 1.5 << 29;
+        QTest::newRow("over a backdrop") << glass << QColor(0x12, 0x12, 0x12) << 1.0 << 19;
+    }
+    void roundedBoxPictures()
+    {
+        QFETCH(QColor, fill);
+        QFETCH(QColor, backdrop);
+        QFETCH(qreal, scale);
+        QFETCH(int, side);
+        const QColor edge(0, 0, 0, 51);
+        const QImage picture = RoundedBox::picture(fill, edge, 1, 8, scale, backdrop);
+        QCOMPARE(RoundedBox::cornerSize(1, 8), 9);
+        QCOMPARE(picture.size(), QSize(side, side));
+        const bool laid = backdrop.alpha() == 255;
+        QCOMPARE(picture.hasAlphaChannel(), !laid);
+        const auto shown = [&](const QColor &colour) {
+            if (!laid)
+                return colour;
+            RoundedBox box;
+            box.setBackdrop(backdrop);
+            box.setColor(colour);
+            return box.shownColor();
+        };
+        const auto near = [](const QColor &a, const QColor &b) {
+            return std::abs(a.red() - b.red()) <= 1 && std::abs(a.green() - b.green()) <= 1
+                && std::abs(a.blue() - b.blue()) <= 1 && std::abs(a.alpha() - b.alpha()) <= 1;
+        };
+        const QColor middle = picture.pixelColor(side / 2, side / 2);
+        QVERIFY2(near(middle, shown(fill)), qPrintable(middle.name(QColor::HexArgb)));
+        const QColor top = picture.pixelColor(side / 2, 0);
+        QVERIFY2(near(top, shown(edge)), qPrintable(top.name(QColor::HexArgb)));
+        const QColor corner = picture.pixelColor(0, 0);
+        QVERIFY2(near(corner, laid ? backdrop : QColor(Qt::transparent)), qPrintable(corner.name(QColor::HexArgb)));
+    }
+
+    void roundedBoxRefusals()
+    {
+        for (const auto &[edge, radius, scale] : {std::tuple<qreal, qreal, qreal>(1, qQNaN(), 1),
+                                                  {qQNaN(), 8, 1},
+                                                  {1, 65, 1},
+                                                  {-1, 8, 1},
+                                                  {1, 8, 0},
+                                                  {1, 8, qQNaN()}})
+            QVERIFY2(RoundedBox::picture(Qt::white, Qt::black, edge, radius, scale).isNull(),
+                     qPrintable(u"%1 / %2 / %3"_s.arg(edge).arg(radius).arg(scale)));
+    }
+
+    // A flag is drawn once per country as a picture of one line of the application font: as wide as the
+    // emoji's advance, at the density asked for; an empty, long or oversized text gives none.
+    void flagPictures()
+    {
+        const QString flag = u"\U0001F1EA\U0001F1F8"_s;
+        QFont font = QGuiApplication::font();
+        font.setPixelSize(14);
+        const QFontMetricsF metrics(font);
+        QSize size;
+        const QImage single = IconImageProvider::flagImage(flag, 14, &size, QSize(0, 14));
+        QCOMPARE(size, QSize(int(std::ceil(metrics.horizontalAdvance(flag))), int(std::ceil(metrics.height()))));
+        QCOMPARE(single.size(), size);
+        bool drawn = false;
+        for (int y = 0; y < single.height() && !drawn; ++y) {
+            for (int x = 0; x < single.width() && !drawn; ++x)
+                drawn = qAlpha(single.pixel(x, y)) > 0;
+        }
+        QVERIFY(drawn);
+        const QImage twice = IconImageProvider::flagImage(flag, 14, nullptr, QSize(0, 28));
+        QCOMPARE(twice.height(), int(std::ceil(metrics.height() * 2)));
+        QVERIFY(IconImageProvider::flagImage(QString(), 14, nullptr, {}).isNull());
+        QVERIFY(IconImageProvider::flagImage(QString(9, u'x'), 14, nullptr, {}).isNull());
+        QVERIFY(IconImageProvider::flagImage(flag, 0, nullptr, {}).isNull());
+        QVERIFY(IconImageProvider::flagImage(flag, 129, nullptr, {}).isNull());
     }
 
     void imageCacheFailures()

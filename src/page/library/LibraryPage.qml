@@ -349,6 +349,7 @@ Page {
                 height: grid.tileHeight
                 entry: cell.entry
                 showAporteInfo: true
+                backdropColor: Theme.surface
                 onTapped: root.openEntryAt(cell.index)
             }
         }

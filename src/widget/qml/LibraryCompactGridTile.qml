@@ -5,7 +5,7 @@ import Reelmonde.Widgets
 /// The poster tile of an entry: stars, poster with list badges, title and year; the first country's flag in
 /// the corner. Hovering or holding a press shows the info panel over a dimmed tile; a short press without
 /// moving is a tap.
-Rectangle {
+Item {
     id: root
 
     /// The entry shown (a LibraryEntry card).
@@ -18,6 +18,9 @@ Rectangle {
     property string titleSuffix
     /// Shown under the tile inside the card; its presses do not reach the tile.
     property Component footer: null
+    /// The opaque colour the tile lies on, when known (a grid over the page's surface): the card is then
+    /// drawn opaque, which lets a grid of tiles draw in far fewer batches. Transparent: not known.
+    property color backdropColor: "transparent"
     /// The info panel and the dimming layer show.
     readonly property bool overlayVisible: tracker.overlayVisible
     /// The info panel has been shown once: its lines are made only from then on, since most tiles of a
@@ -31,13 +34,18 @@ Rectangle {
     /// A plain tap on the tile area.
     signal tapped
 
-    color: Theme.cardColor
-    border.width: 1
-    border.color: Theme.cardBorderColor
-    radius: Theme.radius
-    clip: false
     implicitWidth: 160
     implicitHeight: 300
+
+    RoundedBox {
+        objectName: "tileCard"
+        anchors.fill: parent
+        color: Theme.cardColor
+        edgeColor: Theme.cardBorderColor
+        edgeWidth: 1
+        radius: Theme.radius
+        backdrop: root.backdropColor
+    }
 
     TilePressTracker {
         id: tracker
@@ -79,13 +87,20 @@ Rectangle {
             source: root.card.thumbnailUrl
             memCacheWidth: LibraryTileTexts.tilePosterDecodeWidth
 
-            LibraryEntryThumbListBadges {
+            // Made only for an entry in the viewer's lists: most tiles of a long grid show no badge.
+            Loader {
                 objectName: "tileBadges"
                 anchors.left: parent.left
                 anchors.top: parent.top
                 anchors.margins: 4
-                listKeys: root.card.userListKeys
-                iconSize: 13
+                active: root.card.userListKeys.length > 0
+                visible: active
+                sourceComponent: Component {
+                    LibraryEntryThumbListBadges {
+                        listKeys: root.card.userListKeys
+                        iconSize: 13
+                    }
+                }
             }
         }
 
@@ -122,16 +137,19 @@ Rectangle {
             }
         }
 
-        AppLabel {
+        // A picture of the flag rather than a label: the grid then shares one per country, where a label
+        // lays the colour glyph out anew for every tile it makes.
+        Image {
             objectName: "tileFlag"
             readonly property string flag: LibraryTileTexts.firstCountryFlag(root.card.country, LanguageProvider.currentLanguage)
+            readonly property int pixelSize: 14
 
             anchors.right: parent.right
             anchors.bottom: parent.bottom
             anchors.margins: 4
             visible: flag !== ""
-            text: flag
-            font.pixelSize: 14
+            sourceSize.height: pixelSize
+            source: flag === "" ? "" : "image://reelmonde/flag?size=" + pixelSize + "&text=" + encodeURIComponent(flag)
         }
 
         // The dimming layer and the info panel are made the first time the overlay shows: most tiles of a

@@ -20,6 +20,8 @@ Item {
     property real starSizeMaxClamp: 28
     /// Block mode: the surface behind the stars.
     property color surfaceColor: Theme.surface
+    /// Block mode: the opaque colour the bar lies on, when known (see RoundedBox.backdrop).
+    property color surfaceBackdrop: "transparent"
     /// Outline of the stars' empty parts.
     property color emptyStarColor: Theme.withAlpha(Theme.onSurface, 0.5)
     /// The value drawn.
@@ -32,11 +34,12 @@ Item {
     implicitWidth: inline ? 190 : 200
     implicitHeight: inline ? 17 * stars.scale : starSize + 6
 
-    Rectangle {
+    RoundedBox {
         anchors.fill: parent
         visible: !root.inline
         color: root.surfaceColor
         radius: 4
+        backdrop: root.surfaceBackdrop
     }
 
     RatingStarRow {

@@ -219,7 +219,7 @@ private Q_SLOTS:
         QVERIFY(!inside(u"tile3"_s, u"tileStars"_s)->isVisible());
         QVERIFY(inside(u"tile3"_s, u"posterError"_s)->isVisible());
         QVERIFY(!inside(u"tile3"_s, u"tileYear"_s)->isVisible());
-        QCOMPARE(inside(u"tile0"_s, u"tileFlag"_s)->property("text").toString(), u"\U0001F1EB\U0001F1F7"_s);
+        QCOMPARE(inside(u"tile0"_s, u"tileFlag"_s)->property("flag").toString(), u"\U0001F1EB\U0001F1F7"_s);
         QVERIFY(!inside(u"tile3"_s, u"tileFlag"_s)->isVisible());
         QVERIFY(!inside(u"tile0"_s, u"tileBadges"_s)->isVisible());
         // Three distinct lists after the repeat, in badge order.
@@ -272,6 +272,77 @@ private Q_SLOTS:
         QVERIFY(tile->property("overlayVisible").toBool());
         QTest::mouseRelease(_window, Qt::LeftButton, {}, centreOf(tile));
         QCOMPARE(_window->property("taps").toInt(), 1);
+    }
+
+    // The tile's card draws as a Rectangle of the same colour, border and radius would, in both themes,
+    // laid over a known backdrop or not, at a position between pixels.
+    void cardLooksAsARectangle_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<bool>("backdrop");
+        QTest::newRow("light, over the surface") << false << true;
+        QTest::newRow("light, see-through") << false << false;
+        QTest::newRow("dark, over the surface") << true << true;
+        QTest::newRow("dark, see-through") << true << false;
+    }
+    void cardLooksAsARectangle()
+    {
+        QFETCH(bool, dark);
+        QFETCH(bool, backdrop);
+        _engine = std::make_unique<QQmlApplicationEngine>();
+        installWidgetKit(*_engine);
+        _engine->rootContext()->setContextProperty(u"darkTheme"_s, dark);
+        _engine->rootContext()->setContextProperty(u"knownBackdrop"_s, backdrop);
+        _engine->loadData(QByteArrayLiteral(R"(
+import QtQuick
+import Reelmonde.Widgets
+Window {
+    visible: true
+    width: 300
+    height: 200
+    color: Theme.surface
+    Component.onCompleted: Theme.dark = darkTheme
+    Rectangle {
+        x: 10.4
+        y: 10.6
+        width: 117.6
+        height: 160
+        color: Theme.cardColor
+        border.width: 1
+        border.color: Theme.cardBorderColor
+        radius: Theme.radius
+    }
+    RoundedBox {
+        x: 150.4
+        y: 10.6
+        width: 117.6
+        height: 160
+        color: Theme.cardColor
+        edgeColor: Theme.cardBorderColor
+        edgeWidth: 1
+        radius: Theme.radius
+        backdrop: knownBackdrop ? Theme.surface : "transparent"
+    }
+})"));
+        QVERIFY(!_engine->rootObjects().isEmpty());
+        _window = qobject_cast<QQuickWindow *>(_engine->rootObjects().constFirst());
+        QVERIFY(QTest::qWaitForWindowExposed(_window));
+        // Both boxes show once the theme is applied: their middles match.
+        const auto shot = [this] { return _window->grabWindow().convertToFormat(QImage::Format_RGB32); };
+        QTRY_COMPARE(shot().pixel(210, 90), shot().pixel(70, 90));
+        const QImage image = shot();
+        // The edges are smoothed a little differently, never by more than a faint shade: a lost corner or a
+        // misplaced edge differs by far more.
+        int largest = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < 140; ++x) {
+                const QColor a = image.pixelColor(x, y);
+                const QColor b = image.pixelColor(x + 140, y);
+                largest = std::max({largest, std::abs(a.red() - b.red()), std::abs(a.green() - b.green()),
+                                    std::abs(a.blue() - b.blue())});
+            }
+        }
+        QVERIFY2(largest <= 32, qPrintable(u"pixels differ by up to %1"_s.arg(largest)));
     }
 
     void screenshots_data()
