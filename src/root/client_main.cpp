@@ -1,9 +1,11 @@
 #include "root/client_main.h"
 
+#include "catalogue/message_lookup.h"
 #include "root/reelmonde_app.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QQuickStyle>
 #include <QQuickWindow>
@@ -11,6 +13,7 @@
 
 #include <clocale>
 #include <cstring>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 
@@ -66,8 +69,14 @@ int runClient(int argc, char *argv[], const ClientStartSteps &steps)
         return 0;
     }
 
+    // Two pieces of the first frame's work depend on nothing the main thread does meanwhile, so each runs
+    // beside it: the English catalogue (every language falls back to it) is read while the window system
+    // is reached, and the font database (the kit's font fallbacks need it) is filled while the root is
+    // built. Both are safe to fill from another thread; whoever needs them first waits for them.
+    const std::jthread catalogue([] { MessageLookup::english(); });
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     QGuiApplication app(argc, argv);
+    const std::jthread fonts([] { QFontDatabase::families(); });
     QCommandLineParser parser;
     describeOptions(parser);
     parser.process(app);

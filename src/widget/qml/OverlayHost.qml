@@ -40,7 +40,12 @@ Item {
         target: UiKit
     }
 
-    BlockingLoader {}
+    // The blocking loader (and the layouts and shapes modules behind its spinner) is made the first time
+    // one is shown and kept for the later ones.
+    Loader {
+        active: UiKit.loaderVisible || status === Loader.Ready
+        source: "BlockingLoader.qml"
+    }
 
     SnackBarHost {
         parent: Overlay.overlay
