@@ -56,6 +56,18 @@ bool asksForHelpOrVersion(int argc, char *argv[])
     return false;
 }
 
+// The scene graph keeps small pictures (the kit's icons, posters) in one shared texture that it makes with
+// the first of them, 2048 x 1024 by default: 8 MiB from the sign-in page on, in main memory where OpenGL
+// draws in software. A quarter of it holds what a page shows; pictures that no longer fit get a texture of
+// their own. A size given in the environment stands.
+void keepPictureAtlasSmall()
+{
+    if (!qEnvironmentVariableIsSet("QSG_ATLAS_WIDTH"))
+        qputenv("QSG_ATLAS_WIDTH", "1024");
+    if (!qEnvironmentVariableIsSet("QSG_ATLAS_HEIGHT"))
+        qputenv("QSG_ATLAS_HEIGHT", "512");
+}
+
 } // namespace
 
 int runClient(int argc, char *argv[], const ClientStartSteps &steps)
@@ -74,6 +86,7 @@ int runClient(int argc, char *argv[], const ClientStartSteps &steps)
     // is reached, and the font database (the kit's font fallbacks need it) is filled while the root is
     // built. Both are safe to fill from another thread; whoever needs them first waits for them.
     const std::jthread catalogue([] { MessageLookup::english(); });
+    keepPictureAtlasSmall();
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     QGuiApplication app(argc, argv);
     const std::jthread fonts([] { QFontDatabase::families(); });
