@@ -17,6 +17,14 @@ add_compile_options(-Wall -Wextra -Wno-unused-parameter)
 add_compile_options($<$<AND:$<CONFIG:Debug>,$<CXX_COMPILER_ID:GNU>>:-gsplit-dwarf>)
 add_link_options($<$<AND:$<CONFIG:Debug>,$<CXX_COMPILER_ID:GNU>>:LINKER:--compress-debug-sections=zlib>)
 
+# Relative relocations are packed (DT_RELR: binutils 2.38 and glibc 2.36 on): at every start the loader reads
+# a few kilobytes of them instead of the megabytes a large executable carries, which then stay resident.
+include(CheckLinkerFlag)
+check_linker_flag(CXX "LINKER:-z,pack-relative-relocs" REELMONDE_LINKER_PACKS_RELATIVE_RELOCS)
+if(REELMONDE_LINKER_PACKS_RELATIVE_RELOCS)
+  add_link_options(LINKER:-z,pack-relative-relocs)
+endif()
+
 if(REELMONDE_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)

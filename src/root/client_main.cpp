@@ -1,9 +1,11 @@
 #include "root/client_main.h"
 
+#include "catalogue/message_lookup.h"
 #include "root/reelmonde_app.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QQuickStyle>
 #include <QQuickWindow>
@@ -11,6 +13,7 @@
 
 #include <clocale>
 #include <cstring>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 
@@ -53,6 +56,18 @@ bool asksForHelpOrVersion(int argc, char *argv[])
     return false;
 }
 
+// The scene graph keeps small pictures (the kit's icons, posters) in one shared texture that it makes with
+// the first of them, 2048 x 1024 by default: 8 MiB from the sign-in page on, in main memory where OpenGL
+// draws in software. A quarter of it holds what a page shows; pictures that no longer fit get a texture of
+// their own. A size given in the environment stands.
+void keepPictureAtlasSmall()
+{
+    if (!qEnvironmentVariableIsSet("QSG_ATLAS_WIDTH"))
+        qputenv("QSG_ATLAS_WIDTH", "1024");
+    if (!qEnvironmentVariableIsSet("QSG_ATLAS_HEIGHT"))
+        qputenv("QSG_ATLAS_HEIGHT", "512");
+}
+
 } // namespace
 
 int runClient(int argc, char *argv[], const ClientStartSteps &steps)
@@ -66,8 +81,15 @@ int runClient(int argc, char *argv[], const ClientStartSteps &steps)
         return 0;
     }
 
+    // Two pieces of the first frame's work depend on nothing the main thread does meanwhile, so each runs
+    // beside it: the English catalogue (every language falls back to it) is read while the window system
+    // is reached, and the font database (the kit's font fallbacks need it) is filled while the root is
+    // built. Both are safe to fill from another thread; whoever needs them first waits for them.
+    const std::jthread catalogue([] { MessageLookup::english(); });
+    keepPictureAtlasSmall();
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     QGuiApplication app(argc, argv);
+    const std::jthread fonts([] { QFontDatabase::families(); });
     QCommandLineParser parser;
     describeOptions(parser);
     parser.process(app);

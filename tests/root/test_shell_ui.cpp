@@ -79,9 +79,10 @@ private Q_SLOTS:
         shell.refuseSiteRequests();
         shell.site->answers = answers;
         QVERIFY(shell.load());
-        auto *dialog = shell.find("splashStopDialog");
-        QVERIFY(dialog);
-        QTRY_VERIFY_WITH_TIMEOUT(dialog->property("opened").toBool(), 5000);
+        // The page makes its stop dialog when the stop comes.
+        QObject *dialog = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((dialog = shell.find("splashStopDialog")) && dialog->property("opened").toBool(),
+                                 5000);
         QCOMPARE(dialog->property("message").toString(), message);
         QCOMPARE(shell.site->requests, requests);
         saveScreenshot(shell.window(), screenshot);

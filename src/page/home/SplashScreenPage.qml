@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
 import Reelmonde.I18n
 import Reelmonde.Shell
 import Reelmonde.Widgets
@@ -47,12 +46,22 @@ Page {
         onFinishRequested: finishAnimation.start()
         onNavigateRequested: location => AppRouter.go(location)
         onStopRequested: (reason, appVersion, siteVersion) => {
-            stopDialog.message = reason === SplashScreenController.Version
+            const message = reason === SplashScreenController.Version
                 ? S.dialogErrorAppVersion + "\n\n" + S.currentAppVersionText + ": " + appVersion + "\n"
                   + S.currentServerVersionText + ": " + siteVersion
                 : reason === SplashScreenController.Maintenance ? S.dialogErrorServerMaintenance
                                                                : S.dialogErrorServerConnection
-            stopDialog.open()
+            const component = Qt.createComponent("SplashStopDialog.qml")
+            const dialog = component.status === Component.Ready ? component.createObject(root, { message: message })
+                                                                : null
+            if (!dialog) {
+                // Without its dialog the stop still ends the process, as closing the dialog would.
+                console.warn("The stop dialog could not be made:", component.errorString())
+                boot.stopDialogClosed()
+                return
+            }
+            dialog.closed.connect(boot.stopDialogClosed)
+            dialog.open()
         }
     }
 
@@ -113,17 +122,25 @@ Page {
         }
     }
 
-    Canvas {
+    // The ground: a gradient along the diagonal from the top left to the bottom right corner, drawn as a
+    // vertical gradient as long as the diagonal, turned onto it and wide enough to cover the page, rather
+    // than as a window-sized picture. It shows only once the curtain opens.
+    Item {
         anchors.fill: parent
-        onWidthChanged: requestPaint()
-        onHeightChanged: requestPaint()
-        onPaint: {
-            const ctx = getContext("2d")
-            const gradient = ctx.createLinearGradient(0, 0, width, height)
-            gradient.addColorStop(0, Theme.splashBackgroundTop)
-            gradient.addColorStop(1, Theme.splashBackgroundBottom)
-            ctx.fillStyle = gradient
-            ctx.fillRect(0, 0, width, height)
+        visible: root.curtainCurve > 0
+        clip: true
+
+        Rectangle {
+            readonly property real diagonal: Math.sqrt(root.width * root.width + root.height * root.height)
+
+            anchors.centerIn: parent
+            width: diagonal > 0 ? 2 * root.width * root.height / diagonal : 0
+            height: diagonal
+            rotation: -Math.atan2(root.width, root.height) * 180 / Math.PI
+            gradient: Gradient {
+                GradientStop { position: 0; color: Theme.splashBackgroundTop }
+                GradientStop { position: 1; color: Theme.splashBackgroundBottom }
+            }
         }
     }
 
@@ -268,35 +285,6 @@ Page {
                         opacity: root.progressLinear
                     }
                 }
-            }
-        }
-    }
-
-    ReelmondeAlertDialog {
-        id: stopDialog
-
-        property string message
-
-        objectName: "splashStopDialog"
-        closePolicy: Popup.NoAutoClose
-        title: S.dialogErrorTitle
-        onClosed: boot.stopDialogClosed()
-
-        contentItem: ColumnLayout {
-            spacing: 20
-
-            AppLabel {
-                Layout.fillWidth: true
-                text: stopDialog.message
-                font.pixelSize: 16
-                wrapMode: Text.Wrap
-            }
-
-            AppButton {
-                objectName: "splashStopDialogClose"
-                Layout.fillWidth: true
-                text: S.close
-                onClicked: stopDialog.close()
             }
         }
     }

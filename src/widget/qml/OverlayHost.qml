@@ -8,43 +8,44 @@ Item {
 
     anchors.fill: parent
 
-    Component {
-        id: dialogComponent
-
-        KitDialog {}
-    }
-
-    Component {
-        id: sheetComponent
-
-        DraggableAppSheet {}
+    // Makes the overlay of `request` from the QML file next to this one, or dismisses the request when it
+    // cannot be made. The dialog's, the sheet's and the file dialog's types (with the many sheet contents
+    // and the dialogs module behind them) are compiled with their first request, not with the window: the
+    // first frame needs none of them. The engine keeps each compiled type for the next request.
+    function openOverlay(file, request, properties) {
+        const component = Qt.createComponent(file);
+        const overlay = component.status === Component.Ready ? component.createObject(root, properties) : null;
+        if (!overlay) {
+            console.warn("The overlay", file, "could not be made:", component.errorString());
+            request.dismiss();
+        }
+        return overlay;
     }
 
     Connections {
         function onFilePickRequested(request, title) {
-            // The dialog's module is loaded with the first pick, not with the window.
-            const component = Qt.createComponent("FilePickDialog.qml");
-            const dialog = component.createObject(root, { request: request, title: title });
-            if (!dialog) {
-                console.warn("The file dialog could not be made:", component.errorString());
-                request.dismiss();
-                return;
-            }
-            dialog.open();
+            const dialog = root.openOverlay("FilePickDialog.qml", request, { request: request, title: title });
+            if (dialog)
+                dialog.open();
         }
 
         function onDialogRequested(request) {
-            dialogComponent.createObject(root, { request: request });
+            root.openOverlay("KitDialog.qml", request, { request: request });
         }
 
         function onSheetRequested(request) {
-            sheetComponent.createObject(root, { request: request });
+            root.openOverlay("DraggableAppSheet.qml", request, { request: request });
         }
 
         target: UiKit
     }
 
-    BlockingLoader {}
+    // The blocking loader (and the layouts and shapes modules behind its spinner) is made the first time
+    // one is shown and kept for the later ones.
+    Loader {
+        active: UiKit.loaderVisible || status === Loader.Ready
+        source: "BlockingLoader.qml"
+    }
 
     SnackBarHost {
         parent: Overlay.overlay

@@ -21,11 +21,28 @@ Rectangle {
             GradientStop { position: 1; color: root.shadowSide > 0 ? "transparent" : Theme.withAlpha(Theme.shadowColor, 0.45) }
         }
     }
-    SplashTheaterCurtainPainter {
+    // The cloth and, on top, its folds, in one picture.
+    Canvas {
+        id: picture
+
         anchors.fill: parent
-        curtainColor: root.curtainColor
-    }
-    SplashCurtainFoldsPainter {
-        anchors.fill: parent
+        onWidthChanged: requestPaint()
+        onHeightChanged: requestPaint()
+        onPaint: {
+            const ctx = getContext("2d")
+            ctx.reset()
+            cloth.paint(ctx, width, height)
+            folds.paint(ctx, width, height)
+        }
+
+        SplashTheaterCurtainPainter {
+            id: cloth
+
+            curtainColor: root.curtainColor
+            onCurtainColorChanged: picture.requestPaint()
+        }
+        SplashCurtainFoldsPainter {
+            id: folds
+        }
     }
 }

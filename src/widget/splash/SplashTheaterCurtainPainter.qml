@@ -1,8 +1,9 @@
 import QtQuick
 import Reelmonde.Widgets
 
-// The pleated cloth of one curtain half: 35-px pleats, each lit across and shaded down.
-Canvas {
+// The pleated cloth of one curtain half: 35-px pleats, each lit across and shaded down. A painter that the
+// half's one canvas runs, beneath the folds, so both are drawn into one picture.
+QtObject {
     id: root
 
     property color curtainColor: Theme.splashCurtainColor
@@ -11,12 +12,7 @@ Canvas {
         return Qt.rgba(a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, 1)
     }
 
-    onCurtainColorChanged: requestPaint()
-    onWidthChanged: requestPaint()
-    onHeightChanged: requestPaint()
-    onPaint: {
-        const ctx = getContext("2d")
-        ctx.reset()
+    function paint(ctx, width, height) {
         const c = curtainColor
         const black = Theme.shadowColor
         const white = Theme.onDarkColor
