@@ -35,6 +35,7 @@ SampleSite::SampleSite()
     };
     members[0].authoredPostCount = 14;
     members[1].authoredPostCount = 3;
+    members[1].vintoriumUser = true;
     entries = {
         {101, u"El espíritu de la colmena"_s, u"pelicula"_s, 1973, u"ES"_s},
         {102, u"Cléo de 5 à 7"_s, u"pelicula"_s, 1962, u"FR"_s},
@@ -63,7 +64,8 @@ OrderedJsonObject SampleSite::memberJson(const Member &member)
             {u"marketing_consent"_s, member.marketingConsent},
             {u"avatar_url"_s, member.avatarUrl},
             {u"cover_url"_s, member.coverUrl},
-            {u"authored_post_count"_s, member.authoredPostCount}};
+            {u"authored_post_count"_s, member.authoredPostCount},
+            {u"reelmonde_vintorium_user"_s, member.vintoriumUser}};
 }
 
 OrderedJsonObject SampleSite::entryJson(const Entry &entry)

@@ -46,6 +46,8 @@ public:
         QString titleDisplayPreference = QStringLiteral("localized");
         /// Catalogue posts the member wrote (the library's contributors have at least one).
         int authoredPostCount = 0;
+        /// The member's account is linked to the classic-film site, whose contributions the entry page offers.
+        bool vintoriumUser = false;
     };
 
     struct Entry

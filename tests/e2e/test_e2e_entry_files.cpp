@@ -1,0 +1,99 @@
+#include "client_process.h"
+#include "e2e_sample_site.h"
+
+#include "doubles/sample_media_servers.h"
+#include "doubles/sample_site.h"
+#include "doubles/sample_site_aporte.h"
+#include "doubles/site_double.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+// The real client signed in as the sample member whose account is linked to the classic-film site: on the
+// sample series' page "My content" lists the episodes its home media server holds, and Play redeems one with
+// the site (without the server's token) and plays it; the contribution card downloads an episode, charging
+// tickets, and its button then reads "Free".
+class TestE2eEntryFiles : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<E2eSampleSite> _e2e;
+
+    static bool waitForValue(ClientProcess &client, const QString &name, const QString &property, const QString &value)
+    {
+        const QString expected = u"value "_s + name + u' ' + property + u' ' + value;
+        return QTest::qWaitFor([&] { return client.command(u"read "_s + name + u' ' + property) == expected; }, 20000);
+    }
+    QList<QJsonObject> redeemBodies() const
+    {
+        QList<QJsonObject> bodies;
+        const QString path = SiteDouble::apiPath(u"/library/%1/aporte/redeem"_s.arg(SampleSiteAporte::seriesEntryId));
+        for (const RecordedRequest &request : _e2e->site().requestsTo(path))
+            bodies.append(QJsonDocument::fromJson(request.body).object());
+        return bodies;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        _e2e = std::make_unique<E2eSampleSite>();
+        QVERIFY(_e2e->start());
+        QString error;
+        QVERIFY2(_e2e->world().mediaServers.serveSampleFilm(SampleMediaServers::defaultFilmCache(), &error),
+                 qPrintable(error));
+        // The client plays without a sound device.
+        qputenv("REELMONDE_AUDIO_OUTPUT", "null");
+    }
+
+    void cleanup() { _e2e.reset(); }
+
+    void ownFilesPlayAndTheContributionDownloads()
+    {
+        ClientProcess client;
+        client.start(_e2e->origin());
+        QVERIFY(client.signIn(u"moviegoer"_s, SampleSite::samplePassword.toString()));
+        const QString entryPath = u"/library/%1"_s.arg(SampleSiteAporte::seriesEntryId);
+        QCOMPARE(client.command(u"go "_s + entryPath), u"value go "_s + entryPath);
+        QTRY_VERIFY_WITH_TIMEOUT(client.routes().contains(entryPath), 10000);
+
+        // "My content": the search finds the episodes on the home server.
+        QVERIFY(client.waitForControl(u"libraryEntryOwnFiles"_s));
+        QVERIFY(client.waitForControl(u"ownFileRow"_s));
+        QVERIFY(client.command(u"read ownFileName text"_s).startsWith(u"value ownFileName text Twin Peaks"_s));
+        QVERIFY(client.command(u"click ownFilePlay"_s).startsWith(u"value ownFilePlay clicked enabled"_s));
+        QVERIFY(waitForValue(client, u"libraryAportePlayerPage"_s, u"playing"_s, u"true"_s));
+        const QList<QJsonObject> played = redeemBodies();
+        QCOMPARE(played.size(), 1);
+        QCOMPARE(played.first().value(u"mode"_s).toString(), u"ON"_s);
+        QCOMPARE(played.first().value(u"source"_s).toString(), u"user_folder"_s);
+        const QString mediaUrl = played.first().value(u"media_url"_s).toString();
+        QVERIFY2(mediaUrl.contains(u"/api/v1/stream"_s), qPrintable(mediaUrl));
+        QVERIFY2(!mediaUrl.contains(u"token"_s), qPrintable(mediaUrl));
+        QVERIFY(client.command(u"click playerBack"_s).startsWith(u"value"_s));
+        QVERIFY(QTest::qWaitFor(
+            [&] { return client.command(u"read playerBack visible"_s).startsWith(u"hook-error"_s); }, 10000));
+
+        // The contribution card: a download charges tickets and the button turns free.
+        QVERIFY(client.waitForControl(u"libraryAporteFileRow"_s));
+        QVERIFY(client.command(u"click libraryAporteDownload"_s)
+                    .startsWith(u"value libraryAporteDownload clicked enabled"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(!client.snacks().filter(u"Download started. Tickets deducted: "_s).isEmpty(), 10000);
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                return !client.lines().filter(QRegularExpression(u"^opened \\w+ http://127\\.0\\.0\\.1"_s)).isEmpty();
+            },
+            10000));
+        QCOMPARE(redeemBodies().size(), 2);
+        QCOMPARE(redeemBodies().last().value(u"mode"_s).toString(), u"DD"_s);
+        QCOMPARE(redeemBodies().last().value(u"source"_s).toString(), u"aporte_vintorium"_s);
+        QVERIFY(waitForValue(client, u"libraryAporteDownload/fileActionSecondLine"_s, u"text"_s, u"Free"_s));
+        QVERIFY(client.snacks().filter(u"snack error"_s).isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestE2eEntryFiles)
+#include "test_e2e_entry_files.moc"
