@@ -2,6 +2,7 @@
 
 #include "core/json_read.h"
 #include "model/library_entry.h"
+#include "page/library/library_entry_qml_values.h"
 
 #include <QJSValue>
 #include <QJsonValue>
@@ -17,11 +18,7 @@ QString trimmedText(const QVariant &value)
 
 LibraryEntry cardOf(const QVariant &value)
 {
-    const QVariant entry
-        = value.metaType() == QMetaType::fromType<QJSValue>() ? value.value<QJSValue>().toVariant() : value;
-    if (entry.metaType() == QMetaType::fromType<LibraryEntry>())
-        return entry.value<LibraryEntry>();
-    return LibraryEntry();
+    return LibraryEntryQmlValues::entryCard(value).value_or(LibraryEntry());
 }
 
 } // namespace
@@ -84,8 +81,7 @@ QVariantMap LibraryBrowseLinks::groupQuery(const QVariantMap &group)
 QVariantMap LibraryBrowseLinks::browseQueryOf(const QVariant &browse)
 {
     // A map from QML may arrive as a script value.
-    const QVariant value
-        = browse.metaType() == QMetaType::fromType<QJSValue>() ? browse.value<QJSValue>().toVariant() : browse;
+    const QVariant value = LibraryEntryQmlValues::plain(browse);
     if (value.typeId() != QMetaType::QVariantMap)
         return {};
     QVariantMap query;

@@ -7,6 +7,7 @@
 #include "page/library/entry_data_cache.h"
 #include "page/library/library_entry_aporte_files.h"
 #include "page/library/library_entry_media_texts.h"
+#include "page/library/library_entry_qml_values.h"
 #include "widget/library_entry_content_redeemers_sheet.h"
 #include "widget/media_info_rows_builder.h"
 #include "widget/media_info_sheet.h"
@@ -51,16 +52,6 @@ bool flagOf(const QVariantMap &map, const QString &key)
 QString countOrZero(const QString &count)
 {
     return count.isEmpty() ? u"0"_s : count;
-}
-
-std::optional<LibraryEntry> cardOf(const QVariant &entry)
-{
-    QVariant value = entry;
-    if (value.metaType() == QMetaType::fromType<QJSValue>())
-        value = value.value<QJSValue>().toVariant();
-    if (value.metaType() == QMetaType::fromType<LibraryEntry>())
-        return value.value<LibraryEntry>();
-    return std::nullopt;
 }
 
 } // namespace
@@ -226,7 +217,7 @@ void LibraryEntryAporteCardModel::rebuild()
         const QVariantMap aporte = mapOf(data.value(u"aporte"_s));
         const QVariantMap access = mapOf(data.value(u"access"_s));
         LibraryEntryNavigatorController *controller = _sheet->controller();
-        const std::optional<LibraryEntry> card = cardOf(_sheet->entry());
+        const std::optional<LibraryEntry> card = LibraryEntryQmlValues::entryCard(_sheet->entry());
         const QVariantMap detail = _sheet->detail();
         LibraryEntryAporteRow::Context context;
         context.entryId = entryId();

@@ -3,6 +3,7 @@
 #include "core/app_state.h"
 #include "core/json_read.h"
 #include "core/text_helpers.h"
+#include "page/library/library_entry_qml_values.h"
 #include "utils/library_entry_age_badge.h"
 #include "utils/library_entry_image_urls.h"
 
@@ -104,9 +105,7 @@ bool LibraryEntryHeroBannerModel::signedIn() const
 
 QJsonObject LibraryEntryHeroBannerModel::detailObject(const QVariant &detail)
 {
-    QVariant plain = detail;
-    if (plain.metaType() == QMetaType::fromType<QJSValue>())
-        plain = plain.value<QJSValue>().toVariant();
+    const QVariant plain = LibraryEntryQmlValues::plain(detail);
     if (plain.metaType() == QMetaType::fromType<QJsonObject>())
         return plain.toJsonObject();
     if (plain.metaType() == QMetaType::fromType<QVariantMap>())

@@ -3,6 +3,7 @@
 #include "api/reelmonde_api.h"
 #include "core/app_state.h"
 #include "generated/s.h"
+#include "page/library/library_entry_qml_values.h"
 #include "utils/library_entry_viewer_title.h"
 
 #include <QJSValue>
@@ -18,37 +19,13 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QVariant plainVariant(const QVariant &value)
-{
-    if (value.metaType() == QMetaType::fromType<QJSValue>())
-        return value.value<QJSValue>().toVariant();
-    return value;
-}
-
-// An entry record as openers pass it: the record itself, or a map of its JSON (QML objects).
-std::optional<LibraryEntry> libraryEntryOf(const QVariant &given)
-{
-    const QVariant value = plainVariant(given);
-    if (value.metaType() == QMetaType::fromType<LibraryEntry>())
-        return value.value<LibraryEntry>();
-    if (value.typeId() != QMetaType::QVariantMap)
-        return std::nullopt;
-    const QJsonObject json = QJsonObject::fromVariantMap(value.toMap());
-    try {
-        return LibraryEntry::fromJson(json);
-    } catch (const std::exception &) {
-        // A map of the wrong kinds still names its entry.
-        LibraryEntry entry;
-        entry.id = json.value(u"id").toInt();
-        return entry;
-    }
-}
+using LibraryEntryQmlValues::plain;
 
 QList<LibraryEntry> libraryEntriesOf(const QVariant &given)
 {
     QList<LibraryEntry> entries;
-    for (const QVariant &item : plainVariant(given).toList()) {
-        if (std::optional<LibraryEntry> entry = libraryEntryOf(item))
+    for (const QVariant &item : plain(given).toList()) {
+        if (std::optional<LibraryEntry> entry = LibraryEntryQmlValues::entryCard(item))
             entries.append(*entry);
     }
     return entries;
@@ -56,7 +33,7 @@ QList<LibraryEntry> libraryEntriesOf(const QVariant &given)
 
 std::optional<int> wholeNumberOf(const QVariant &given)
 {
-    const QVariant value = plainVariant(given);
+    const QVariant value = plain(given);
     bool ok = false;
     const int number = value.toInt(&ok);
     if (!value.isValid() || value.isNull() || !ok)
@@ -190,13 +167,13 @@ void LibraryEntryNavigatorController::start()
         return;
     _started = true;
     EntryPager::Opening opening;
-    opening.entry = libraryEntryOf(_entry);
+    opening.entry = LibraryEntryQmlValues::entryCard(_entry);
     opening.entryId = _entryId;
     opening.page = _libraryPage;
     opening.indexInPage = _indexInPage;
     opening.pageEntries = libraryEntriesOf(_pageEntries);
     opening.query = queryItemsOf(_query);
-    const QVariant siblings = plainVariant(_siblingEntries);
+    const QVariant siblings = plain(_siblingEntries);
     if (siblings.isValid() && !siblings.isNull())
         opening.listEntries = libraryEntriesOf(siblings);
     opening.listIndex = wholeNumberOf(_siblingIndex);
@@ -348,7 +325,7 @@ void LibraryEntryNavigatorController::ratingApplied(int entryId)
 
 void LibraryEntryNavigatorController::reviewsLoaded(int entryId, const QVariant &errorText)
 {
-    const QVariant text = plainVariant(errorText);
+    const QVariant text = plain(errorText);
     if (text.isValid() && !text.isNull()) {
         _reviewsErrorText = text.toString();
         _reviewsErrorEntryId = entryId;
@@ -361,7 +338,7 @@ void LibraryEntryNavigatorController::reviewsLoaded(int entryId, const QVariant 
 
 void LibraryEntryNavigatorController::episodesLoaded(int entryId, const QVariant &errorText)
 {
-    const QVariant text = plainVariant(errorText);
+    const QVariant text = plain(errorText);
     std::optional<QString> newText;
     std::optional<int> newEntry;
     if (text.isValid() && !text.isNull()) {

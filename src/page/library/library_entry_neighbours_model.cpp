@@ -4,6 +4,7 @@
 #include "generated/s.h"
 #include "model/library_entry.h"
 #include "page/library/library_browse_links.h"
+#include "page/library/library_entry_qml_values.h"
 
 #include <QJSValue>
 #include <QJsonObject>
@@ -12,10 +13,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QVariant plain(const QVariant &value)
-{
-    return value.metaType() == QMetaType::fromType<QJSValue>() ? value.value<QJSValue>().toVariant() : value;
-}
+using LibraryEntryQmlValues::plain;
 
 LibraryEntry cardOf(const QVariant &value)
 {

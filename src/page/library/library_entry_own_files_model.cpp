@@ -6,6 +6,7 @@
 #include "page/library/library_entry_file_names.h"
 #include "page/library/library_entry_media_texts.h"
 #include "page/library/library_entry_own_files_grouping.h"
+#include "page/library/library_entry_qml_values.h"
 #include "widget/media_info_extensions.h"
 #include "widget/media_info_rows_builder.h"
 #include "widget/media_info_sheet.h"
@@ -92,13 +93,8 @@ void LibraryEntryOwnFilesModel::setController(LibraryEntryNavigatorController *c
 
 void LibraryEntryOwnFilesModel::setEntry(const QVariant &entry)
 {
-    QVariant value = entry;
-    if (value.metaType() == QMetaType::fromType<QJSValue>())
-        value = value.value<QJSValue>().toVariant();
     _entry = entry;
-    _card.reset();
-    if (value.metaType() == QMetaType::fromType<LibraryEntry>())
-        _card = value.value<LibraryEntry>();
+    _card = LibraryEntryQmlValues::entryCard(entry);
     Q_EMIT entryChanged();
     pullFromController();
 }

@@ -7,6 +7,7 @@
 #include "model/library_entry.h"
 #include "page/library/entry_data_cache.h"
 #include "page/library/library_entry_media_texts.h"
+#include "page/library/library_entry_qml_values.h"
 #include "page/library/library_logging.h"
 #include "page/library/local_media_file_check.h"
 #include "shell/app_navigation.h"
@@ -29,28 +30,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QVariant plainVariant(const QVariant &value)
-{
-    if (value.metaType() == QMetaType::fromType<QJSValue>())
-        return value.value<QJSValue>().toVariant();
-    return value;
-}
-
-// A card as the page holds it: the record, or a map of its JSON.
-std::optional<LibraryEntry> entryCardOf(const QVariant &given)
-{
-    const QVariant value = plainVariant(given);
-    if (value.metaType() == QMetaType::fromType<LibraryEntry>())
-        return value.value<LibraryEntry>();
-    if (value.typeId() != QMetaType::QVariantMap)
-        return std::nullopt;
-    try {
-        return LibraryEntry::fromJson(QJsonObject::fromVariantMap(value.toMap()));
-    } catch (const std::exception &) {
-        return std::nullopt;
-    }
-}
 
 // The calling control is still on screen: alive and, for an item, visible in a window.
 bool isShown(const QObject *context)
@@ -248,7 +227,7 @@ QString LibraryEntryRedeemer::playerTitle(const std::optional<QString> &displayL
 QVariantMap LibraryEntryRedeemer::playerProperties(const LibraryEntryRedeemRequest &request, const QString &playbackUrl,
                                                    const QVariant &card)
 {
-    const std::optional<LibraryEntry> entry = entryCardOf(card);
+    const std::optional<LibraryEntry> entry = LibraryEntryQmlValues::entryCard(card);
     const std::optional<SeriesEpisodePlaylist> &playlist = request.episodePlaylist;
     std::optional<QString> contentType;
     if (entry && !entry->contentType.trimmed().isEmpty())
@@ -273,7 +252,8 @@ QVariant LibraryEntryRedeemer::pageCardFor(int entryId) const
     if (!_pageEntries)
         return {};
     for (const QVariant &item : _pageEntries()) {
-        if (const std::optional<LibraryEntry> entry = entryCardOf(item); entry && entry->id == entryId)
+        if (const std::optional<LibraryEntry> entry = LibraryEntryQmlValues::entryCard(item);
+            entry && entry->id == entryId)
             return QVariant::fromValue(*entry);
     }
     return {};

@@ -4,6 +4,7 @@
 #include "generated/s.h"
 #include "model/library_entry.h"
 #include "page/library/library_entry_alt_titles.h"
+#include "page/library/library_entry_qml_values.h"
 #include "utils/country_texts.h"
 #include "utils/library_entry_viewer_title.h"
 
@@ -36,7 +37,7 @@ void LibraryEntryTitlesModel::setDetail(const QVariantMap &detail)
 
 void LibraryEntryTitlesModel::setEntry(const QVariant &entry)
 {
-    _entry = entry.metaType() == QMetaType::fromType<QJSValue>() ? entry.value<QJSValue>().toVariant() : entry;
+    _entry = LibraryEntryQmlValues::plain(entry);
     recompute();
 }
 

@@ -193,10 +193,21 @@ ApplicationWindow {
             return;
         }
     }
+    /// Clicks the target's centre once it stands still inside the window: sheets slide in and lists lay out
+    /// after they are shown.
     void click(QQuickItem *target) const
     {
         QVERIFY(target);
-        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+        QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+        int stillFor = 0;
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                const QPointF now = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+                stillFor = now == centre ? stillFor + 1 : 0;
+                centre = now;
+                return stillFor >= 3 && QRectF(0, 0, window->width(), window->height()).contains(centre);
+            },
+            5000));
         QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
     }
 };
