@@ -58,6 +58,7 @@ Rectangle {
                     font.pixelSize: 12
                 }
                 AppIcon {
+                    objectName: "ownFilesFolderChevron"
                     name: "expand_more"
                     size: 22
                     color: Theme.onSurfaceVariant

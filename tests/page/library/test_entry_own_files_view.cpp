@@ -304,6 +304,8 @@ private Q_SLOTS:
         QVERIFY(laidOut(_w.items(u"ownFilesFolderHeader"_s).at(1)));
         click(_w.items(u"ownFilesFolderHeader"_s).at(1));
         QTRY_COMPARE(_w.items(u"ownFileRow"_s).size(), 4);
+        // The opened folder's chevron has turned.
+        QTRY_COMPARE(_w.items(u"ownFilesFolderChevron"_s).at(1)->rotation(), 180.0);
         saveScreenshot(u"files"_s + suffix);
 
         // A film the member has too few tickets for: both actions faint, with their prices.
