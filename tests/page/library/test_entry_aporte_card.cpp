@@ -1,12 +1,13 @@
 #include "api/api_client.h"
 #include "core/app_state.h"
 #include "doubles/fail_on_warnings.h"
-#include "doubles/kit_shell.h"
+#include "doubles/kit_window.h"
 #include "doubles/recording_url_opener.h"
 #include "doubles/sample_site_world.h"
 #include "doubles/site_double.h"
 #include "doubles/task_wait.h"
 #include "doubles/test_output.h"
+#include "entry_page_window.h"
 #include "page/library/library_entry_aporte_card_model.h"
 #include "page/library/library_entry_navigator_controller.h"
 #include "shell/app_navigation.h"
@@ -42,102 +43,25 @@ class TestEntryAporteCard : public QObject
 {
     Q_OBJECT
 
-    SiteDouble _site;
-    QTemporaryDir _dataDir;
+    KitWindow _w;
+    EntryPageWindow _page {_w};
     std::unique_ptr<SampleSiteWorld> _world;
-    std::unique_ptr<AppState> _state;
-    KitShell _shell;
-    std::unique_ptr<AppRouter> _router;
-    std::unique_ptr<AppNavigation> _navigation;
-    std::unique_ptr<QQmlApplicationEngine> _engine;
-    QQuickWindow *_window = nullptr;
-    QList<QPointer<SheetRequest>> _sheets;
     /// The series' contribution request hangs while set.
     bool _holdSeries = false;
 
     bool open(int entryId, int width, bool dark)
     {
-        _engine = std::make_unique<QQmlApplicationEngine>();
-        installWidgetKit(*_engine);
-        _shell.services.setRouter(_router.get());
-        _shell.services.setNavigation(_navigation.get());
-        _shell.attachTo(_engine.get());
-        _engine->rootContext()->setContextProperty(u"darkTheme"_s, dark);
-        _engine->rootContext()->setContextProperty(u"windowWidth"_s, width);
-        const QString qml = uR"(
-import QtQuick
-import QtQuick.Controls
-import Reelmonde.Widgets
-import Reelmonde.Pages.Library
-ApplicationWindow {
-    visible: true
-    width: windowWidth
-    height: 900
-    color: Theme.surface
-    Component.onCompleted: Theme.dark = darkTheme
-    LibraryEntryNavigatorPage {
-        objectName: "page"
-        anchors.fill: parent
-        entryId: %1
-    }
-    OverlayHost {}
-}
-)"_s.arg(entryId);
-        _engine->loadData(qml.toUtf8());
-        _window
-            = _engine->rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(_engine->rootObjects().first());
-        if (!_window || !QTest::qWaitForWindowExposed(_window))
+        if (!_page.show(_w.newEngine(), width, dark, u"entryId: %1"_s.arg(entryId)))
             return false;
-        connect(UiKit::of(_engine.get()), &UiKit::sheetRequested, this,
-                [this](SheetRequest *request) { _sheets.append(request); });
-        return QTest::qWaitFor(
-            [this] {
-                LibraryEntryNavigatorController *c = controller();
-                const int id = c->currentEntryId();
-                return c->cache()->hasDetail(id) && !c->cache()->relationsLoading(id)
-                    && !c->cache()->userListsLoading(id) && (_holdSeries || !c->cache()->aporteLoading(id));
-            },
-            8000);
+        return _page.waitUntil([this](LibraryEntryNavigatorController &c, EntryDataCache &cache) {
+            const int id = c.currentEntryId();
+            return cache.hasDetail(id) && !cache.relationsLoading(id) && !cache.userListsLoading(id)
+                && (_holdSeries || !cache.aporteLoading(id));
+        });
     }
-    LibraryEntryNavigatorController *controller() const
-    {
-        QQuickItem *page = _window->findChild<QQuickItem *>(u"page"_s);
-        return page->property("controller").value<LibraryEntryNavigatorController *>();
-    }
-    // The first shown item named `name` in the window, popups included.
-    QQuickItem *item(const QString &name, QQuickItem *within = nullptr) const
-    {
-        QList<QQuickItem *> pending {within ? within : _window->contentItem()};
-        if (!within) {
-            for (QObject *child : _window->children()) {
-                if (auto *quick = qobject_cast<QQuickItem *>(child))
-                    pending.append(quick);
-            }
-        }
-        while (!pending.isEmpty()) {
-            QQuickItem *next = pending.takeFirst();
-            if (!next->isVisible())
-                continue;
-            if (next->objectName() == name)
-                return next;
-            pending.append(next->childItems());
-        }
-        return nullptr;
-    }
-    QList<QQuickItem *> items(const QString &name) const
-    {
-        QList<QQuickItem *> found;
-        QList<QQuickItem *> pending {_window->contentItem()};
-        while (!pending.isEmpty()) {
-            QQuickItem *next = pending.takeFirst();
-            if (!next->isVisible())
-                continue;
-            if (next->objectName() == name)
-                found.append(next);
-            pending.append(next->childItems());
-        }
-        return found;
-    }
+    LibraryEntryNavigatorController *controller() const { return _page.controller(); }
+    QQuickItem *item(const QString &name, QQuickItem *within = nullptr) const { return _w.item(name, within); }
+    QList<QQuickItem *> items(const QString &name) const { return _w.items(name); }
     LibraryEntryAporteCardModel *card() const
     {
         QQuickItem *found = item(u"libraryAporteCard"_s);
@@ -171,8 +95,8 @@ ApplicationWindow {
         if (!target || !reveal(target))
             return false;
         const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-        QTest::mouseMove(_window, centre.toPoint());
-        QTest::mouseClick(_window, Qt::LeftButton, {}, centre.toPoint());
+        QTest::mouseMove(_w.window, centre.toPoint());
+        QTest::mouseClick(_w.window, Qt::LeftButton, {}, centre.toPoint());
         return true;
     }
     // The card alone, drawn off screen on the page's ground, and the window around it.
@@ -183,89 +107,64 @@ ApplicationWindow {
         QVERIFY(reveal(target));
         // Two moves: a move to where the pointer already is sends nothing, and a scroll under a resting
         // pointer leaves a stale hover.
-        QTest::mouseMove(_window, QPoint(_window->width() / 2, 3));
-        QTest::mouseMove(_window, QPoint(_window->width() - 2, 2));
+        QTest::mouseMove(_w.window, QPoint(_w.window->width() / 2, 3));
+        QTest::mouseMove(_w.window, QPoint(_w.window->width() - 2, 2));
         // Hover shades and the tickets' animation settle first.
         QTest::qWait(400);
         const QSharedPointer<QQuickItemGrabResult> grab = target->grabToImage();
         QVERIFY(grab);
         QVERIFY(QTest::qWaitFor([&] { return !grab->image().isNull(); }, 5000));
         QImage image(grab->image().size() + QSize(32, 32), QImage::Format_ARGB32_Premultiplied);
-        image.fill(_window->color());
+        image.fill(_w.window->color());
         QPainter painter(&image);
         painter.drawImage(16, 16, grab->image());
         painter.end();
         const QString dir = testOutputDir(QStringLiteral("screenshots"));
         QVERIFY(image.save(dir + u"/entry_aporte_"_s + name + u".png"_s));
-        QVERIFY(_window->grabWindow().save(dir + u"/entry_aporte_"_s + name + u"_page.png"_s));
+        QVERIFY(_w.window->grabWindow().save(dir + u"/entry_aporte_"_s + name + u"_page.png"_s));
     }
-    qsizetype redeems() const { return _site.requestsTo(SiteDouble::apiPath(u"/library/101/aporte/redeem")).size(); }
+    qsizetype redeems() const { return _w.site.requestsTo(SiteDouble::apiPath(u"/library/101/aporte/redeem")).size(); }
     static QString suffix(int width, bool dark) { return QString::number(width) + (dark ? u"_dark"_s : u"_light"_s); }
-    static void looks()
-    {
-        QTest::addColumn<int>("width");
-        QTest::addColumn<bool>("dark");
-        QTest::newRow("500 light") << 500 << false;
-        QTest::newRow("500 dark") << 500 << true;
-        QTest::newRow("1200 light") << 1200 << false;
-        QTest::newRow("1200 dark") << 1200 << true;
-    }
 
 private Q_SLOTS:
     void initTestCase()
     {
         QQuickStyle::setStyle(u"Material"_s);
         QVERIFY(S::load(u"en"_s));
-        qputenv("REELMONDE_DATA_DIR", _dataDir.path().toUtf8());
+        QVERIFY(_w.start([this](AppConfig &config) { config.imageOrigin = _w.site.origin(); }));
+        qputenv("REELMONDE_DATA_DIR", _w.dataDir.path().toUtf8());
         _world = std::make_unique<SampleSiteWorld>();
-        QVERIFY(_site.listen());
-        QVERIFY(_world->install(_site));
-        _site.route("GET", SiteDouble::apiPath(u"/library/103/aporte"), [this](const RecordedRequest &request) {
+        QVERIFY(_world->install(_w.site));
+        _w.site.route("GET", SiteDouble::apiPath(u"/library/103/aporte"), [this](const RecordedRequest &request) {
             return _holdSeries ? ScriptedResponse::hang() : _world->aporte.aporteAnswer(request);
         });
-        AppConfig config = AppConfig::defaults();
-        config.siteOrigin = _site.origin();
-        config.imageOrigin = _site.origin();
-        config.webAppOrigin = QUrl(u"http://127.0.0.1:9"_s);
-        config.dataDir = _dataDir.path();
-        _state = std::make_unique<AppState>(config);
-        _state->setAppVersion(u"1.0.0"_s);
         const OrderedJsonObject body {{u"login"_s, u"cinefilo"_s},
                                       {u"password"_s, SampleSite::samplePassword.toString()}};
         const ApiResponse response = awaitTask(ApiClient::send(
             {.method = "POST", .path = u"/auth/login"_s, .body = body.toJson(), .tokenPolicy = TokenPolicy::None}));
         QCOMPARE(response.statusCode, 200);
-        _state->setAuthToken(QJsonDocument::fromJson(response.body).object().value(u"token").toString());
+        _w.state->setAuthToken(QJsonDocument::fromJson(response.body).object().value(u"token").toString());
         ReelmondeUser member;
         member.id = 1;
         member.username = u"cinefilo"_s;
         member.reelmondeVintoriumUser = true;
-        _state->setCurrentUser(member);
-        _router = std::make_unique<AppRouter>(
-            QList<AppRoute>(), [](QString) -> QCoro::Task<std::optional<QString>> { co_return std::nullopt; },
-            [](const QString &) { return RoutePage(); });
-        _navigation = std::make_unique<AppNavigation>(_router.get());
+        _w.state->setCurrentUser(member);
     }
     void init()
     {
         failOnUnexpectedWarnings();
         _holdSeries = false;
-        _site.clearRequests();
+        _w.site.clearRequests();
     }
     void cleanup()
     {
-        for (const QPointer<SheetRequest> &sheet : std::as_const(_sheets)) {
-            if (sheet && !sheet->done())
-                sheet->dismiss();
-        }
-        _sheets.clear();
-        _engine.reset();
-        _window = nullptr;
+        _page.closeSheets();
+        _w.close();
     }
 
     // While the first load runs the card is its tags with counts 0 and the bar; then the season's group
     // stands open with its three files, the first already played ("Free").
-    void loadingThenFileGroups_data() { looks(); }
+    void loadingThenFileGroups_data() { addWidthThemeRows(); }
     void loadingThenFileGroups()
     {
         QFETCH(int, width);
@@ -316,17 +215,17 @@ private Q_SLOTS:
     {
         QVERIFY(open(103, 1200, false));
         QVERIFY(click(item(u"libraryAporteDownloadCounter"_s)));
-        QTRY_COMPARE(_sheets.size(), 1);
-        QCOMPARE(_sheets.first()->title(), u"Downloads"_s);
-        _sheets.first()->dismiss();
+        QTRY_COMPARE(_page.sheets().size(), 1);
+        QCOMPARE(_page.sheets().first()->title(), u"Downloads"_s);
+        _page.sheets().first()->dismiss();
         QTRY_VERIFY(!item(u"sheetPanel"_s));
         QVERIFY(click(item(u"libraryAporteOnlineCounter"_s)));
-        QTRY_COMPARE(_sheets.size(), 2);
-        QCOMPARE(_sheets.last()->title(), u"Views"_s);
+        QTRY_COMPARE(_page.sheets().size(), 2);
+        QCOMPARE(_page.sheets().last()->title(), u"Views"_s);
     }
 
     // Below the required rank both buttons are dimmed; a press says why and asks nothing of the site.
-    void rankRefusal_data() { looks(); }
+    void rankRefusal_data() { addWidthThemeRows(); }
     void rankRefusal()
     {
         QFETCH(int, width);
@@ -342,12 +241,12 @@ private Q_SLOTS:
             !card()->groups().first().toMap().value(u"rows"_s).toList().first().toMap().value(u"showsName"_s).toBool());
         saveScreenshots(u"rank_refusal_"_s + suffix(width, dark));
         QVERIFY(click(play));
-        QTRY_COMPARE(UiKit::of(_engine.get())->snackBar()->message(), u"You do not have a high enough rank"_s);
+        QTRY_COMPARE(UiKit::of(_w.engine.get())->snackBar()->message(), u"You do not have a high enough rank"_s);
         QCOMPARE(redeems(), 0);
     }
 
     // Without files and with too few tickets the card tells so in place of the files.
-    void accessMessage_data() { looks(); }
+    void accessMessage_data() { addWidthThemeRows(); }
     void accessMessage()
     {
         QFETCH(int, width);
@@ -371,13 +270,13 @@ private Q_SLOTS:
         QTRY_COMPARE(items(u"libraryAporteDownload"_s).size(), 3);
         // Info first: the download's snack bar would stand over the rows.
         QVERIFY(click(items(u"libraryAporteInfo"_s).at(1)));
-        QTRY_COMPARE(_sheets.size(), 1);
-        QCOMPARE(_sheets.first()->title(), u"Twin Peaks 1x02"_s);
-        _sheets.first()->dismiss();
+        QTRY_COMPARE(_page.sheets().size(), 1);
+        QCOMPARE(_page.sheets().first()->title(), u"Twin Peaks 1x02"_s);
+        _page.sheets().first()->dismiss();
         QTRY_VERIFY(!item(u"sheetPanel"_s));
         QVERIFY(click(items(u"libraryAporteDownload"_s).first()));
-        QTRY_COMPARE(UiKit::of(_engine.get())->snackBar()->message(), u"Download started. Tickets deducted: 12"_s);
-        const QList<RecordedRequest> sent = _site.requestsTo(SiteDouble::apiPath(u"/library/103/aporte/redeem"));
+        QTRY_COMPARE(UiKit::of(_w.engine.get())->snackBar()->message(), u"Download started. Tickets deducted: 12"_s);
+        const QList<RecordedRequest> sent = _w.site.requestsTo(SiteDouble::apiPath(u"/library/103/aporte/redeem"));
         QCOMPARE(sent.size(), 1);
         const QJsonObject body = QJsonDocument::fromJson(sent.first().body).object();
         QCOMPARE(body.value(u"mode"_s).toString(), u"DD"_s);
