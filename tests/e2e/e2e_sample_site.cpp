@@ -2,6 +2,7 @@
 
 #include "core/app_state.h"
 #include "core/reelmonde_secure_storage.h"
+#include "doubles/sample_media_servers.h"
 #include "doubles/task_wait.h"
 #include "generated/s.h"
 
@@ -24,5 +25,17 @@ bool E2eSampleSite::start()
     _state = std::make_unique<AppState>(config);
     awaitTask(ReelmondeSecureStorage().removeToken());
     S::load(u"en"_s);
+    return true;
+}
+
+bool E2eSampleSite::startWithSampleFilm(QString *error)
+{
+    if (!start()) {
+        *error = u"the sample site or a media server cannot listen"_s;
+        return false;
+    }
+    if (!_world.mediaServers.serveSampleFilm(SampleMediaServers::defaultFilmCache(), error))
+        return false;
+    qputenv("REELMONDE_AUDIO_OUTPUT", "null");
     return true;
 }

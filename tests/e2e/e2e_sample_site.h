@@ -22,6 +22,9 @@ public:
 
     /// Starts the site double and the media servers; false when one of them cannot listen.
     bool start();
+    /// Starts them with the sample film on the home media server, for walks that play it; the client they
+    /// start plays without a sound device. False, with `error` set, when the film cannot be made.
+    bool startWithSampleFilm(QString *error);
 
     SiteDouble &site() { return _site; }
     SampleSiteWorld &world() { return _world; }

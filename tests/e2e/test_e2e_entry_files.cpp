@@ -1,7 +1,6 @@
 #include "client_process.h"
 #include "e2e_sample_site.h"
 
-#include "doubles/sample_media_servers.h"
 #include "doubles/sample_site.h"
 #include "doubles/sample_site_aporte.h"
 #include "doubles/site_double.h"
@@ -41,12 +40,8 @@ private Q_SLOTS:
     void init()
     {
         _e2e = std::make_unique<E2eSampleSite>();
-        QVERIFY(_e2e->start());
         QString error;
-        QVERIFY2(_e2e->world().mediaServers.serveSampleFilm(SampleMediaServers::defaultFilmCache(), &error),
-                 qPrintable(error));
-        // The client plays without a sound device.
-        qputenv("REELMONDE_AUDIO_OUTPUT", "null");
+        QVERIFY2(_e2e->startWithSampleFilm(&error), qPrintable(error));
     }
 
     void cleanup() { _e2e.reset(); }

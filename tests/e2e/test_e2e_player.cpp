@@ -63,12 +63,8 @@ private Q_SLOTS:
     void init()
     {
         _e2e = std::make_unique<E2eSampleSite>();
-        QVERIFY(_e2e->start());
         QString error;
-        QVERIFY2(_e2e->world().mediaServers.serveSampleFilm(SampleMediaServers::defaultFilmCache(), &error),
-                 qPrintable(error));
-        // The client plays without a sound device.
-        qputenv("REELMONDE_AUDIO_OUTPUT", "null");
+        QVERIFY2(_e2e->startWithSampleFilm(&error), qPrintable(error));
     }
 
     void cleanup() { _e2e.reset(); }
