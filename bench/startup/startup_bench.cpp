@@ -2,7 +2,8 @@
 // with compiled QML on OpenGL (bench_startup_floor). Each round starts both, in alternating order, the same
 // way: the time from process start to the line "first-frame" that each prints when its window's first frame
 // is shown, and the resident memory once each is settled (the floor after its first frame, the client once
-// "/login" shows), read after the same short pause. Prints the medians, then the ratios (medians of the
+// "/login" shows), read after the same short pause. Prints the medians, the machine's load and the middle
+// half of the per-round ratios (how far one run's figure can be trusted), then the ratios (medians of the
 // per-round ratios) last. Run it under the display session for a real OpenGL window.
 
 #include "../bench_support.h"
@@ -17,6 +18,7 @@
 #include <QTest>
 #include <QTextStream>
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -93,12 +95,30 @@ double medianOf(const std::vector<Sample> &samples, qint64 Sample::*field)
     return bench::median(values);
 }
 
-double medianRatio(const std::vector<Sample> &subject, const std::vector<Sample> &reference, qint64 Sample::*field)
+std::vector<double> roundRatios(const std::vector<Sample> &subject, const std::vector<Sample> &reference,
+                                qint64 Sample::*field)
 {
     std::vector<double> ratios;
     for (size_t i = 0; i < subject.size(); ++i)
         ratios.push_back(double(subject[i].*field) / double(reference[i].*field));
-    return bench::median(ratios);
+    return ratios;
+}
+
+// The value a quarter (or three quarters) of the way through the sorted values, the nearest one.
+double quartile(std::vector<double> values, int quarter)
+{
+    std::sort(values.begin(), values.end());
+    return values[(values.size() - 1) * size_t(quarter) / 4];
+}
+
+// The machine's load over the last minute: the ratios of one run swing with it (other builds and tests
+// share the processors), so a figure is only read next to it.
+QString loadAverage()
+{
+    QFile file(u"/proc/loadavg"_s);
+    if (!file.open(QIODevice::ReadOnly))
+        return u"unknown"_s;
+    return QString::fromLatin1(file.readAll().split(' ').constFirst());
 }
 
 } // namespace
@@ -110,7 +130,10 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    const int rounds = argc > 1 ? QByteArray(argv[1]).toInt() : 9;
+    // The median of fewer rounds moves by several hundredths from run to run on a shared machine.
+    const int rounds = argc > 1 ? QByteArray(argv[1]).toInt() : 15;
+    if (rounds < 1)
+        return 1;
     SiteDouble site;
     if (!site.listen())
         return 1;
@@ -125,6 +148,7 @@ int main(int argc, char *argv[])
     std::vector<Sample> clients;
     std::vector<Sample> floors;
     QTextStream out(stdout);
+    const QString loadBefore = loadAverage();
     for (int round = 0; round < rounds; ++round) {
         QTemporaryDir dataDir;
         QProcessEnvironment clientEnvironment = environment;
@@ -159,10 +183,13 @@ int main(int argc, char *argv[])
         << medianOf(clients, &Sample::residentKiB) / 1024.0 << " MiB (medians)" << Qt::endl;
     out << "floor: first frame " << medianOf(floors, &Sample::firstFrameMs) << " ms, resident when shown "
         << medianOf(floors, &Sample::residentKiB) / 1024.0 << " MiB (medians)" << Qt::endl;
+    const std::vector<double> timeRatios = roundRatios(clients, floors, &Sample::firstFrameMs);
+    const std::vector<double> memoryRatios = roundRatios(clients, floors, &Sample::residentKiB);
+    out << "load average (1 min): " << loadBefore << " before, " << loadAverage() << " after" << Qt::endl;
+    out << "per-round ratios, middle half: first frame " << quartile(timeRatios, 1) << " to " << quartile(timeRatios, 3)
+        << ", resident memory " << quartile(memoryRatios, 1) << " to " << quartile(memoryRatios, 3) << Qt::endl;
     out << bench::buildNote();
-    out << "ratio first frame client / floor: " << medianRatio(clients, floors, &Sample::firstFrameMs)
-        << " (goal <= 1.3)" << Qt::endl;
-    out << "ratio resident memory client / floor: " << medianRatio(clients, floors, &Sample::residentKiB)
-        << " (goal <= 1.5)" << Qt::endl;
+    out << "ratio first frame client / floor: " << bench::median(timeRatios) << " (goal <= 1.3)" << Qt::endl;
+    out << "ratio resident memory client / floor: " << bench::median(memoryRatios) << " (goal <= 1.5)" << Qt::endl;
     return 0;
 }
