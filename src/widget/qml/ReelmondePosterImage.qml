@@ -38,22 +38,25 @@ Rectangle {
         active: root.trimmedSource !== ""
         sourceComponent: Component {
             NetworkImage {
+                id: networkImage
+
                 source: root.trimmedSource
                 fillMode: root.fillMode
                 radius: root.roundPicture ? root.radius : 0
                 decodeSize: Qt.size(root.memCacheWidth > 0 ? root.memCacheWidth : root.width,
                                     root.memCacheHeight > 0 ? root.memCacheHeight : root.height)
-            }
-        }
-    }
 
-    // Made only while the picture loads: a grid of posters would otherwise hold a ring shape in every cell.
-    Loader {
-        anchors.centerIn: parent
-        active: picture.item !== null && picture.item.loading
-        sourceComponent: AppSpinner {
-            width: 28
-            height: 28
+                // Made only while the picture loads: a grid of posters would otherwise hold a ring shape in
+                // every cell.
+                Loader {
+                    anchors.centerIn: parent
+                    active: networkImage.loading
+                    sourceComponent: AppSpinner {
+                        width: 28
+                        height: 28
+                    }
+                }
+            }
         }
     }
 
