@@ -19,7 +19,7 @@ Rectangle {
     /// The picture URL as loaded.
     readonly property string trimmedSource: source.trim()
     /// The error box is shown.
-    readonly property bool showsError: trimmedSource === "" || (picture.item !== null && picture.item.failed)
+    readonly property bool showsError: trimmedSource === "" || ((picture.item as NetworkImage)?.failed ?? false)
 
     color: Theme.surfaceContainerHighest
     border.width: 1
