@@ -36,6 +36,11 @@ RoundedBox {
     /// Block mode: star size.
     readonly property real starSize: Math.max(starSizeMinClamp, Math.min(starSizeMaxClamp, slotWidth * slotStarScale))
 
+    /// The middle of a length as anchors take it.
+    function centreOf(length: real): real {
+        return Math.floor(length) % 2 === 1 ? (length + 1) / 2 : length / 2;
+    }
+
     implicitWidth: inline ? 190 : 200
     implicitHeight: inline ? 17 * stars.scale : starSize + 6
     color: inline ? "transparent" : surfaceColor
@@ -64,7 +69,8 @@ RoundedBox {
 
         objectName: "ratingStars"
         x: root.inline ? 0 : 4
-        y: (root.height - height) / 2
+        // Centred as a centring anchor does it: an odd height counts one more, which keeps whole pixels.
+        y: root.centreOf(root.height) - root.centreOf(height)
         width: slotWidth * 10
         height: starSize
         transformOrigin: Item.Left
