@@ -114,25 +114,37 @@ Item {
             width: parent.width - 12
             spacing: 2
 
-            AppLabel {
+            // Plain texts in the application font, which is the labels' font too: a grid makes both for every
+            // tile scrolled into view, and a label costs three times a text to make.
+            Text {
+                id: title
+
                 objectName: "tileTitle"
                 width: parent.width
                 text: LibraryTileTexts.titleText(root.card.title, root.titleSuffix)
+                textFormat: Text.PlainText
+                color: Theme.onSurface
                 font.bold: true
                 font.pixelSize: 13
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
                 maximumLineCount: 2
                 elide: Text.ElideRight
+
+                ParagraphDirection {
+                    target: title
+                    rightToLeft: title.LayoutMirroring.enabled
+                }
             }
 
-            AppLabel {
+            Text {
                 objectName: "tileYear"
                 width: parent.width
                 visible: root.card.year !== ""
                 text: root.card.year
-                font.pixelSize: 11
+                textFormat: Text.PlainText
                 color: Theme.onSurfaceVariant
+                font.pixelSize: 11
                 horizontalAlignment: Text.AlignHCenter
             }
         }

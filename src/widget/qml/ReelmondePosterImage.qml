@@ -16,8 +16,10 @@ Rectangle {
     property int memCacheHeight: 0
     /// The picture's own corners follow `radius` (otherwise only the box and its border are rounded).
     property bool roundPicture: false
+    /// The picture URL as loaded.
+    readonly property string trimmedSource: source.trim()
     /// The error box is shown.
-    readonly property bool showsError: source.trim() === "" || picture.failed
+    readonly property bool showsError: trimmedSource === "" || ((picture.item as NetworkImage)?.failed ?? false)
 
     color: Theme.surfaceContainerHighest
     border.width: 1
@@ -27,24 +29,34 @@ Rectangle {
     implicitHeight: 180
     clip: false
 
-    NetworkImage {
+    // Made only for a URL: many entries of a long grid have no poster, and a grid makes a poster for each
+    // cell scrolled into view.
+    Loader {
         id: picture
 
         anchors.fill: parent
-        source: root.source.trim()
-        fillMode: root.fillMode
-        radius: root.roundPicture ? root.radius : 0
-        decodeSize: Qt.size(root.memCacheWidth > 0 ? root.memCacheWidth : root.width,
-                            root.memCacheHeight > 0 ? root.memCacheHeight : root.height)
-    }
+        active: root.trimmedSource !== ""
+        sourceComponent: Component {
+            NetworkImage {
+                id: networkImage
 
-    // Made only while the picture loads: a grid of posters would otherwise hold a ring shape in every cell.
-    Loader {
-        anchors.centerIn: parent
-        active: picture.loading
-        sourceComponent: AppSpinner {
-            width: 28
-            height: 28
+                source: root.trimmedSource
+                fillMode: root.fillMode
+                radius: root.roundPicture ? root.radius : 0
+                decodeSize: Qt.size(root.memCacheWidth > 0 ? root.memCacheWidth : root.width,
+                                    root.memCacheHeight > 0 ? root.memCacheHeight : root.height)
+
+                // Made only while the picture loads: a grid of posters would otherwise hold a ring shape in
+                // every cell.
+                Loader {
+                    anchors.centerIn: parent
+                    active: networkImage.loading
+                    sourceComponent: AppSpinner {
+                        width: 28
+                        height: 28
+                    }
+                }
+            }
         }
     }
 
