@@ -62,8 +62,12 @@ void LibraryEntryOwnFilesModel::setController(LibraryEntryNavigatorController *c
 {
     if (_controller == controller)
         return;
-    if (_controller)
+    if (_controller) {
+        // The search and the redeemer are objects of their own: stop hearing them with their controller.
         _controller->disconnect(this);
+        _controller->serverSearch()->disconnect(this);
+        _controller->redeemer()->disconnect(this);
+    }
     _controller = controller;
     if (_controller) {
         connect(_controller, &LibraryEntryNavigatorController::entryDataChanged, this, [this](int entryId) {

@@ -457,6 +457,15 @@ private Q_SLOTS:
         QCOMPARE(body.value(u"file_name"_s).toString(), u"Fresh.mkv"_s);
         QCOMPARE(body.value(u"source"_s).toString(), u"user_folder"_s);
         QTRY_VERIFY(controller->redeemer()->busyKeys().isEmpty());
+
+        // A model taken off its page no longer follows that page's redeems.
+        const std::optional<LibraryEntryRedeemRequest> again = model.downloadRequest(fresh, {});
+        QVERIFY(again);
+        model.setController(nullptr);
+        controller->redeemer()->redeemAndOpen(*again, &model);
+        QVERIFY(controller->redeemer()->isBusy(again->uiKey()));
+        QCOMPARE(model.downloadActionFor(fresh).value(u"label"_s).toString(), u"Download"_s);
+        QTRY_VERIFY(controller->redeemer()->busyKeys().isEmpty());
     }
 };
 
