@@ -1,8 +1,8 @@
 // Scrolls the real library page from its first entry to the 10,000th, the page loading the sample site's
 // large catalogue itself 64 entries at a time, and then a plain GridView of the same cell size and viewport
 // over the same model type, loaded the same way by a bare page controller, with a rectangle-and-text
-// delegate. Prints each one's median frame time (overall and per span of 2,000 entries, to show that the
-// page holds flat deep in the list), its resident memory at the 2,000th and the 10,000th entry, and the
+// delegate. Prints each one's median frame time (overall with its quartiles, and per span of 2,000 entries, to
+// show that the page holds flat deep in the list), its resident memory at the 2,000th and the 10,000th entry, and the
 // ratios: the page's median frame time within 3 × the plain grid's, its memory growth over that span within
 // 1.5 × the plain grid's. Exits with 1 when a ratio is out of bounds or a run fails.
 //
@@ -74,6 +74,15 @@ double median(std::vector<double> values)
         return -1;
     std::sort(values.begin(), values.end());
     return values.at(values.size() / 2);
+}
+
+// The value below which `share` of the values lie (nearest rank).
+double quantile(std::vector<double> values, double share)
+{
+    if (values.empty())
+        return -1;
+    std::sort(values.begin(), values.end());
+    return values.at(std::min(values.size() - 1, size_t(share * double(values.size()))));
 }
 
 double residentKiB()
@@ -269,6 +278,7 @@ int scrollAndMeasure(Run &run, int targetEntry, QTextStream &out)
         {u"frames"_s, int(frames.size())},
         {u"medianFrameMs"_s, median(frames)},
         {u"spanMedianFrameMs"_s, spanMedians},
+        {u"quartileFrameMs"_s, QJsonArray {quantile(frames, 0.25), quantile(frames, 0.75)}},
         {u"medianBeforeSwapMs"_s, median(beforeSwap)},
         {u"processorPerFrameMs"_s, frames.empty() ? -1 : framesProcessorMs / double(frames.size())},
         {u"memoryFromKiB"_s, memoryAtFrom},
@@ -406,13 +416,15 @@ void printRun(QTextStream &out, const QString &name, const QJsonObject &run, int
     const double from = run.value(u"memoryFromKiB"_s).toDouble() / 1024;
     const double target = run.value(u"memoryTargetKiB"_s).toDouble() / 1024;
     out << "  " << name << ": median frame " << QString::number(run.value(u"medianFrameMs"_s).toDouble(), 'f', 2)
-        << " ms over " << run.value(u"frames"_s).toInt() << " frames (per 2,000 entries: " << spansText(run)
-        << " ms; before the swap " << QString::number(run.value(u"medianBeforeSwapMs"_s).toDouble(), 'f', 2)
-        << " ms; processor time " << QString::number(run.value(u"processorPerFrameMs"_s).toDouble(), 'f', 2)
-        << " ms a frame); resident memory " << QString::number(from, 'f', 1) << " MiB at entry 2,000, "
-        << QString::number(target, 'f', 1) << " MiB at entry " << targetEntry << ", growth "
-        << QString::number(target - from, 'f', 1) << " MiB (" << run.value(u"entriesLoaded"_s).toInt()
-        << " entries loaded)\n";
+        << " ms over " << run.value(u"frames"_s).toInt() << " frames (quartiles "
+        << QString::number(run.value(u"quartileFrameMs"_s).toArray().at(0).toDouble(), 'f', 2) << " and "
+        << QString::number(run.value(u"quartileFrameMs"_s).toArray().at(1).toDouble(), 'f', 2)
+        << " ms; per 2,000 entries: " << spansText(run) << " ms; before the swap "
+        << QString::number(run.value(u"medianBeforeSwapMs"_s).toDouble(), 'f', 2) << " ms; processor time "
+        << QString::number(run.value(u"processorPerFrameMs"_s).toDouble(), 'f', 2) << " ms a frame); resident memory "
+        << QString::number(from, 'f', 1) << " MiB at entry 2,000, " << QString::number(target, 'f', 1)
+        << " MiB at entry " << targetEntry << ", growth " << QString::number(target - from, 'f', 1) << " MiB ("
+        << run.value(u"entriesLoaded"_s).toInt() << " entries loaded)\n";
 }
 
 int runBench(int targetEntry)

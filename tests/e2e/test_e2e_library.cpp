@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cmath>
+
 using namespace Qt::StringLiterals;
 
 // The library page of the real client against the sample site: a member searches, filters, scrolls into
@@ -116,7 +118,9 @@ private Q_SLOTS:
             // Back: the same results, filters and scroll position, with nothing reloaded.
             QCOMPARE(client.command(u"click appBarBack"_s), u"value appBarBack clicked enabled"_s);
             QVERIFY(client.waitForControl(u"libraryGrid"_s));
-            QTRY_COMPARE_WITH_TIMEOUT(read(client, u"libraryGrid"_s, u"contentY"_s), before, 5000);
+            // Within a pixel: the list of rows may round its place as it is shown again.
+            QTRY_VERIFY_WITH_TIMEOUT(
+                std::abs(read(client, u"libraryGrid"_s, u"contentY"_s).toDouble() - before.toDouble()) < 1, 5000);
             QCOMPARE(read(client, u"libraryChip"_s, u"label"_s), u"Genre: Action"_s);
             QCOMPARE(libraryRequests().size(), requestsBefore);
             QVERIFY(client.snacks().filter(u"snack error"_s).isEmpty());

@@ -202,7 +202,9 @@ Page {
             Layout.fillHeight: true
             clip: true
 
-            GridView {
+            // The results in rows: a list view reuses a row that scrolls out, tiles and all, for the row that
+            // comes in, where GridView makes every cell anew.
+            ListView {
                 id: grid
 
                 readonly property int columns: root.listLayout
@@ -212,20 +214,25 @@ Page {
                 readonly property real rowGap: root.listLayout ? 8 : 10
                 readonly property real tileWidth: (width - columnGap * columns) / columns
                 readonly property real tileHeight: root.listLayout ? 120 : tileWidth * 2
+                readonly property real cellWidth: width / columns
+                readonly property real cellHeight: tileHeight + rowGap
 
                 objectName: "libraryGrid"
                 x: 16
                 width: body.width - 32 + columnGap
                 height: body.height
                 visible: !controller.loading && root.hasEntries
-                model: controller.entries
+                model: LibraryEntryRowsModel {
+                    entries: controller.entries
+                    columns: grid.columns
+                }
                 reuseItems: true
+                // No current row: the view would keep it made however far it scrolls away.
+                currentIndex: -1
                 cacheBuffer: 320
-                cellWidth: width / columns
-                cellHeight: tileHeight + rowGap
                 boundsBehavior: Flickable.DragOverBounds
                 ScrollBar.vertical: ScrollBar {}
-                delegate: root.listLayout ? listCell : tileCell
+                delegate: resultsRow
                 onContentYChanged: controller.viewScrolled(contentY - originY, Math.max(0, contentHeight - height))
                 footer: Item {
                     width: grid.width - grid.columnGap
@@ -328,20 +335,49 @@ Page {
     }
 
     Component {
-        id: tileCell
+        id: resultsRow
 
         Item {
-            id: cell
+            required property var rowEntries
+            required property int firstIndex
 
-            required property var entry
-            required property int index
-
-            objectName: "libraryCell_" + index
-            width: grid.cellWidth
+            width: grid.width
             height: grid.cellHeight
-            // A cell waiting in the reuse pool is hidden, so only the cells in use count as shown.
-            GridView.onPooled: visible = false
-            GridView.onReused: visible = true
+            // A row waiting in the reuse pool is hidden, so only the rows in use count as shown.
+            ListView.onPooled: visible = false
+            ListView.onReused: visible = true
+
+            Repeater {
+                model: grid.columns
+                delegate: root.listLayout ? listCell : tileCell
+            }
+        }
+    }
+
+    // A cell of a results row: the row's card in the cell's column, hidden past the last card.
+    component ResultCell: Item {
+        id: cell
+
+        /// The cell's column.
+        required property int index
+        // The results row the cell lies in (its Repeater's parent).
+        readonly property var row: parent
+        readonly property var entry: row ? row.rowEntries[index] : undefined
+        /// The card's index in the whole list.
+        readonly property int entryIndex: row ? row.firstIndex + index : -1
+
+        objectName: "libraryCell_" + entryIndex
+        x: (LayoutMirroring.enabled ? grid.columns - 1 - index : index) * grid.cellWidth
+        width: grid.cellWidth
+        height: grid.cellHeight
+        visible: entry !== undefined
+    }
+
+    Component {
+        id: tileCell
+
+        ResultCell {
+            id: cell
 
             LibraryCompactGridTile {
                 objectName: "libraryTile"
@@ -350,7 +386,7 @@ Page {
                 entry: cell.entry
                 showAporteInfo: true
                 backdropColor: Theme.surface
-                onTapped: root.openEntryAt(cell.index)
+                onTapped: root.openEntryAt(cell.entryIndex)
             }
         }
     }
@@ -358,18 +394,8 @@ Page {
     Component {
         id: listCell
 
-        Item {
+        ResultCell {
             id: cell
-
-            required property var entry
-            required property int index
-
-            objectName: "libraryCell_" + index
-            width: grid.cellWidth
-            height: grid.cellHeight
-            // A cell waiting in the reuse pool is hidden, so only the cells in use count as shown.
-            GridView.onPooled: visible = false
-            GridView.onReused: visible = true
 
             LibraryListRow {
                 objectName: "libraryTile"
@@ -377,7 +403,7 @@ Page {
                 height: grid.tileHeight
                 offeredHeight: grid.tileHeight
                 entry: cell.entry
-                onTapped: root.openEntryAt(cell.index)
+                onTapped: root.openEntryAt(cell.entryIndex)
             }
         }
     }

@@ -34,10 +34,15 @@ Item {
     /// A plain tap on the tile area.
     signal tapped
 
+    // A tile reused for another entry makes the info lines again only once the overlay shows for it.
+    onEntryChanged: infoWanted = overlayVisible
+
     implicitWidth: 160
     implicitHeight: 300
 
     RoundedBox {
+        id: cardBox
+
         objectName: "tileCard"
         anchors.fill: parent
         color: Theme.cardColor
@@ -75,6 +80,8 @@ Item {
             width: parent.width
             visible: root.hasRating
             value: root.hasRating ? root.card.ratingAverage : 0
+            // Opaque on an opaque card: the star pictures of every tile then draw in one batch.
+            surfaceBackdrop: cardBox.shownColor
         }
 
         ReelmondePosterImage {

@@ -135,7 +135,7 @@ private Q_SLOTS:
         const int columns = qRound(view->width() / cellWidth);
         const qreal buffer = view->property("cacheBuffer").toReal();
         // The rows meeting the view and its buffer above and below, and the one row at each end that
-        // GridView creates ahead or releases late.
+        // the view makes ahead or releases late.
         const int bandRows = int(std::ceil((view->height() + 2 * buffer) / cellHeight)) + 1;
         const int allowed = columns * (bandRows + 2);
         int highest = 0;
@@ -172,7 +172,7 @@ private Q_SLOTS:
         QTest::qWait(100);
         QQuickItem *target = nullptr;
         for (QQuickItem *tile : _w.items(u"libraryTile"_s)) {
-            if (tile->parentItem()->property("index").toInt() == 130)
+            if (tile->parentItem()->property("entryIndex").toInt() == 130)
                 target = tile;
         }
         QVERIFY(target);
