@@ -120,9 +120,19 @@ void LibraryEntryRowsModel::entriesChangedAt(int first, int last)
     Q_EMIT dataChanged(index(from), index(to), {RowEntriesRole});
 }
 
+// Every row goes and the new ones come, rather than a model reset: a view told of a reset while it is still
+// making rows ahead cancels them by indexes that no longer exist.
 void LibraryEntryRowsModel::relayout()
 {
-    beginResetModel();
-    _rows = rowsFor(entryCount(), _columns);
-    endResetModel();
+    if (_rows > 0) {
+        beginRemoveRows({}, 0, _rows - 1);
+        _rows = 0;
+        endRemoveRows();
+    }
+    const int rows = rowsFor(entryCount(), _columns);
+    if (rows > 0) {
+        beginInsertRows({}, 0, rows - 1);
+        _rows = rows;
+        endInsertRows();
+    }
 }

@@ -42,7 +42,7 @@ Q_SIGNALS:
 
 private:
     int entryCount() const;
-    /// Cards appended at the end fill the last row and add rows; any other change lays the rows out anew.
+    /// Cards appended at the end fill the last row and add rows; any other change replaces every row.
     void entriesInserted(int first, int last);
     void entriesChangedAt(int first, int last);
     void relayout();

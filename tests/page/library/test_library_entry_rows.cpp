@@ -47,7 +47,7 @@ class TestLibraryEntryRows : public QObject
 private Q_SLOTS:
     // What a change of the cards or the column count does to the rows, and how the view hears of it: a
     // further page fills the last row and adds rows, a new column count adds or removes rows at the end
-    // (the view keeps its place), a new first page lays everything out anew.
+    // (the view keeps its place), a new first page replaces every row.
     void rowsFollowTheCards_data()
     {
         QTest::addColumn<int>("loaded");
@@ -70,7 +70,8 @@ private Q_SLOTS:
         QTest::newRow("the same rows, wider") << 4 << 3 << u"columns"_s << 2 << u"1 2|3 4"_s << u"changed 0-1"_s;
         QTest::newRow("no columns counts as one")
             << 2 << 2 << u"columns"_s << 0 << u"1|2"_s << u"inserted 1-1, changed 0-0"_s;
-        QTest::newRow("a new first page") << 5 << 2 << u"replace"_s << 3 << u"1 2|3"_s << u"reset"_s;
+        QTest::newRow("a new first page")
+            << 5 << 2 << u"replace"_s << 3 << u"1 2|3"_s << u"removed 0-2, inserted 0-1"_s;
     }
     void rowsFollowTheCards()
     {
