@@ -20,6 +20,7 @@
 
 #include <QCoro/QCoroTimer>
 
+#include <functional>
 #include <memory>
 
 // The whole window over fakes: a site whose status answers are scripted, the real session over stores held
@@ -49,6 +50,8 @@ struct ShellFixture
     std::unique_ptr<ThemeProvider> theme;
     std::unique_ptr<LanguageProvider> language;
     std::unique_ptr<QQmlApplicationEngine> engine;
+    /// Runs on the engine after `build` and before the main QML loads (singletons a test gives the pages).
+    std::function<void(QQmlApplicationEngine &)> beforeLoad;
 
     static QCoro::Task<std::optional<SiteStatus>> answer(std::shared_ptr<Site> site)
     {
@@ -128,6 +131,8 @@ struct ShellFixture
     bool load()
     {
         build();
+        if (beforeLoad)
+            beforeLoad(*engine);
         return loadMainQml(*engine);
     }
 

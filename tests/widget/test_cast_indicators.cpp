@@ -1,8 +1,8 @@
 #include "core/cast/cast_service.h"
+#include "doubles/cast_behind_page.h"
 #include "doubles/fail_on_warnings.h"
 #include "doubles/fake_cast_engine.h"
 #include "doubles/kit_shell.h"
-#include "doubles/task_wait.h"
 #include "doubles/test_output.h"
 #include "widget/reelmonde_theme.h"
 #include "widget/widget_setup.h"
@@ -15,7 +15,6 @@
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
-using namespace std::chrono_literals;
 using cast_engine::CastProtocol;
 
 namespace {
@@ -46,16 +45,9 @@ struct IndicatorHost
         service->setWindow(window);
         return QTest::qWaitForWindowExposed(window);
     }
-    // A cast of the given title running behind a player page that was left.
     void castBehindThePage(const QString &title)
     {
-        service->setPlayerPageVisible(true);
-        awaitTask(service->castTo(CastDevice(fake.dlnaDevices.first()), u"http://127.0.0.1:1/a.mp4"_s, title, 0ms));
-        CastPlaybackContext context;
-        context.url = u"http://127.0.0.1:1/a.mp4"_s;
-        context.title = title;
-        service->beginSession(0ms, context);
-        awaitTask(service->enterBackgroundMode());
+        ::castBehindThePage(*service, CastDevice(fake.dlnaDevices.first()), title);
     }
     QQuickItem *item(const QString &name) const
     {

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Reelmonde.Cast
 import Reelmonde.I18n
 import Reelmonde.Shell
 import Reelmonde.Widgets
@@ -69,26 +70,21 @@ Page {
             anchors.rightMargin: 8
             spacing: 0
 
+            // The narrow layout's playing-on-TV banner takes the brand's place while a cast runs.
             CastHomeAppBarTitle {
                 Layout.fillWidth: true
                 Layout.fillHeight: true
-                desktop: homeShell.desktop
-
-                Loader {
-                    anchors.fill: parent
-                    sourceComponent: homeShell.desktop ? desktopTopNav : mobileBrand
-                }
+                isDesktop: homeShell.desktop
+                child: homeShell.desktop ? desktopTopNav : mobileBrand
             }
             Row {
                 objectName: "homeAppBarActions"
                 Layout.alignment: Qt.AlignVCenter
 
-                // The playing-on-TV indicator's place on the wide layout.
-                Item {
-                    objectName: "homeCastIndicatorSlot"
-                    visible: homeShell.desktop
-                    width: 0
-                    height: 50
+                // The wide layout's playing-on-TV indicator, while a cast runs.
+                CastDesktopAppBarIndicator {
+                    anchors.verticalCenter: parent.verticalCenter
+                    visible: homeShell.desktop && CastService.showGlobalBanner
                 }
                 HomeCountingButton {
                     objectName: "homeMessagesButton"

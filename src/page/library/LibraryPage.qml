@@ -97,12 +97,12 @@ Page {
         onFillCheckRequested: fillCheck.restart()
     }
 
-    // The fill check runs once the grid has laid out the new rows, so that their height counts.
+    // The fill check runs in a later turn, once the view holds the new rows.
     Timer {
         id: fillCheck
 
         interval: 0
-        onTriggered: controller.checkFill(Math.max(0, grid.contentHeight - grid.height))
+        onTriggered: controller.checkFill(grid.scrollExtent)
     }
 
     Connections {
@@ -159,10 +159,9 @@ Page {
                 font.pixelSize: 20
                 font.weight: Font.DemiBold
             }
-            // The cast action: empty until casting lands.
-            Item {
-                objectName: "libraryCastAction"
-                Layout.preferredHeight: 40
+            // The cast remote's button while a cast runs behind the page; nothing otherwise.
+            CastAppBarMenuButton {
+                barForeground: Theme.onSurface
             }
         }
     }
@@ -216,6 +215,10 @@ Page {
                 readonly property real tileHeight: root.listLayout ? 120 : tileWidth * 2
                 readonly property real cellWidth: width / columns
                 readonly property real cellHeight: tileHeight + rowGap
+                // How far the view scrolls, from the rows it holds rather than from its content height, which
+                // a list view only estimates until it has made the rows.
+                readonly property real scrollExtent: Math.max(0, resultRows.count * cellHeight
+                                                              + (footerItem ? footerItem.height : 0) - height)
 
                 objectName: "libraryGrid"
                 x: 16
@@ -223,6 +226,8 @@ Page {
                 height: body.height
                 visible: !controller.loading && root.hasEntries
                 model: LibraryEntryRowsModel {
+                    id: resultRows
+
                     entries: controller.entries
                     columns: grid.columns
                 }
@@ -233,7 +238,7 @@ Page {
                 boundsBehavior: Flickable.DragOverBounds
                 ScrollBar.vertical: ScrollBar {}
                 delegate: resultsRow
-                onContentYChanged: controller.viewScrolled(contentY - originY, Math.max(0, contentHeight - height))
+                onContentYChanged: controller.viewScrolled(contentY - originY, scrollExtent)
                 footer: Item {
                     width: grid.width - grid.columnGap
                     height: 56

@@ -5,6 +5,8 @@
 LibraryEntryRowsModel::LibraryEntryRowsModel(QObject *parent)
     : QAbstractListModel(parent)
 {
+    connect(this, &QAbstractItemModel::rowsInserted, this, &LibraryEntryRowsModel::countChanged);
+    connect(this, &QAbstractItemModel::rowsRemoved, this, &LibraryEntryRowsModel::countChanged);
 }
 
 int LibraryEntryRowsModel::rowsFor(int entries, int columns)

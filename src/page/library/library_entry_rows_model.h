@@ -18,6 +18,8 @@ class LibraryEntryRowsModel : public QAbstractListModel
     Q_PROPERTY(LibraryEntryListModel *entries READ entries WRITE setEntries NOTIFY entriesChanged FINAL)
     /// Cards per row, at least 1.
     Q_PROPERTY(int columns READ columns WRITE setColumns NOTIFY columnsChanged FINAL)
+    /// Number of rows.
+    Q_PROPERTY(int count READ rowCount NOTIFY countChanged FINAL)
 
 public:
     enum Role { RowEntriesRole = Qt::UserRole + 1, FirstIndexRole };
@@ -39,6 +41,7 @@ public:
 Q_SIGNALS:
     void entriesChanged();
     void columnsChanged();
+    void countChanged();
 
 private:
     int entryCount() const;

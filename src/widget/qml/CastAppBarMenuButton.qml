@@ -9,6 +9,10 @@ import Reelmonde.Widgets
 AbstractButton {
     id: root
 
+    /// The foreground colour of the bar the button stands in, which the icon takes in a window of 800 px or
+    /// narrower.
+    property color barForeground: Theme.onPrimary
+
     objectName: "castAppBarButton"
     visible: CastService.showGlobalBanner
     implicitWidth: visible ? 40 : 0
@@ -21,16 +25,17 @@ AbstractButton {
     onClicked: remote.open()
     background: Rectangle {
         radius: width / 2
-        color: Theme.onPrimary
+        color: root.barForeground
         opacity: root.pressed ? 0.2 : root.hovered ? 0.1 : 0
     }
     contentItem: Item {
         AppIcon {
+            objectName: "castAppBarIcon"
             anchors.centerIn: parent
             name: "cast_connected"
             size: 24
             // The desktop layout's bar is light enough for the accent.
-            color: root.Window.width > 800 ? Theme.secondary : Theme.onPrimary
+            color: root.Window.width > 800 ? Theme.secondary : root.barForeground
         }
     }
 

@@ -1,4 +1,7 @@
+#include "core/cast/cast_service.h"
+#include "doubles/cast_behind_page.h"
 #include "doubles/fail_on_warnings.h"
+#include "doubles/fake_cast_engine.h"
 #include "home_page_fixture.h"
 
 #include "widget/ui_kit.h"
@@ -301,6 +304,46 @@ private Q_SLOTS:
         QCOMPARE(page.quitCalls, confirm ? 1 : 0);
         QCOMPARE(page.shell.router->locations(), QStringList {u"/home"_s});
         QCOMPARE(page.topPage()->objectName(), u"homePage"_s);
+    }
+
+    // While a cast runs behind the page the narrow bar shows the playing-on-TV banner in the brand's place and
+    // the wide bar the indicator among its actions; both open the cast remote. Without a cast neither shows.
+    void castIndicatorsWhileACastRuns_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<QString>("indicator");
+        QTest::addColumn<QString>("without");
+        for (bool dark : {true, false}) {
+            const char *theme = dark ? "dark" : "light";
+            QTest::addRow("500-%s", theme) << 500 << dark << u"castHomeBanner"_s << u"homeMobileBrand"_s;
+            QTest::addRow("1200-%s", theme) << 1200 << dark << u"castDesktopIndicator"_s << QString();
+        }
+    }
+    void castIndicatorsWhileACastRuns()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, dark);
+        QFETCH(QString, indicator);
+        QFETCH(QString, without);
+        FakeCastEngine fake;
+        fake.dlnaDevices = {FakeCastEngine::device(u"tv-1"_s, u"Living room TV"_s, cast_engine::CastProtocol::Dlna)};
+        CastService service(fake.setup());
+        HomePageFixture page;
+        page.shell.beforeLoad = [&service](QQmlApplicationEngine &engine) { CastService::attach(&engine, &service); };
+        QVERIFY(page.start(width, 800, dark));
+        service.setWindow(page.shell.window());
+        QVERIFY(!page.item(indicator));
+        if (!without.isEmpty())
+            QVERIFY(page.item(without));
+
+        castBehindThePage(service, CastDevice(fake.dlnaDevices.first()), u"Sample (2024)"_s);
+        QTRY_VERIFY(page.item(indicator));
+        if (!without.isEmpty())
+            QVERIFY(!page.item(without));
+        page.saveScreenshot(u"home-cast-"_s + QString::fromLatin1(QTest::currentDataTag()));
+        page.click(page.item(indicator));
+        QTRY_VERIFY(page.item(u"castRemoteDisconnect"_s));
     }
 
     void screenshots_data()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/app_state.h"
+#include "core/cast/cast_service.h"
 #include "doubles/kit_shell.h"
 #include "doubles/site_double.h"
 #include "generated/s.h"
@@ -35,6 +36,8 @@ struct LibraryPageWindow
     QQuickWindow *window = nullptr;
     /// Results the site reports for every query.
     int total = 150;
+    /// The cast controller the page sees, when a test gives one (else the engine makes the product's).
+    CastService *castService = nullptr;
 
     bool setUp()
     {
@@ -116,6 +119,8 @@ struct LibraryPageWindow
         shell.services.setRouter(router.get());
         shell.services.setNavigation(navigation.get());
         shell.attachTo(engine.get());
+        if (castService)
+            CastService::attach(engine.get(), castService);
         engine->rootContext()->setContextProperty(QStringLiteral("darkTheme"), dark);
         engine->rootContext()->setContextProperty(QStringLiteral("windowWidth"), width);
         const QString qml = QStringLiteral(R"(

@@ -110,6 +110,7 @@ private Q_SLOTS:
 
         QCOMPARE(rowsText(rows), rowsAfter);
         QCOMPARE(notices.join(u", "_s), heard);
+        QCOMPARE(rows.property("count").toInt(), rows.rowCount());
     }
 
     // Rows of cards that are gone read as nothing rather than as another page's cards.

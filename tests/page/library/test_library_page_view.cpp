@@ -3,7 +3,10 @@
 
 #include "api/reelmonde_server_registry.h"
 #include "core/user_preferences.h"
+#include "doubles/cast_behind_page.h"
 #include "doubles/fail_on_warnings.h"
+#include "doubles/fake_cast_engine.h"
+#include "widget/reelmonde_theme.h"
 
 #include <QDir>
 #include <QtQml/qqmlextensionplugin.h>
@@ -188,6 +191,34 @@ private Q_SLOTS:
         QCOMPARE(pushed.properties.value(u"siblingEntries"_s).toList().size(), 150);
         QCOMPARE(pushed.properties.value(u"siblingIndex"_s).toInt(), 130);
         _w.router->pop();
+    }
+
+    // While a cast runs behind the page the app bar holds the cast remote's button, its icon in the accent in a
+    // wide window and in the bar's text colour in a narrow one; without a cast the bar holds none.
+    void castButtonShowsWhileACastRuns_data() { addWidthThemeRows(); }
+    void castButtonShowsWhileACastRuns()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, dark);
+        FakeCastEngine fake;
+        fake.dlnaDevices = {FakeCastEngine::device(u"tv-1"_s, u"Living room TV"_s, cast_engine::CastProtocol::Dlna)};
+        CastService service(fake.setup());
+        _w.castService = &service;
+        const auto detach = qScopeGuard([this] {
+            _w.close();
+            _w.castService = nullptr;
+        });
+        QVERIFY(_w.open(width, dark));
+        service.setWindow(_w.window);
+        QVERIFY(!_w.item(u"castAppBarButton"_s));
+
+        castBehindThePage(service, CastDevice(fake.dlnaDevices.first()), u"Sample (2024)"_s);
+        QTRY_VERIFY(_w.item(u"castAppBarButton"_s));
+        auto *theme = _w.engine->singletonInstance<ReelmondeTheme *>(qmlTypeId("Reelmonde.Widgets", 1, 0, "Theme"));
+        const QColor expected
+            = (width > 800 ? theme->property("secondary") : theme->property("onSurface")).value<QColor>();
+        QCOMPARE(_w.item(u"castAppBarIcon"_s)->property("color").value<QColor>(), expected);
+        saveScreenshot(u"cast_"_s + QString::number(width) + (dark ? u"_dark"_s : u"_light"_s));
     }
 
     // The Layout button shows the icon of the layout it switches to; each press moves on and is kept.

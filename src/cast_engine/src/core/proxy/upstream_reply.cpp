@@ -261,9 +261,18 @@ void UpstreamReply::dropReply()
     _reply = nullptr;
     reply->disconnect(this);
     // Never inside the reply's own signal: the client would report its end twice. The abort runs before
-    // the deletion, both in a later turn.
-    if (reply->isRunning())
-        QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
+    // the deletion, both in a later turn, and only for a reply that has not reported an error meanwhile
+    // (an error status or a refused connection comes before the end): aborting that one reports a second
+    // error, which the client warns of. Deleting it ends its transfer as well.
+    if (reply->isRunning()) {
+        QMetaObject::invokeMethod(
+            reply,
+            [reply] {
+                if (reply->isRunning() && reply->error() == QNetworkReply::NoError)
+                    reply->abort();
+            },
+            Qt::QueuedConnection);
+    }
     reply->deleteLater();
 }
 
