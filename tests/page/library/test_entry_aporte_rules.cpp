@@ -75,6 +75,23 @@ LibraryEntryAporteRow::Context context()
     return context;
 }
 
+// The entry page showing `entry`, with the sheet and the contribution card over it as the page makes them,
+// one frame on.
+struct OpenedCard
+{
+    LibraryEntrySheetModel sheet;
+    LibraryEntryAporteCardModel card;
+
+    OpenedCard(EntryPageFixture &fixture, const QVariant &entry)
+    {
+        fixture.open([&entry](LibraryEntryNavigatorController &page) { page.setEntry(entry); });
+        sheet.setController(fixture.controller.get());
+        sheet.setEntry(entry);
+        card.setSheet(&sheet);
+        fixture.stepFrame();
+    }
+};
+
 } // namespace
 
 class TestEntryAporteRules : public QObject
@@ -462,13 +479,9 @@ private Q_SLOTS:
         const int status = answer.value(u"code"_s).toString() == u"library_aporte_forbidden" ? 403 : 200;
         fixture.aporte = [reply, status](const RecordedRequest &) { return ScriptedResponse::json(status, reply); };
         const QVariant entry = QVariant::fromValue(EntryPageFixture::card(103, u"serie"_s));
-        fixture.open([&entry](LibraryEntryNavigatorController &page) { page.setEntry(entry); });
-        LibraryEntrySheetModel sheet;
-        sheet.setController(fixture.controller.get());
-        sheet.setEntry(entry);
-        LibraryEntryAporteCardModel card;
-        card.setSheet(&sheet);
-        fixture.stepFrame();
+        OpenedCard opened(fixture, entry);
+        LibraryEntrySheetModel &sheet = opened.sheet;
+        LibraryEntryAporteCardModel &card = opened.card;
         if (linked) {
             // While the first load runs: the tags with counts 0 and the bar, nothing else.
             QVERIFY(card.loading());
@@ -516,13 +529,9 @@ private Q_SLOTS:
                 {"file_name":"e2.mkv","group_name":"Season 1"}]}}})");
         };
         const QVariant entry = QVariant::fromValue(EntryPageFixture::card(103, u"serie"_s));
-        fixture.open([&entry](LibraryEntryNavigatorController &page) { page.setEntry(entry); });
-        LibraryEntrySheetModel sheet;
-        sheet.setController(fixture.controller.get());
-        sheet.setEntry(entry);
-        LibraryEntryAporteCardModel card;
-        card.setSheet(&sheet);
-        fixture.stepFrame();
+        OpenedCard opened(fixture, entry);
+        LibraryEntrySheetModel &sheet = opened.sheet;
+        LibraryEntryAporteCardModel &card = opened.card;
         QVERIFY(fixture.settled());
         const auto playLabel = [&card](int row) { return card.rows().value(0).value(row).play.label; };
         QTRY_COMPARE(playLabel(1), u"Continue"_s);
@@ -537,13 +546,9 @@ private Q_SLOTS:
         fixture.aporte = [](const RecordedRequest &) { return ScriptedResponse::reset(); };
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"library/101/aporte failed without an answer"_s));
         const QVariant entry = QVariant::fromValue(EntryPageFixture::card(101));
-        fixture.open([&entry](LibraryEntryNavigatorController &page) { page.setEntry(entry); });
-        LibraryEntrySheetModel sheet;
-        sheet.setController(fixture.controller.get());
-        sheet.setEntry(entry);
-        LibraryEntryAporteCardModel card;
-        card.setSheet(&sheet);
-        fixture.stepFrame();
+        OpenedCard opened(fixture, entry);
+        LibraryEntrySheetModel &sheet = opened.sheet;
+        LibraryEntryAporteCardModel &card = opened.card;
         QVERIFY(fixture.settled());
         QVERIFY(!fixture.controller->cache()->aporteError(101).isEmpty());
         QVERIFY(sheet.networkNotice());
