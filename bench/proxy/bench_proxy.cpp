@@ -16,7 +16,7 @@
 //                             directory is opened to everyone for reading
 
 #include "../bench_support.h"
-#include "cast_engine/src/core/proxy/media_proxy.h"
+#include "cast_engine/core/proxy/media_proxy.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -3,7 +3,7 @@
 // same pair (process start included), the time per 6-s segment pair, and the ratio to a memcpy of the
 // same bytes.
 
-#include "cast_engine/src/core/ts/ts_alt_audio_remuxer.h"
+#include "cast_engine/core/ts/ts_alt_audio_remuxer.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -4,9 +4,9 @@
 // memcpy of the same bytes in the same chunks. The double runs on a thread of its own, so that the
 // proxy's thread does only the proxy's work.
 
-#include "cast_engine/src/core/proxy/media_proxy.h"
-#include "cast_engine/src/core/proxy/proxy_route_handlers.h"
-#include "cast_engine/src/core/ts/ts_dvb_stripper.h"
+#include "cast_engine/core/proxy/media_proxy.h"
+#include "cast_engine/core/proxy/proxy_route_handlers.h"
+#include "cast_engine/core/ts/ts_dvb_stripper.h"
 #include "doubles/cast/remote_media_double.h"
 
 #include <QCoreApplication>

@@ -12,7 +12,7 @@
 //   bench_tsfile [DIRECTORY]   the recording is made in, or reused from, DIRECTORY (default: a
 //                              temporary directory; making it takes about a minute)
 
-#include "cast_engine/src/core/ts/ts_keyframe_scanner.h"
+#include "cast_engine/core/ts/ts_keyframe_scanner.h"
 #include "ffprobe_keyframes.h"
 
 #include <QCoreApplication>

@@ -13,6 +13,9 @@ import sys
 from pathlib import Path
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
+# The folders quoted includes are written from: the application's sources, and the casting engine's public
+# include folder.
+INCLUDE_ROOTS = ("src", "src/cast_engine")
 # Raw string literals: code that a generator writes out, not code of its own file.
 RAW_STRING = re.compile(r'R"([^(\s]*)\((.*?)\)\1"', re.S)
 
@@ -59,7 +62,7 @@ def main() -> int:
             continue
         text = RAW_STRING.sub('""', (source_dir / path).read_text(errors="replace"))
         for included in INCLUDE.findall(text):
-            candidates = [f"src/{included}", str(Path(path).parent / included)]
+            candidates = [str(Path(path).parent / included)] + [f"{root}/{included}" for root in INCLUDE_ROOTS]
             found = next((c for c in candidates if (source_dir / c).exists()), None)
             if found is None:
                 continue  # generated into the build directory, or a system header in quotes

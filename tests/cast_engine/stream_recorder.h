@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cast_engine/src/core/event_stream.h"
+#include "cast_engine/core/event_stream.h"
 
 #include <QList>
 #include <QString>

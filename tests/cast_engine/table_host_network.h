@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cast_engine/src/utils/host_network.h"
+#include "cast_engine/utils/host_network.h"
 
 #include <QMap>
 #include <QStringList>

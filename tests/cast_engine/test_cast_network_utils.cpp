@@ -1,5 +1,5 @@
-#include "cast_engine/src/utils/network_utils.h"
 #include "cast_engine/table_host_network.h"
+#include "cast_engine/utils/network_utils.h"
 
 #include <QtTest>
 

@@ -1,5 +1,5 @@
-#include "cast_engine/src/core/cast_service.h"
-#include "cast_engine/src/core/discovery_manager.h"
+#include "cast_engine/core/cast_service.h"
+#include "cast_engine/core/discovery_manager.h"
 #include "cast_engine/stream_recorder.h"
 #include "cast_engine/task_outcome.h"
 #include "cast_engine/test_printers.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cast_engine/src/core/cast_enums.h"
+#include "cast_engine/core/cast_enums.h"
 
 #include <QByteArray>
 #include <QtTest>

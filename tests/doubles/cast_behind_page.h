@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/cast/cast_service.h"
+#include "cast/cast_service.h"
 #include "doubles/task_wait.h"
 
 #include <chrono>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/cast/cast_engine_setup.h"
+#include "cast/cast_engine_setup.h"
 #include "doubles/fake_cast_session.h"
 #include "doubles/fake_discovery_provider.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "cast_engine/src/core/cast_exception.h"
-#include "cast_engine/src/core/cast_session.h"
-#include "cast_engine/src/core/media_load_failed_exception.h"
+#include "cast_engine/core/cast_exception.h"
+#include "cast_engine/core/cast_session.h"
+#include "cast_engine/core/media_load_failed_exception.h"
 
 #include <QCoroTimer>
 #include <QList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cast_engine/src/core/device_discovery_provider.h"
+#include "cast_engine/core/device_discovery_provider.h"
 
 #include <QStringList>
 

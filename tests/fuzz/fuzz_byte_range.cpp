@@ -1,4 +1,4 @@
-#include "cast_engine/src/core/proxy/byte_range.h"
+#include "cast_engine/core/proxy/byte_range.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,6 +1,6 @@
-#include "cast_engine/src/protocols/dlna/dlna_device_description.h"
-#include "cast_engine/src/protocols/dlna/dlna_soap_parser.h"
-#include "cast_engine/src/protocols/dlna/ssdp_message.h"
+#include "cast_engine/protocols/dlna/dlna_device_description.h"
+#include "cast_engine/protocols/dlna/dlna_soap_parser.h"
+#include "cast_engine/protocols/dlna/ssdp_message.h"
 
 #include <QString>
 #include <QUrl>

@@ -1,6 +1,6 @@
-#include "cast_engine/src/core/ts/ts_alt_audio_remuxer.h"
-#include "cast_engine/src/core/ts/ts_scan.h"
-#include "cast_engine/src/core/ts/ts_scan_error.h"
+#include "cast_engine/core/ts/ts_alt_audio_remuxer.h"
+#include "cast_engine/core/ts/ts_scan.h"
+#include "cast_engine/core/ts/ts_scan_error.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,5 +1,5 @@
-#include "cast_engine/src/core/ts/ts_keyframe_scanner.h"
-#include "cast_engine/src/core/ts/ts_segment_plan.h"
+#include "cast_engine/core/ts/ts_keyframe_scanner.h"
+#include "cast_engine/core/ts/ts_segment_plan.h"
 
 #include <QBuffer>
 

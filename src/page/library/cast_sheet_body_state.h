@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/cast/cast_device.h"
+#include "cast/cast_device.h"
 #include "page/library/player_cast_mode.h"
 
 #include <QList>

@@ -1,8 +1,8 @@
 #include "page/library/player_cast_mode.h"
 
 #include "api/reelmonde_server_stream_access.h"
-#include "core/cast/cast_playback_context.h"
-#include "core/cast/cast_service.h"
+#include "cast/cast_playback_context.h"
+#include "cast/cast_service.h"
 #include "core/reelmonde_server_stream_url.h"
 #include "page/library/library_aporte_player_controller.h"
 #include "page/library/player_controls_state.h"

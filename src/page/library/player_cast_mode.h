@@ -1,8 +1,8 @@
 #pragma once
 
-#include "cast_engine/src/core/subscription.h"
-#include "core/cast/cast_device.h"
-#include "core/cast/cast_service.h"
+#include "cast/cast_device.h"
+#include "cast/cast_service.h"
+#include "cast_engine/core/subscription.h"
 #include "page/library/library_aporte_player_controller.h"
 
 #include <QMetaObject>

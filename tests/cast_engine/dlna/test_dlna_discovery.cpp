@@ -1,5 +1,5 @@
-#include "cast_engine/src/protocols/dlna/dlna_discovery_provider.h"
-#include "cast_engine/src/protocols/dlna/ssdp_message.h"
+#include "cast_engine/protocols/dlna/dlna_discovery_provider.h"
+#include "cast_engine/protocols/dlna/ssdp_message.h"
 #include "cast_engine/stream_recorder.h"
 #include "cast_engine/task_outcome.h"
 #include "doubles/cast/dlna_renderer_double.h"

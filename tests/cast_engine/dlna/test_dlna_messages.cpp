@@ -1,8 +1,8 @@
-#include "cast_engine/src/protocols/dlna/dlna_device_description.h"
-#include "cast_engine/src/protocols/dlna/dlna_session.h"
-#include "cast_engine/src/protocols/dlna/dlna_soap_builder.h"
-#include "cast_engine/src/protocols/dlna/dlna_soap_parser.h"
-#include "cast_engine/src/protocols/dlna/ssdp_message.h"
+#include "cast_engine/protocols/dlna/dlna_device_description.h"
+#include "cast_engine/protocols/dlna/dlna_session.h"
+#include "cast_engine/protocols/dlna/dlna_soap_builder.h"
+#include "cast_engine/protocols/dlna/dlna_soap_parser.h"
+#include "cast_engine/protocols/dlna/ssdp_message.h"
 #include "golden_file.h"
 
 #include <QTest>

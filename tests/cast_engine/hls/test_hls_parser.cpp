@@ -1,4 +1,4 @@
-#include "cast_engine/src/core/hls/hls_parser.h"
+#include "cast_engine/core/hls/hls_parser.h"
 
 #include <QElapsedTimer>
 #include <QRegularExpression>

@@ -1,8 +1,8 @@
 #include "stream_test_environment.h"
 
-#include "cast_engine/src/core/hls/hls_stream_handler.h"
-#include "cast_engine/src/core/proxy/http_connection.h"
-#include "cast_engine/src/core/proxy/proxy_route_handlers.h"
+#include "cast_engine/core/hls/hls_stream_handler.h"
+#include "cast_engine/core/proxy/http_connection.h"
+#include "cast_engine/core/proxy/proxy_route_handlers.h"
 #include "cast_engine/table_host_network.h"
 #include "doubles/cast/media_fixtures.h"
 #include "raw_http_client.h"

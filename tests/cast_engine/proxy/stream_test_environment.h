@@ -1,7 +1,7 @@
 #pragma once
 
-#include "cast_engine/src/core/hls/hls_muxed_audio_source.h"
-#include "cast_engine/src/core/proxy/media_proxy.h"
+#include "cast_engine/core/hls/hls_muxed_audio_source.h"
+#include "cast_engine/core/proxy/media_proxy.h"
 #include "doubles/cast/remote_media_double.h"
 
 #include <QTemporaryDir>

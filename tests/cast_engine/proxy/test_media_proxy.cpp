@@ -1,11 +1,11 @@
-#include "cast_engine/src/core/proxy/default_media_transformer.h"
-#include "cast_engine/src/core/proxy/http_connection.h"
-#include "cast_engine/src/core/proxy/http_response.h"
-#include "cast_engine/src/core/proxy/media_proxy.h"
-#include "cast_engine/src/core/proxy/proxy_route_handler.h"
-#include "cast_engine/src/core/proxy/proxy_start_error.h"
+#include "cast_engine/core/proxy/default_media_transformer.h"
+#include "cast_engine/core/proxy/http_connection.h"
+#include "cast_engine/core/proxy/http_response.h"
+#include "cast_engine/core/proxy/media_proxy.h"
+#include "cast_engine/core/proxy/proxy_route_handler.h"
+#include "cast_engine/core/proxy/proxy_start_error.h"
 #if defined(Q_OS_LINUX)
-#include "cast_engine/src/core/proxy/sendfile_body_sender.h"
+#include "cast_engine/core/proxy/sendfile_body_sender.h"
 #endif
 #include "cast_engine/table_host_network.h"
 #include "raw_http_client.h"

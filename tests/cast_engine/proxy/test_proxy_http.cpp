@@ -1,6 +1,6 @@
-#include "cast_engine/src/core/proxy/byte_range.h"
-#include "cast_engine/src/core/proxy/http_request_parser.h"
-#include "cast_engine/src/core/proxy/subtitle_converter.h"
+#include "cast_engine/core/proxy/byte_range.h"
+#include "cast_engine/core/proxy/http_request_parser.h"
+#include "cast_engine/core/proxy/subtitle_converter.h"
 
 #include <QTest>
 

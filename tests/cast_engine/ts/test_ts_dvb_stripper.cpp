@@ -1,4 +1,4 @@
-#include "cast_engine/src/core/ts/ts_dvb_stripper.h"
+#include "cast_engine/core/ts/ts_dvb_stripper.h"
 
 #include <QRandomGenerator>
 #include <QRegularExpression>

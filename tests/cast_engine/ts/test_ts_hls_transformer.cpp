@@ -1,11 +1,11 @@
 // Local MPEG-TS recordings cast as HLS: recordings made by ffmpeg checked against ffprobe, served
 // through a running proxy over loopback sockets, and the worker-thread scan's effect on the loop.
 
-#include "cast_engine/src/core/proxy/load_abandoned_error.h"
-#include "cast_engine/src/core/proxy/media_proxy.h"
-#include "cast_engine/src/core/ts/ts_file_error.h"
-#include "cast_engine/src/core/ts/ts_hls_media_transformer.h"
-#include "cast_engine/src/core/ts/ts_keyframe_scanner.h"
+#include "cast_engine/core/proxy/load_abandoned_error.h"
+#include "cast_engine/core/proxy/media_proxy.h"
+#include "cast_engine/core/ts/ts_file_error.h"
+#include "cast_engine/core/ts/ts_hls_media_transformer.h"
+#include "cast_engine/core/ts/ts_keyframe_scanner.h"
 #include "cast_engine/table_host_network.h"
 #include "cast_engine/task_outcome.h"
 #include "ffprobe_keyframes.h"

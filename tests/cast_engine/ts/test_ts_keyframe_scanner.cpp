@@ -1,9 +1,9 @@
 // The packet logic of the keyframe scans and the PAT/PMT copy, and the segment plans and playlist
 // text built from them, on byte buffers made by the packet writer.
 
-#include "cast_engine/src/core/ts/ts_file_error.h"
-#include "cast_engine/src/core/ts/ts_keyframe_scanner.h"
-#include "cast_engine/src/core/ts/ts_segment_plan.h"
+#include "cast_engine/core/ts/ts_file_error.h"
+#include "cast_engine/core/ts/ts_keyframe_scanner.h"
+#include "cast_engine/core/ts/ts_segment_plan.h"
 #include "ts_packet_writer.h"
 
 #include <QBuffer>

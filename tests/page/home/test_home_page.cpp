@@ -1,4 +1,4 @@
-#include "core/cast/cast_service.h"
+#include "cast/cast_service.h"
 #include "doubles/cast_behind_page.h"
 #include "doubles/fail_on_warnings.h"
 #include "doubles/fake_cast_engine.h"

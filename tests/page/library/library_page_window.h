@@ -1,7 +1,7 @@
 #pragma once
 
+#include "cast/cast_service.h"
 #include "core/app_state.h"
-#include "core/cast/cast_service.h"
 #include "doubles/kit_shell.h"
 #include "doubles/site_double.h"
 #include "generated/s.h"

@@ -1,0 +1,48 @@
+#include "cast_engine/core/cast_session.h"
+
+#include <QPointer>
+
+namespace cast_engine {
+
+CastSession::CastSession(CastDevice device, QObject *parent)
+    : QObject(parent)
+    , _device(std::move(device))
+{
+}
+
+QCoro::Task<void> CastSession::disconnect()
+{
+    if (_disconnectStarted)
+        co_return;
+    _disconnectStarted = true;
+    QPointer self(this);
+    std::exception_ptr failure;
+    try {
+        co_await doDisconnect();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (self)
+        transitionTo(SessionState::Disconnected);
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+void CastSession::updatePosition(std::chrono::milliseconds position)
+{
+    _lastPosition = position;
+    _positionSource.add(position);
+}
+
+void CastSession::updateDuration(std::chrono::milliseconds duration)
+{
+    _lastDuration = duration;
+    _durationSource.add(duration);
+}
+
+void CastSession::updateVolume(double level)
+{
+    _volumeSource.add(level);
+}
+
+} // namespace cast_engine

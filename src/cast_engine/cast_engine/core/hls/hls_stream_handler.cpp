@@ -1,0 +1,22 @@
+#include "cast_engine/core/hls/hls_stream_handler.h"
+
+#include "cast_engine/core/hls/hls_stream_request.h"
+#include "cast_engine/core/proxy/media_proxy.h"
+#include "cast_engine/core/proxy/proxy_route.h"
+
+namespace cast_engine {
+
+HlsStreamHandler::HlsStreamHandler(MediaProxy &proxy, QNetworkAccessManager &upstream,
+                                   HlsMuxedAudioSourceFactory muxedAudio)
+    : _fetcher(upstream, proxy.settings())
+    , _muxedAudio(std::move(muxedAudio))
+{
+}
+
+void HlsStreamHandler::handle(HttpConnection *connection, const QString &token, const ProxyRoute &route)
+{
+    Q_UNUSED(token);
+    (new HlsStreamRequest(connection, route.source, _fetcher, _muxedAudio))->start();
+}
+
+} // namespace cast_engine

@@ -1,0 +1,137 @@
+#include "cast_engine/core/proxy/http_connection.h"
+
+#include "cast_engine/core/proxy/http_response.h"
+#include "cast_engine/core/proxy/proxy_log.h"
+
+#include <QTcpSocket>
+
+#if defined(Q_OS_WIN)
+#include <winsock2.h>
+#else
+#include <sys/socket.h>
+#endif
+
+namespace cast_engine {
+
+HttpConnection::HttpConnection(QTcpSocket *socket, const ProxySettings &settings, QObject *parent)
+    : QObject(parent)
+    , _socket(socket)
+    , _settings(settings)
+    , _parser(settings.maxHeadBytes)
+{
+    _socket->setParent(this);
+    _headerTimer.setSingleShot(true);
+    _headerTimer.setInterval(settings.headerTimeout);
+    connect(&_headerTimer, &QTimer::timeout, this, [this] {
+        qCDebug(lcProxy) << "request head time-out from" << _socket->peerAddress();
+        abort();
+    });
+    connect(_socket, &QTcpSocket::readyRead, this, &HttpConnection::onReadyRead);
+    connect(_socket, &QTcpSocket::bytesWritten, this, &HttpConnection::onBytesWritten);
+    connect(_socket, &QTcpSocket::disconnected, this, &HttpConnection::onDisconnected);
+    _headerTimer.start();
+    if (_socket->bytesAvailable() > 0)
+        QMetaObject::invokeMethod(this, &HttpConnection::onReadyRead, Qt::QueuedConnection);
+}
+
+void HttpConnection::send(const HttpResponse &response)
+{
+    write(response.toHttp11(request().isHead()));
+    finish();
+}
+
+void HttpConnection::write(const QByteArray &bytes)
+{
+    _answered = true;
+    if (!_closed)
+        _socket->write(bytes);
+}
+
+bool HttpConnection::hasRoom() const
+{
+    return _socket->bytesToWrite() < _settings.writeBufferBytes;
+}
+
+bool HttpConnection::isFlushed() const
+{
+    return _socket->bytesToWrite() == 0;
+}
+
+void HttpConnection::finish()
+{
+    _headerTimer.stop();
+    if (_closed)
+        return;
+    if (_socket->state() == QAbstractSocket::UnconnectedState) {
+        onDisconnected();
+        return;
+    }
+    // Writes what is queued, then closes.
+    _socket->disconnectFromHost();
+}
+
+void HttpConnection::abort()
+{
+    _headerTimer.stop();
+    if (_closed)
+        return;
+    _socket->abort();
+    onDisconnected();
+}
+
+void HttpConnection::reset()
+{
+    if (_closed)
+        return;
+    // A zero linger time makes the close send RST instead of FIN.
+    const qintptr descriptor = _socket->socketDescriptor();
+    if (descriptor != -1) {
+        linger option {};
+        option.l_onoff = 1;
+        option.l_linger = 0;
+        ::setsockopt(descriptor, SOL_SOCKET, SO_LINGER, reinterpret_cast<const char *>(&option), sizeof option);
+    }
+    abort();
+}
+
+void HttpConnection::onReadyRead()
+{
+    const QByteArray data = _socket->readAll();
+    if (_parser.state() != HttpRequestParser::State::Incomplete)
+        return;
+    switch (_parser.feed(data)) {
+    case HttpRequestParser::State::Incomplete:
+        return;
+    case HttpRequestParser::State::Failed:
+        _headerTimer.stop();
+        qCDebug(lcProxy) << "refused request head, status" << _parser.errorStatus();
+        write(HttpResponse(_parser.errorStatus()).toHttp11(false));
+        finish();
+        return;
+    case HttpRequestParser::State::Complete:
+        _headerTimer.stop();
+        Q_EMIT requestReceived();
+        return;
+    }
+}
+
+void HttpConnection::onBytesWritten()
+{
+    if (_closed)
+        return;
+    if (hasRoom())
+        Q_EMIT drained();
+    if (!_closed && isFlushed())
+        Q_EMIT flushed();
+}
+
+void HttpConnection::onDisconnected()
+{
+    if (_closed)
+        return;
+    _closed = true;
+    _headerTimer.stop();
+    Q_EMIT closed();
+}
+
+} // namespace cast_engine

@@ -1,0 +1,470 @@
+#include "cast_engine/core/proxy/media_proxy.h"
+
+#include "cast_engine/core/hls/hls_alt_audio_planner.h"
+#include "cast_engine/core/proxy/byte_range.h"
+#include "cast_engine/core/proxy/file_body_sender.h"
+#include "cast_engine/core/proxy/http10_file_server.h"
+#include "cast_engine/core/proxy/http_connection.h"
+#include "cast_engine/core/proxy/http_response.h"
+#include "cast_engine/core/proxy/proxy_log.h"
+#include "cast_engine/core/proxy/proxy_route_handler.h"
+#include "cast_engine/core/proxy/proxy_start_error.h"
+#include "cast_engine/core/proxy/subtitle_converter.h"
+#include "cast_engine/core/proxy/upstream_fetcher.h"
+#include "cast_engine/utils/host_network.h"
+#include "cast_engine/utils/network_utils.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QNetworkAccessManager>
+#include <QPointer>
+#include <QRandomGenerator>
+#include <QStringDecoder>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+using namespace Qt::StringLiterals;
+
+namespace cast_engine {
+
+namespace {
+
+constexpr QByteArrayView playlistContentType = "application/x-mpegURL";
+
+// Route prefixes under which a generated playlist may name another route's token.
+constexpr QStringView routePrefixes[] = {u"/file/", u"/stream/", u"/ts-stream/", u"/alt-audio/"};
+
+QHostAddress withoutV4Mapping(const QHostAddress &address)
+{
+    bool isV4 = false;
+    const quint32 v4 = address.toIPv4Address(&isV4);
+    return isV4 ? QHostAddress(v4) : address;
+}
+
+} // namespace
+
+MediaProxy::MediaProxy(QObject *parent)
+    : QObject(parent)
+    , _network(HostNetwork::system())
+{
+}
+
+MediaProxy::~MediaProxy()
+{
+    stop();
+}
+
+void MediaProxy::setRouteHandlerFactory(ProxyRouteType type, RouteHandlerFactory factory)
+{
+    _handlerFactories[type] = std::move(factory);
+}
+
+void MediaProxy::start(const QString &receiverIp)
+{
+    if (_server)
+        return;
+    QHostAddress receiver;
+    if (!receiver.setAddress(receiverIp))
+        throw ProxyStartError(u"receiver address is not an IP address: "_s + receiverIp);
+    receiver = withoutV4Mapping(receiver);
+    // Never "0.0.0.0", never a public address for a private receiver.
+    const auto chosen = NetworkUtils::chooseLocalIpAddress(*_network, receiver.toString());
+    const QHostAddress local = chosen ? QHostAddress(*chosen) : QHostAddress();
+    if (local.isNull() || local == QHostAddress::AnyIPv4 || local == QHostAddress::AnyIPv6)
+        throw ProxyStartError(u"no safe local address for the receiver "_s + receiverIp);
+
+    auto server = std::make_unique<QTcpServer>();
+    server->setMaxPendingConnections(_settings.maxConnections);
+    if (!server->listen(local, 0))
+        throw ProxyStartError(u"cannot listen on "_s + local.toString() + u": "_s + server->errorString());
+    _server = server.release();
+    _server->setParent(this);
+    connect(_server, &QTcpServer::newConnection, this, &MediaProxy::onNewConnection);
+    _receiver = receiver;
+    const QString host
+        = local.protocol() == QAbstractSocket::IPv6Protocol ? u'[' + local.toString() + u']' : local.toString();
+    _baseUrl = u"http://"_s + host + u':' + QString::number(_server->serverPort());
+    _upstreamClient = std::make_unique<QNetworkAccessManager>();
+    for (const auto &[type, factory] : _handlerFactories)
+        _handlers[type] = factory(*this, *_upstreamClient);
+    qCInfo(lcProxy) << "serving" << receiver << "at" << _baseUrl;
+}
+
+void MediaProxy::stop()
+{
+    _load.request_stop();
+    if (_server) {
+        _server->close();
+        delete _server;
+        _server = nullptr;
+    }
+    // Each abort emits closed(), which removes the connection from the set.
+    const QSet<HttpConnection *> open = _connections;
+    for (HttpConnection *connection : open)
+        connection->abort();
+    _connections.clear();
+    _handlers.clear();
+    _upstreamClient.reset();
+    _receiver.clear();
+    _baseUrl.clear();
+    _routes.clear();
+    _syntheticContent.clear();
+    // A later session's file must not get this file's PAT and PMT in front of its segments.
+    _patPmtPrefix.clear();
+}
+
+QString MediaProxy::registerMedia(const QString &url, bool stripDvbTables)
+{
+    const QString token = generateToken();
+    addRoute(token, {ProxyRouteType::Remote, url, {}, stripDvbTables});
+    return _baseUrl + u"/stream/" + token;
+}
+
+QString MediaProxy::registerFile(const QString &path)
+{
+    const QString key = generateToken() + extensionForPath(path);
+    addRoute(key, {ProxyRouteType::LocalFile, path, {}, true});
+    return _baseUrl + u"/file/" + key;
+}
+
+QString MediaProxy::registerHlsAsStream(const QString &url)
+{
+    const QString token = generateToken();
+    addRoute(token, {ProxyRouteType::HlsStream, url, {}, true});
+    return _baseUrl + u"/ts-stream/" + token;
+}
+
+QCoro::Task<std::optional<QString>> MediaProxy::registerAltAudioMuxed(QString url)
+{
+    if (!_upstreamClient)
+        co_return std::nullopt;
+    const QPointer<MediaProxy> self(this);
+    const QNetworkAccessManager *client = _upstreamClient.get();
+    const HlsAltAudioPlanner planner(UpstreamFetcher(*_upstreamClient, _settings));
+    std::optional<HlsAltAudioPlan> plan;
+    try {
+        auto planning = planner.plan(url);
+        plan = co_await planning;
+    } catch (const std::exception &error) {
+        qCWarning(lcProxy) << "alternate-audio planning failed:" << error.what();
+        co_return std::nullopt;
+    }
+    // A plan made over a client that `stop` has dropped belongs to no session any more.
+    if (!self || !plan || _upstreamClient.get() != client)
+        co_return std::nullopt;
+    const QString token = generateToken();
+    addRoute(token, {ProxyRouteType::AltAudioMuxed, url, QVariant::fromValue(*plan), true});
+    co_return _baseUrl + u"/alt-audio/" + token + u"/master.m3u8";
+}
+
+std::stop_token MediaProxy::beginLoad()
+{
+    _load.request_stop();
+    _load = std::stop_source();
+    return _load.get_token();
+}
+
+void MediaProxy::addRoute(const QString &key, const ProxyRoute &route)
+{
+    _routes.insert(key, route);
+}
+
+std::optional<ProxyRoute> MediaProxy::route(const QString &key) const
+{
+    const auto it = _routes.constFind(key);
+    if (it == _routes.constEnd())
+        return std::nullopt;
+    return *it;
+}
+
+QString MediaProxy::storeGeneratedPlaylist(const QString &text)
+{
+    const QString token = generateToken();
+    _syntheticContent.insert(token, text);
+    return _baseUrl + u"/synthetic/" + token;
+}
+
+QString MediaProxy::wrapInHlsPlaylist(const QString &url)
+{
+    return storeGeneratedPlaylist(u"#EXTM3U\n"
+                                  u"#EXT-X-VERSION:3\n"
+                                  u"#EXT-X-PLAYLIST-TYPE:VOD\n"
+                                  u"#EXT-X-TARGETDURATION:99999\n"
+                                  u"#EXT-X-MEDIA-SEQUENCE:0\n"
+                                  u"#EXTINF:99999.000,\n"_s
+                                  + url + u"\n#EXT-X-ENDLIST\n"_s);
+}
+
+void MediaProxy::cleanupPreviousMedia(const QString &key)
+{
+    QHash<QString, ProxyRoute> kept;
+    if (const auto own = route(key))
+        kept.insert(key, *own);
+    QHash<QString, QString> keptPlaylists;
+    const auto playlist = _syntheticContent.constFind(key);
+    if (playlist != _syntheticContent.constEnd()) {
+        keptPlaylists.insert(key, *playlist);
+        // The receiver fetches every URL of the playlist it has just loaded, whatever its route.
+        for (auto it = _routes.cbegin(); it != _routes.cend(); ++it) {
+            for (QStringView prefix : routePrefixes) {
+                if (playlist->contains(prefix + it.key())) {
+                    kept.insert(it.key(), it.value());
+                    break;
+                }
+            }
+        }
+    }
+    _routes = kept;
+    _syntheticContent = keptPlaylists;
+}
+
+QString MediaProxy::generateToken()
+{
+    static constexpr char alphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    QString token(16, Qt::Uninitialized);
+    for (QChar &c : token)
+        c = QLatin1Char(alphabet[QRandomGenerator::system()->bounded(36)]);
+    return token;
+}
+
+void MediaProxy::addCorsHeaders(HttpResponse &response, const HttpRequest &request)
+{
+    const QByteArray origin = request.header("Origin");
+    response.addHeader("Access-Control-Allow-Origin", origin.isEmpty() ? QByteArray("*") : origin);
+    response.addHeader("Vary", "Origin");
+    response.addHeader("Access-Control-Allow-Methods", "GET, POST, HEAD, OPTIONS");
+    response.addHeader("Access-Control-Allow-Headers", "Range, Content-Type, Accept, Accept-Encoding, Origin");
+    response.addHeader("Access-Control-Expose-Headers", "Content-Length, Content-Range, Accept-Ranges");
+}
+
+QByteArray MediaProxy::contentTypeForPath(const QString &path)
+{
+    const QString lower = path.toLower();
+    if (lower.endsWith(u".m3u8") || lower.endsWith(u".m3u"))
+        return "application/x-mpegURL";
+    if (lower.endsWith(u".mp4") || lower.endsWith(u".m4v") || lower.endsWith(u".m4s"))
+        return "video/mp4";
+    if (lower.endsWith(u".ts"))
+        return "video/mp2t";
+    if (lower.endsWith(u".mkv"))
+        return "video/x-matroska";
+    if (lower.endsWith(u".aac"))
+        return "audio/aac";
+    return "application/octet-stream";
+}
+
+QString MediaProxy::extensionForPath(const QString &path)
+{
+    const QString lower = path.toLower();
+    for (QStringView extension : {u".ts", u".mp4", u".mkv", u".vtt", u".srt"}) {
+        if (lower.endsWith(extension))
+            return extension.toString();
+    }
+    return {};
+}
+
+void MediaProxy::onNewConnection()
+{
+    while (QTcpSocket *socket = _server->nextPendingConnection()) {
+        const QHostAddress peer = withoutV4Mapping(socket->peerAddress());
+        if (peer != _receiver || _connections.size() >= _settings.maxConnections) {
+            qCInfo(lcProxy) << "refused connection from" << peer;
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        auto *connection = new HttpConnection(socket, _settings, this);
+        _connections.insert(connection);
+        connect(connection, &HttpConnection::requestReceived, this, [this, connection] { handleRequest(connection); });
+        connect(connection, &HttpConnection::closed, this, [this, connection] {
+            _connections.remove(connection);
+            connection->deleteLater();
+        });
+    }
+}
+
+void MediaProxy::handleRequest(HttpConnection *connection)
+{
+    try {
+        dispatch(connection);
+    } catch (const std::exception &error) {
+        qCWarning(lcProxy) << "request failed:" << error.what();
+        if (connection->hasAnswered())
+            connection->abort();
+        else
+            sendStatus(connection, 500, false);
+    }
+}
+
+void MediaProxy::dispatch(HttpConnection *connection)
+{
+    const HttpRequest &request = connection->request();
+    if (request.method == "OPTIONS") {
+        sendStatus(connection, 204, true);
+        return;
+    }
+    if (request.method != "GET" && request.method != "HEAD") {
+        HttpResponse response(405);
+        response.addHeader("Allow", "GET, HEAD, OPTIONS");
+        connection->send(response);
+        return;
+    }
+    const QString path = QString::fromUtf8(request.path);
+    if (path.startsWith(u"/ts-stream/")) {
+        dispatchToHandler(connection, ProxyRouteType::HlsStream, path.sliced(11));
+    } else if (path.startsWith(u"/alt-audio/")) {
+        // "alt-audio", the token, the file name.
+        const QStringList segments = path.sliced(1).split(u'/');
+        if (segments.size() < 3)
+            sendStatus(connection, 404, false);
+        else
+            dispatchToHandler(connection, ProxyRouteType::AltAudioMuxed, segments.at(1));
+    } else if (path.startsWith(u"/stream/")) {
+        const QString rest = path.sliced(8);
+        dispatchToHandler(connection, ProxyRouteType::Remote, rest.section(u'/', 0, 0));
+    } else if (path.startsWith(u"/synthetic/")) {
+        handleSyntheticRequest(connection, path.sliced(11));
+    } else if (path.startsWith(u"/file/")) {
+        handleFileRequest(connection, path.sliced(6));
+    } else {
+        sendStatus(connection, 404, false);
+    }
+}
+
+void MediaProxy::dispatchToHandler(HttpConnection *connection, ProxyRouteType type, const QString &token)
+{
+    const auto handler = _handlers.find(type);
+    if (handler == _handlers.end() || !handler->second) {
+        sendStatus(connection, 503, false);
+        return;
+    }
+    const auto found = route(token);
+    if (!found || found->type != type) {
+        sendStatus(connection, 404, true);
+        return;
+    }
+    handler->second->handle(connection, token, *found);
+}
+
+void MediaProxy::handleSyntheticRequest(HttpConnection *connection, const QString &token)
+{
+    const auto playlist = _syntheticContent.constFind(token);
+    if (playlist == _syntheticContent.constEnd()) {
+        sendStatus(connection, 404, false);
+        return;
+    }
+    const QByteArray text = playlist->toUtf8();
+    HttpResponse response(200);
+    response.addHeader("Content-Type", playlistContentType.toByteArray());
+    response.addHeader("Content-Length", QByteArray::number(text.size()));
+    // The Cast web receiver fetches HLS playlists cross-origin and needs CORS to read them.
+    addCorsHeaders(response, connection->request());
+    connection->write(response.http10Head());
+    if (!connection->request().isHead())
+        connection->write(text);
+    connection->finish();
+}
+
+void MediaProxy::handleFileRequest(HttpConnection *connection, const QString &key)
+{
+    const auto found = route(key);
+    if (!found || found->type != ProxyRouteType::LocalFile || !QFileInfo(found->source).isFile()) {
+        sendStatus(connection, 404, true);
+        return;
+    }
+    const QString &path = found->source;
+    const QString lower = path.toLower();
+    if (lower.endsWith(u".srt") || lower.endsWith(u".vtt")) {
+        serveSubtitle(connection, path);
+        return;
+    }
+    const HttpRequest &request = connection->request();
+    if (request.hasQueryItem(u"start"_s) && request.hasQueryItem(u"end"_s)) {
+        serveVirtualSegment(connection, key, path);
+        return;
+    }
+    if (!Http10FileServer::serve(connection, path, contentTypeForPath(path), _settings))
+        throw std::runtime_error("cannot open " + path.toStdString());
+}
+
+void MediaProxy::serveSubtitle(HttpConnection *connection, const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error("cannot open " + path.toStdString());
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    QString text = decoder.decode(file.readAll());
+    if (decoder.hasError())
+        throw std::runtime_error("subtitle file is not UTF-8: " + path.toStdString());
+    if (SubtitleConverter::isSrt(text))
+        text = SubtitleConverter::srtToVtt(text);
+    if (text.contains(u"X-TIMESTAMP-MAP"))
+        text = SubtitleConverter::stripTimestampMap(text);
+    QStringView start(text);
+    while (!start.isEmpty() && (start.front().isSpace() || start.front() == QChar(0xFEFF)))
+        start = start.sliced(1);
+    const QByteArray body = text.toUtf8();
+    HttpResponse response(200);
+    addCorsHeaders(response, connection->request());
+    response.addHeader("Content-Type", start.startsWith(u"WEBVTT") ? "text/vtt" : "text/srt");
+    response.addHeader("Content-Length", QByteArray::number(body.size()));
+    response.setBody(body);
+    connection->send(response);
+}
+
+void MediaProxy::serveVirtualSegment(HttpConnection *connection, const QString &key, const QString &path)
+{
+    const HttpRequest &request = connection->request();
+    auto file = std::make_unique<QFile>(path);
+    if (!file->open(QIODevice::ReadOnly))
+        throw std::runtime_error("cannot open " + path.toStdString());
+    const QString startText = request.queryItemValue(u"start"_s);
+    const QString endText = request.queryItemValue(u"end"_s);
+    const ByteRange range = ByteRange::forSegment(startText.toLatin1(), endText.toLatin1(), file->size());
+    // Only ranges inside the file, and only those a generated playlist lists when one names this file.
+    if (range.kind == ByteRange::Kind::Unsatisfiable || !segmentIsListed(key, range.start, range.end)) {
+        HttpResponse response(416);
+        response.addHeader("Content-Range", "bytes */" + QByteArray::number(file->size()));
+        addCorsHeaders(response, request);
+        connection->send(response);
+        return;
+    }
+    const QByteArray prefix = range.start > 0 ? _patPmtPrefix : QByteArray();
+    HttpResponse response(200);
+    // The Cast web receiver reads HLS segments cross-origin: it needs the type and CORS.
+    response.addHeader("Content-Type", "video/mp2t");
+    response.addHeader("Content-Length", QByteArray::number(range.length() + prefix.size()));
+    addCorsHeaders(response, request);
+    connection->write(response.toHttp11(true));
+    if (request.isHead()) {
+        connection->finish();
+        return;
+    }
+    connection->write(prefix);
+    FileBodySender::send(connection, std::move(file), range.start, range.length(), _settings);
+}
+
+bool MediaProxy::segmentIsListed(const QString &key, qint64 start, qint64 end) const
+{
+    const QString listing = u"/file/"_s + key + u"?start=";
+    const QString entry = listing + QString::number(start) + u"&end=" + QString::number(end);
+    bool listed = false;
+    for (const QString &text : _syntheticContent) {
+        if (!text.contains(listing))
+            continue;
+        listed = true;
+        if (text.contains(entry + u'\n') || text.endsWith(entry))
+            return true;
+    }
+    return !listed;
+}
+
+void MediaProxy::sendStatus(HttpConnection *connection, int status, bool cors)
+{
+    HttpResponse response(status);
+    if (cors)
+        addCorsHeaders(response, connection->request());
+    connection->send(response);
+}
+
+} // namespace cast_engine

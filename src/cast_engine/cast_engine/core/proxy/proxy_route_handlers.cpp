@@ -1,0 +1,24 @@
+#include "cast_engine/core/proxy/proxy_route_handlers.h"
+
+#include "cast_engine/core/hls/hls_alt_audio_handler.h"
+#include "cast_engine/core/hls/hls_alt_audio_muxed_source.h"
+#include "cast_engine/core/hls/hls_stream_handler.h"
+#include "cast_engine/core/proxy/media_proxy.h"
+#include "cast_engine/core/proxy/remote_stream_handler.h"
+
+namespace cast_engine {
+
+void installRouteHandlers(MediaProxy &proxy)
+{
+    proxy.setRouteHandlerFactory(ProxyRouteType::Remote, [](MediaProxy &owner, QNetworkAccessManager &upstream) {
+        return std::make_unique<RemoteStreamHandler>(owner, upstream);
+    });
+    proxy.setRouteHandlerFactory(ProxyRouteType::HlsStream, [](MediaProxy &owner, QNetworkAccessManager &upstream) {
+        return std::make_unique<HlsStreamHandler>(owner, upstream, HlsAltAudioMuxedSource::factory());
+    });
+    proxy.setRouteHandlerFactory(ProxyRouteType::AltAudioMuxed, [](MediaProxy &owner, QNetworkAccessManager &upstream) {
+        return std::make_unique<HlsAltAudioHandler>(owner, upstream);
+    });
+}
+
+} // namespace cast_engine

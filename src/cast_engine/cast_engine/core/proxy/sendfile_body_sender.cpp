@@ -1,0 +1,141 @@
+#include "cast_engine/core/proxy/sendfile_body_sender.h"
+
+#include "cast_engine/core/proxy/http_connection.h"
+#include "cast_engine/core/proxy/proxy_log.h"
+
+#include <QTcpSocket>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <pthread.h>
+#include <sys/sendfile.h>
+
+namespace cast_engine {
+
+namespace {
+
+// Calls per wake-up before the event loop gets its turn again: a reader as fast as the disk could
+// otherwise keep one connection sending for seconds.
+constexpr int callsPerWakeUp = 8;
+
+// sendfile has no MSG_NOSIGNAL: writing to a peer that has gone raises SIGPIPE, whose default action
+// ends the process. The signal is blocked on this thread for the calls, and one they raised is taken
+// back before it is unblocked.
+class SigpipeGuard
+{
+public:
+    SigpipeGuard()
+    {
+        sigemptyset(&_pipe);
+        sigaddset(&_pipe, SIGPIPE);
+        sigset_t pending;
+        sigpending(&pending);
+        _wasPending = sigismember(&pending, SIGPIPE) == 1;
+        pthread_sigmask(SIG_BLOCK, &_pipe, &_previous);
+    }
+    ~SigpipeGuard()
+    {
+        if (_raised && !_wasPending) {
+            const timespec none {};
+            sigtimedwait(&_pipe, nullptr, &none);
+        }
+        pthread_sigmask(SIG_SETMASK, &_previous, nullptr);
+    }
+    SigpipeGuard(const SigpipeGuard &) = delete;
+    SigpipeGuard &operator=(const SigpipeGuard &) = delete;
+
+    void noteRaised() { _raised = true; }
+
+private:
+    sigset_t _pipe;
+    sigset_t _previous;
+    bool _wasPending = false;
+    bool _raised = false;
+};
+
+} // namespace
+
+SendfileBodySender::SendfileBodySender(HttpConnection *connection, std::unique_ptr<QFile> file, qint64 offset,
+                                       qint64 remaining, const ProxySettings &settings)
+    : FileBodySender(connection, std::move(file), offset, remaining, settings)
+{
+}
+
+void SendfileBodySender::start()
+{
+    begin();
+    connect(_connection, &HttpConnection::flushed, this, &SendfileBodySender::onFlushed);
+    if (_connection->isFlushed())
+        onFlushed();
+}
+
+void SendfileBodySender::onFlushed()
+{
+    if (_writable || !isSending())
+        return;
+    // The socket's own write notifier is switched off only after its bytesWritten handlers return;
+    // two enabled notifiers on one descriptor are refused by some event dispatchers.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (_writable || !isSending())
+                return;
+            _writable
+                = std::make_unique<QSocketNotifier>(_connection->socket()->socketDescriptor(), QSocketNotifier::Write);
+            connect(_writable.get(), &QSocketNotifier::activated, this, &SendfileBodySender::pump);
+            pump();
+        },
+        Qt::QueuedConnection);
+}
+
+void SendfileBodySender::pump()
+{
+    if (!isSending() || !_writable || !_writable->isEnabled())
+        return;
+    const int socket = int(_connection->socket()->socketDescriptor());
+    const int file = _file->handle();
+    SigpipeGuard guard;
+    for (int call = 0; call < callsPerWakeUp && isSending(); ++call) {
+        const qint64 sent = transfer(socket, file, _offset, qMin(_remaining, _settings.fileChunkBytes));
+        const int error = errno;
+        if (sent > 0) {
+            advance(sent);
+            continue;
+        }
+        if (sent < 0 && error == EINTR)
+            continue;
+        // The socket is full; the notifier resumes when the reader has taken some.
+        if (sent < 0 && (error == EAGAIN || error == EWOULDBLOCK))
+            return;
+        if (sent < 0 && (error == EINVAL || error == ENOSYS)) {
+            continueBuffered();
+            return;
+        }
+        if (sent == 0) {
+            qCWarning(lcProxy) << "file ended before the announced length:" << _file->fileName();
+        } else if (error == EPIPE || error == ECONNRESET) {
+            guard.noteRaised();
+            qCDebug(lcProxy) << "receiver closed the connection during the body";
+        } else {
+            qCWarning(lcProxy) << "sendfile failed:" << std::strerror(error);
+        }
+        fail();
+        return;
+    }
+}
+
+qint64 SendfileBodySender::transfer(int socket, int file, qint64 offset, qint64 count)
+{
+    off_t from = offset;
+    return ::sendfile(socket, file, &from, size_t(count));
+}
+
+void SendfileBodySender::release()
+{
+    // The descriptor is about to be closed, and its number may be reused at once.
+    if (_writable)
+        _writable->setEnabled(false);
+}
+
+} // namespace cast_engine

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "cast_engine/core/proxy/file_body_sender.h"
+
+#include <QSocketNotifier>
+
+namespace cast_engine {
+
+/// The Linux body path: once the connection's write buffer is empty (the head and any prefix have
+/// gone to the kernel), `sendfile` copies the file to the non-blocking socket in the kernel, and a
+/// write notifier resumes it when the socket has room again. Nothing is buffered in the process.
+/// Hands the range to the buffered path when the file system cannot be sent from.
+class SendfileBodySender : public FileBodySender
+{
+    Q_OBJECT
+
+public:
+    SendfileBodySender(HttpConnection *connection, std::unique_ptr<QFile> file, qint64 offset, qint64 remaining,
+                       const ProxySettings &settings);
+
+    void start();
+
+protected:
+    void pump() override;
+    void release() override;
+    const char *pathName() const override { return "sendfile"; }
+    /// One kernel send of up to `count` file bytes from `offset`: the bytes sent, or -1 with `errno`
+    /// set. Tests replace it to act as a file system that cannot be sent from.
+    virtual qint64 transfer(int socket, int file, qint64 offset, qint64 count);
+
+private:
+    void onFlushed();
+
+    std::unique_ptr<QSocketNotifier> _writable;
+};
+
+} // namespace cast_engine

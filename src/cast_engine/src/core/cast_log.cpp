@@ -1,7 +1,0 @@
-#include "cast_engine/src/core/cast_log.h"
-
-namespace cast_engine {
-
-Q_LOGGING_CATEGORY(castLog, "reelmonde.cast")
-
-} // namespace cast_engine
