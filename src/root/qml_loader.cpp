@@ -1,6 +1,6 @@
 #include "root/qml_loader.h"
 
-#include "widget/widget_setup.h"
+#include "widget/kit/widget_setup.h"
 
 #include <QQmlApplicationEngine>
 #include <QUrl>

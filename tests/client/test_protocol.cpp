@@ -2,7 +2,7 @@
 
 #include "root/reelmonde_app.h"
 #include "shell/app_router_factory.h"
-#include "widget/ui_kit.h"
+#include "widget/kit/ui_kit.h"
 
 #include <QCoreApplication>
 #include <QJsonDocument>

@@ -6,7 +6,7 @@
 #include "doubles/site_double.h"
 #include "shell/app_navigation.h"
 #include "shell/app_router.h"
-#include "widget/widget_setup.h"
+#include "widget/kit/widget_setup.h"
 
 #include <QQmlApplicationEngine>
 #include <QQmlContext>

@@ -3,7 +3,7 @@
 
 #include "doubles/sample_site.h"
 #include "doubles/site_double.h"
-#include "widget/language_labels.h"
+#include "widget/kit/language_labels.h"
 
 #include <QtTest>
 

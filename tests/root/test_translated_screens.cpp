@@ -4,7 +4,7 @@
 // a picture for review.
 #include "catalogue/message_lookup.h"
 #include "page/users/users_page_fixture.h"
-#include "widget/paragraph_direction.h"
+#include "widget/kit/paragraph_direction.h"
 
 #include <QFile>
 #include <QJsonArray>

@@ -1,10 +1,10 @@
 #include "doubles/fail_on_warnings.h"
 #include "doubles/kit_shell.h"
 #include "doubles/test_output.h"
-#include "widget/qr_code_item.h"
-#include "widget/reelmonde_theme.h"
-#include "widget/ui_kit.h"
-#include "widget/widget_setup.h"
+#include "widget/kit/qr_code_item.h"
+#include "widget/kit/reelmonde_theme.h"
+#include "widget/kit/ui_kit.h"
+#include "widget/kit/widget_setup.h"
 
 #include <QBuffer>
 #include <QDir>

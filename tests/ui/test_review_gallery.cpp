@@ -2,8 +2,8 @@
 #include "doubles/fail_on_warnings.h"
 #include "doubles/kit_shell.h"
 #include "doubles/test_output.h"
-#include "widget/reelmonde_theme.h"
-#include "widget/widget_setup.h"
+#include "widget/kit/reelmonde_theme.h"
+#include "widget/kit/widget_setup.h"
 
 #include <QDir>
 #include <QQmlApplicationEngine>

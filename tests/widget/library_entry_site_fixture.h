@@ -3,7 +3,7 @@
 #include "core/app_state.h"
 #include "doubles/site_double.h"
 #include "generated/s.h"
-#include "widget/ui_kit.h"
+#include "widget/kit/ui_kit.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

@@ -4,8 +4,8 @@
 #include "doubles/fake_cast_engine.h"
 #include "doubles/kit_shell.h"
 #include "doubles/test_output.h"
-#include "widget/reelmonde_theme.h"
-#include "widget/widget_setup.h"
+#include "widget/kit/reelmonde_theme.h"
+#include "widget/kit/widget_setup.h"
 
 #include <QDir>
 #include <QQmlApplicationEngine>

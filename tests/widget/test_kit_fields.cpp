@@ -1,6 +1,6 @@
-#include "widget/date_picker_state.h"
-#include "widget/paragraph_direction.h"
-#include "widget/reelmonde_character_limit.h"
+#include "widget/kit/date_picker_state.h"
+#include "widget/kit/paragraph_direction.h"
+#include "widget/kit/reelmonde_character_limit.h"
 
 #include <QtTest>
 

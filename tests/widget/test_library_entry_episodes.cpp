@@ -2,7 +2,7 @@
 #include "doubles/fail_on_warnings.h"
 #include "doubles/task_wait.h"
 #include "library_entry_site_fixture.h"
-#include "widget/library_entry_episodes_section.h"
+#include "widget/entry/library_entry_episodes_section.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

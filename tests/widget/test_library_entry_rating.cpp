@@ -2,9 +2,9 @@
 #include "doubles/fail_on_warnings.h"
 #include "doubles/task_wait.h"
 #include "library_entry_site_fixture.h"
-#include "widget/library_entry_my_rating_sheet.h"
-#include "widget/library_entry_rating_voters_sheet.h"
-#include "widget/rating_distribution_chart.h"
+#include "widget/entry/library_entry_my_rating_sheet.h"
+#include "widget/entry/library_entry_rating_voters_sheet.h"
+#include "widget/entry/rating_distribution_chart.h"
 
 #include <QAbstractItemModelTester>
 #include <QJsonArray>

@@ -4,10 +4,10 @@
 #include "doubles/kit_shell.h"
 #include "generated/s.h"
 #include "model/library_review_entry.h"
-#include "widget/library_review_card_header.h"
-#include "widget/library_review_entry_tile.h"
-#include "widget/library_review_vote_host.h"
-#include "widget/widget_setup.h"
+#include "widget/kit/widget_setup.h"
+#include "widget/review/library_review_card_header.h"
+#include "widget/review/library_review_entry_tile.h"
+#include "widget/review/library_review_vote_host.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>

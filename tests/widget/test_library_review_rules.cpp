@@ -1,6 +1,6 @@
 #include "model/library_review_entry.h"
 #include "utils/library_review_entry_actions.h"
-#include "widget/library_reviews_section.h"
+#include "widget/review/library_reviews_section.h"
 
 #include <QtTest>
 

@@ -4,12 +4,12 @@
 #include "doubles/sample_site_catalogue.h"
 #include "doubles/site_double.h"
 #include "generated/s.h"
-#include "widget/library_review_entry_standalone_actions.h"
-#include "widget/library_review_likes_dialog.h"
-#include "widget/library_review_thread_edits.h"
-#include "widget/library_reviews_section.h"
-#include "widget/library_reviews_section_controller.h"
-#include "widget/ui_kit.h"
+#include "widget/kit/ui_kit.h"
+#include "widget/review/library_review_entry_standalone_actions.h"
+#include "widget/review/library_review_likes_dialog.h"
+#include "widget/review/library_review_thread_edits.h"
+#include "widget/review/library_reviews_section.h"
+#include "widget/review/library_reviews_section_controller.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,7 +1,7 @@
 #include "model/library_review_entry.h"
 #include "model/library_review_group.h"
-#include "widget/library_review_thread_edits.h"
-#include "widget/library_reviews_section.h"
+#include "widget/review/library_review_thread_edits.h"
+#include "widget/review/library_reviews_section.h"
 
 #include <QtTest>
 

@@ -8,8 +8,8 @@
 #include "generated/s.h"
 #include "shell/app_navigation.h"
 #include "shell/app_router.h"
-#include "widget/library_reviews_section_controller.h"
-#include "widget/widget_setup.h"
+#include "widget/kit/widget_setup.h"
+#include "widget/review/library_reviews_section_controller.h"
 
 #include <QDir>
 #include <QJsonDocument>

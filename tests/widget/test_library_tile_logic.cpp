@@ -1,8 +1,8 @@
 #include "generated/s.h"
 #include "model/library_entry.h"
-#include "widget/library_entry_list_badges.h"
-#include "widget/library_tile_texts.h"
-#include "widget/tile_press_tracker.h"
+#include "widget/tile/library_entry_list_badges.h"
+#include "widget/tile/library_tile_texts.h"
+#include "widget/tile/tile_press_tracker.h"
 
 #include <QSignalSpy>
 #include <QtTest>

@@ -4,11 +4,11 @@
 #include "doubles/site_double.h"
 #include "doubles/task_wait.h"
 #include "generated/s.h"
-#include "widget/media_info_extensions.h"
-#include "widget/media_info_formats.h"
-#include "widget/media_info_rows.h"
-#include "widget/media_info_rows_builder.h"
-#include "widget/media_info_vintorium_urls.h"
+#include "widget/media/media_info_extensions.h"
+#include "widget/media/media_info_formats.h"
+#include "widget/media/media_info_rows.h"
+#include "widget/media/media_info_rows_builder.h"
+#include "widget/media/media_info_vintorium_urls.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,4 +1,4 @@
-#include "widget/media_info_track_rules.h"
+#include "widget/media/media_info_track_rules.h"
 
 #include <QtTest>
 

@@ -3,7 +3,7 @@
 #include "doubles/kit_shell.h"
 #include "generated/s.h"
 #include "model/reelmonde_user.h"
-#include "widget/widget_setup.h"
+#include "widget/kit/widget_setup.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>

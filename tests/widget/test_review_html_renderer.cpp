@@ -3,9 +3,9 @@
 #include "doubles/recording_url_opener.h"
 #include "doubles/site_double.h"
 #include "utils/review_bbcode_html.h"
-#include "widget/review_html_renderer.h"
-#include "widget/review_html_tree_builder.h"
-#include "widget/widget_setup.h"
+#include "widget/kit/widget_setup.h"
+#include "widget/review/review_html_renderer.h"
+#include "widget/review/review_html_tree_builder.h"
 
 #include <QDesktopServices>
 #include <QElapsedTimer>
@@ -192,7 +192,7 @@ private Q_SLOTS:
         QElapsedTimer timer;
         timer.start();
         view.setInitialProperties({{u"html"_s, html}});
-        view.setSource(QUrl(u"qrc:/qt/qml/Reelmonde/Widgets/qml/LibraryReviewHtmlBody.qml"_s));
+        view.setSource(QUrl(u"qrc:/qt/qml/Reelmonde/Widgets/review/LibraryReviewHtmlBody.qml"_s));
         QCOMPARE(view.status(), QQuickView::Ready);
         view.setResizeMode(QQuickView::SizeRootObjectToView);
         view.resize(500, 900);
@@ -236,7 +236,7 @@ private Q_SLOTS:
                              u"<p><a href=\"%1/link\">LINKLINKLINKLINKLINK</a></p>"
                              u"[spoiler]<img src=\"%1/hidden.png\">[/spoiler]"_s.arg(origin);
         view.setInitialProperties({{u"html"_s, html}});
-        view.setSource(QUrl(u"qrc:/qt/qml/Reelmonde/Widgets/qml/LibraryReviewHtmlBody.qml"_s));
+        view.setSource(QUrl(u"qrc:/qt/qml/Reelmonde/Widgets/review/LibraryReviewHtmlBody.qml"_s));
         QCOMPARE(view.status(), QQuickView::Ready);
         view.setResizeMode(QQuickView::SizeRootObjectToView);
         view.resize(500, 400);

@@ -10,7 +10,7 @@
 #include "shell/app_session.h"
 #include "shell/language_provider.h"
 #include "shell/shell_services.h"
-#include "widget/country_list_model.h"
+#include "widget/kit/country_list_model.h"
 
 #include <QBuffer>
 #include <QFileInfo>

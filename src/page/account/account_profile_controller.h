@@ -4,7 +4,7 @@
 #include "shell/app_session.h"
 #include "shell/language_provider.h"
 #include "utils/profile_image_upload.h"
-#include "widget/editing_page_controller.h"
+#include "widget/kit/editing_page_controller.h"
 
 #include <QDate>
 #include <QImage>

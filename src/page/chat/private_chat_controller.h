@@ -1,7 +1,7 @@
 #pragma once
 
 #include "page/chat/chat_message_list_model.h"
-#include "widget/ui_kit.h"
+#include "widget/kit/ui_kit.h"
 
 #include <QDateTime>
 #include <QObject>

@@ -14,7 +14,7 @@
 #include "shell/app_routes.h"
 #include "shell/shell_services.h"
 #include "utils/library_entry_viewer_title.h"
-#include "widget/ui_kit.h"
+#include "widget/kit/ui_kit.h"
 
 #include <QJSEngine>
 #include <QJsonObject>

@@ -7,7 +7,7 @@
 
 #include "shell/app_navigation.h"
 #include "shell/app_router.h"
-#include "widget/ui_kit.h"
+#include "widget/kit/ui_kit.h"
 #include <QHash>
 
 #include <QObject>

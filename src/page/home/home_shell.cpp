@@ -4,7 +4,7 @@
 #include "page/home/library_shortcuts.h"
 #include "shell/home_page_table.h"
 #include "shell/shell_services.h"
-#include "widget/ui_kit.h"
+#include "widget/kit/ui_kit.h"
 
 #include <QQmlEngine>
 #include <QTimer>

@@ -8,7 +8,7 @@
 #include "shell/app_routes.h"
 #include "shell/app_session.h"
 #include "shell/shell_services.h"
-#include "widget/ui_kit.h"
+#include "widget/kit/ui_kit.h"
 
 #include <QLoggingCategory>
 #include <QQmlEngine>

@@ -5,7 +5,7 @@
 #include "shell/app_navigation.h"
 #include "shell/app_router.h"
 #include "shell/app_session.h"
-#include "widget/ui_kit.h"
+#include "widget/kit/ui_kit.h"
 
 #include <QObject>
 #include <QPointer>

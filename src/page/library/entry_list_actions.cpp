@@ -4,8 +4,8 @@
 #include "core/api_error_messages.h"
 #include "page/library/entry_data_cache.h"
 #include "utils/user_list_labels.h"
-#include "widget/library_entry_list_badges.h"
-#include "widget/ui_kit.h"
+#include "widget/kit/ui_kit.h"
+#include "widget/tile/library_entry_list_badges.h"
 
 #include <QTimer>
 

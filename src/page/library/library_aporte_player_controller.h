@@ -3,7 +3,7 @@
 #include "model/playback_progress.h"
 #include "player/mpv_player.h"
 #include "player/screen_awake.h"
-#include "widget/ui_kit.h"
+#include "widget/kit/ui_kit.h"
 
 #include <QJSValue>
 #include <QObject>

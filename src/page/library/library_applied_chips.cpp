@@ -5,7 +5,7 @@
 #include "generated/s.h"
 #include "utils/country_texts.h"
 #include "utils/user_list_labels.h"
-#include "widget/library_entry_list_badges.h"
+#include "widget/tile/library_entry_list_badges.h"
 
 using namespace Qt::StringLiterals;
 

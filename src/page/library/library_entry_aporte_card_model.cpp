@@ -8,10 +8,10 @@
 #include "page/library/library_entry_aporte_files.h"
 #include "page/library/library_entry_media_texts.h"
 #include "page/library/library_entry_qml_values.h"
-#include "widget/library_entry_content_redeemers_sheet.h"
-#include "widget/media_info_rows_builder.h"
-#include "widget/media_info_sheet.h"
-#include "widget/ui_kit.h"
+#include "widget/entry/library_entry_content_redeemers_sheet.h"
+#include "widget/kit/ui_kit.h"
+#include "widget/media/media_info_rows_builder.h"
+#include "widget/media/media_info_sheet.h"
 
 #include <QJSValue>
 #include <QQmlEngine>

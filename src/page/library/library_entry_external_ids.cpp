@@ -6,7 +6,7 @@
 #include "generated/s.h"
 #include "shell/shell_services.h"
 #include "shell/url_opener.h"
-#include "widget/ui_kit.h"
+#include "widget/kit/ui_kit.h"
 
 #include <QPointer>
 #include <QQmlEngine>

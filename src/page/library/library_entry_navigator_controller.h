@@ -5,7 +5,7 @@
 #include "page/library/entry_pager.h"
 #include "page/library/library_entry_redeemer.h"
 #include "page/library/library_entry_server_search.h"
-#include "widget/ui_kit.h"
+#include "widget/kit/ui_kit.h"
 
 #include <QObject>
 #include <QPointer>

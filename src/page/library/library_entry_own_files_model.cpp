@@ -7,11 +7,11 @@
 #include "page/library/library_entry_media_texts.h"
 #include "page/library/library_entry_own_files_grouping.h"
 #include "page/library/library_entry_qml_values.h"
-#include "widget/media_info_extensions.h"
-#include "widget/media_info_rows_builder.h"
-#include "widget/media_info_sheet.h"
-#include "widget/media_info_vintorium_urls.h"
-#include "widget/ui_kit.h"
+#include "widget/kit/ui_kit.h"
+#include "widget/media/media_info_extensions.h"
+#include "widget/media/media_info_rows_builder.h"
+#include "widget/media/media_info_sheet.h"
+#include "widget/media/media_info_vintorium_urls.h"
 
 #include <QJSValue>
 #include <QQmlEngine>

@@ -14,8 +14,8 @@
 #include "shell/local_file_opener.h"
 #include "shell/shell_services.h"
 #include "shell/url_opener.h"
-#include "widget/media_info_extensions.h"
-#include "widget/ui_kit.h"
+#include "widget/kit/ui_kit.h"
+#include "widget/media/media_info_extensions.h"
 
 #include <QJSValue>
 #include <QJsonObject>

@@ -2,10 +2,10 @@
 
 #include "core/app_state.h"
 #include "generated/s.h"
-#include "widget/library_entry_custom_lists_sheet.h"
-#include "widget/library_entry_list_badges.h"
-#include "widget/library_entry_list_members_sheet.h"
-#include "widget/library_entry_watched_sheet.h"
+#include "widget/entry/library_entry_custom_lists_sheet.h"
+#include "widget/entry/library_entry_list_members_sheet.h"
+#include "widget/entry/library_entry_watched_sheet.h"
+#include "widget/tile/library_entry_list_badges.h"
 
 #include <cmath>
 

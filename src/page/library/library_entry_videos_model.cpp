@@ -6,7 +6,7 @@
 #include "page/library/library_entry_hero_banner_model.h"
 #include "shell/shell_services.h"
 #include "utils/library_entry_videos.h"
-#include "widget/ui_kit.h"
+#include "widget/kit/ui_kit.h"
 
 #include <QJsonObject>
 #include <QQmlEngine>

@@ -10,7 +10,7 @@
 #include "page/library/library_grid_metrics.h"
 #include "page/library/library_logging.h"
 #include "utils/user_list_labels.h"
-#include "widget/ui_kit.h"
+#include "widget/kit/ui_kit.h"
 
 #include <QLoggingCategory>
 #include <QQmlEngine>

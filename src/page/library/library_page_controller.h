@@ -5,7 +5,7 @@
 #include "page/library/library_entry_list_model.h"
 #include "page/library/library_filter_drafts.h"
 #include "page/library/library_people_picker.h"
-#include "widget/ui_kit.h"
+#include "widget/kit/ui_kit.h"
 
 #include <QDate>
 #include <QObject>

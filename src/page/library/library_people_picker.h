@@ -2,7 +2,7 @@
 
 #include "model/reelmonde_person_pick.h"
 #include "model/reelmonde_user.h"
-#include "widget/ui_kit.h"
+#include "widget/kit/ui_kit.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "page/library/local_media_file_check.h"
 
-#include "widget/media_info_extensions.h"
+#include "widget/media/media_info_extensions.h"
 
 #include <QFileInfo>
 #include <QStorageInfo>

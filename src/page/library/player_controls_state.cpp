@@ -1,13 +1,13 @@
 #include "page/library/player_controls_state.h"
 
 #include "player/player_track_reader.h"
-#include "widget/media_info_formats.h"
-#include "widget/media_info_rows_builder.h"
-#include "widget/media_info_sheet.h"
-#include "widget/media_info_vintorium_urls.h"
-#include "widget/ui_kit.h"
+#include "widget/kit/ui_kit.h"
+#include "widget/media/media_info_formats.h"
+#include "widget/media/media_info_rows_builder.h"
+#include "widget/media/media_info_sheet.h"
+#include "widget/media/media_info_vintorium_urls.h"
 
-#include "widget/media_info_track_rules.h"
+#include "widget/media/media_info_track_rules.h"
 #include <QQmlEngine>
 
 #include <cmath>

@@ -2,7 +2,7 @@
 
 #include "model/player_track.h"
 #include "player/mpv_player.h"
-#include "widget/media_info_player_snapshot.h"
+#include "widget/media/media_info_player_snapshot.h"
 
 #include <QObject>
 #include <QPointer>

@@ -12,8 +12,8 @@
 #include "shell/shell_services.h"
 #include "utils/library_entry_viewer_title.h"
 #include "utils/series_episode_playlist_builder.h"
-#include "widget/library_entry_watched_sheet.h"
-#include "widget/ui_kit.h"
+#include "widget/entry/library_entry_watched_sheet.h"
+#include "widget/kit/ui_kit.h"
 
 #include <QJSValue>
 #include <QQmlEngine>

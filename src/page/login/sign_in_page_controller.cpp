@@ -4,7 +4,7 @@
 #include "shell/app_router.h"
 #include "shell/language_provider.h"
 #include "shell/shell_services.h"
-#include "widget/ui_kit.h"
+#include "widget/kit/ui_kit.h"
 
 #include <QJsonObject>
 #include <QLoggingCategory>

@@ -3,7 +3,7 @@
 #include "shell/app_router.h"
 #include "shell/app_session.h"
 #include "shell/language_provider.h"
-#include "widget/ui_kit.h"
+#include "widget/kit/ui_kit.h"
 
 #include <QLoggingCategory>
 #include <QObject>

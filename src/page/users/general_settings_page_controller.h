@@ -2,7 +2,7 @@
 
 #include "shell/language_provider.h"
 #include "shell/theme_provider.h"
-#include "widget/editing_page_controller.h"
+#include "widget/kit/editing_page_controller.h"
 
 #include <QDate>
 #include <QPointer>

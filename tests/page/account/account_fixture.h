@@ -15,7 +15,7 @@
 #include "shell/app_router.h"
 #include "shell/app_router_factory.h"
 #include "shell/app_session.h"
-#include "widget/ui_kit.h"
+#include "widget/kit/ui_kit.h"
 
 #include <QJsonObject>
 #include <QTemporaryDir>

@@ -4,7 +4,7 @@
 #include "doubles/site_double.h"
 #include "generated/s.h"
 #include "page/chat/private_chat_controller.h"
-#include "widget/ui_kit.h"
+#include "widget/kit/ui_kit.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -9,7 +9,7 @@
 #include "shell/app_router.h"
 #include "shell/app_router_factory.h"
 #include "shell/session_gate.h"
-#include "widget/ui_kit.h"
+#include "widget/kit/ui_kit.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

@@ -4,7 +4,7 @@
 #include "doubles/fake_cast_engine.h"
 #include "home_page_fixture.h"
 
-#include "widget/ui_kit.h"
+#include "widget/kit/ui_kit.h"
 
 #include <QPointer>
 #include <QQuickStyle>

@@ -2,8 +2,8 @@
 
 #include "doubles/kit_window.h"
 #include "page/library/library_entry_navigator_controller.h"
-#include "widget/sheet_request.h"
-#include "widget/ui_kit.h"
+#include "widget/kit/sheet_request.h"
+#include "widget/kit/ui_kit.h"
 
 #include <QPointer>
 #include <QQmlContext>

@@ -8,7 +8,7 @@
 #include "page/library/library_page_controller.h"
 #include "shell/app_navigation.h"
 #include "shell/app_router.h"
-#include "widget/widget_setup.h"
+#include "widget/kit/widget_setup.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

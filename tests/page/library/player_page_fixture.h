@@ -6,7 +6,7 @@
 #include "generated/s.h"
 #include "page/library/library_aporte_player_controller.h"
 #include "player/screen_awake.h"
-#include "widget/ui_kit.h"
+#include "widget/kit/ui_kit.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

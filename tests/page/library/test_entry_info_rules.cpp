@@ -8,7 +8,7 @@
 #include "page/library/library_entry_metadata_rows.h"
 #include "page/library/library_entry_neighbours_model.h"
 #include "page/library/library_entry_titles_model.h"
-#include "widget/library_entry_content_redeemers_sheet.h"
+#include "widget/entry/library_entry_content_redeemers_sheet.h"
 
 #include <QAbstractItemModelTester>
 #include <QJsonDocument>

@@ -3,11 +3,11 @@
 #include "core/api_error_messages.h"
 #include "core/date_helpers.h"
 #include "doubles/fail_on_warnings.h"
-#include "widget/dialog_request.h"
-#include "widget/library_entry_custom_lists_sheet.h"
-#include "widget/library_entry_list_members_sheet.h"
-#include "widget/library_entry_watched_sheet.h"
-#include "widget/ui_kit.h"
+#include "widget/entry/library_entry_custom_lists_sheet.h"
+#include "widget/entry/library_entry_list_members_sheet.h"
+#include "widget/entry/library_entry_watched_sheet.h"
+#include "widget/kit/dialog_request.h"
+#include "widget/kit/ui_kit.h"
 
 #include <QAbstractItemModelTester>
 #include <QCoroSignal>

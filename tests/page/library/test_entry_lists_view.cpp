@@ -7,9 +7,9 @@
 #include "page/library/library_entry_navigator_controller.h"
 #include "shell/app_navigation.h"
 #include "shell/app_router.h"
-#include "widget/sheet_request.h"
-#include "widget/ui_kit.h"
-#include "widget/widget_setup.h"
+#include "widget/kit/sheet_request.h"
+#include "widget/kit/ui_kit.h"
+#include "widget/kit/widget_setup.h"
 
 #include <QDir>
 #include <QJsonArray>

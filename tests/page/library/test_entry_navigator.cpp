@@ -4,8 +4,8 @@
 #include "doubles/fail_on_warnings.h"
 #include "page/library/library_entry_hero_banner_model.h"
 #include "page/library/library_logging.h"
-#include "widget/share_link_sheet_request.h"
-#include "widget/ui_kit.h"
+#include "widget/kit/share_link_sheet_request.h"
+#include "widget/kit/ui_kit.h"
 
 #include <QLoggingCategory>
 #include <QSignalSpy>

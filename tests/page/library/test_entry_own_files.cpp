@@ -9,7 +9,7 @@
 #include "page/library/library_entry_own_files_grouping.h"
 #include "page/library/library_entry_own_files_model.h"
 #include "page/library/library_entry_sheet_model.h"
-#include "widget/ui_kit.h"
+#include "widget/kit/ui_kit.h"
 
 #include <QtTest>
 

@@ -5,8 +5,8 @@
 #include "generated/s.h"
 #include "model/library_entry.h"
 #include "page/library/library_entry_own_files_model.h"
-#include "widget/sheet_request.h"
-#include "widget/ui_kit.h"
+#include "widget/kit/sheet_request.h"
+#include "widget/kit/ui_kit.h"
 
 #include <QQmlContext>
 #include <QQuickItem>

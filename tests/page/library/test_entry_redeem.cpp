@@ -10,8 +10,8 @@
 #include "model/library_entry.h"
 #include "page/library/entry_data_cache.h"
 #include "page/library/library_entry_redeemer.h"
-#include "widget/snack_bar_queue.h"
-#include "widget/ui_kit.h"
+#include "widget/kit/snack_bar_queue.h"
+#include "widget/kit/ui_kit.h"
 
 #include <QFile>
 #include <QJsonDocument>

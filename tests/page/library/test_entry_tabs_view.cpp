@@ -15,9 +15,9 @@
 #include "shell/app_router.h"
 #include "shell/app_router_factory.h"
 #include "shell/session_gate.h"
-#include "widget/sheet_request.h"
-#include "widget/ui_kit.h"
-#include "widget/widget_setup.h"
+#include "widget/kit/sheet_request.h"
+#include "widget/kit/ui_kit.h"
+#include "widget/kit/widget_setup.h"
 
 #include <QDir>
 #include <QJsonArray>

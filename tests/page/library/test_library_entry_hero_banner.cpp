@@ -10,7 +10,7 @@
 #include "doubles/site_double.h"
 #include "doubles/task_wait.h"
 #include "doubles/test_output.h"
-#include "widget/widget_setup.h"
+#include "widget/kit/widget_setup.h"
 
 #include <QJsonDocument>
 #include <QQmlApplicationEngine>

@@ -6,7 +6,7 @@
 #include "doubles/cast_behind_page.h"
 #include "doubles/fail_on_warnings.h"
 #include "doubles/fake_cast_engine.h"
-#include "widget/reelmonde_theme.h"
+#include "widget/kit/reelmonde_theme.h"
 
 #include <QDir>
 #include <QtQml/qqmlextensionplugin.h>

@@ -3,8 +3,8 @@
 #include "doubles/fail_on_warnings.h"
 #include "page/library/library_people_picker.h"
 #include "utils/library_known_for_department.h"
-#include "widget/reelmonde_sheet_user_row_data.h"
-#include "widget/ui_kit.h"
+#include "widget/kit/reelmonde_sheet_user_row_data.h"
+#include "widget/kit/ui_kit.h"
 
 #include <QSignalSpy>
 

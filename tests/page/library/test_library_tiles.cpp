@@ -3,7 +3,7 @@
 #include "doubles/site_double.h"
 #include "doubles/test_output.h"
 #include "model/library_entry.h"
-#include "widget/widget_setup.h"
+#include "widget/kit/widget_setup.h"
 
 #include <QBuffer>
 #include <QImage>

@@ -12,7 +12,7 @@
 #include "page/login/recording_session_backend.h"
 #include "page/login/sign_in_page_controller.h"
 #include "root/shell_fixture.h"
-#include "widget/ui_kit.h"
+#include "widget/kit/ui_kit.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -17,7 +17,7 @@
 #include "shell/language_provider.h"
 #include "shell/theme_provider.h"
 #include "shell/user_preferences_shell_preferences.h"
-#include "widget/ui_kit.h"
+#include "widget/kit/ui_kit.h"
 
 #include <QGuiApplication>
 #include <QJsonObject>

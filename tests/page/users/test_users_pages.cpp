@@ -1,7 +1,7 @@
 #include "doubles/fail_on_warnings.h"
 #include "users_page_fixture.h"
 
-#include "widget/ui_kit.h"
+#include "widget/kit/ui_kit.h"
 
 #include <QQuickStyle>
 

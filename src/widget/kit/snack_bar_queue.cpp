@@ -1,0 +1,53 @@
+#include "widget/kit/snack_bar_queue.h"
+
+SnackBarQueue::SnackBarQueue(QObject *parent)
+    : QObject(parent)
+{
+    _timer.setSingleShot(true);
+    connect(&_timer, &QTimer::timeout, this, &SnackBarQueue::dismiss);
+}
+
+void SnackBarQueue::setDurationMs(int ms)
+{
+    if (_durationMs == ms)
+        return;
+    _durationMs = ms;
+    Q_EMIT durationMsChanged();
+}
+
+void SnackBarQueue::showRegular(const QString &message, const QVariant &type)
+{
+    if (_shown) {
+        _queue.append({message, type, false});
+        return;
+    }
+    display({message, type, false});
+}
+
+void SnackBarQueue::showOverlay(const QString &message, const QVariant &type)
+{
+    display({message, type, true});
+}
+
+void SnackBarQueue::dismiss()
+{
+    if (!_shown)
+        return;
+    _timer.stop();
+    if (!_queue.isEmpty()) {
+        display(_queue.takeFirst());
+        return;
+    }
+    _shown = false;
+    Q_EMIT changed();
+}
+
+void SnackBarQueue::display(const Entry &entry)
+{
+    _current = entry;
+    _shown = true;
+    ++_serial;
+    // One timer for the one message on screen: a replaced message's time can never hide its successor.
+    _timer.start(_durationMs);
+    Q_EMIT changed();
+}
