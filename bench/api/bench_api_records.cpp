@@ -3,8 +3,8 @@
 // in alternating slices; the ratios come last.
 #include "../bench_support.h"
 #include "core/json_read.h"
-#include "model/library_entry.h"
-#include "model/library_review_group.h"
+#include "model/library/library_entry.h"
+#include "model/review/library_review_group.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

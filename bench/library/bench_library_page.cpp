@@ -3,7 +3,7 @@
 // reads it. Prints the rate next to a bare QJsonDocument parse of the same text (the reference).
 #include "../bench_support.h"
 #include "core/json_read.h"
-#include "model/library_entry.h"
+#include "model/library/library_entry.h"
 #include "page/library/library_entry_list_model.h"
 
 #include <QCoreApplication>

@@ -13,7 +13,7 @@
 // (scripts/lib/display-session). "--entries N" stops both grids at entry N instead, for a quick look while
 // working on the tile; such a shorter run prints its figures but judges no ratio.
 
-#include "api/reelmonde_server_registry.h"
+#include "api/media/reelmonde_server_registry.h"
 #include "core/app_state.h"
 #include "doubles/kit_shell.h"
 #include "doubles/sample_site.h"

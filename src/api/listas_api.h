@@ -1,10 +1,10 @@
 #pragma once
 
 #include "api/api_client.h"
-#include "model/entry_watch.h"
-#include "model/entry_watch_page.h"
-#include "model/lists_load_result.h"
-#include "model/toggle_result.h"
+#include "model/library/entry_watch.h"
+#include "model/library/entry_watch_page.h"
+#include "model/library/lists_load_result.h"
+#include "model/library/toggle_result.h"
 
 #include <QDate>
 #include <QList>

@@ -4,9 +4,9 @@
 #include "api/api_result.h"
 #include "api/reelmonde_api.h"
 #include "core/json_read.h"
-#include "model/user_profile_rating_item.h"
-#include "model/user_profile_review_item.h"
-#include "model/user_profile_watch_item.h"
+#include "model/profile/user_profile_rating_item.h"
+#include "model/profile/user_profile_review_item.h"
+#include "model/profile/user_profile_watch_item.h"
 
 using namespace Qt::StringLiterals;
 namespace {

@@ -4,7 +4,7 @@
 #include "core/app_state.h"
 #include "core/json_read.h"
 #include "core/json_writer.h"
-#include "model/reelmonde_user.h"
+#include "model/member/reelmonde_user.h"
 
 using namespace Qt::StringLiterals;
 

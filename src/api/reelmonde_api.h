@@ -3,8 +3,8 @@
 #include "api/auth_api.h"
 #include "api/reelmonde_content_api.h"
 #include "core/url_encoding.h"
+#include "model/member/reelmonde_user.h"
 #include "model/reelmonde_app_status.h"
-#include "model/reelmonde_user.h"
 
 #include <QCoroTask>
 

@@ -5,8 +5,8 @@
 #include "core/app_state.h"
 #include "core/json_read.h"
 #include "core/json_writer.h"
-#include "model/library_entry.h"
-#include "model/reelmonde_person_pick.h"
+#include "model/library/library_entry.h"
+#include "model/library/reelmonde_person_pick.h"
 
 #include <QJsonArray>
 

@@ -4,8 +4,8 @@
 #include "core/app_state.h"
 #include "core/json_read.h"
 #include "core/json_writer.h"
-#include "model/library_entry.h"
-#include "model/playback_progress.h"
+#include "model/library/library_entry.h"
+#include "model/media/playback_progress.h"
 
 #include <QJsonArray>
 

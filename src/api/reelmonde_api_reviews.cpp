@@ -3,9 +3,9 @@
 #include "api/reelmonde_content_api.h"
 #include "core/json_read.h"
 #include "core/json_writer.h"
-#include "model/library_review_entry.h"
-#include "model/library_review_group.h"
-#include "model/library_reviews_me_state.h"
+#include "model/review/library_review_entry.h"
+#include "model/review/library_review_group.h"
+#include "model/review/library_reviews_me_state.h"
 
 #include <QJsonArray>
 

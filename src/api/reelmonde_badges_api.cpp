@@ -3,7 +3,7 @@
 #include "api/api_client.h"
 #include "api/api_result.h"
 #include "core/json_read.h"
-#include "model/reelmonde_badge_progress.h"
+#include "model/ticket/reelmonde_badge_progress.h"
 
 using namespace Qt::StringLiterals;
 

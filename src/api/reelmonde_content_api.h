@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/url_encoding.h"
-#include "model/conversation.h"
-#include "model/playback_progress.h"
-#include "model/private_message.h"
+#include "model/media/playback_progress.h"
+#include "model/social/conversation.h"
+#include "model/social/private_message.h"
 
 #include <QJsonObject>
 #include <QList>

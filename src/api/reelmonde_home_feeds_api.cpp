@@ -5,8 +5,8 @@
 #include "core/app_state.h"
 #include "core/json_read.h"
 #include "core/json_writer.h"
-#include "model/leaderboard_response.h"
-#include "model/library_entry.h"
+#include "model/library/library_entry.h"
+#include "model/social/leaderboard_response.h"
 
 using namespace Qt::StringLiterals;
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/leaderboard_metric.h"
+#include "model/social/leaderboard_metric.h"
 
 #include <QString>
 #include <QVariantMap>

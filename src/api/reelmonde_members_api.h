@@ -1,9 +1,9 @@
 #pragma once
 
-#include "model/block_state.h"
-#include "model/follow_state.h"
-#include "model/follow_stats.h"
-#include "model/reelmonde_user.h"
+#include "model/member/reelmonde_user.h"
+#include "model/social/block_state.h"
+#include "model/social/follow_state.h"
+#include "model/social/follow_stats.h"
 
 #include <QString>
 #include <QVariantMap>

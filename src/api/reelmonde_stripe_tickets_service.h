@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/reelmonde_ticket_pack.h"
-#include "model/reelmonde_user.h"
+#include "model/member/reelmonde_user.h"
+#include "model/ticket/reelmonde_ticket_pack.h"
 
 #include <QList>
 #include <QString>

@@ -4,8 +4,8 @@
 #include "api/api_result.h"
 #include "core/json_read.h"
 #include "core/json_writer.h"
-#include "model/mycred_ticket_log_entry.h"
-#include "model/roulette_wheel_segment.h"
+#include "model/ticket/mycred_ticket_log_entry.h"
+#include "model/ticket/roulette_wheel_segment.h"
 
 using namespace Qt::StringLiterals;
 namespace {

@@ -2,7 +2,7 @@
 
 #include "api/api_client.h"
 #include "api/api_result.h"
-#include "model/user_profile_watch_stats.h"
+#include "model/profile/user_profile_watch_stats.h"
 
 using namespace Qt::StringLiterals;
 namespace {

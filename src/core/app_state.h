@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/app_config.h"
-#include "model/reelmonde_user.h"
+#include "model/member/reelmonde_user.h"
 
 #include <QHash>
 #include <QLocale>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/reelmonde_video_path_row.h"
+#include "model/media/reelmonde_video_path_row.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "core/reelmonde_server_stream_url.h"
 
-#include "model/reelmonde_media_server_row.h"
+#include "model/media/reelmonde_media_server_row.h"
 
 #include <QUrl>
 

@@ -1,7 +1,7 @@
 #include "root/reelmonde_app.h"
 
+#include "api/media/reelmonde_server_registry.h"
 #include "api/reelmonde_api.h"
-#include "api/reelmonde_server_registry.h"
 #include "generated/s.h"
 #include "root/qml_loader.h"
 #include "shell/app_router_factory.h"

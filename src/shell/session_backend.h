@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/reelmonde_user.h"
+#include "model/member/reelmonde_user.h"
 
 #include <QString>
 

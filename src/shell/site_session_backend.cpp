@@ -1,7 +1,7 @@
 #include "shell/site_session_backend.h"
 
+#include "api/media/reelmonde_server_registry.h"
 #include "api/reelmonde_api.h"
-#include "api/reelmonde_server_registry.h"
 #include "core/user_preferences.h"
 
 SiteSessionBackend::SiteSessionBackend(ReelmondeSecureStorage storage)

@@ -1,7 +1,7 @@
 #include "utils/library_entry_viewer_title.h"
 
-#include "model/library_entry.h"
-#include "model/reelmonde_video_path_row.h"
+#include "model/library/library_entry.h"
+#include "model/media/reelmonde_video_path_row.h"
 
 #include <QStringList>
 

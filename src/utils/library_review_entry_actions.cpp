@@ -1,6 +1,6 @@
 #include "utils/library_review_entry_actions.h"
 
-#include "model/library_review_entry.h"
+#include "model/review/library_review_entry.h"
 
 bool libraryReviewEntryIsOwn(const LibraryReviewEntry &entry, int viewerId)
 {

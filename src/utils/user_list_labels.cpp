@@ -1,7 +1,7 @@
 #include "utils/user_list_labels.h"
 
 #include "generated/s.h"
-#include "model/user_list.h"
+#include "model/library/user_list.h"
 
 #include <array>
 

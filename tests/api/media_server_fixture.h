@@ -1,8 +1,8 @@
 #pragma once
 
 #include "api/api_client.h"
-#include "api/reelmonde_server_registry.h"
-#include "api/reelmonde_server_url_resolver.h"
+#include "api/media/reelmonde_server_registry.h"
+#include "api/media/reelmonde_server_url_resolver.h"
 #include "core/app_state.h"
 #include "doubles/media_server_double.h"
 #include "doubles/sample_media_servers.h"

@@ -1,5 +1,5 @@
-#include "api/reelmonde_server_registry.h"
-#include "api/reelmonde_server_stream_access.h"
+#include "api/media/reelmonde_server_registry.h"
+#include "api/media/reelmonde_server_stream_access.h"
 #include "core/url_encoding.h"
 #include "doubles/fail_on_warnings.h"
 #include "media_server_fixture.h"

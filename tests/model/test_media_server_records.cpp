@@ -1,7 +1,7 @@
 #include "core/json_read.h"
-#include "model/reelmonde_media_server_row.h"
-#include "model/reelmonde_server_match.h"
-#include "model/reelmonde_video_path_row.h"
+#include "model/media/reelmonde_media_server_row.h"
+#include "model/media/reelmonde_server_match.h"
+#include "model/media/reelmonde_video_path_row.h"
 
 #include <QJsonDocument>
 #include <QTest>

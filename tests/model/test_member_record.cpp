@@ -1,5 +1,5 @@
 #include "core/json_read.h"
-#include "model/reelmonde_user.h"
+#include "model/member/reelmonde_user.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -3,7 +3,7 @@
 #include "doubles/fail_on_warnings.h"
 #include "doubles/kit_shell.h"
 #include "generated/s.h"
-#include "model/library_review_entry.h"
+#include "model/review/library_review_entry.h"
 #include "widget/kit/widget_setup.h"
 #include "widget/review/library_review_card_header.h"
 #include "widget/review/library_review_entry_tile.h"

@@ -1,4 +1,4 @@
-#include "model/library_review_entry.h"
+#include "model/review/library_review_entry.h"
 #include "utils/library_review_entry_actions.h"
 #include "widget/review/library_reviews_section.h"
 

@@ -1,5 +1,5 @@
-#include "model/library_review_entry.h"
-#include "model/library_review_group.h"
+#include "model/review/library_review_entry.h"
+#include "model/review/library_review_group.h"
 #include "widget/review/library_review_thread_edits.h"
 #include "widget/review/library_reviews_section.h"
 

@@ -1,5 +1,5 @@
 #include "generated/s.h"
-#include "model/library_entry.h"
+#include "model/library/library_entry.h"
 #include "widget/tile/library_entry_list_badges.h"
 #include "widget/tile/library_tile_texts.h"
 #include "widget/tile/tile_press_tracker.h"

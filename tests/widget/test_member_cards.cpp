@@ -2,7 +2,7 @@
 #include "doubles/fail_on_warnings.h"
 #include "doubles/kit_shell.h"
 #include "generated/s.h"
-#include "model/reelmonde_user.h"
+#include "model/member/reelmonde_user.h"
 #include "widget/kit/widget_setup.h"
 
 #include <QQmlComponent>

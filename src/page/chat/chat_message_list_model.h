@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/private_message.h"
+#include "model/social/private_message.h"
 
 #include <QAbstractListModel>
 #include <QDateTime>

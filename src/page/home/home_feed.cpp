@@ -1,9 +1,9 @@
 #include "page/home/home_feed.h"
 
+#include "api/media/reelmonde_server_stream_access.h"
 #include "api/reelmonde_api.h"
 #include "api/reelmonde_home_feeds_api.h"
 #include "api/reelmonde_members_api.h"
-#include "api/reelmonde_server_stream_access.h"
 #include "core/app_state.h"
 #include "core/date_helpers.h"
 #include "core/json_read.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "model/library_entry.h"
-#include "model/playback_progress.h"
-#include "model/reelmonde_user.h"
+#include "model/library/library_entry.h"
+#include "model/media/playback_progress.h"
+#include "model/member/reelmonde_user.h"
 #include "page/home/home_feed_row_model.h"
 
 #include "shell/app_navigation.h"

@@ -1,6 +1,6 @@
 #include "page/library/cast_sheet_body_state.h"
 
-#include "api/reelmonde_server_stream_access.h"
+#include "api/media/reelmonde_server_stream_access.h"
 #include "cast/cast_service.h"
 #include "generated/s.h"
 #include "page/library/player_cast_mode.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "model/entry_list_stats.h"
-#include "model/entry_watch.h"
-#include "model/user_list.h"
+#include "model/library/entry_list_stats.h"
+#include "model/library/entry_watch.h"
+#include "model/library/user_list.h"
 
 #include <QHash>
 #include <QList>

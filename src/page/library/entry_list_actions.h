@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/entry_list_stats.h"
-#include "model/toggle_result.h"
+#include "model/library/entry_list_stats.h"
+#include "model/library/toggle_result.h"
 
 #include <QHash>
 #include <QObject>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/url_encoding.h"
-#include "model/library_entry.h"
+#include "model/library/library_entry.h"
 
 #include <QList>
 #include <QObject>

@@ -1,7 +1,7 @@
 #include "page/library/library_aporte_player_controller.h"
 
+#include "api/media/reelmonde_server_stream_access.h"
 #include "api/reelmonde_api.h"
-#include "api/reelmonde_server_stream_access.h"
 #include "core/app_state.h"
 #include "core/media_location_policy.h"
 #include "core/reelmonde_server_stream_url.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/playback_progress.h"
+#include "model/media/playback_progress.h"
 #include "player/mpv_player.h"
 #include "player/screen_awake.h"
 #include "widget/kit/ui_kit.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/user_list.h"
+#include "model/library/user_list.h"
 #include "page/library/library_browse_view.h"
 
 #include <QHash>

@@ -1,7 +1,7 @@
 #include "page/library/library_browse_links.h"
 
 #include "core/json_read.h"
-#include "model/library_entry.h"
+#include "model/library/library_entry.h"
 #include "page/library/library_entry_qml_values.h"
 
 #include <QJSValue>

@@ -3,7 +3,7 @@
 #include "core/api_error_messages.h"
 #include "core/rank_localization.h"
 #include "generated/s.h"
-#include "model/library_entry.h"
+#include "model/library/library_entry.h"
 #include "page/library/entry_data_cache.h"
 #include "page/library/library_entry_aporte_files.h"
 #include "page/library/library_entry_media_texts.h"

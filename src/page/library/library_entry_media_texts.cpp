@@ -1,8 +1,8 @@
 #include "page/library/library_entry_media_texts.h"
 
 #include "core/reelmonde_server_stream_url.h"
-#include "model/library_entry.h"
-#include "model/reelmonde_video_path_row.h"
+#include "model/library/library_entry.h"
+#include "model/media/reelmonde_video_path_row.h"
 #include "utils/library_entry_viewer_title.h"
 
 #include <QRegularExpression>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/reelmonde_media_server_row.h"
+#include "model/media/reelmonde_media_server_row.h"
 #include "page/library/entry_server_media_hit.h"
 
 #include <QList>

@@ -1,6 +1,6 @@
 #include "page/library/library_entry_own_files_model.h"
 
-#include "api/reelmonde_server_registry.h"
+#include "api/media/reelmonde_server_registry.h"
 #include "core/app_state.h"
 #include "generated/s.h"
 #include "page/library/library_entry_file_names.h"

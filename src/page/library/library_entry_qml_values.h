@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/library_entry.h"
+#include "model/library/library_entry.h"
 
 #include <QVariant>
 

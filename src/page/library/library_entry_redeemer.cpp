@@ -1,10 +1,10 @@
 #include "page/library/library_entry_redeemer.h"
 
+#include "api/media/reelmonde_server_stream_access.h"
 #include "api/reelmonde_api.h"
-#include "api/reelmonde_server_stream_access.h"
 #include "core/reelmonde_server_stream_url.h"
 #include "generated/s.h"
-#include "model/library_entry.h"
+#include "model/library/library_entry.h"
 #include "page/library/entry_data_cache.h"
 #include "page/library/library_entry_media_texts.h"
 #include "page/library/library_entry_qml_values.h"

@@ -1,10 +1,10 @@
 #include "page/library/library_entry_server_search.h"
 
+#include "api/media/reelmonde_server_registry.h"
 #include "api/reelmonde_api.h"
-#include "api/reelmonde_server_registry.h"
 #include "core/local_media_cache_store.h"
-#include "model/library_entry.h"
-#include "model/playback_progress.h"
+#include "model/library/library_entry.h"
+#include "model/media/playback_progress.h"
 #include "page/library/entry_data_cache.h"
 #include "page/library/entry_pager.h"
 #include "page/library/library_entry_media_texts.h"

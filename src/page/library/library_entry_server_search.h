@@ -1,6 +1,6 @@
 #pragma once
 
-#include "api/reelmonde_server_client.h"
+#include "api/media/reelmonde_server_client.h"
 #include "page/library/entry_server_media_hit.h"
 
 #include <QHash>

@@ -1,6 +1,6 @@
 #include "page/library/library_entry_sheet_model.h"
 
-#include "api/reelmonde_server_registry.h"
+#include "api/media/reelmonde_server_registry.h"
 #include "core/api_error_messages.h"
 #include "core/app_state.h"
 #include "utils/library_entry_viewer_title.h"

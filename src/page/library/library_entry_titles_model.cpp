@@ -2,7 +2,7 @@
 
 #include "core/json_read.h"
 #include "generated/s.h"
-#include "model/library_entry.h"
+#include "model/library/library_entry.h"
 #include "page/library/library_entry_alt_titles.h"
 #include "page/library/library_entry_qml_values.h"
 #include "utils/country_texts.h"

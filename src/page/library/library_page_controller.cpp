@@ -1,8 +1,8 @@
 #include "page/library/library_page_controller.h"
 
 #include "api/listas_api.h"
+#include "api/media/reelmonde_server_registry.h"
 #include "api/reelmonde_api.h"
-#include "api/reelmonde_server_registry.h"
 #include "core/api_error_messages.h"
 #include "core/app_state.h"
 #include "core/user_preferences.h"

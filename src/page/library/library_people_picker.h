@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/reelmonde_person_pick.h"
-#include "model/reelmonde_user.h"
+#include "model/library/reelmonde_person_pick.h"
+#include "model/member/reelmonde_user.h"
 #include "widget/kit/ui_kit.h"
 
 #include <QObject>

@@ -1,6 +1,6 @@
 #include "page/library/player_cast_mode.h"
 
-#include "api/reelmonde_server_stream_access.h"
+#include "api/media/reelmonde_server_stream_access.h"
 #include "cast/cast_playback_context.h"
 #include "cast/cast_service.h"
 #include "core/reelmonde_server_stream_url.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/player_track.h"
+#include "model/media/player_track.h"
 #include "player/mpv_player.h"
 #include "widget/media/media_info_player_snapshot.h"
 

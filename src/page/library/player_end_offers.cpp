@@ -4,7 +4,7 @@
 #include "core/api_error_messages.h"
 #include "core/app_state.h"
 #include "generated/s.h"
-#include "model/library_entry.h"
+#include "model/library/library_entry.h"
 #include "page/library/library_aporte_player_controller.h"
 #include "page/library/player_controls_state.h"
 #include "player/mpv_player.h"

@@ -1,8 +1,8 @@
 #include "page/users/media_nas_settings_controller.h"
 
 #include "api/api_result.h"
+#include "api/media/reelmonde_server_registry.h"
 #include "api/reelmonde_api.h"
-#include "api/reelmonde_server_registry.h"
 #include "generated/s.h"
 
 #include <QPointer>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/toggle_result.h"
-#include "model/user_list.h"
+#include "model/library/toggle_result.h"
+#include "model/library/user_list.h"
 #include "widget/entry/library_entry_sheet_panel.h"
 
 #include <QObject>

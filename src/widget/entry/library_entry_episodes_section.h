@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/library_tv_season.h"
+#include "model/library/library_tv_season.h"
 #include "widget/kit/ui_kit.h"
 
 #include <QObject>

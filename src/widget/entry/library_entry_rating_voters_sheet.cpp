@@ -5,7 +5,7 @@
 #include "core/date_helpers.h"
 #include "core/json_read.h"
 #include "generated/s.h"
-#include "model/rating_score_bucket.h"
+#include "model/library/rating_score_bucket.h"
 
 #include <QJsonArray>
 #include <QPointer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/entry_watch.h"
+#include "model/library/entry_watch.h"
 #include "widget/entry/library_entry_sheet_panel.h"
 
 #include <QDate>

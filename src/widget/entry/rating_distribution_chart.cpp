@@ -1,6 +1,6 @@
 #include "widget/entry/rating_distribution_chart.h"
 
-#include "model/rating_score_bucket.h"
+#include "model/library/rating_score_bucket.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/player_track.h"
+#include "model/media/player_track.h"
 
 #include <optional>
 

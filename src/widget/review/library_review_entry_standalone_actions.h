@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/library_review_entry.h"
+#include "model/review/library_review_entry.h"
 
 #include <QObject>
 #include <QPointer>

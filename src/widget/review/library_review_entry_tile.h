@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/library_review_entry.h"
+#include "model/review/library_review_entry.h"
 #include "widget/review/library_review_vote_host.h"
 
 #include <QObject>

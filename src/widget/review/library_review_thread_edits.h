@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/library_review_entry.h"
-#include "model/library_review_group.h"
+#include "model/review/library_review_entry.h"
+#include "model/review/library_review_group.h"
 
 #include <QList>
 #include <QSet>

@@ -1,7 +1,7 @@
 #include "widget/review/library_reviews_section.h"
 
 #include "generated/s.h"
-#include "model/library_review_entry.h"
+#include "model/review/library_review_entry.h"
 #include "utils/library_review_entry_actions.h"
 
 #include <QString>

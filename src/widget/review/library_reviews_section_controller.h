@@ -1,8 +1,8 @@
 #pragma once
 
-#include "model/library_review_entry.h"
-#include "model/library_review_group.h"
-#include "model/library_reviews_me_state.h"
+#include "model/review/library_review_entry.h"
+#include "model/review/library_review_group.h"
+#include "model/review/library_reviews_me_state.h"
 #include "widget/review/library_review_vote_host.h"
 
 #include <QHash>

@@ -2,7 +2,7 @@
 
 #include "core/rank_localization.h"
 #include "generated/s.h"
-#include "model/library_entry.h"
+#include "model/library/library_entry.h"
 #include "utils/country_texts.h"
 
 #include <algorithm>

@@ -3,8 +3,8 @@
 #include "core/api_error_messages.h"
 #include "core/app_state.h"
 #include "doubles/site_double.h"
-#include "model/library_entry.h"
-#include "model/library_review_group.h"
+#include "model/library/library_entry.h"
+#include "model/review/library_review_group.h"
 
 #include <QCoroTask>
 #include <QNetworkAccessManager>

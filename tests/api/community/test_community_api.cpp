@@ -10,12 +10,12 @@
 #include "api/reelmonde_tickets_api.h"
 #include "api/reelmonde_watch_stats_api.h"
 #include "core/user_preferences.h"
-#include "model/leaderboard_response.h"
-#include "model/library_entry.h"
-#include "model/mycred_ticket_log_entry.h"
-#include "model/roulette_wheel_segment.h"
-#include "model/user_profile_watch_item.h"
-#include "model/user_profile_watch_stats.h"
+#include "model/library/library_entry.h"
+#include "model/profile/user_profile_watch_item.h"
+#include "model/profile/user_profile_watch_stats.h"
+#include "model/social/leaderboard_response.h"
+#include "model/ticket/mycred_ticket_log_entry.h"
+#include "model/ticket/roulette_wheel_segment.h"
 
 #include <QTest>
 

@@ -8,7 +8,7 @@
 #include "core/json_writer.h"
 #include "doubles/sample_site.h"
 #include "doubles/sample_site_community.h"
-#include "model/mycred_ticket_log_entry.h"
+#include "model/ticket/mycred_ticket_log_entry.h"
 
 #include <QJsonDocument>
 #include <QNetworkAccessManager>

@@ -1,13 +1,13 @@
 #include "core/json_read.h"
-#include "model/follow_stats.h"
-#include "model/leaderboard_metric.h"
-#include "model/mycred_ticket_log_entry.h"
-#include "model/reelmonde_badge_progress.h"
-#include "model/reelmonde_ticket_pack.h"
-#include "model/roulette_wheel_segment.h"
-#include "model/user_profile_rating_item.h"
-#include "model/user_profile_review_item.h"
-#include "model/user_profile_watch_stats.h"
+#include "model/profile/user_profile_rating_item.h"
+#include "model/profile/user_profile_review_item.h"
+#include "model/profile/user_profile_watch_stats.h"
+#include "model/social/follow_stats.h"
+#include "model/social/leaderboard_metric.h"
+#include "model/ticket/mycred_ticket_log_entry.h"
+#include "model/ticket/reelmonde_badge_progress.h"
+#include "model/ticket/reelmonde_ticket_pack.h"
+#include "model/ticket/roulette_wheel_segment.h"
 
 #include <QDate>
 

@@ -3,7 +3,7 @@
 #include "core/app_state.h"
 #include "doubles/site_double.h"
 #include "generated/s.h"
-#include "model/library_entry.h"
+#include "model/library/library_entry.h"
 #include "page/library/library_entry_navigator_controller.h"
 
 #include <QJsonArray>

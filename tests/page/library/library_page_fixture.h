@@ -1,6 +1,6 @@
 #pragma once
 
-#include "api/reelmonde_server_registry.h"
+#include "api/media/reelmonde_server_registry.h"
 #include "core/app_state.h"
 #include "core/json_writer.h"
 #include "core/user_preferences.h"

@@ -6,7 +6,7 @@
 #include "doubles/site_double.h"
 #include "doubles/test_output.h"
 #include "entry_page_window.h"
-#include "model/library_entry.h"
+#include "model/library/library_entry.h"
 #include "page/library/library_entry_navigator_controller.h"
 #include "shell/app_navigation.h"
 #include "shell/app_router.h"

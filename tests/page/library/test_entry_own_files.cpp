@@ -1,6 +1,6 @@
 #include "entry_page_fixture.h"
 
-#include "api/reelmonde_server_registry.h"
+#include "api/media/reelmonde_server_registry.h"
 #include "core/app_state.h"
 #include "doubles/fail_on_warnings.h"
 #include "generated/s.h"

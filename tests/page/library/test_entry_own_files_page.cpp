@@ -1,5 +1,5 @@
 #include "api/api_client.h"
-#include "api/reelmonde_server_registry.h"
+#include "api/media/reelmonde_server_registry.h"
 #include "doubles/fail_on_warnings.h"
 #include "doubles/kit_window.h"
 #include "doubles/recording_url_opener.h"
@@ -7,7 +7,7 @@
 #include "doubles/task_wait.h"
 #include "doubles/test_output.h"
 #include "generated/s.h"
-#include "model/library_entry.h"
+#include "model/library/library_entry.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -7,7 +7,7 @@
 #include "doubles/sample_site_world.h"
 #include "doubles/task_wait.h"
 #include "generated/s.h"
-#include "model/library_entry.h"
+#include "model/library/library_entry.h"
 #include "page/library/entry_data_cache.h"
 #include "page/library/library_entry_redeemer.h"
 #include "widget/kit/snack_bar_queue.h"

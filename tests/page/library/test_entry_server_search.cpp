@@ -3,7 +3,7 @@
 #include "core/reelmonde_server_stream_url.h"
 #include "doubles/fail_on_warnings.h"
 #include "generated/s.h"
-#include "model/library_entry.h"
+#include "model/library/library_entry.h"
 #include "page/library/entry_data_cache.h"
 #include "page/library/entry_pager.h"
 #include "page/library/library_entry_media_texts.h"

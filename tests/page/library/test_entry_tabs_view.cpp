@@ -6,7 +6,7 @@
 #include "doubles/site_double.h"
 #include "doubles/test_output.h"
 #include "entry_page_window.h"
-#include "model/library_entry.h"
+#include "model/library/library_entry.h"
 #include "page/library/library_entry_gallery_keys.h"
 #include "page/library/library_entry_images_model.h"
 #include "page/library/library_entry_navigator_controller.h"

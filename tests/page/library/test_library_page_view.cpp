@@ -1,7 +1,7 @@
 #include "doubles/test_output.h"
 #include "library_page_window.h"
 
-#include "api/reelmonde_server_registry.h"
+#include "api/media/reelmonde_server_registry.h"
 #include "core/user_preferences.h"
 #include "doubles/cast_behind_page.h"
 #include "doubles/fail_on_warnings.h"

@@ -2,7 +2,7 @@
 #include "doubles/kit_shell.h"
 #include "doubles/site_double.h"
 #include "doubles/test_output.h"
-#include "model/library_entry.h"
+#include "model/library/library_entry.h"
 #include "widget/kit/widget_setup.h"
 
 #include <QBuffer>

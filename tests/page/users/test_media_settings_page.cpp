@@ -1,5 +1,5 @@
 #include "api/api_client.h"
-#include "api/reelmonde_server_registry.h"
+#include "api/media/reelmonde_server_registry.h"
 #include "doubles/fail_on_warnings.h"
 #include "doubles/sample_media_servers.h"
 #include "doubles/sample_site.h"

@@ -1,8 +1,0 @@
-#include "model/toggle_result.h"
-
-#include "model/optional_value.h"
-
-QVariant ToggleResult::errorMessageValue() const
-{
-    return optionalToVariant(errorMessage);
-}
