@@ -39,7 +39,7 @@ int main(int argc, char **argv)
         const QVariantMap result {{u"posts"_s, posts},
                                   {u"pagination"_s, readObject(body, u"pagination").toVariantMap()}};
         // The page: its model takes the cards; the tiles read every row.
-        model.replace(LibraryEntryListModel::entriesOf(result.value(u"posts"_s).toList()));
+        model.replace(LibraryEntry::listOf(result.value(u"posts"_s).toList()));
         for (int row = 0; row < model.rowCount(); ++row)
             sink += model.index(row).data(LibraryEntryListModel::EntryRole).value<LibraryEntry>().id;
     };

@@ -115,3 +115,14 @@ QVariant LibraryEntry::aporteRankValue() const
 {
     return optionalToVariant(aporteRank);
 }
+
+QList<LibraryEntry> LibraryEntry::listOf(const QVariantList &values)
+{
+    QList<LibraryEntry> entries;
+    entries.reserve(values.size());
+    for (const QVariant &value : values) {
+        if (value.canConvert<LibraryEntry>())
+            entries.append(value.value<LibraryEntry>());
+    }
+    return entries;
+}

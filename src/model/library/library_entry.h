@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QJsonObject>
+#include <QList>
 #include <QMetaType>
 #include <QString>
 #include <QStringList>
@@ -45,6 +46,8 @@ public:
 
     /// Throws JsonTypeError when a value has the wrong kind (a numeric "year" included).
     static LibraryEntry fromJson(const QJsonObject &json);
+    /// The cards among a list of values, such as an answer's "posts" (other items dropped).
+    static QList<LibraryEntry> listOf(const QVariantList &values);
 
     QVariant ratingAverageValue() const;
     QVariant aporteQualityValue() const;

@@ -2,7 +2,7 @@
 
 #include "api/reelmonde_api.h"
 #include "core/api_error_messages.h"
-#include "page/library/library_entry_list_model.h"
+#include "model/library/library_entry.h"
 
 #include <QTimer>
 
@@ -245,7 +245,7 @@ void EntryPager::applyBlock(int targetPage, int indexHint, bool refresh, const Q
         Q_EMIT changed();
         return;
     }
-    const QList<LibraryEntry> block = LibraryEntryListModel::entriesOf(result.value(u"posts"_s).toList());
+    const QList<LibraryEntry> block = LibraryEntry::listOf(result.value(u"posts"_s).toList());
     const QVariant totalPages = result.value(u"pagination"_s).toMap().value(u"total_pages"_s);
     if (totalPages.typeId() == QMetaType::Int || totalPages.typeId() == QMetaType::LongLong
         || totalPages.typeId() == QMetaType::Double) {

@@ -33,17 +33,6 @@ QHash<int, QByteArray> LibraryEntryListModel::roleNames() const
     return {{EntryRole, "entry"}, {EntryIdRole, "entryId"}, {TitleRole, "title"}};
 }
 
-QList<LibraryEntry> LibraryEntryListModel::entriesOf(const QVariantList &posts)
-{
-    QList<LibraryEntry> entries;
-    entries.reserve(posts.size());
-    for (const QVariant &post : posts) {
-        if (post.canConvert<LibraryEntry>())
-            entries.append(post.value<LibraryEntry>());
-    }
-    return entries;
-}
-
 void LibraryEntryListModel::replace(QList<LibraryEntry> entries)
 {
     if (_entries.isEmpty() && entries.isEmpty())

@@ -28,8 +28,6 @@ public:
     int count() const { return int(_entries.size()); }
     const QList<LibraryEntry> &entries() const { return _entries; }
 
-    /// The cards among an answer's "posts" (other items dropped).
-    static QList<LibraryEntry> entriesOf(const QVariantList &posts);
     /// The cards of a new first page in place of every loaded one.
     void replace(QList<LibraryEntry> entries);
     /// The cards of a further page after the loaded ones.

@@ -206,7 +206,7 @@ void LibraryPageController::applyFirstPage(const QVariantMap &result)
         setErrorMessage(message.isEmpty() ? S::current()->libraryErrorLoad() : message);
         return;
     }
-    QList<LibraryEntry> posts = LibraryEntryListModel::entriesOf(result.value(u"posts"_s).toList());
+    QList<LibraryEntry> posts = LibraryEntry::listOf(result.value(u"posts"_s).toList());
     const QVariantMap pagination = result.value(u"pagination"_s).toMap();
     const int total = wholeNumber(pagination, u"total"_s).value_or(int(posts.size()));
     setPaging(wholeNumber(pagination, u"page"_s).value_or(1), wholeNumber(pagination, u"total_pages"_s).value_or(1),
@@ -251,7 +251,7 @@ void LibraryPageController::applyFurtherPage(const QVariantMap &result, int requ
     setPaging(wholeNumber(pagination, u"page"_s).value_or(requestedPage),
               wholeNumber(pagination, u"total_pages"_s).value_or(_totalPages),
               wholeNumber(pagination, u"total"_s).value_or(_totalResults));
-    _entries.append(LibraryEntryListModel::entriesOf(result.value(u"posts"_s).toList()));
+    _entries.append(LibraryEntry::listOf(result.value(u"posts"_s).toList()));
     setLoadingMore(false);
     Q_EMIT fillCheckRequested();
 }
