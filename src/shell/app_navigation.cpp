@@ -59,7 +59,7 @@ QCoro::Task<QVariant> AppNavigation::pushPlayerPage(QVariantMap properties)
     if (!_router)
         co_return QVariant();
     QCoro::Task<QVariant> page
-        = _router->pushPage(pageSource(u"Pages/Library/LibraryAportePlayerPage.qml"_s), properties);
+        = _router->pushPage(pageSource(u"Pages/Player/LibraryAportePlayerPage.qml"_s), properties);
     co_return co_await std::move(page);
 }
 
@@ -68,7 +68,7 @@ QCoro::Task<QVariant> AppNavigation::replaceWithPlayerPage(QVariantMap propertie
     if (!_router)
         co_return QVariant();
     QCoro::Task<QVariant> page
-        = _router->replaceTopPage(pageSource(u"Pages/Library/LibraryAportePlayerPage.qml"_s), properties);
+        = _router->replaceTopPage(pageSource(u"Pages/Player/LibraryAportePlayerPage.qml"_s), properties);
     co_return co_await std::move(page);
 }
 
@@ -153,7 +153,7 @@ void AppNavigation::openAccountProfile(bool editing, const QJSValue &onClosed)
 void AppNavigation::openLibraryResult(const QVariantMap &properties)
 {
     if (_router && properties.contains(u"entry"_s))
-        _router->pushPage(pageSource(u"Pages/Library/LibraryEntryNavigatorPage.qml"_s), properties);
+        _router->pushPage(pageSource(u"Pages/Entry/LibraryEntryNavigatorPage.qml"_s), properties);
 }
 
 void AppNavigation::openContactPage()

@@ -95,7 +95,7 @@ AppRouter *createAppRouter(SessionGate *gate, QObject *parent)
          }},
         {RoutePattern(u"/library/:id"_s),
          [](const RouteState &state) {
-             return RoutePage {pageSource(u"Pages/Library/LibraryEntryNavigatorPage.qml"_s),
+             return RoutePage {pageSource(u"Pages/Entry/LibraryEntryNavigatorPage.qml"_s),
                                AppNavigation::libraryEntryPageFromRoute(state)};
          }},
         {RoutePattern(u"/account-profile"_s),

@@ -54,7 +54,7 @@ private:
     }
     static QString pushPlayer(ClientProcess &client, const QJsonObject &properties)
     {
-        const QString page = u"Pages/Library/LibraryAportePlayerPage.qml"_s;
+        const QString page = u"Pages/Player/LibraryAportePlayerPage.qml"_s;
         return client.command(u"push "_s + page + u' '
                               + QString::fromUtf8(QJsonDocument(properties).toJson(QJsonDocument::Compact)));
     }
@@ -81,7 +81,7 @@ private Q_SLOTS:
             + formQuery({{u"path"_s, film.path}, {u"token"_s, u"e2e-token"_s}});
         const QJsonObject properties {
             {u"mediaUrl"_s, url}, {u"entryId"_s, int(film.entryId)}, {u"title"_s, film.title}};
-        const QString page = u"Pages/Library/LibraryAportePlayerPage.qml"_s;
+        const QString page = u"Pages/Player/LibraryAportePlayerPage.qml"_s;
         QCOMPARE(client.command(u"push "_s + page + u' '
                                 + QString::fromUtf8(QJsonDocument(properties).toJson(QJsonDocument::Compact))),
                  u"value push "_s + page);
@@ -123,7 +123,7 @@ private Q_SLOTS:
         _e2e->world().mediaServers.home.acceptToken(u"e2e-token"_s);
         const QString url = _e2e->world().mediaServers.home.url(MediaServerDouble::Address::Lan) + u"/api/v1/stream?"_s
             + formQuery({{u"path"_s, film.path}, {u"token"_s, u"e2e-token"_s}});
-        const QString page = u"Pages/Library/LibraryAportePlayerPage.qml"_s;
+        const QString page = u"Pages/Player/LibraryAportePlayerPage.qml"_s;
         QCOMPARE(pushPlayer(client, {{u"mediaUrl"_s, url}, {u"title"_s, film.title}}), u"value push "_s + page);
         QVERIFY(waitForValue(client, u"libraryAportePlayerPage"_s, u"playing"_s, u"true"_s));
 
@@ -177,7 +177,7 @@ private Q_SLOTS:
                                     {u"entryId"_s, entryId},
                                     {u"displayLabel"_s, u"Twin Peaks"_s},
                                     {u"priceLabel"_s, QString::number(SampleSiteAporte::onlinePrice)}};
-        const QString page = u"Pages/Library/LibraryAportePlayerPage.qml"_s;
+        const QString page = u"Pages/Player/LibraryAportePlayerPage.qml"_s;
         QCOMPARE(pushPlayer(client,
                             {{u"mediaUrl"_s, url},
                              {u"entryId"_s, entryId},

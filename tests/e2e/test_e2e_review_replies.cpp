@@ -76,9 +76,9 @@ private Q_SLOTS:
         QVERIFY(client.signIn(u"moviegoer"_s, SampleSite::samplePassword.toString()));
 
         // Opened on the last reply: its reply page is fetched, its root's composer opens, it is highlighted.
-        const QString push = u"push Pages/Library/LibraryEntryNavigatorPage.qml {\"entryId\":102,"
+        const QString push = u"push Pages/Entry/LibraryEntryNavigatorPage.qml {\"entryId\":102,"
                              "\"scrollToReviewId\":9012}"_s;
-        QCOMPARE(client.command(push), u"value push Pages/Library/LibraryEntryNavigatorPage.qml"_s);
+        QCOMPARE(client.command(push), u"value push Pages/Entry/LibraryEntryNavigatorPage.qml"_s);
         QVERIFY(client.waitForControl(u"reviewTile_9012"_s));
         QTRY_COMPARE_WITH_TIMEOUT(read(client, u"reviewTile_9012"_s, u"highlighted"_s), u"true"_s, 10000);
         const QString composer = u"replyComposer_%1"_s.arg(_rootId);

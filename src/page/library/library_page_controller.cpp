@@ -8,8 +8,8 @@
 #include "core/user_preferences.h"
 #include "generated/s.h"
 #include "page/library/library_grid_metrics.h"
-#include "page/library/library_logging.h"
 #include "utils/user_list_labels.h"
+#include "widget/kit/library_logging.h"
 #include "widget/kit/ui_kit.h"
 
 #include <QLoggingCategory>

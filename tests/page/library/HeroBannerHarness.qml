@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Reelmonde.Widgets
-import Reelmonde.Pages.Library
+import Reelmonde.Pages.Entry
 
 // A window holding one hero banner, as an entry sheet places it, with probes for its slots and handlers.
 ApplicationWindow {

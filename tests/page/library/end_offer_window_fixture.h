@@ -1,7 +1,7 @@
 #pragma once
 
-#include "page/library/library_aporte_player_controller.h"
-#include "page/library/player_end_offers.h"
+#include "page/player/library_aporte_player_controller.h"
+#include "page/player/player_end_offers.h"
 #include "player_window_fixture.h"
 
 using namespace Qt::StringLiterals;

@@ -4,7 +4,7 @@
 #include "doubles/site_double.h"
 #include "generated/s.h"
 #include "model/library/library_entry.h"
-#include "page/library/library_entry_navigator_controller.h"
+#include "page/entry/library_entry_navigator_controller.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "doubles/kit_window.h"
-#include "page/library/library_entry_navigator_controller.h"
+#include "page/entry/library_entry_navigator_controller.h"
 #include "widget/kit/sheet_request.h"
 #include "widget/kit/ui_kit.h"
 
@@ -32,7 +32,7 @@ public:
 import QtQuick
 import QtQuick.Controls
 import Reelmonde.Widgets
-import Reelmonde.Pages.Library
+import Reelmonde.Pages.Entry
 ApplicationWindow {
     visible: true
     width: windowWidth

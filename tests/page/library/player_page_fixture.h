@@ -4,7 +4,7 @@
 #include "core/app_state.h"
 #include "doubles/site_double.h"
 #include "generated/s.h"
-#include "page/library/library_aporte_player_controller.h"
+#include "page/player/library_aporte_player_controller.h"
 #include "player/screen_awake.h"
 #include "widget/kit/ui_kit.h"
 

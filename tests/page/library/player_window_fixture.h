@@ -1,8 +1,8 @@
 #pragma once
 
 #include "../users/users_page_fixture.h"
-#include "page/library/library_aporte_player_controller.h"
-#include "page/library/player_controls_state.h"
+#include "page/player/library_aporte_player_controller.h"
+#include "page/player/player_controls_state.h"
 #include "player/mpv_video_item.h"
 #include "player_page_fixture.h"
 
@@ -44,7 +44,7 @@ struct PlayerWindowPage
     {
         QVariantMap all {{u"title"_s, u"Sample (2024)"_s}};
         all.insert(properties);
-        window.shell.router->pushPage(pageSource(u"Pages/Library/LibraryAportePlayerPage.qml"_s), all);
+        window.shell.router->pushPage(pageSource(u"Pages/Player/LibraryAportePlayerPage.qml"_s), all);
         QVERIFY(window.settled());
         QCOMPARE(window.topPage()->objectName(), u"libraryAportePlayerPage"_s);
     }

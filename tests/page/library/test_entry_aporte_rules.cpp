@@ -1,10 +1,10 @@
 #include "entry_page_fixture.h"
 
 #include "doubles/fail_on_warnings.h"
-#include "page/library/library_entry_aporte_card_model.h"
-#include "page/library/library_entry_aporte_files.h"
-#include "page/library/library_entry_aporte_row.h"
-#include "page/library/library_entry_sheet_model.h"
+#include "page/entry/library_entry_aporte_card_model.h"
+#include "page/entry/library_entry_aporte_files.h"
+#include "page/entry/library_entry_aporte_row.h"
+#include "page/entry/library_entry_sheet_model.h"
 #include "utils/series_episode_playlist_builder.h"
 
 #include <QJsonDocument>

@@ -7,7 +7,7 @@
 #include "doubles/test_output.h"
 #include "entry_page_window.h"
 #include "model/library/library_entry.h"
-#include "page/library/library_entry_navigator_controller.h"
+#include "page/entry/library_entry_navigator_controller.h"
 #include "shell/app_navigation.h"
 #include "shell/app_router.h"
 #include "shell/app_router_factory.h"
@@ -31,7 +31,7 @@
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(Reelmonde_WidgetsPlugin)
-Q_IMPORT_QML_PLUGIN(Reelmonde_Pages_LibraryPlugin)
+Q_IMPORT_QML_PLUGIN(Reelmonde_Pages_EntryPlugin)
 
 using namespace Qt::StringLiterals;
 

@@ -2,7 +2,7 @@
 
 #include "core/api_error_messages.h"
 #include "doubles/fail_on_warnings.h"
-#include "page/library/library_entry_stats_row_model.h"
+#include "page/entry/library_entry_stats_row_model.h"
 #include "widget/kit/ui_kit.h"
 
 #include <QSignalSpy>

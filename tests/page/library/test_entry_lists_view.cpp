@@ -4,7 +4,7 @@
 #include "doubles/site_double.h"
 #include "doubles/test_output.h"
 #include "entry_page_window.h"
-#include "page/library/library_entry_navigator_controller.h"
+#include "page/entry/library_entry_navigator_controller.h"
 #include "shell/app_navigation.h"
 #include "shell/app_router.h"
 #include "widget/kit/sheet_request.h"
@@ -24,7 +24,7 @@
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(Reelmonde_WidgetsPlugin)
-Q_IMPORT_QML_PLUGIN(Reelmonde_Pages_LibraryPlugin)
+Q_IMPORT_QML_PLUGIN(Reelmonde_Pages_EntryPlugin)
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;

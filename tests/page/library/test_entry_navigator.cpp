@@ -2,8 +2,8 @@
 
 #include "core/api_error_messages.h"
 #include "doubles/fail_on_warnings.h"
-#include "page/library/library_entry_hero_banner_model.h"
-#include "page/library/library_logging.h"
+#include "page/entry/library_entry_hero_banner_model.h"
+#include "widget/kit/library_logging.h"
 #include "widget/kit/share_link_sheet_request.h"
 #include "widget/kit/ui_kit.h"
 

@@ -4,11 +4,11 @@
 #include "core/app_state.h"
 #include "doubles/fail_on_warnings.h"
 #include "generated/s.h"
-#include "page/library/library_entry_file_action.h"
-#include "page/library/library_entry_file_names.h"
-#include "page/library/library_entry_own_files_grouping.h"
-#include "page/library/library_entry_own_files_model.h"
-#include "page/library/library_entry_sheet_model.h"
+#include "page/entry/library_entry_file_action.h"
+#include "page/entry/library_entry_file_names.h"
+#include "page/entry/library_entry_own_files_grouping.h"
+#include "page/entry/library_entry_own_files_model.h"
+#include "page/entry/library_entry_sheet_model.h"
 #include "widget/kit/ui_kit.h"
 
 #include <QtTest>

@@ -18,7 +18,7 @@
 #include <QtTest>
 
 Q_IMPORT_QML_PLUGIN(Reelmonde_WidgetsPlugin)
-Q_IMPORT_QML_PLUGIN(Reelmonde_Pages_LibraryPlugin)
+Q_IMPORT_QML_PLUGIN(Reelmonde_Pages_EntryPlugin)
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -71,7 +71,7 @@ class TestEntryOwnFilesPage : public QObject
 import QtQuick
 import QtQuick.Controls
 import Reelmonde.Widgets
-import Reelmonde.Pages.Library
+import Reelmonde.Pages.Entry
 
 ApplicationWindow {
     visible: true

@@ -4,7 +4,7 @@
 #include "doubles/test_output.h"
 #include "generated/s.h"
 #include "model/library/library_entry.h"
-#include "page/library/library_entry_own_files_model.h"
+#include "page/entry/library_entry_own_files_model.h"
 #include "widget/kit/sheet_request.h"
 #include "widget/kit/ui_kit.h"
 
@@ -14,7 +14,7 @@
 #include <QtTest>
 
 Q_IMPORT_QML_PLUGIN(Reelmonde_WidgetsPlugin)
-Q_IMPORT_QML_PLUGIN(Reelmonde_Pages_LibraryPlugin)
+Q_IMPORT_QML_PLUGIN(Reelmonde_Pages_EntryPlugin)
 
 using namespace Qt::StringLiterals;
 
@@ -69,7 +69,7 @@ class TestEntryOwnFilesView : public QObject
 import QtQuick
 import QtQuick.Controls
 import Reelmonde.Widgets
-import Reelmonde.Pages.Library
+import Reelmonde.Pages.Entry
 
 ApplicationWindow {
     visible: true

@@ -6,7 +6,7 @@
 #include "doubles/test_output.h"
 #include "entry_page_window.h"
 #include "model/library/library_entry.h"
-#include "page/library/library_entry_navigator_controller.h"
+#include "page/entry/library_entry_navigator_controller.h"
 #include "shell/app_navigation.h"
 #include "shell/app_router.h"
 #include "widget/kit/share_link_sheet_request.h"
@@ -27,7 +27,7 @@
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(Reelmonde_WidgetsPlugin)
-Q_IMPORT_QML_PLUGIN(Reelmonde_Pages_LibraryPlugin)
+Q_IMPORT_QML_PLUGIN(Reelmonde_Pages_EntryPlugin)
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -423,7 +423,7 @@ private Q_SLOTS:
         QVERIFY(open(u"entryId: 0"_s));
         QQmlComponent rows(_w.engine.get());
         rows.setData(
-            QByteArrayLiteral("import QtQuick\nimport Reelmonde.Pages.Library\nColumn {\n"
+            QByteArrayLiteral("import QtQuick\nimport Reelmonde.Pages.Entry\nColumn {\n"
                               "LibraryEntryDetailRow { objectName: \"blank\"; label: \"Tagline\"; value: \"  \" }\n"
                               "LibraryEntryDetailRow { objectName: \"filled\"; label: \"A<b>\"; value: \"x & y\" }\n}"),
             QUrl());

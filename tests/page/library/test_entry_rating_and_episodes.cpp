@@ -7,7 +7,7 @@
 #include "doubles/site_double.h"
 #include "doubles/task_wait.h"
 #include "doubles/test_output.h"
-#include "page/library/library_entry_navigator_controller.h"
+#include "page/entry/library_entry_navigator_controller.h"
 #include "shell/app_navigation.h"
 #include "shell/app_router.h"
 #include "widget/kit/ui_kit.h"
@@ -29,7 +29,7 @@
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(Reelmonde_WidgetsPlugin)
-Q_IMPORT_QML_PLUGIN(Reelmonde_Pages_LibraryPlugin)
+Q_IMPORT_QML_PLUGIN(Reelmonde_Pages_EntryPlugin)
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -65,7 +65,7 @@ class TestEntryRatingAndEpisodes : public QObject
 import QtQuick
 import QtQuick.Controls
 import Reelmonde.Widgets
-import Reelmonde.Pages.Library
+import Reelmonde.Pages.Entry
 ApplicationWindow {
     visible: true
     width: windowWidth

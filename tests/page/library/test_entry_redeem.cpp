@@ -8,8 +8,8 @@
 #include "doubles/task_wait.h"
 #include "generated/s.h"
 #include "model/library/library_entry.h"
-#include "page/library/entry_data_cache.h"
-#include "page/library/library_entry_redeemer.h"
+#include "page/entry/entry_data_cache.h"
+#include "page/entry/library_entry_redeemer.h"
 #include "widget/kit/snack_bar_queue.h"
 #include "widget/kit/ui_kit.h"
 

@@ -4,11 +4,11 @@
 #include "doubles/fail_on_warnings.h"
 #include "generated/s.h"
 #include "model/library/library_entry.h"
-#include "page/library/entry_data_cache.h"
-#include "page/library/entry_pager.h"
-#include "page/library/library_entry_media_texts.h"
-#include "page/library/library_entry_navigator_controller.h"
-#include "page/library/library_entry_server_search.h"
+#include "page/entry/entry_data_cache.h"
+#include "page/entry/entry_pager.h"
+#include "page/entry/library_entry_media_texts.h"
+#include "page/entry/library_entry_navigator_controller.h"
+#include "page/entry/library_entry_server_search.h"
 
 #include <QJsonArray>
 #include <QSignalSpy>

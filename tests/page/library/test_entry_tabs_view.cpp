@@ -7,10 +7,10 @@
 #include "doubles/test_output.h"
 #include "entry_page_window.h"
 #include "model/library/library_entry.h"
-#include "page/library/library_entry_gallery_keys.h"
-#include "page/library/library_entry_images_model.h"
-#include "page/library/library_entry_navigator_controller.h"
-#include "page/library/library_entry_people_model.h"
+#include "page/entry/library_entry_gallery_keys.h"
+#include "page/entry/library_entry_images_model.h"
+#include "page/entry/library_entry_navigator_controller.h"
+#include "page/entry/library_entry_people_model.h"
 #include "shell/app_navigation.h"
 #include "shell/app_router.h"
 #include "shell/app_router_factory.h"
@@ -33,7 +33,7 @@
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(Reelmonde_WidgetsPlugin)
-Q_IMPORT_QML_PLUGIN(Reelmonde_Pages_LibraryPlugin)
+Q_IMPORT_QML_PLUGIN(Reelmonde_Pages_EntryPlugin)
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;

@@ -1,9 +1,9 @@
 #include "library_page_fixture.h"
 
 #include "doubles/fail_on_warnings.h"
-#include "page/library/library_browse_links.h"
-#include "page/library/library_entry_metadata_rows.h"
-#include "page/library/library_entry_neighbours_model.h"
+#include "page/entry/library_browse_links.h"
+#include "page/entry/library_entry_metadata_rows.h"
+#include "page/entry/library_entry_neighbours_model.h"
 #include "shell/app_navigation.h"
 #include "shell/app_router.h"
 #include "shell/app_router_factory.h"

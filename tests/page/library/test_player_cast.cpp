@@ -5,9 +5,9 @@
 #include "doubles/cast/ssdp_responder_double.h"
 #include "doubles/fail_on_warnings.h"
 #include "doubles/fake_cast_engine.h"
-#include "page/library/cast_sheet_body_state.h"
-#include "page/library/library_aporte_player_controller.h"
-#include "page/library/player_cast_mode.h"
+#include "page/player/cast_sheet_body_state.h"
+#include "page/player/library_aporte_player_controller.h"
+#include "page/player/player_cast_mode.h"
 #include "player_window_fixture.h"
 
 #include <QQuickStyle>

@@ -1,6 +1,6 @@
 #include "doubles/fail_on_warnings.h"
-#include "page/library/player_controls_state.h"
-#include "page/library/player_end_offers.h"
+#include "page/player/player_controls_state.h"
+#include "page/player/player_end_offers.h"
 #include "player_page_fixture.h"
 
 #include <QJsonDocument>
