@@ -1,4 +1,4 @@
-#include "api/media_server_fixture.h"
+#include "api/media/media_server_fixture.h"
 #include "core/local_media_cache_store.h"
 #include "core/reelmonde_server_stream_url.h"
 #include "doubles/fail_on_warnings.h"

@@ -1,4 +1,4 @@
-#include "library_page_fixture.h"
+#include "page/library/library_page_fixture.h"
 
 #include "doubles/fail_on_warnings.h"
 #include "page/entry/library_browse_links.h"
