@@ -47,8 +47,8 @@ bool successFlagHolds(const QJsonObject &body, SuccessFlag flag)
 QString siteMessage(const QJsonObject &body)
 {
     for (const QStringView key : {u"message", u"errorMessage"}) {
-        if (const QJsonValue value = body.value(key); value.isString())
-            return value.toString();
+        if (const std::optional<QString> text = textIfText(body, key))
+            return *text;
     }
     return u"Error"_s;
 }

@@ -6,9 +6,11 @@
 #include "core/app_state.h"
 #include "core/json_read.h"
 
+#include <QHttpMultiPart>
 #include <QJsonDocument>
 #include <QNetworkAccessManager>
 #include <QStringDecoder>
+#include <QTimer>
 #include <QUrlQuery>
 
 #include <QCoroNetworkReply>
@@ -31,13 +33,34 @@ QByteArray charsetOf(const QByteArray &contentType)
     return {};
 }
 
-std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> sendReply(QNetworkAccessManager *network,
-                                                                    const QNetworkRequest &request,
-                                                                    const QByteArray &method,
-                                                                    const std::optional<QByteArray> &body)
+QHttpPart formPart(const ApiFormPart &field)
+{
+    QHttpPart part;
+    if (field.fileName) {
+        QString safeName = *field.fileName;
+        safeName.remove(u'"').remove(u'\r').remove(u'\n');
+        part.setHeader(QNetworkRequest::ContentDispositionHeader,
+                       u"form-data; name=\"%1\"; filename=\"%2\""_s.arg(field.name, safeName));
+        part.setHeader(QNetworkRequest::ContentTypeHeader, u"application/octet-stream"_s);
+    } else {
+        part.setHeader(QNetworkRequest::ContentDispositionHeader, u"form-data; name=\"%1\""_s.arg(field.name));
+    }
+    part.setBody(field.body);
+    return part;
+}
+
+std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)>
+sendReply(QNetworkAccessManager *network, const QNetworkRequest &request, const QByteArray &method,
+          const std::optional<QByteArray> &body, const QList<ApiFormPart> &form)
 {
     QNetworkReply *reply = nullptr;
-    if (method == "GET")
+    if (!form.isEmpty()) {
+        auto *multiPart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+        for (const ApiFormPart &field : form)
+            multiPart->append(formPart(field));
+        reply = network->sendCustomRequest(request, method, multiPart);
+        multiPart->setParent(reply);
+    } else if (method == "GET")
         reply = network->get(request);
     else if (method == "DELETE" && !body)
         reply = network->deleteResource(request);
@@ -45,6 +68,37 @@ std::unique_ptr<QNetworkReply, void (*)(QNetworkReply *)> sendReply(QNetworkAcce
         reply = network->sendCustomRequest(request, method, body.value_or(QByteArray()));
     return {reply, [](QNetworkReply *r) { r->deleteLater(); }};
 }
+
+// An upload's two limits: the wait for the answer's head, then the rest of the answer. Either running out
+// aborts the reply. Lives in the frame that awaits the reply.
+class StagedDeadlines
+{
+public:
+    StagedDeadlines(QNetworkReply *reply, std::chrono::milliseconds head, std::chrono::milliseconds body)
+    {
+        _head.setSingleShot(true);
+        _body.setSingleShot(true);
+        QObject::connect(&_head, &QTimer::timeout, reply, &QNetworkReply::abort);
+        QObject::connect(&_body, &QTimer::timeout, reply, &QNetworkReply::abort);
+        QObject::connect(reply, &QNetworkReply::metaDataChanged, &_head, [this, body] {
+            if (_waitingForHead) {
+                _waitingForHead = false;
+                _head.stop();
+                if (body.count() > 0)
+                    _body.start(body);
+            }
+        });
+        if (head.count() > 0)
+            _head.start(head);
+    }
+    StagedDeadlines(const StagedDeadlines &) = delete;
+    StagedDeadlines &operator=(const StagedDeadlines &) = delete;
+
+private:
+    QTimer _head;
+    QTimer _body;
+    bool _waitingForHead = true;
+};
 
 } // namespace
 
@@ -109,6 +163,10 @@ HeaderList ApiClient::headersFor(HeaderSet set, const QString &token)
         return {{"Content-Type", json}, {"Accept", json}};
     case HeaderSet::Authorized:
         return {{"Authorization", bearer}, {"Content-Type", json}, {"Accept", json}};
+    case HeaderSet::Upload:
+        return {{"Authorization", bearer}, {"User-Agent", userAgent().toUtf8()}};
+    case HeaderSet::UploadWithAccept:
+        return {{"Authorization", bearer}, {"User-Agent", userAgent().toUtf8()}, {"Accept", json}};
     }
     return {};
 }
@@ -164,7 +222,8 @@ QCoro::Task<ApiResponse> ApiClient::send(ApiRequest request)
         networkRequest.setTransferTimeout(static_cast<int>(request.timeout.count()));
 
     const QString logUrl = redactedForLog(target);
-    auto reply = sendReply(state.network(), networkRequest, request.method, request.body);
+    auto reply = sendReply(state.network(), networkRequest, request.method, request.body, request.form);
+    const StagedDeadlines deadlines(reply.get(), request.headTimeout, request.bodyTimeout);
     co_await reply.get();
 
     const ApiResponse response = responseOf(reply.get());

@@ -42,9 +42,22 @@ enum class HeaderSet {
     Plain,
     /// Checkout: Authorization, Content-Type and Accept; no User-Agent.
     Authorized,
+    /// A multipart form (an upload): Authorization and User-Agent; the content type is the form's own.
+    Upload,
+    /// Upload, and Accept "application/json".
+    UploadWithAccept,
 };
 
 using HeaderList = QList<std::pair<QByteArray, QByteArray>>;
+
+/// One part of a multipart form body: a text field, or a file when it has a file name.
+struct ApiFormPart
+{
+    QString name;
+    QByteArray body;
+    /// The file's name as sent (quotes and line breaks left out); none for a text field.
+    std::optional<QString> fileName;
+};
 
 /// One request to the community site. The path is appended to the REST base; query pairs are form-encoded
 /// in order and literalQuery (already encoded, e.g. "limit=20&offset=0") is appended after them.
@@ -62,6 +75,12 @@ struct ApiRequest
     HeaderSet headers = HeaderSet::Main;
     /// Transfer time-out (inactivity); zero means none.
     std::chrono::milliseconds timeout {0};
+    /// The parts of a multipart form body; when there are any they are the body, and `body` is unused.
+    QList<ApiFormPart> form;
+    /// An upload's two limits: the whole wait for the answer's head, then for the rest of the answer once the
+    /// head is there; zero means none.
+    std::chrono::milliseconds headTimeout {0};
+    std::chrono::milliseconds bodyTimeout {0};
 };
 
 /// What came back. answered is false when no HTTP status arrived (refused, reset, timed out).

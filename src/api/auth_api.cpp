@@ -8,14 +8,6 @@
 #include "core/json_read.h"
 #include "core/json_writer.h"
 
-#include <QHttpMultiPart>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QPointer>
-#include <QTimer>
-
-#include <QCoroNetworkReply>
-
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -50,57 +42,17 @@ QVariantMap withInfoMessage(const QJsonObject &body)
     return reelmondeApiOk({{u"infoMessage"_s, message.toVariant()}});
 }
 
-QCoro::Task<QVariantMap> sendForm(QString path, std::unique_ptr<QHttpMultiPart> form, bool withAccept)
+// The account's uploads: a multipart form with the member's token, through the request frame with the upload
+// limits.
+QCoro::Task<QVariantMap> sendForm(QString path, QList<ApiFormPart> form, HeaderSet headers)
 {
-    AppState &state = AppState::instance();
-    QNetworkRequest request(ApiClient::url(path));
-    request.setRawHeader("Authorization", "Bearer " + state.authToken().toUtf8());
-    request.setRawHeader("User-Agent", ApiClient::userAgent().toUtf8());
-    if (withAccept)
-        request.setRawHeader("Accept", "application/json");
-    QNetworkReply *reply = state.network()->post(request, form.get());
-    form.release()->setParent(reply);
-
-    // Two limits: until the head arrives, then for the body.
-    QTimer headTimer;
-    QTimer bodyTimer;
-    headTimer.setSingleShot(true);
-    bodyTimer.setSingleShot(true);
-    QObject::connect(&headTimer, &QTimer::timeout, reply, &QNetworkReply::abort);
-    QObject::connect(&bodyTimer, &QTimer::timeout, reply, &QNetworkReply::abort);
-    // The timers live as long as this frame; the connection goes with headTimer, its context.
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, &headTimer,
-                     [&headTimer, &bodyTimer] { // clazy:exclude=lambda-in-connect
-                         if (headTimer.isActive()) {
-                             headTimer.stop();
-                             bodyTimer.start(uploadTimeouts.body);
-                         }
-                     });
-    headTimer.start(uploadTimeouts.head);
-    co_await reply;
-    reply->deleteLater();
-    const ApiResponse response = ApiClient::responseOf(reply);
-    co_return ApiAnswer::shape(response, accountShape, ApiAnswerReader());
-}
-
-QHttpPart textPart(const QString &name, const QString &value)
-{
-    QHttpPart part;
-    part.setHeader(QNetworkRequest::ContentDispositionHeader, u"form-data; name=\"%1\""_s.arg(name));
-    part.setBody(value.toUtf8());
-    return part;
-}
-
-QHttpPart filePart(const QString &name, const QString &fileName, const QByteArray &bytes)
-{
-    QHttpPart part;
-    QString safeName = fileName;
-    safeName.remove(u'"').remove(u'\r').remove(u'\n');
-    part.setHeader(QNetworkRequest::ContentDispositionHeader,
-                   u"form-data; name=\"%1\"; filename=\"%2\""_s.arg(name, safeName));
-    part.setHeader(QNetworkRequest::ContentTypeHeader, u"application/octet-stream"_s);
-    part.setBody(bytes);
-    return part;
+    ApiRequest request {.method = "POST",
+                        .path = std::move(path),
+                        .headers = headers,
+                        .form = std::move(form),
+                        .headTimeout = uploadTimeouts.head,
+                        .bodyTimeout = uploadTimeouts.body};
+    co_return co_await ApiClient::call(std::move(request), accountShape);
 }
 
 } // namespace
@@ -197,10 +149,10 @@ QCoro::Task<QVariantMap> ReelmondeApi::updateUser(UpdateUserArgs args)
 {
     if (!ApiClient::hasToken())
         co_return reelmondeApiMissingTokenFail();
-    auto form = std::make_unique<QHttpMultiPart>(QHttpMultiPart::FormDataType);
+    QList<ApiFormPart> form;
     const auto addText = [&form](const QString &name, const std::optional<QString> &value) {
         if (value)
-            form->append(textPart(name, *value));
+            form.append({.name = name, .body = value->toUtf8()});
     };
     addText(u"user_email"_s, args.email);
     addText(u"user_url"_s, args.websiteUrl);
@@ -217,8 +169,8 @@ QCoro::Task<QVariantMap> ReelmondeApi::updateUser(UpdateUserArgs args)
     if (args.deleteAvatar)
         addText(u"delete_avatar"_s, u"true"_s);
     if (args.avatarBytes && !args.avatarBytes->isEmpty())
-        form->append(filePart(u"avatar"_s, args.avatarFilename, *args.avatarBytes));
-    co_return co_await sendForm(u"/user/update"_s, std::move(form), true);
+        form.append({.name = u"avatar"_s, .body = *args.avatarBytes, .fileName = args.avatarFilename});
+    co_return co_await sendForm(u"/user/update"_s, std::move(form), HeaderSet::UploadWithAccept);
 }
 
 QCoro::Task<QVariantMap> ReelmondeApi::updateUserCover(UpdateUserCoverArgs args)
@@ -227,10 +179,10 @@ QCoro::Task<QVariantMap> ReelmondeApi::updateUserCover(UpdateUserCoverArgs args)
         co_return reelmondeApiMissingTokenFail();
     if (!args.deleteCover && (!args.coverBytes || args.coverBytes->isEmpty()))
         co_return reelmondeApiFail(u"missing_cover"_s, {.errorMessage = QString()});
-    auto form = std::make_unique<QHttpMultiPart>(QHttpMultiPart::FormDataType);
+    QList<ApiFormPart> form;
     if (args.deleteCover)
-        form->append(textPart(u"delete_cover"_s, u"true"_s));
+        form.append({.name = u"delete_cover"_s, .body = "true"});
     else
-        form->append(filePart(u"cover"_s, args.coverFilename, *args.coverBytes));
-    co_return co_await sendForm(u"/user/cover"_s, std::move(form), false);
+        form.append({.name = u"cover"_s, .body = *args.coverBytes, .fileName = args.coverFilename});
+    co_return co_await sendForm(u"/user/cover"_s, std::move(form), HeaderSet::Upload);
 }

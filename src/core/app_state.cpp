@@ -2,6 +2,7 @@
 
 #include "core/user_preferences.h"
 
+#include <QJsonObject>
 #include <QLoggingCategory>
 #include <QNetworkAccessManager>
 
@@ -37,6 +38,12 @@ AppState *AppState::current()
     return currentState;
 }
 
+bool AppState::hasMemberSession()
+{
+    const AppState *state = current();
+    return state && !state->authToken().isEmpty();
+}
+
 AppState &AppState::instance()
 {
     Q_ASSERT_X(currentState, "AppState::instance", "no AppState was created");
@@ -63,6 +70,17 @@ void AppState::updateCurrentUser(const ReelmondeUser &user)
         UserPreferences().setCachedUser(user);
     } catch (const PreferenceStoreError &error) {
         qCWarning(lcState) << "Could not cache the member:" << error.what();
+    }
+}
+
+bool AppState::adoptMemberRecord(const QVariantMap &user)
+{
+    try {
+        updateCurrentUser(ReelmondeUser::fromJson(QJsonObject::fromVariantMap(user)));
+        return true;
+    } catch (const std::exception &error) {
+        qCInfo(lcState) << "The stored member could not be read:" << error.what();
+        return false;
     }
 }
 

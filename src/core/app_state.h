@@ -59,7 +59,14 @@ public:
     /// keeps the cached copy in step, unless this run's sign-in is not kept. A preference store that cannot
     /// be written is logged; the member stays current.
     void updateCurrentUser(const ReelmondeUser &user);
+    /// Adopts the member record of a site answer (its "user" object, as a map) as updateCurrentUser does: the
+    /// one way a page takes the member the site sent back. False, with the member unchanged, when the record
+    /// cannot be read (logged).
+    bool adoptMemberRecord(const QVariantMap &user);
     bool isSignedIn() const { return _currentUser.isSignedIn(); }
+    /// Whether a member is signed in: a state exists and holds the member's token. The one question every
+    /// page and widget asks before a member's request or a member's control.
+    static bool hasMemberSession();
 
     /// Empty when signed out. Never logged.
     const QString &authToken() const { return _authToken; }

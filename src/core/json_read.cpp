@@ -393,6 +393,14 @@ QJsonArray arrayIfArray(const QJsonObject &object, QStringView key)
     return value.isArray() ? value.toArray() : QJsonArray();
 }
 
+std::optional<QString> textIfText(const QJsonObject &object, QStringView key)
+{
+    const QJsonValue value = object.value(key);
+    if (!value.isString())
+        return std::nullopt;
+    return value.toString();
+}
+
 std::optional<int> intIfNumber(const QJsonObject &object, QStringView key)
 {
     return intIfNumber(JsonField(object, key));

@@ -163,6 +163,8 @@ void checkTextKeys(const QJsonObject &object, std::initializer_list<QStringView>
 std::optional<QJsonObject> objectIfObject(const QJsonObject &object, QStringView key);
 /// The list under key when the value is a JSON list, else an empty list.
 QJsonArray arrayIfArray(const QJsonObject &object, QStringView key);
+/// The text under key when the value is a JSON text; any other value gives none.
+std::optional<QString> textIfText(const QJsonObject &object, QStringView key);
 /// The number under key truncated to an integer when it is a number; any other value gives none.
 std::optional<int> intIfNumber(const QJsonObject &object, QStringView key);
 /// The number under key as a real when it is a number; any other value gives none.

@@ -7,7 +7,6 @@
 #include "shell/app_router_factory.h"
 
 #include <QCoreApplication>
-#include <QJsonObject>
 
 using namespace Qt::StringLiterals;
 
@@ -65,7 +64,7 @@ void ReelmondeApp::wireSplash()
 QCoro::Task<> ReelmondeApp::tellSiteLanguage(QString code)
 {
     const AppState &state = AppState::instance();
-    if (state.authToken().isEmpty() || state.currentUser().username.isEmpty())
+    if (!AppState::hasMemberSession() || state.currentUser().username.isEmpty())
         co_return;
     const ReelmondeUser member = state.currentUser();
     UpdateUserArgs args {.email = member.email};
@@ -76,11 +75,8 @@ QCoro::Task<> ReelmondeApp::tellSiteLanguage(QString code)
     const QVariant user = result.value(u"user"_s);
     if (result.value(u"success"_s) != QVariant(true) || user.metaType() != QMetaType::fromType<QVariantMap>())
         co_return;
-    try {
-        AppState::instance().updateCurrentUser(ReelmondeUser::fromJson(QJsonObject::fromVariantMap(user.toMap())));
-    } catch (const std::exception &) {
-        // The language change stands; the member record stays as it was.
-    }
+    // The language change stands even when the member record cannot be read.
+    AppState::instance().adoptMemberRecord(user.toMap());
 }
 
 bool ReelmondeApp::start()

@@ -113,7 +113,8 @@ QCoro::Task<QVariant> AppNavigation::pushLibraryList(QString listKey, QString li
                              {u"listTitle"_s, listTitle},
                              {u"listOwnerId"_s, std::max(0, listOwnerId)},
                              {u"listOwnerName"_s, listOwnerName}};
-    co_return co_await _router->push(u"/library"_s, extra);
+    QCoro::Task<QVariant> page = _router->push(AppRoutes::library, extra);
+    co_return co_await std::move(page);
 }
 
 void AppNavigation::openLibraryBrowse(const QVariantMap &query, const QString &defaultOrderby)
@@ -142,12 +143,18 @@ void AppNavigation::openPublicProfileById(int userId, const QJSValue &onResult)
     deliverToCallback(pushPublicProfileById(userId), this, onResult);
 }
 
-void AppNavigation::openAccountProfile(bool editing, const QJSValue &onClosed)
+QCoro::Task<QVariant> AppNavigation::pushAccountProfile(bool editing)
 {
     if (!_router)
-        return;
+        co_return QVariant();
     const QVariantMap extra {{u"editing"_s, editing}};
-    deliverToCallback(_router->push(u"/account-profile"_s, extra), this, onClosed);
+    QCoro::Task<QVariant> page = _router->push(AppRoutes::accountProfile, extra);
+    co_return co_await std::move(page);
+}
+
+void AppNavigation::openAccountProfile(bool editing, const QJSValue &onClosed)
+{
+    deliverToCallback(pushAccountProfile(editing), this, onClosed);
 }
 
 void AppNavigation::openLibraryResult(const QVariantMap &properties)
@@ -203,10 +210,10 @@ void AppNavigation::popOrGoHome()
         QMetaObject::invokeMethod(_overlayHost, "closeTop", Q_RETURN_ARG(bool, closed));
     if (closed)
         return;
-    if (_router->location() == u"/home"_s)
+    if (_router->location() == AppRoutes::home)
         Q_EMIT homeBackRequested();
     else
-        _router->go(u"/home"_s);
+        _router->go(AppRoutes::home);
 }
 
 void AppNavigation::setOverlayHost(QObject *host)

@@ -43,6 +43,8 @@ public:
     QCoro::Task<QVariant> pushMediaSettingsPage();
     /// Pushes the general settings; completes when they are closed.
     QCoro::Task<QVariant> pushGeneralSettings();
+    /// Pushes the account page, in editing mode when `editing`; completes when it is closed.
+    QCoro::Task<QVariant> pushAccountProfile(bool editing);
 
     /// Opens an entry page; `onResult`, when callable, gets the page's result.
     Q_INVOKABLE void openLibraryEntry(int entryId, const QVariant &extra = {}, const QJSValue &onResult = {});

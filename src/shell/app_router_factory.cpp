@@ -1,6 +1,7 @@
 #include "shell/app_router_factory.h"
 
 #include "shell/app_navigation.h"
+#include "shell/app_routes.h"
 #include "shell/record_field.h"
 #include "shell/session_gate.h"
 
@@ -8,7 +9,7 @@ using namespace Qt::StringLiterals;
 
 bool isAuthPath(const QString &path)
 {
-    return path == u"/login"_s || path == u"/register"_s || path == u"/forgot-password"_s;
+    return path == AppRoutes::login || path == AppRoutes::registration || path == AppRoutes::forgotPassword;
 }
 
 bool isPublicProfilePath(const QString &path)
@@ -20,7 +21,7 @@ QCoro::Task<std::optional<QString>> appRedirect(QPointer<SessionGate> gate, QStr
 {
     if (!gate)
         co_return std::nullopt;
-    if (!gate->isSignedIn() && path != u"/"_s && !isAuthPath(path) && !isPublicProfilePath(path)) {
+    if (!gate->isSignedIn() && path != AppRoutes::splash && !isAuthPath(path) && !isPublicProfilePath(path)) {
         bool restored = false;
         try {
             restored = co_await gate->restoreSession();
@@ -30,10 +31,10 @@ QCoro::Task<std::optional<QString>> appRedirect(QPointer<SessionGate> gate, QStr
         if (!gate)
             co_return std::nullopt;
         if (!restored)
-            co_return u"/login"_s;
+            co_return AppRoutes::login;
     }
     if (gate->isSignedIn() && isAuthPath(path))
-        co_return u"/home"_s;
+        co_return AppRoutes::home;
     co_return std::nullopt;
 }
 
@@ -68,27 +69,27 @@ static QVariantMap chatProperties(const RouteState &state)
 AppRouter *createAppRouter(SessionGate *gate, QObject *parent)
 {
     QList<AppRoute> routes {
-        {RoutePattern(u"/"_s),
+        {RoutePattern(AppRoutes::splash),
          [](const RouteState &) {
              return RoutePage {pageSource(u"Pages/Home/SplashScreenPage.qml"_s), {}};
          }},
-        {RoutePattern(u"/login"_s),
+        {RoutePattern(AppRoutes::login),
          [](const RouteState &) {
              return RoutePage {pageSource(u"Pages/Login/LoginPage.qml"_s), {}};
          }},
-        {RoutePattern(u"/register"_s),
+        {RoutePattern(AppRoutes::registration),
          [](const RouteState &) {
              return RoutePage {pageSource(u"Pages/Login/RegisterPage.qml"_s), {}};
          }},
-        {RoutePattern(u"/forgot-password"_s),
+        {RoutePattern(AppRoutes::forgotPassword),
          [](const RouteState &) {
              return RoutePage {pageSource(u"Pages/Login/ForgotPasswordPage.qml"_s), {}};
          }},
-        {RoutePattern(u"/home"_s),
+        {RoutePattern(AppRoutes::home),
          [](const RouteState &) {
              return RoutePage {pageSource(u"Pages/Home/HomePlaceholderPage.qml"_s), {}};
          }},
-        {RoutePattern(u"/library"_s),
+        {RoutePattern(AppRoutes::library),
          [](const RouteState &state) {
              return RoutePage {pageSource(u"Pages/Library/LibraryPage.qml"_s),
                                AppNavigation::libraryPageFromRoute(state)};
@@ -98,7 +99,7 @@ AppRouter *createAppRouter(SessionGate *gate, QObject *parent)
              return RoutePage {pageSource(u"Pages/Entry/LibraryEntryNavigatorPage.qml"_s),
                                AppNavigation::libraryEntryPageFromRoute(state)};
          }},
-        {RoutePattern(u"/account-profile"_s),
+        {RoutePattern(AppRoutes::accountProfile),
          [](const RouteState &state) {
              return RoutePage {pageSource(u"Pages/Account/AccountProfilePage.qml"_s),
                                AppNavigation::accountProfilePageFromRoute(state)};
@@ -107,7 +108,7 @@ AppRouter *createAppRouter(SessionGate *gate, QObject *parent)
                    [](const RouteState &state) { return AppNavigation::publicProfilePageFromRoute(state); }),
         plainRoute(u"/user-id/:id"_s,
                    [](const RouteState &state) { return AppNavigation::publicProfileByIdPageFromRoute(state); }),
-        plainRoute(u"/conversations"_s),
+        plainRoute(AppRoutes::conversations),
         {RoutePattern(u"/chat/:userId"_s),
          [](const RouteState &state) {
              return RoutePage {pageSource(u"Pages/Chat/PrivateChatPage.qml"_s), chatProperties(state)};

@@ -2,10 +2,23 @@
 
 #include <QString>
 
-/// Path builders of the entry and profile pages.
+/// The router's paths: the fixed routes as constants, and the path builders of the entry and profile pages.
+/// Code names a route only through these.
 class AppRoutes
 {
 public:
+    /// The splash page, where the client starts.
+    static constexpr QLatin1StringView splash {"/"};
+    static constexpr QLatin1StringView login {"/login"};
+    static constexpr QLatin1StringView registration {"/register"};
+    static constexpr QLatin1StringView forgotPassword {"/forgot-password"};
+    static constexpr QLatin1StringView home {"/home"};
+    static constexpr QLatin1StringView library {"/library"};
+    static constexpr QLatin1StringView accountProfile {"/account-profile"};
+    static constexpr QLatin1StringView conversations {"/conversations"};
+    static constexpr QLatin1StringView notifications {"/notifications"};
+    static constexpr QLatin1StringView importData {"/import-data"};
+
     static QString libraryEntryOf(int entryId);
     /// The user name is percent-encoded as one path segment, so "/" or "?" in a name cannot change
     /// the route; the router decodes it again.

@@ -40,17 +40,13 @@ bool succeeded(const std::optional<QJsonObject> &body)
 
 std::optional<QString> errorText(const std::optional<QJsonObject> &body)
 {
-    if (!body)
-        return std::nullopt;
-    const QJsonValue value = body->value(u"error");
-    return value.isString() ? std::optional<QString>(value.toString()) : std::nullopt;
+    return body ? textIfText(*body, u"error") : std::nullopt;
 }
 
 // A text the server may leave out or send as another type; only a text counts.
 QString looseText(const QJsonObject &body, QStringView key)
 {
-    const QJsonValue value = body.value(key);
-    return value.isString() ? value.toString().trimmed() : QString();
+    return textIfText(body, key).value_or(QString()).trimmed();
 }
 
 } // namespace
@@ -115,8 +111,8 @@ QCoro::Task<ReelmondeServerHealth> ReelmondeServerClient::fetchHealthInfo(std::c
         co_return health;
     health.ok = true;
     health.displayName = looseText(*answer.body, u"displayName");
-    if (answer.body->value(u"serverId").isString())
-        health.serverId = looseText(*answer.body, u"serverId");
+    if (const std::optional<QString> serverId = textIfText(*answer.body, u"serverId"))
+        health.serverId = serverId->trimmed();
     co_return health;
 }
 

@@ -174,6 +174,9 @@ public:
                    const std::optional<QString> &country = std::nullopt);
 
     QString localeName() const;
+    /// The language code of the locale name, lower case ("pt" of "pt_BR"): what the site and the records
+    /// take as the interface's language.
+    QString languageCode() const;
     /// The text of `key` with `arguments` in the English order; empty for an unknown key.
     QString lookup(const QString &key, const QList<MessageArgument> &arguments = {}) const;
     /// For the functions of S.qml: the key at `index` with `arguments` converted to the declared kinds.
@@ -301,6 +304,11 @@ S *S::load(const QString &language, const QString &script, const std::optional<Q
 QString S::localeName() const
 {
     return lookupInstance()->defaultLocale();
+}
+
+QString S::languageCode() const
+{
+    return localeName().section(u'_', 0, 0).toLower();
 }
 
 QString S::lookup(const QString &key, const QList<MessageArgument> &arguments) const

@@ -7,6 +7,7 @@
 #include "core/date_helpers.h"
 #include "generated/s.h"
 #include "shell/app_router.h"
+#include "shell/app_routes.h"
 #include "shell/app_session.h"
 #include "shell/language_provider.h"
 #include "shell/shell_services.h"
@@ -15,7 +16,6 @@
 #include <QBuffer>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QJsonObject>
 #include <QLoggingCategory>
 #include <QQmlEngine>
 #include <QRegularExpression>
@@ -459,14 +459,8 @@ void AccountProfileController::adoptMemberFrom(const QVariantMap &result)
 {
     AppState &state = AppState::instance();
     const QVariant user = result.value(u"user"_s);
-    if (isMap(user)) {
-        try {
-            state.updateCurrentUser(ReelmondeUser::fromJson(QJsonObject::fromVariantMap(user.toMap())));
-            return;
-        } catch (const std::exception &error) {
-            qCInfo(lcAccount) << "The stored member could not be read:" << error.what();
-        }
-    }
+    if (isMap(user) && state.adoptMemberRecord(user.toMap()))
+        return;
     // Without a readable member the current one stays, and is cached as it is.
     state.updateCurrentUser(state.currentUser());
 }
@@ -627,7 +621,7 @@ QCoro::Task<> AccountProfileController::sendDeletion(QString password)
         }
     }
     if (router)
-        router->go(u"/login"_s);
+        router->go(AppRoutes::login);
 }
 
 QCoro::Task<std::optional<QVariantMap>> AccountProfileController::underLoader(QCoro::Task<QVariantMap> request)

@@ -18,12 +18,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-bool signedIn()
-{
-    const AppState *state = AppState::current();
-    return state && !state->authToken().isEmpty();
-}
-
 bool vintoriumMember()
 {
     const AppState *state = AppState::current();
@@ -66,7 +60,7 @@ void EntryDataCache::loadSecondaryEntryData(int entryId)
 {
     if (entryId < 1)
         return;
-    if (signedIn() && !hasUserLists(entryId) && !userListsLoading(entryId))
+    if (AppState::hasMemberSession() && !hasUserLists(entryId) && !userListsLoading(entryId))
         loadEntryUserLists(entryId);
     if (!hasRelations(entryId) && !relationsLoading(entryId))
         loadEntryRelations(entryId);
@@ -128,7 +122,7 @@ void EntryDataCache::applyDetail(int entryId, const QVariantMap &result)
 
 void EntryDataCache::loadEntryUserLists(int entryId, Done done)
 {
-    if (entryId < 1 || !signedIn() || userListsLoading(entryId))
+    if (entryId < 1 || !AppState::hasMemberSession() || userListsLoading(entryId))
         return;
     _userListsLoading.insert(entryId);
     Q_EMIT entryChanged(entryId);

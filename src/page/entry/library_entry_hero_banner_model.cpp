@@ -99,8 +99,7 @@ void LibraryEntryHeroBannerModel::setPosterUrls(LibraryEntryPosterUrlStore *stor
 
 bool LibraryEntryHeroBannerModel::signedIn() const
 {
-    const AppState *state = AppState::current();
-    return state && !state->authToken().isEmpty();
+    return AppState::hasMemberSession();
 }
 
 QJsonObject LibraryEntryHeroBannerModel::detailObject(const QVariant &detail)

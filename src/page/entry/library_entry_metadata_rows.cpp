@@ -94,7 +94,7 @@ void addCategoryRow(QVariantList &rows, const QJsonObject &taxonomies)
 
 LibraryEntryMetadataRows::LibraryEntryMetadataRows(QObject *parent)
     : QObject(parent)
-    , _language(S::current() ? S::current()->localeName().section(u'_', 0, 0) : u"en"_s)
+    , _language(S::current() ? S::current()->languageCode() : u"en"_s)
 {
     recompute();
 }

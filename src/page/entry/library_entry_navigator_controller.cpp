@@ -5,12 +5,12 @@
 #include "generated/s.h"
 #include "page/entry/library_entry_qml_values.h"
 #include "utils/library_entry_viewer_title.h"
+#include "widget/kit/after_next_frame.h"
 
 #include <QJSValue>
 #include <QJsonObject>
 #include <QQmlEngine>
 #include <QQuickItem>
-#include <QTimer>
 
 #include <exception>
 #include <memory>
@@ -189,16 +189,8 @@ void LibraryEntryNavigatorController::scheduleAfterFrame(std::function<void()> s
         _scheduler(std::move(step));
         return;
     }
-    // After the frame that shows the entry; a window that draws nothing (hidden, minimised) falls back to
-    // a short timer so that the loads still start.
-    auto once = std::make_shared<std::function<void()>>(std::move(step));
-    const auto run = [once] {
-        if (*once)
-            std::exchange(*once, {})();
-    };
-    if (_window)
-        connect(_window, &QQuickWindow::frameSwapped, this, run, Qt::SingleShotConnection);
-    QTimer::singleShot(_window ? 100 : 0, this, run);
+    // After the frame that shows the entry.
+    runAfterNextFrame(_window, this, std::move(step));
 }
 
 void LibraryEntryNavigatorController::ensureCurrentEntryData()

@@ -150,8 +150,7 @@ QString LibraryEntrySheetModel::reviewsKey() const
 
 bool LibraryEntrySheetModel::signedIn() const
 {
-    const AppState *state = AppState::current();
-    return state && !state->authToken().isEmpty();
+    return AppState::hasMemberSession();
 }
 
 bool LibraryEntrySheetModel::vintoriumMember() const

@@ -98,8 +98,7 @@ void LibraryEntryStatsRowModel::setInactiveColor(const QColor &color)
 
 bool LibraryEntryStatsRowModel::signedIn() const
 {
-    const AppState *state = AppState::current();
-    return state && !state->authToken().isEmpty();
+    return AppState::hasMemberSession();
 }
 
 bool LibraryEntryStatsRowModel::tileBusy(const QString &key) const

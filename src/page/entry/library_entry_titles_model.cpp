@@ -25,7 +25,7 @@ bool sameIgnoringCase(const QString &a, const QString &b)
 
 LibraryEntryTitlesModel::LibraryEntryTitlesModel(QObject *parent)
     : QObject(parent)
-    , _language(S::current() ? S::current()->localeName().section(u'_', 0, 0) : u"en"_s)
+    , _language(S::current() ? S::current()->languageCode() : u"en"_s)
 {
 }
 

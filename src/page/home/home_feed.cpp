@@ -53,8 +53,7 @@ int rowInt(const QJsonObject &row, QStringView key)
 
 QString rowText(const QJsonObject &row, QStringView key)
 {
-    const QJsonValue value = row.value(key);
-    return value.isString() ? value.toString().trimmed() : QString();
+    return textIfText(row, key).value_or(QString()).trimmed();
 }
 
 QVariantMap recentItemMap(const HomeFeed::RecentWatchingItem &item, const std::optional<LibraryEntry> &card)
@@ -98,8 +97,8 @@ HomeFeed::RecentWatchingItem recentItemOf(const QJsonObject &row, bool watched)
     item.displayName = rowText(row, u"display_name");
     item.timestamp = rowText(row, watched ? u"watched_at" : u"updated_at");
     item.isWatched = watched;
-    if (!watched && row.value(u"episode_ref").isString())
-        item.episodeRef = row.value(u"episode_ref").toString().trimmed();
+    if (const std::optional<QString> episodeRef = textIfText(row, u"episode_ref"); !watched && episodeRef)
+        item.episodeRef = episodeRef->trimmed();
     return item;
 }
 
@@ -248,7 +247,7 @@ QCoro::Task<> HomeFeed::loadContinueWatching(bool soft)
 QCoro::Task<> HomeFeed::loadForYouRecommendations(bool soft)
 {
     const quint64 serial = nextSerial(Section::ForYou);
-    if (currentMember().id <= 0 || AppState::instance().authToken().isEmpty()) {
+    if (currentMember().id <= 0 || !AppState::hasMemberSession()) {
         _forYouEntryIds.clear();
         _entries[int(Section::ForYou)].clear();
         republish(Section::ForYou);
@@ -653,11 +652,11 @@ QCoro::Task<> HomeFeed::openRecentUser(RecentWatchingItem item)
         co_await std::move(page);
         co_return;
     }
-    if (item.username.isEmpty() || !_router)
+    if (item.username.isEmpty() || !_navigation)
         co_return;
     // No member record to carry: the profile loads by name on its first tab.
     PublicProfileRouteExtra extra;
-    QCoro::Task<QVariant> page = _router->push(AppRoutes::publicProfileOf(item.username), QVariant::fromValue(extra));
+    QCoro::Task<QVariant> page = _navigation->pushPublicProfile(item.username, extra);
     co_await std::move(page);
 }
 
@@ -768,7 +767,7 @@ QCoro::Task<> HomeFeed::openCountingPage(bool messages)
         co_return;
     QPointer<HomeFeed> self(this);
     // The notifications page has no page of its own yet: the router answers its route as unknown.
-    const QString location = messages ? u"/conversations"_s : u"/notifications"_s;
+    const QString location = messages ? AppRoutes::conversations : AppRoutes::notifications;
     QCoro::Task<QVariant> page = _router->push(location);
     co_await std::move(page);
     if (!self)

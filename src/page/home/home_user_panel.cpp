@@ -82,8 +82,8 @@ void HomeUserPanel::openGeneralSettings()
 
 void HomeUserPanel::openAccountSettings()
 {
-    if (_router)
-        openAndRefresh(_router->push(u"/account-profile"_s, QVariantMap {{u"editing"_s, false}}));
+    if (_navigation)
+        openAndRefresh(_navigation->pushAccountProfile(false));
 }
 
 void HomeUserPanel::openMediaSettings()
@@ -96,7 +96,7 @@ void HomeUserPanel::openImportData()
 {
     // The import page has not landed yet: its route is answered as unknown.
     if (_router)
-        _router->push(u"/import-data"_s);
+        _router->push(AppRoutes::importData);
 }
 
 void HomeUserPanel::openFaq()
@@ -113,12 +113,12 @@ void HomeUserPanel::openContact()
 
 QCoro::Task<> HomeUserPanel::pushProfile(QString username)
 {
-    if (!_router)
+    if (!_navigation)
         co_return;
     QPointer<HomeUserPanel> self(this);
     PublicProfileRouteExtra extra;
     extra.user = QVariant::fromValue(AppState::instance().currentUser());
-    QCoro::Task<QVariant> page = _router->push(AppRoutes::publicProfileOf(username), QVariant::fromValue(extra));
+    QCoro::Task<QVariant> page = _navigation->pushPublicProfile(std::move(username), extra);
     co_await std::move(page);
     if (self)
         self->refreshUserChrome();
@@ -171,5 +171,5 @@ QCoro::Task<> HomeUserPanel::logoutAfterQuestion()
     if (self && kit)
         kit->hideReelmondeBlockingLoader(loader);
     if (router)
-        router->go(u"/login"_s);
+        router->go(AppRoutes::login);
 }

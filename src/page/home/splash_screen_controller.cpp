@@ -1,6 +1,7 @@
 #include "page/home/splash_screen_controller.h"
 
 #include "core/text_helpers.h"
+#include "shell/app_routes.h"
 #include "shell/shell_services.h"
 
 #include <QCoreApplication>
@@ -139,7 +140,8 @@ void SplashScreenController::curtainOpened()
 {
     if (!_finishing)
         return;
-    Q_EMIT navigateRequested(_boot && _boot->username && !_boot->username().isEmpty() ? u"/home"_s : u"/login"_s);
+    Q_EMIT navigateRequested(_boot && _boot->username && !_boot->username().isEmpty() ? AppRoutes::home
+                                                                                      : AppRoutes::login);
 }
 
 void SplashScreenController::stopDialogClosed()

@@ -326,7 +326,7 @@ QList<LibraryAppliedChip> LibraryPageController::appliedChips() const
     LibraryChipContext context {.currentYear = currentYear(),
                                 .vintoriumUser = state && state->currentUser().reelmondeVintoriumUser,
                                 .nasFilterAvailable = _nasFilterAvailable,
-                                .language = S::current()->localeName().section(u'_', 0, 0),
+                                .language = S::current()->languageCode(),
                                 .pageListKey = _listKey,
                                 .pageListTitle = _listTitle,
                                 .pageListOwnerName = _listOwnerName,
@@ -470,7 +470,7 @@ bool LibraryPageController::vintoriumUser() const
 
 void LibraryPageController::openFilters()
 {
-    _drafts.copyFrom(_view, currentYear(), S::current()->localeName().section(u'_', 0, 0));
+    _drafts.copyFrom(_view, currentYear(), S::current()->languageCode());
     ensureUserListsLoaded();
 }
 
@@ -495,8 +495,7 @@ void LibraryPageController::filterSheetClosed(const QVariant &value)
 
 void LibraryPageController::ensureUserListsLoaded()
 {
-    const AppState *state = AppState::current();
-    const bool signedIn = state && !state->authToken().isEmpty();
+    const bool signedIn = AppState::hasMemberSession();
     if (_userListsLoading || (_listOwnerId <= 0 && !signedIn) || (_userListsAnswered && !_userLists.isEmpty()))
         return;
     _userListsLoading = true;

@@ -3,6 +3,7 @@
 #include "api/reelmonde_api.h"
 #include "generated/s.h"
 #include "page/login/auth_result.h"
+#include "shell/app_routes.h"
 
 using namespace Qt::StringLiterals;
 
@@ -181,7 +182,7 @@ QCoro::Task<> ForgotPasswordPageController::requestReset(QString code, QString l
         co_return;
     if (result.value(u"success"_s) == QVariant(true)) {
         showSnackBar(S::current()->passwordChanged(), 1);
-        go(u"/login"_s);
+        go(AppRoutes::login);
     } else {
         showSnackBar(authFailureMessage(result), -1);
     }

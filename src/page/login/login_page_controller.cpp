@@ -3,6 +3,7 @@
 #include "api/reelmonde_api.h"
 #include "generated/s.h"
 #include "page/login/auth_result.h"
+#include "shell/app_routes.h"
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -137,7 +138,7 @@ QCoro::Task<> LoginPageController::signIn(QString login, QString password)
     }
     if (!self)
         co_return;
-    go(u"/home"_s);
+    go(AppRoutes::home);
     showSnackBar(S::current()->welcome());
     finishRequest();
 }

@@ -4,6 +4,7 @@
 #include "core/app_state.h"
 #include "generated/s.h"
 #include "page/login/auth_result.h"
+#include "shell/app_routes.h"
 #include "shell/shell_services.h"
 #include "shell/url_opener.h"
 
@@ -188,6 +189,6 @@ QCoro::Task<> RegisterPageController::registerAccount(RegisterArgs args)
     if (!self)
         co_return;
     showSnackBar(S::current()->welcome());
-    go(u"/home"_s);
+    go(AppRoutes::home);
     setBusy(false);
 }

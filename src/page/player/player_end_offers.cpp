@@ -221,7 +221,7 @@ bool PlayerEndOffers::isEpisodicPlayback() const
 
 bool PlayerEndOffers::canOfferLogWatch() const
 {
-    return _entryId >= 1 && !AppState::instance().authToken().isEmpty() && !isEpisodicPlayback();
+    return _entryId >= 1 && AppState::hasMemberSession() && !isEpisodicPlayback();
 }
 
 std::optional<SeriesEpisodeCue> PlayerEndOffers::nextCue() const

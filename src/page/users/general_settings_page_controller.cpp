@@ -6,17 +6,13 @@
 #include "shell/shell_services.h"
 
 #include <QGuiApplication>
-#include <QJsonObject>
 #include <QLocale>
-#include <QLoggingCategory>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
-
-Q_LOGGING_CATEGORY(lcGeneralSettings, "reelmonde.settings")
 
 GeneralSettingsPageController::GeneralSettingsPageController(QObject *parent)
     : EditingPageController(parent)
@@ -204,7 +200,7 @@ QCoro::Task<bool> GeneralSettingsPageController::saveSettings()
 {
     QPointer<GeneralSettingsPageController> self(this);
     AppState &state = AppState::instance();
-    if (state.authToken().isEmpty() || state.currentUser().username.isEmpty()) {
+    if (!AppState::hasMemberSession() || state.currentUser().username.isEmpty()) {
         showSnackBar(S::current()->generalSettingsSaveErrorSession(), -1);
         Q_EMIT saveFinished(false);
         co_return false;
@@ -223,14 +219,8 @@ QCoro::Task<bool> GeneralSettingsPageController::saveSettings()
     // in step with what the site stored.
     const bool newest = !self || serial == self->_saveSerial;
     const QVariant user = result.value(u"user"_s);
-    if (accepted && newest && user.metaType() == QMetaType::fromType<QVariantMap>()) {
-        try {
-            AppState::instance().updateCurrentUser(ReelmondeUser::fromJson(QJsonObject::fromVariantMap(user.toMap())));
-        } catch (const std::exception &error) {
-            qCInfo(lcGeneralSettings) << "The stored member could not be read:" << error.what();
-            accepted = false;
-        }
-    }
+    if (accepted && newest && user.metaType() == QMetaType::fromType<QVariantMap>())
+        accepted = AppState::instance().adoptMemberRecord(user.toMap());
     if (!self)
         co_return accepted;
     const S *texts = S::current();

@@ -189,9 +189,8 @@ QCoro::Task<> openOwnProfile(QPointer<AppNavigation> navigation, int tab)
 
 SheetRequest *showLibraryEntryCustomListsSheet(QQuickItem *context, int entryId, std::function<void()> onChange)
 {
-    const AppState *state = AppState::current();
     QQmlEngine *engine = context ? qmlEngine(context) : nullptr;
-    if (entryId < 1 || !state || state->authToken().isEmpty() || !engine)
+    if (entryId < 1 || !AppState::hasMemberSession() || !engine)
         return nullptr;
     auto *panel = new LibraryEntryCustomListsPanel(entryId, std::move(onChange), UiKit::of(engine));
     QPointer<AppNavigation> navigation;

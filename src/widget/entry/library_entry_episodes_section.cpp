@@ -7,10 +7,10 @@
 #include "core/date_helpers.h"
 #include "core/json_read.h"
 #include "generated/s.h"
+#include "widget/kit/after_next_frame.h"
 
 #include <QJsonArray>
 #include <QQmlEngine>
-#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -107,8 +107,7 @@ QString LibraryEntryEpisodesSectionState::countLine() const
 
 bool LibraryEntryEpisodesSectionState::signedIn() const
 {
-    const AppState *state = AppState::current();
-    return state && !state->authToken().isEmpty();
+    return AppState::hasMemberSession();
 }
 
 QVariantList LibraryEntryEpisodesSectionState::episodes() const
@@ -252,15 +251,8 @@ void LibraryEntryEpisodesSectionState::reportAfterFrame(const std::optional<QStr
         _scheduler(std::move(report));
         return;
     }
-    // After the frame that shows the outcome; a window that draws nothing falls back to a short timer.
-    auto once = std::make_shared<std::function<void()>>(std::move(report));
-    const auto run = [once] {
-        if (*once)
-            std::exchange(*once, {})();
-    };
-    if (_window)
-        connect(_window, &QQuickWindow::frameSwapped, this, run, Qt::SingleShotConnection);
-    QTimer::singleShot(_window ? 100 : 0, this, run);
+    // After the frame that shows the outcome.
+    runAfterNextFrame(_window, this, std::move(report));
 }
 
 void LibraryEntryEpisodesSectionState::toggleWatched(int seasonNumber, int episodeNumber)

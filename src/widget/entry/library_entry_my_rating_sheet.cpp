@@ -50,8 +50,7 @@ double LibraryEntryMyRatingPanel::snapHalf(double value)
 
 bool LibraryEntryMyRatingPanel::canOpenFor(int entryId)
 {
-    const AppState *state = AppState::current();
-    return entryId > 0 && state && !state->authToken().isEmpty();
+    return entryId > 0 && AppState::hasMemberSession();
 }
 
 void LibraryEntryMyRatingPanel::setEntryId(int id)

@@ -278,9 +278,8 @@ void LibraryEntryWatchedPanel::deleteWatch(int watchId)
 
 SheetRequest *showLibraryEntryWatchedSheet(QQuickItem *context, int entryId, std::function<void()> onChange)
 {
-    const AppState *state = AppState::current();
     QQmlEngine *engine = context ? qmlEngine(context) : nullptr;
-    if (entryId < 1 || !state || state->authToken().isEmpty() || !engine)
+    if (entryId < 1 || !AppState::hasMemberSession() || !engine)
         return nullptr;
     UiKit *kit = UiKit::of(engine);
     auto *panel = new LibraryEntryWatchedPanel(entryId, std::move(onChange), kit);

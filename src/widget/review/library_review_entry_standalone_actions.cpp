@@ -25,7 +25,7 @@ QString actionError(const QVariantMap &answer)
 // The language of what the member writes: the interface's, without region.
 QString contentLanguage()
 {
-    return S::current() ? S::current()->localeName().section(u'_', 0, 0).toLower() : u"en"_s;
+    return S::current() ? S::current()->languageCode() : u"en"_s;
 }
 
 } // namespace
@@ -117,7 +117,7 @@ LibraryReviewEntryStandaloneActions::voteLibraryReviewEntry(LibraryReviewEntry e
     const AppState *state = AppState::current();
     const int viewer = state ? state->currentUser().id : 0;
     // The tile has told the viewer already.
-    if (libraryReviewEntryIsOwn(entry, viewer) || !state || state->authToken().isEmpty())
+    if (libraryReviewEntryIsOwn(entry, viewer) || !AppState::hasMemberSession())
         co_return std::nullopt;
     QCoro::Task<QVariantMap> request = ReelmondeApi::postLibraryReviewVote(libraryEntryId, entry.id, value);
     const QVariantMap answer = co_await request;

@@ -23,12 +23,6 @@ int viewerId()
     return state ? state->currentUser().id : 0;
 }
 
-bool signedIn()
-{
-    const AppState *state = AppState::current();
-    return state && !state->authToken().isEmpty();
-}
-
 } // namespace
 
 LibraryReviewEntryTileState::LibraryReviewEntryTileState(QObject *parent)
@@ -139,7 +133,7 @@ QCoro::Task<> LibraryReviewEntryTileState::vote(int value)
     if (_voting)
         co_return;
     const int sent = _entry.myVote == value ? 0 : value;
-    if (!signedIn()) {
+    if (!AppState::hasMemberSession()) {
         Q_EMIT snackBarRequested(getAuthErrorMessage(u"missing_token"_s), -1);
         co_return;
     }

@@ -24,12 +24,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-bool signedIn()
-{
-    const AppState *state = AppState::current();
-    return state && !state->authToken().isEmpty();
-}
-
 int viewerId()
 {
     const AppState *state = AppState::current();
@@ -319,7 +313,7 @@ QCoro::Task<> LibraryReviewsSectionController::loadTask()
     Q_EMIT pagesChanged();
     watchRequest(generation, true);
     try {
-        const bool withRights = signedIn();
+        const bool withRights = AppState::hasMemberSession();
         QCoro::Task<QVariantMap> listRequest
             = ReelmondeApi::getLibraryReviews(entryId, 1, _sort, languageQueryParam(), reviewContentLangCode());
         std::optional<QCoro::Task<QVariantMap>> rightsRequest;
@@ -732,7 +726,7 @@ void LibraryReviewsSectionController::cancelReply(int rootId)
 QCoro::Task<> LibraryReviewsSectionController::vote(int reviewId, int value)
 {
     QPointer<LibraryReviewsSectionController> self(this);
-    if (!signedIn()) {
+    if (!AppState::hasMemberSession()) {
         Q_EMIT snackBarRequested(S::current()->errorApiSession(), -1);
         co_return;
     }
