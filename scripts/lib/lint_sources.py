@@ -16,16 +16,12 @@ import subprocess
 import sys
 from pathlib import Path
 
-# clazy's checks for signal connections and the lambdas connected to them; the rest of its levels
-# mostly restate what clang-tidy and the compiler already say.
+# clazy's level 0 (no false positives) and level 1 (nearly none) checks, and the old-style connections of
+# its higher levels.
 CLAZY_CHECKS = ",".join([
-    "connect-3arg-lambda",
-    "lambda-in-connect",
-    "lambda-unique-connection",
-    "connect-non-signal",
-    "connect-not-normalized",
+    "level0",
+    "level1",
     "old-style-connect",
-    "overloaded-signal",
 ])
 
 # The PCH is GCC's; clang cannot read it, and the sources include what they use anyway.
