@@ -79,7 +79,9 @@ def room_faults(repo: Path) -> list[str]:
     faults = []
     for folder, (rooms, loose_allowed) in ROOMED_FOLDERS.items():
         base = repo / folder
-        for path in sorted(p for p in base.rglob("*") if p.is_file() and p.name != "CMakeLists.txt"):
+        # Tool settings (.qmllint.ini) hold for a whole folder and stand at its top.
+        for path in sorted(p for p in base.rglob("*")
+                           if p.is_file() and p.name != "CMakeLists.txt" and not p.name.startswith(".")):
             parts = path.relative_to(base).parts
             room = parts[0] if len(parts) > 1 else None
             owner = owner_room(rooms, path.name)
