@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cast_engine/src/core/hls/hls_stream_timeline.h"
 #include "cast_engine/src/core/proxy/rewritten_url_set.h"
 
 #include <QMetaType>
@@ -24,6 +25,8 @@ struct ProxyRoute
     /// The URLs that playlist rewrites under a remote route emitted; shared by the copies of the route,
     /// so it goes when the route goes (clean-up, `stop`).
     std::shared_ptr<RewrittenUrlSet> rewrittenUrls = std::make_shared<RewrittenUrlSet>();
+    /// Where the stream of an hlsStream route starts and what its answers learnt of the presentation.
+    std::shared_ptr<HlsStreamTimeline> timeline;
 };
 
 } // namespace cast_engine

@@ -65,9 +65,14 @@ SendfileBodySender::SendfileBodySender(HttpConnection *connection, std::unique_p
 void SendfileBodySender::start()
 {
     begin();
+    // The head is small: the socket almost always takes it at once, and the body then follows in this
+    // very turn. A notifier of its own is made only once the socket is full.
+    _connection->socket()->flush();
+    if (_connection->isFlushed()) {
+        pump();
+        return;
+    }
     connect(_connection, &HttpConnection::flushed, this, &SendfileBodySender::onFlushed);
-    if (_connection->isFlushed())
-        onFlushed();
 }
 
 void SendfileBodySender::onFlushed()
@@ -81,9 +86,7 @@ void SendfileBodySender::onFlushed()
         [this] {
             if (_writable || !isSending())
                 return;
-            _writable
-                = std::make_unique<QSocketNotifier>(_connection->socket()->socketDescriptor(), QSocketNotifier::Write);
-            connect(_writable.get(), &QSocketNotifier::activated, this, &SendfileBodySender::pump);
+            watchWritable();
             pump();
         },
         Qt::QueuedConnection);
@@ -91,7 +94,7 @@ void SendfileBodySender::onFlushed()
 
 void SendfileBodySender::pump()
 {
-    if (!isSending() || !_writable || !_writable->isEnabled())
+    if (!isSending() || (_writable && !_writable->isEnabled()))
         return;
     const int socket = int(_connection->socket()->socketDescriptor());
     const int file = _file->handle();
@@ -106,8 +109,10 @@ void SendfileBodySender::pump()
         if (sent < 0 && error == EINTR)
             continue;
         // The socket is full; the notifier resumes when the reader has taken some.
-        if (sent < 0 && (error == EAGAIN || error == EWOULDBLOCK))
+        if (sent < 0 && (error == EAGAIN || error == EWOULDBLOCK)) {
+            watchWritable();
             return;
+        }
         if (sent < 0 && (error == EINVAL || error == ENOSYS)) {
             continueBuffered();
             return;
@@ -123,6 +128,17 @@ void SendfileBodySender::pump()
         fail();
         return;
     }
+    // Its share of this turn is spent; the notifier brings it back.
+    if (isSending())
+        watchWritable();
+}
+
+void SendfileBodySender::watchWritable()
+{
+    if (_writable)
+        return;
+    _writable = std::make_unique<QSocketNotifier>(_connection->socket()->socketDescriptor(), QSocketNotifier::Write);
+    connect(_writable.get(), &QSocketNotifier::activated, this, &SendfileBodySender::pump);
 }
 
 qint64 SendfileBodySender::transfer(int socket, int file, qint64 offset, qint64 count)
