@@ -1,10 +1,12 @@
 #include "cast_engine/src/core/ts/crc32_mpeg.h"
 #include "cast_engine/src/core/ts/ts_alt_audio_remuxer.h"
+#include "cast_engine/src/core/ts/ts_file_remuxer.h"
 #include "cast_engine/src/core/ts/ts_psi_builder.h"
 #include "cast_engine/src/core/ts/ts_scan.h"
 #include "cast_engine/src/core/ts/ts_scan_error.h"
 #include "doubles/cast/media_fixtures.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -463,6 +465,39 @@ private Q_SLOTS:
         QCOMPARE(decode.exitCode(), 0);
         QCOMPARE(decode.readAllStandardError(), QByteArray());
         QCOMPARE(decode.readAllStandardOutput(), QByteArray());
+
+        // Streamed through devices in chunks, whole files give the bytes the segment mux gives.
+        QBuffer videoFile;
+        videoFile.setData(video);
+        QBuffer audioFile;
+        audioFile.setData(audio);
+        QBuffer output;
+        QVERIFY(videoFile.open(QIODevice::ReadOnly) && audioFile.open(QIODevice::ReadOnly)
+                && output.open(QIODevice::WriteOnly));
+        const TsFileRemuxResult streamed = TsFileRemuxer::remux(videoFile, audioFile, output);
+        QCOMPARE(output.data(), result.bytes);
+        QCOMPARE(streamed.bytesWritten, result.bytes.size());
+        QCOMPARE(streamed.videoPackets, result.video);
+        QCOMPARE(streamed.audioPackets, result.audio);
+    }
+
+    // Without a video or an audio stream, the video file is copied as it is.
+    void remuxesFilesWithoutStreamsAsCopies()
+    {
+        QByteArray bytes;
+        for (int i = 0; i < 3000; ++i)
+            bytes += esPacket(0x40 + i % 3, i % 16, 1, char(i));
+        QBuffer video;
+        video.setData(bytes);
+        QBuffer audio;
+        audio.setData(esPacket(0x41));
+        QBuffer output;
+        QVERIFY(video.open(QIODevice::ReadOnly) && audio.open(QIODevice::ReadOnly)
+                && output.open(QIODevice::WriteOnly));
+        const TsFileRemuxResult result = TsFileRemuxer::remux(video, audio, output);
+        QCOMPARE(output.data(), bytes);
+        QCOMPARE(result.bytesWritten, bytes.size());
+        QCOMPARE(result.videoPackets, 0);
     }
 };
 
