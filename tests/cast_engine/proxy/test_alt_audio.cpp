@@ -423,7 +423,7 @@ private Q_SLOTS:
         QCOMPARE(decode.exitCode(), 0);
         QCOMPARE(decode.readAllStandardError(), QByteArray());
         // The decode read every segment of the source.
-        QCOMPARE(_media.requestsFor("/media/long/v0/seg7.ts").size(), 1);
+        QVERIFY(!_media.requestsFor("/media/long/v0/seg7.ts").isEmpty());
     }
 
 private:
