@@ -13,9 +13,10 @@
 // own buffer: both copy every byte into user space once. Socket buffers are left to the kernel's
 // autotuning on both ends (setting 4 MiB explicitly measured the same).
 //
-//   bench_proxy [DIRECTORY]   files are made in DIRECTORY (default: a temporary directory); nginx's
-//                             worker (user "nobody" when run as root) must be able to read it, so the
-//                             directory is opened to everyone for reading
+//   bench_proxy [DIRECTORY [--ranged]]   files are made in DIRECTORY (default: a temporary directory);
+//                             nginx's worker (user "nobody" when run as root) must be able to read it,
+//                             so the directory is opened to everyone for reading; --ranged runs the
+//                             ranged workloads alone
 
 #include "../bench_support.h"
 #include "cast_engine/src/core/proxy/media_proxy.h"
@@ -463,6 +464,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QLoggingCategory::setFilterRules(u"reelmonde.proxy.debug=false"_s);
     QTemporaryDir temporary;
+    const bool rangedOnly = argc > 2 && QByteArrayView(argv[2]) == "--ranged";
     const QString dir = argc > 1 ? QDir(QString::fromLocal8Bit(argv[1])).absolutePath() : temporary.path();
     const qint64 size = 1024 * mebibyte;
     const QString path = dir + u"/bench-1gib.mp4"_s;
@@ -549,7 +551,7 @@ int main(int argc, char **argv)
     add("plain send from memory", [&] { return served(fetch(memoryThread.port(), "/")); });
 
     // Each round runs every contender once, starting one further along each time.
-    for (int round = 0; round < rounds; ++round) {
+    for (int round = 0; round < (rangedOnly ? 0 : rounds); ++round) {
         for (size_t i = 0; i < contenders.size(); ++i) {
             Contender &contender = contenders[(i + size_t(round)) % contenders.size()];
             const std::optional<ClientResult> result = contender.run();
@@ -564,6 +566,8 @@ int main(int argc, char **argv)
     ::close(source);
 
     const bool rangedOk = measureRanges(sendfileUrl, bufferedUrl, nginx.port(), fileTarget, size);
+    if (rangedOnly)
+        return rangedOk ? 0 : 1;
 
     const auto rate = [&](double seconds) { return double(size) / mebibyte / seconds; };
     const auto medianOf = [](const std::vector<ClientResult> &results, double ClientResult::*field) {

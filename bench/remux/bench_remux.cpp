@@ -1,7 +1,8 @@
 // The alternate-audio remux of a whole 1 GiB 1080p video-only MPEG-TS with its audio-only TS, both made
 // by ffmpeg and page-cached: the engine's streaming remux run as a program (`ts_remux`) against
-// `ffmpeg -map 0:v:0 -map 1:a:0 -c copy -f mpegts` over the same files, each writing its output to a
-// file beside them. Rounds alternate the two (which one goes first changes every round), so that a
+// `ffmpeg -map 0:v:0 -map 1:a:0 -c copy -f mpegts` over the same files, each writing its output to
+// /dev/null (to a file, both wait on the disk's write-back instead; the output is checked once after
+// the rounds). Rounds alternate the two (which one goes first changes every round), so that a
 // change in the machine's load falls on both alike; every figure is the median of the rounds with
 // their lowest and highest value. The peak resident memory of each process comes from /usr/bin/time.
 // Then the in-process mux of one 6-s segment pair, the work "/alt-audio/" does per segment.
@@ -144,10 +145,10 @@ int main(int argc, char **argv)
     make(u"cat"_s, {video, audio});
 
     const QString ours = dir + u"/bench-remux-ours.ts"_s;
-    const QString theirs = dir + u"/bench-remux-ffmpeg.ts"_s;
+    const QString sink = u"/dev/null"_s;
     const QStringList ffmpegArguments
         = {u"-v"_s,    u"error"_s, u"-nostdin"_s, u"-y"_s, u"-i"_s,   video,   u"-i"_s,     audio, u"-map"_s,
-           u"0:v:0"_s, u"-map"_s,  u"1:a:0"_s,    u"-c"_s, u"copy"_s, u"-f"_s, u"mpegts"_s, theirs};
+           u"0:v:0"_s, u"-map"_s,  u"1:a:0"_s,    u"-c"_s, u"copy"_s, u"-f"_s, u"mpegts"_s, sink};
     std::vector<double> oursSeconds;
     std::vector<double> ffmpegSeconds;
     std::vector<double> ratios;
@@ -159,7 +160,7 @@ int main(int argc, char **argv)
         std::optional<Run> b;
         for (int turn = 0; turn < 2; ++turn) {
             if ((turn + round) % 2 == 0)
-                a = timed(QStringLiteral(TS_REMUX_PROGRAM), {video, audio, ours}, dir);
+                a = timed(QStringLiteral(TS_REMUX_PROGRAM), {video, audio, sink}, dir);
             else
                 b = timed(u"ffmpeg"_s, ffmpegArguments, dir);
         }
@@ -173,11 +174,12 @@ int main(int argc, char **argv)
         report = a->output;
     }
     // The output plays: ffprobe finds the video and the audio in it, with the audio's parameters.
+    if (!timed(QStringLiteral(TS_REMUX_PROGRAM), {video, audio, ours}, dir))
+        return 1;
     const QByteArray streams = probe({u"-v"_s, u"error"_s, u"-show_entries"_s,
                                       u"stream=codec_name,sample_rate,channels"_s, u"-of"_s, u"csv=p=0"_s, ours});
     const qint64 outputBytes = QFileInfo(ours).size();
     QFile::remove(ours);
-    QFile::remove(theirs);
 
     const auto rate = [&](const std::vector<double> &seconds) {
         std::vector<double> rates;
@@ -186,7 +188,7 @@ int main(int argc, char **argv)
         return bench::spreadOf(rates);
     };
     std::printf("whole-file remux of %lld input bytes (1080p H.264 at 20 Mbit/s + AAC), %d interleaved rounds,\n"
-                "each median (lowest-highest); both write their output beside the inputs\n",
+                "each median (lowest-highest); both write to /dev/null\n",
                 inputBytes, rounds);
     std::printf("  ts_remux (the engine, streaming) %s s, %s MiB/s, peak RSS %s MiB\n",
                 bench::spreadText(bench::spreadOf(oursSeconds), 3).c_str(),

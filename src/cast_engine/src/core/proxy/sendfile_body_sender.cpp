@@ -10,6 +10,7 @@
 #include <cstring>
 #include <pthread.h>
 #include <sys/sendfile.h>
+#include <sys/socket.h>
 
 namespace cast_engine {
 
@@ -18,6 +19,8 @@ namespace {
 // Calls per wake-up before the event loop gets its turn again: a reader as fast as the disk could
 // otherwise keep one connection sending for seconds.
 constexpr int callsPerWakeUp = 8;
+// The send buffer a file answer asks for at most.
+constexpr qint64 maxSendBufferBytes = 1024 * 1024;
 
 // sendfile has no MSG_NOSIGNAL: writing to a peer that has gone raises SIGPIPE, whose default action
 // ends the process. The signal is blocked on this thread for the calls, and one they raised is taken
@@ -65,6 +68,11 @@ SendfileBodySender::SendfileBodySender(HttpConnection *connection, std::unique_p
 void SendfileBodySender::start()
 {
     begin();
+    // A new connection's send buffer starts small and grows only as the transfer goes on: a short
+    // range would wait on the event loop several times for room. Room for the body (up to a bound)
+    // lets the kernel take it in one call.
+    const int room = int(qBound<qint64>(64 * 1024, _remaining + 16 * 1024, maxSendBufferBytes));
+    ::setsockopt(int(_connection->socket()->socketDescriptor()), SOL_SOCKET, SO_SNDBUF, &room, sizeof room);
     // The head is small: the socket almost always takes it at once, and the body then follows in this
     // very turn. A notifier of its own is made only once the socket is full.
     _connection->socket()->flush();

@@ -26,13 +26,21 @@ qint64 readChunk(QIODevice &device, QByteArray &buffer, qint64 size)
     return got;
 }
 
-void writeAll(QIODevice &output, const QByteArray &bytes, TsFileRemuxResult &result)
+void writeAll(QIODevice &output, QByteArrayView bytes, TsFileRemuxResult &result)
 {
     if (bytes.isEmpty())
         return;
-    if (output.write(bytes) != bytes.size())
+    if (output.write(bytes.data(), bytes.size()) != bytes.size())
         throw TsFileError(u"cannot write the output: "_s + output.errorString());
     result.bytesWritten += bytes.size();
+}
+
+// The muxer's output so far; its buffer is kept for the next, so that a long remux does not make and
+// fault in fresh pages for every chunk.
+void writeOutput(QIODevice &output, TsInterleavingMuxer &muxer, TsFileRemuxResult &result)
+{
+    writeAll(output, muxer.output(), result);
+    muxer.dropOutput();
 }
 
 std::optional<TsTypedStream> streamOf(QByteArrayView window, TsStreamCategory category)
@@ -70,14 +78,14 @@ TsFileRemuxResult TsFileRemuxer::remux(QIODevice &video, QIODevice &audio, QIODe
     muxer.add(Input::Audio, audioWindow);
     videoWindow = {};
     audioWindow = {};
-    writeAll(output, muxer.takeOutput(), result);
+    writeOutput(output, muxer, result);
     while (const std::optional<Input> input = muxer.wanted()) {
         QIODevice &device = *input == Input::Video ? video : audio;
         if (readChunk(device, chunk, chunkBytes) == 0)
             muxer.end(*input);
         else
             muxer.add(*input, chunk);
-        writeAll(output, muxer.takeOutput(), result);
+        writeOutput(output, muxer, result);
     }
     result.videoPackets = muxer.videoPackets();
     result.audioPackets = muxer.audioPackets();

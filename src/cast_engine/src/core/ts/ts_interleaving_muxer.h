@@ -51,6 +51,10 @@ public:
 
     /// The bytes written since the last call.
     QByteArray takeOutput();
+    /// The bytes written since the output was last taken or dropped, for a caller that copies them out
+    /// itself and then calls `dropOutput`, which keeps the buffer for the next bytes.
+    QByteArrayView output() const { return _output; }
+    void dropOutput() { _output.resize(0); }
 
     /// Packets copied, and slots at a sync byte that were not, since the muxer was made.
     qint64 videoPackets() const { return _streams[0].copied; }
