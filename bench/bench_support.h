@@ -10,7 +10,9 @@
 #include <QJsonObject>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace bench {
@@ -38,6 +40,32 @@ inline double median(std::vector<double> values)
     std::sort(values.begin(), values.end());
     const size_t middle = values.size() / 2;
     return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+/// The median of a set of measures with their lowest and highest values: the spread every figure is
+/// printed with.
+struct Spread
+{
+    double median = 0;
+    double low = 0;
+    double high = 0;
+};
+
+inline Spread spreadOf(const std::vector<double> &values)
+{
+    if (values.empty())
+        return {};
+    const auto [low, high] = std::minmax_element(values.begin(), values.end());
+    return {median(values), *low, *high};
+}
+
+/// "median (low-high)" with `decimals` digits after the point.
+inline std::string spreadText(const Spread &spread, int decimals = 2)
+{
+    char text[96];
+    std::snprintf(text, sizeof text, "%.*f (%.*f-%.*f)", decimals, spread.median, decimals, spread.low, decimals,
+                  spread.high);
+    return text;
 }
 
 /// Rates of a subject and of its reference, and the subject's share of the reference's rate.

@@ -1,19 +1,22 @@
 // Throughput of a page-cached 1 GiB file served by the media proxy to a loopback client, on its
-// sendfile path and on its buffered path, next to `cat` of the same file to /dev/null, nginx (when
-// installed) serving it, and two servers with no HTTP layer of their own: a plain thread that sends the
-// file with sendfile (a simple file server, not a ceiling: the proxy beats it) and one that sends 1 GiB
-// from memory. Every round runs each of them once, in turn, so that a change in the machine's load falls
-// on all alike; the figures are medians over the rounds, and every answer's body must hold exactly the
-// file's bytes. Then the resident memory of the proxy while a client reads a 2 GiB sparse file at 1 MiB/s,
-// on each path. The ratios come last.
+// sendfile path and on its buffered path, next to `cat` of the same file to /dev/null, nginx (started
+// by the bench on a free loopback port with its own configuration and prefix; scripts/setup installs
+// it, and without it the bench fails) serving it, and two servers with no HTTP layer of their own: a plain thread that
+// sends the file with sendfile (a simple file server, not a ceiling: the proxy beats it) and one that sends 1 GiB from
+// memory. Then ranged workloads on the same file (the whole file asked as "bytes=0-", 32 ranges of 16 MiB, 400 of 256
+// KiB, each range a request of its own), the proxy next to nginx in every round. Every round runs each of them once, in
+// turn, so that a change in the machine's load falls on all alike; the figures are medians over the rounds, and every
+// answer's body must hold exactly the file's bytes. Then the resident memory of the proxy while a client reads a 2 GiB
+// sparse file at 1 MiB/s, on each path. The ratios come last.
 //
 // The client reads the socket into a 1 MiB buffer with plain recv, as `cat` reads the file into its
 // own buffer: both copy every byte into user space once. Socket buffers are left to the kernel's
 // autotuning on both ends (setting 4 MiB explicitly measured the same).
 //
-//   bench_proxy [DIRECTORY]   files are made in DIRECTORY (default: a temporary directory); nginx's
-//                             worker (user "nobody" when run as root) must be able to read it, so the
-//                             directory is opened to everyone for reading
+//   bench_proxy [DIRECTORY [--ranged]]   files are made in DIRECTORY (default: a temporary directory);
+//                             nginx's worker (user "nobody" when run as root) must be able to read it,
+//                             so the directory is opened to everyone for reading; --ranged runs the
+//                             ranged workloads alone
 
 #include "../bench_support.h"
 #include "cast_engine/core/proxy/media_proxy.h"
@@ -83,7 +86,8 @@ ThreadCpu threadCpu()
 }
 
 // A plain blocking HTTP GET on loopback that discards the body; `bytesPerSecond` > 0 paces the reads.
-ClientResult fetch(quint16 port, const QByteArray &path, qint64 bytesPerSecond = 0, double maxSeconds = 1e9)
+ClientResult fetch(quint16 port, const QByteArray &path, qint64 bytesPerSecond = 0, double maxSeconds = 1e9,
+                   const QByteArray &range = {})
 {
     ClientResult result;
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -99,7 +103,8 @@ ClientResult fetch(quint16 port, const QByteArray &path, qint64 bytesPerSecond =
         ::close(fd);
         return result;
     }
-    const QByteArray request = "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+    const QByteArray request = "GET " + path + " HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n"
+        + (range.isEmpty() ? QByteArray() : "Range: " + range + "\r\n") + "\r\n";
     if (::send(fd, request.constData(), request.size(), 0) != request.size()) {
         ::close(fd);
         return result;
@@ -168,6 +173,20 @@ ClientResult fetchWhileServing(quint16 port, const QByteArray &path, qint64 byte
     result.serverUserSeconds = cpuEnd.user - cpuStart.user;
     result.serverSystemSeconds = cpuEnd.system - cpuStart.system;
     return result;
+}
+
+// Runs `job` on a client thread while this thread's event loop serves, and gives its wall time.
+double secondsWhileServing(const std::function<bool()> &job, bool *ok)
+{
+    QEventLoop loop;
+    const auto start = Clock::now();
+    std::thread client([&] {
+        *ok = job();
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    loop.exec();
+    client.join();
+    return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
 double catSeconds(const QString &path)
@@ -345,6 +364,99 @@ void measureSlowReader(const QString &path, bool zeroCopy)
                 zeroCopy ? "sendfile path" : "buffered path", before / 1024.0, peak / 1024.0, slow.bytes, slow.seconds);
 }
 
+// One ranged workload: `count` ranges of `length` bytes spread evenly over the file (one range of the
+// whole file as "bytes=0-" when `length` is 0), each a request of its own, read one after the other.
+struct RangedWorkload
+{
+    const char *name;
+    int count;
+    qint64 length;
+};
+
+// Every request of the workload, checked: a 206 whose body is exactly the range.
+bool fetchRanges(quint16 port, const QByteArray &target, qint64 size, const RangedWorkload &workload)
+{
+    for (int i = 0; i < workload.count; ++i) {
+        const qint64 start = workload.length == 0 ? 0 : (size - workload.length) / qMax(1, workload.count - 1) * i;
+        const QByteArray range = workload.length == 0
+            ? QByteArray("bytes=0-")
+            : "bytes=" + QByteArray::number(start) + '-' + QByteArray::number(start + workload.length - 1);
+        const ClientResult result = fetch(port, target, 0, 1e9, range);
+        const qint64 expected = workload.length == 0 ? size : workload.length;
+        if (!result.head.startsWith("HTTP/1.") || !result.head.contains(" 206 ") || bodyBytes(result) != expected) {
+            std::fprintf(stderr, "%s: range %s answered \"%s\" with %lld body bytes\n", workload.name,
+                         range.constData(), statusLine(result).constData(), bodyBytes(result));
+            return false;
+        }
+    }
+    return true;
+}
+
+// The proxy (both paths) and nginx on the ranged workloads, in turns within every round; per-round
+// ratios of nginx's time to the proxy's, as medians with their lowest and highest value.
+bool measureRanges(const QUrl &sendfileUrl, const QUrl &bufferedUrl, quint16 nginxPort, const QByteArray &nginxTarget,
+                   qint64 size)
+{
+    const RangedWorkload workloads[]
+        = {{"whole file as bytes=0-", 1, 0}, {"32 x 16 MiB", 32, 16 * mebibyte}, {"400 x 256 KiB", 400, 256 * 1024}};
+    constexpr int rangedRounds = 9;
+    std::printf("ranged workloads on the same page-cached file, %d rounds, each proxy run next to an nginx run;\n"
+                "medians (lowest-highest) of the rounds\n",
+                rangedRounds);
+    bool allMet = true;
+    for (const RangedWorkload &workload : workloads) {
+        std::vector<double> sendfileSeconds;
+        std::vector<double> bufferedSeconds;
+        std::vector<double> nginxSeconds;
+        std::vector<double> sendfileRatios;
+        std::vector<double> bufferedRatios;
+        for (int round = 0; round < rangedRounds; ++round) {
+            bool ok = true;
+            const auto viaProxy = [&](const QUrl &url) {
+                return secondsWhileServing(
+                    [&] { return fetchRanges(quint16(url.port()), url.path().toUtf8(), size, workload); }, &ok);
+            };
+            const auto viaNginx = [&] {
+                return secondsWhileServing([&] { return fetchRanges(nginxPort, nginxTarget, size, workload); }, &ok);
+            };
+            // proxy, nginx, proxy, nginx; which proxy path goes first changes every round.
+            const bool sendfileFirst = round % 2 == 0;
+            const double first = viaProxy(sendfileFirst ? sendfileUrl : bufferedUrl);
+            const double nginxOne = viaNginx();
+            const double second = viaProxy(sendfileFirst ? bufferedUrl : sendfileUrl);
+            const double nginxTwo = viaNginx();
+            if (!ok)
+                return false;
+            const double sendfile = sendfileFirst ? first : second;
+            const double buffered = sendfileFirst ? second : first;
+            sendfileSeconds.push_back(sendfile);
+            bufferedSeconds.push_back(buffered);
+            nginxSeconds.push_back(nginxOne);
+            nginxSeconds.push_back(nginxTwo);
+            // Each proxy run against the nginx run beside it.
+            sendfileRatios.push_back((sendfileFirst ? nginxOne : nginxTwo) / sendfile);
+            bufferedRatios.push_back((sendfileFirst ? nginxTwo : nginxOne) / buffered);
+        }
+        const qint64 bytes = workload.length == 0 ? size : workload.count * workload.length;
+        const auto rates = [&](const std::vector<double> &seconds) {
+            std::vector<double> values;
+            for (double s : seconds)
+                values.push_back(double(bytes) / mebibyte / s);
+            return bench::spreadText(bench::spreadOf(values), 0);
+        };
+        const bench::Spread sendfileRatio = bench::spreadOf(sendfileRatios);
+        allMet = allMet && sendfileRatio.median >= 1.0;
+        std::printf("  %-22s proxy, sendfile %s MiB/s; proxy, buffered %s MiB/s; nginx %s MiB/s\n", workload.name,
+                    rates(sendfileSeconds).c_str(), rates(bufferedSeconds).c_str(), rates(nginxSeconds).c_str());
+        std::printf("  %-22s proxy / nginx: sendfile %s, buffered %s (target at least 1.0: %s)\n", "",
+                    bench::spreadText(sendfileRatio).c_str(),
+                    bench::spreadText(bench::spreadOf(bufferedRatios)).c_str(),
+                    sendfileRatio.median >= 1.0 ? "met" : "NOT met");
+    }
+    std::printf("  ranged targets: %s\n", allMet ? "all met" : "NOT all met");
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -352,6 +464,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QLoggingCategory::setFilterRules(u"reelmonde.proxy.debug=false"_s);
     QTemporaryDir temporary;
+    const bool rangedOnly = argc > 2 && QByteArrayView(argv[2]) == "--ranged";
     const QString dir = argc > 1 ? QDir(QString::fromLocal8Bit(argv[1])).absolutePath() : temporary.path();
     const qint64 size = 1024 * mebibyte;
     const QString path = dir + u"/bench-1gib.mp4"_s;
@@ -395,7 +508,11 @@ int main(int argc, char **argv)
     const QByteArray fileTarget = "/" + QFileInfo(path).fileName().toUtf8();
     NginxServer nginx;
     QString nginxFailure;
-    const bool withNginx = nginx.start(dir, fileTarget, size, &nginxFailure);
+    if (!nginx.start(dir, fileTarget, size, &nginxFailure)) {
+        std::fprintf(stderr, "nginx, the reference file server, %s (scripts/setup installs it)\n",
+                     qPrintable(nginxFailure));
+        return 1;
+    }
 
     // One contender: a name and one timed run, which fails when the body is not the file's bytes.
     struct Contender
@@ -429,13 +546,12 @@ int main(int argc, char **argv)
         [&] { return served(fetchWhileServing(sendfileUrl.port(), sendfileUrl.path().toUtf8())); });
     add("media proxy, buffered",
         [&] { return served(fetchWhileServing(bufferedUrl.port(), bufferedUrl.path().toUtf8())); });
-    if (withNginx)
-        add("nginx (sendfile)", [&] { return served(fetch(nginx.port(), fileTarget)); });
+    add("nginx (sendfile)", [&] { return served(fetch(nginx.port(), fileTarget)); });
     add("plain sendfile thread", [&] { return served(fetch(sendfileThread.port(), "/")); });
     add("plain send from memory", [&] { return served(fetch(memoryThread.port(), "/")); });
 
     // Each round runs every contender once, starting one further along each time.
-    for (int round = 0; round < rounds; ++round) {
+    for (int round = 0; round < (rangedOnly ? 0 : rounds); ++round) {
         for (size_t i = 0; i < contenders.size(); ++i) {
             Contender &contender = contenders[(i + size_t(round)) % contenders.size()];
             const std::optional<ClientResult> result = contender.run();
@@ -448,6 +564,10 @@ int main(int argc, char **argv)
         }
     }
     ::close(source);
+
+    const bool rangedOk = measureRanges(sendfileUrl, bufferedUrl, nginx.port(), fileTarget, size);
+    if (rangedOnly)
+        return rangedOk ? 0 : 1;
 
     const auto rate = [&](double seconds) { return double(size) / mebibyte / seconds; };
     const auto medianOf = [](const std::vector<ClientResult> &results, double ClientResult::*field) {
@@ -465,8 +585,6 @@ int main(int argc, char **argv)
                         medianOf(contender.results, &ClientResult::serverSystemSeconds) * 1e3,
                         medianOf(contender.results, &ClientResult::clientCpuSeconds) * 1e3);
     }
-    if (!withNginx)
-        std::printf("  nginx                      left out: %s\n", qPrintable(nginxFailure));
     std::printf("  (the plain sendfile thread is a simple file server, not a ceiling: the proxy can beat it)\n");
 
     // Per-round ratios of rates (a reference's time over the proxy's), medians.
@@ -501,13 +619,12 @@ int main(int argc, char **argv)
     std::printf("ratios of rates (medians of the rounds; sendfile path, buffered path in brackets)\n");
     std::printf("  proxy / cat                   %6.2f  (%.2f)\n", ratio(catRuns, sendfileRuns),
                 ratio(catRuns, bufferedRuns));
-    if (withNginx)
-        std::printf("  proxy / nginx                 %6.2f  (%.2f)\n", ratio(contenders[3], sendfileRuns),
-                    ratio(contenders[3], bufferedRuns));
+    std::printf("  proxy / nginx                 %6.2f  (%.2f)\n", ratio(contenders[3], sendfileRuns),
+                ratio(contenders[3], bufferedRuns));
     std::printf("  proxy / plain sendfile thread %6.2f  (%.2f)\n", ratio(threadRuns, sendfileRuns),
                 ratio(threadRuns, bufferedRuns));
     std::printf("  proxy / send from memory      %6.2f  (%.2f)\n", ratio(memoryRuns, sendfileRuns),
                 ratio(memoryRuns, bufferedRuns));
     std::printf("  plain sendfile thread / cat   %6.2f\n", ratio(catRuns, threadRuns));
-    return 0;
+    return rangedOk ? 0 : 1;
 }

@@ -2,11 +2,13 @@
 // client, with DVB stripping on and off, against `curl` reading the double directly; the resident
 // memory while a client reads through the proxy at 1 MiB/s; and the DVB stripper's rate against
 // memcpy of the same bytes in the same chunks. The double runs on a thread of its own, so that the
-// proxy's thread does only the proxy's work.
+// proxy's thread does only the proxy's work. Rounds run the contenders in turn; every figure is the
+// median of the rounds with their lowest and highest value.
 
-#include "cast_engine/core/proxy/media_proxy.h"
-#include "cast_engine/core/proxy/proxy_route_handlers.h"
-#include "cast_engine/core/ts/ts_dvb_stripper.h"
+#include "../bench_support.h"
+#include "cast_engine/cast_engine/core/proxy/media_proxy.h"
+#include "cast_engine/cast_engine/core/proxy/proxy_route_handlers.h"
+#include "cast_engine/cast_engine/core/ts/ts_dvb_stripper.h"
 #include "doubles/cast/remote_media_double.h"
 
 #include <QCoreApplication>
@@ -36,7 +38,7 @@ namespace {
 
 constexpr qint64 mebibyte = 1024 * 1024;
 constexpr qint64 bodySize = 2048 * mebibyte / 188 * 188;
-constexpr int runs = 3;
+constexpr int runs = 5;
 
 // One packet in 50 is a DVB table (SDT), the rest video.
 QByteArray tsPattern()
@@ -131,38 +133,20 @@ Fetched fetchThroughProxy(const QUrl &url, qint64 bytesPerSecond = 0, double max
     return result;
 }
 
-double bestCurlSeconds(const QString &url, qint64 expected)
+double curlSeconds(const QString &url)
 {
-    double best = 1e9;
-    for (int run = 0; run < runs; ++run) {
-        QProcess curl;
-        curl.setStandardOutputFile(QProcess::nullDevice());
-        QElapsedTimer timer;
-        timer.start();
-        curl.start(u"curl"_s, {u"-s"_s, u"-o"_s, u"/dev/null"_s, u"-w"_s, u"%{size_download}"_s, url});
-        curl.waitForFinished(-1);
-        const double seconds = timer.nsecsElapsed() / 1e9;
-        if (curl.exitCode() != 0) {
-            std::fprintf(stderr, "curl failed\n");
-            return -1;
-        }
-        best = qMin(best, seconds);
+    QProcess curl;
+    curl.setStandardOutputFile(QProcess::nullDevice());
+    QElapsedTimer timer;
+    timer.start();
+    curl.start(u"curl"_s, {u"-s"_s, u"-o"_s, u"/dev/null"_s, url});
+    curl.waitForFinished(-1);
+    const double seconds = timer.nsecsElapsed() / 1e9;
+    if (curl.exitCode() != 0) {
+        std::fprintf(stderr, "curl failed\n");
+        return -1;
     }
-    Q_UNUSED(expected);
-    return best;
-}
-
-Fetched bestProxyRun(cast_engine::MediaProxy &proxy, const QString &source, bool strip)
-{
-    const QUrl url(proxy.registerMedia(source, strip));
-    Fetched best;
-    best.seconds = 1e9;
-    for (int run = 0; run < runs; ++run) {
-        const Fetched result = fetchThroughProxy(url);
-        if (result.seconds < best.seconds)
-            best = result;
-    }
-    return best;
+    return seconds;
 }
 
 // MB/s of the stripper and of memcpy over the same bytes, cut into the same chunks of 1 to 128 KiB.
@@ -179,8 +163,9 @@ void measureStripper()
         chunks.append(size);
         at += size;
     }
-    double stripBest = 1e9;
-    double copyBest = 1e9;
+    std::vector<double> stripRates;
+    std::vector<double> copyRates;
+    std::vector<double> stripShares;
     qint64 kept = 0;
     QByteArray target(128 * 1024, Qt::Uninitialized);
     for (int run = 0; run < runs; ++run) {
@@ -193,7 +178,7 @@ void measureStripper()
             at += size;
         }
         out += stripper.flush().size();
-        stripBest = qMin(stripBest, std::chrono::duration<double>(Clock::now() - start).count());
+        const double stripSeconds = std::chrono::duration<double>(Clock::now() - start).count();
         kept = stripper.kept();
         start = Clock::now();
         at = 0;
@@ -205,16 +190,19 @@ void measureStripper()
             copied += copy.size();
             at += size;
         }
-        copyBest = qMin(copyBest, std::chrono::duration<double>(Clock::now() - start).count());
+        const double copySeconds = std::chrono::duration<double>(Clock::now() - start).count();
+        stripRates.push_back(double(data.size()) / 1e6 / stripSeconds);
+        copyRates.push_back(double(data.size()) / 1e6 / copySeconds);
+        stripShares.push_back(copySeconds / stripSeconds);
         if (copied != data.size() || out <= 0)
             std::fprintf(stderr, "bad run\n");
     }
-    const double megabytes = double(data.size()) / 1e6;
-    std::printf("DVB stripper over 256 MiB in chunks of 1-128 KiB, best of %d (%lld packets kept)\n", runs,
-                static_cast<long long>(kept));
-    std::printf("  stripper                 %8.0f MB/s\n", megabytes / stripBest);
-    std::printf("  memcpy, same chunks      %8.0f MB/s\n", megabytes / copyBest);
-    std::printf("  stripper / memcpy        %8.2f\n", copyBest / stripBest);
+    std::printf("DVB stripper over 256 MiB in chunks of 1-128 KiB, %d rounds of stripper then memcpy, medians "
+                "(lowest-highest) (%lld packets kept)\n",
+                runs, static_cast<long long>(kept));
+    std::printf("  stripper                 %s MB/s\n", bench::spreadText(bench::spreadOf(stripRates), 0).c_str());
+    std::printf("  memcpy, same chunks      %s MB/s\n", bench::spreadText(bench::spreadOf(copyRates), 0).c_str());
+    std::printf("  stripper / memcpy        %s\n", bench::spreadText(bench::spreadOf(stripShares)).c_str());
 }
 
 } // namespace
@@ -263,19 +251,48 @@ int main(int argc, char **argv)
     std::printf("  resident memory           %6.1f MiB before, %.1f MiB peak (limit 64 MiB); %lld bytes read\n",
                 before / 1024.0, peak / 1024.0, static_cast<long long>(paced.bytes));
 
-    const double curl = bestCurlSeconds(source, bodySize);
-    const Fetched off = bestProxyRun(proxy, source, false);
-    const Fetched on = bestProxyRun(proxy, source, true);
+    // Each round reads the body once with curl from the double and once through the proxy with
+    // stripping off and on, starting one further along each time.
+    const QUrl plain(proxy.registerMedia(source, false));
+    const QUrl stripped(proxy.registerMedia(source, true));
+    std::vector<double> curlRates;
+    std::vector<double> offRates;
+    std::vector<double> onRates;
+    std::vector<double> offRatios;
+    std::vector<double> onRatios;
     const auto rate = [](qint64 bytes, double seconds) { return double(bytes) / mebibyte / seconds; };
-    std::printf("2 GiB MPEG-TS body (one packet in 50 a DVB table) from the loopback double, best of %d\n", runs);
-    std::printf("  curl from the double      %8.0f MiB/s\n", rate(bodySize, curl));
-    std::printf("  proxy, stripping off      %8.0f MiB/s  (%lld bytes incl. head)\n", rate(off.bytes, off.seconds),
-                static_cast<long long>(off.bytes));
-    // Rated by the upstream body it relayed, not by the smaller body that came out.
-    std::printf("  proxy, stripping on       %8.0f MiB/s  (%lld bytes out incl. head)\n", rate(bodySize, on.seconds),
-                static_cast<long long>(on.bytes));
-    std::printf("  proxy / curl              %8.2f off, %.2f on (target at least 0.50)\n",
-                rate(off.bytes, off.seconds) / rate(bodySize, curl), rate(bodySize, on.seconds) / rate(bodySize, curl));
+    for (int round = 0; round < runs; ++round) {
+        double seconds[3] = {};
+        qint64 bytes[3] = {};
+        for (int turn = 0; turn < 3; ++turn) {
+            const int which = (turn + round) % 3;
+            if (which == 0) {
+                seconds[0] = curlSeconds(source);
+                bytes[0] = bodySize;
+                if (seconds[0] < 0)
+                    return 1;
+            } else {
+                const Fetched got = fetchThroughProxy(which == 1 ? plain : stripped);
+                seconds[which] = got.seconds;
+                // Rated by the upstream body it relayed, not by the smaller body that came out.
+                bytes[which] = which == 1 ? got.bytes : bodySize;
+            }
+        }
+        curlRates.push_back(rate(bytes[0], seconds[0]));
+        offRates.push_back(rate(bytes[1], seconds[1]));
+        onRates.push_back(rate(bytes[2], seconds[2]));
+        offRatios.push_back(offRates.back() / curlRates.back());
+        onRatios.push_back(onRates.back() / curlRates.back());
+    }
+    std::printf("2 GiB MPEG-TS body (one packet in 50 a DVB table) from the loopback double, %d interleaved "
+                "rounds, medians (lowest-highest)\n",
+                runs);
+    std::printf("  curl from the double      %s MiB/s\n", bench::spreadText(bench::spreadOf(curlRates), 0).c_str());
+    std::printf("  proxy, stripping off      %s MiB/s\n", bench::spreadText(bench::spreadOf(offRates), 0).c_str());
+    std::printf("  proxy, stripping on       %s MiB/s\n", bench::spreadText(bench::spreadOf(onRates), 0).c_str());
+    std::printf("  proxy / curl              off %s, on %s (target at least 0.50)\n",
+                bench::spreadText(bench::spreadOf(offRatios)).c_str(),
+                bench::spreadText(bench::spreadOf(onRatios)).c_str());
 
     measureStripper();
 

@@ -2,7 +2,8 @@
 // keyframe every 2 s, and AAC audio), against the same job done by ffprobe (listing the positions
 // and flags of the video packets, which is also the check that the scan finds the same keyframes)
 // and against reading the file: `cat` of it to /dev/null, and a plain read loop in this process with
-// the scan's chunk size, the physical limit of any scan.
+// the scan's chunk size, the physical limit of any scan. Every round runs each of them once, in turn;
+// figures are medians of the rounds with their lowest and highest value.
 //
 // The scan timed is the one a cast runs: the time-stamp scan, which finds the keyframes of this
 // recording on its own. The byte scan, which a cast runs only when the time-stamp scan finds fewer
@@ -12,7 +13,8 @@
 //   bench_tsfile [DIRECTORY]   the recording is made in, or reused from, DIRECTORY (default: a
 //                              temporary directory; making it takes about a minute)
 
-#include "cast_engine/core/ts/ts_keyframe_scanner.h"
+#include "../bench_support.h"
+#include "cast_engine/cast_engine/core/ts/ts_keyframe_scanner.h"
 #include "ffprobe_keyframes.h"
 
 #include <QCoreApplication>
@@ -25,6 +27,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 using cast_engine::TsKeyframeScanner;
@@ -32,6 +35,7 @@ using cast_engine::TsKeyframeScanner;
 namespace {
 
 constexpr qint64 gibibyte = 1024LL * 1024 * 1024;
+constexpr int rounds = 5;
 
 bool runTool(const QString &program, const QStringList &arguments, QByteArray *output = nullptr)
 {
@@ -102,16 +106,12 @@ bool makeRecording(const QString &path)
     return made && QFileInfo(path).size() >= gibibyte * 99 / 100;
 }
 
-double bestSeconds(int runs, const std::function<void()> &job)
+double secondsOf(const std::function<void()> &job)
 {
-    double best = 1e9;
-    for (int run = 0; run < runs; ++run) {
-        QElapsedTimer timer;
-        timer.start();
-        job();
-        best = qMin(best, timer.nsecsElapsed() / 1e9);
-    }
-    return best;
+    QElapsedTimer timer;
+    timer.start();
+    job();
+    return timer.nsecsElapsed() / 1e9;
 }
 
 // Reads the whole file the way the scans do, and looks at nothing.
@@ -150,17 +150,40 @@ int main(int argc, char **argv)
     const QList<qint64> expected = FfprobeKeyframes::positions(listing);
 
     QList<qint64> timed;
-    const double scan = bestSeconds(5, [&] {
-        const auto records = TsKeyframeScanner::findKeyframeOffsetsWithPts(path);
-        timed.clear();
-        for (const auto &record : records.value_or(QList<cast_engine::KeyframeInfo>()))
-            timed.append(record.byteOffset);
-    });
     QList<qint64> offsets;
-    const double byteScan = bestSeconds(5, [&] { offsets = TsKeyframeScanner::findKeyframeOffsets(path); });
-    const double cat = bestSeconds(5, [&] { runTool(u"cat"_s, {path}); });
-    const double read = bestSeconds(5, [&] { readAll(path); });
-    const double ffprobe = bestSeconds(3, [&] { runTool(u"ffprobe"_s, probeArguments); });
+    // Every round runs each job once, starting one further along each time, so that a change in the
+    // machine's load falls on all alike.
+    struct Job
+    {
+        const char *name;
+        std::function<void()> run;
+        std::vector<double> seconds;
+    };
+    std::vector<Job> jobs;
+    jobs.push_back({"time-stamp scan (the cast's)",
+                    [&] {
+                        const auto records = TsKeyframeScanner::findKeyframeOffsetsWithPts(path);
+                        timed.clear();
+                        for (const auto &record : records.value_or(QList<cast_engine::KeyframeInfo>()))
+                            timed.append(record.byteOffset);
+                    },
+                    {}});
+    jobs.push_back({"byte scan (fallback)", [&] { offsets = TsKeyframeScanner::findKeyframeOffsets(path); }, {}});
+    jobs.push_back({"ffprobe packet listing", [&] { runTool(u"ffprobe"_s, probeArguments); }, {}});
+    jobs.push_back({"cat > /dev/null", [&] { runTool(u"cat"_s, {path}); }, {}});
+    jobs.push_back({"read loop, 192,512-byte reads", [&] { readAll(path); }, {}});
+    for (int round = 0; round < rounds; ++round) {
+        for (size_t i = 0; i < jobs.size(); ++i) {
+            Job &job = jobs[(i + size_t(round)) % jobs.size()];
+            job.seconds.push_back(secondsOf(job.run));
+        }
+    }
+    const auto ratios = [&](const Job &numerator, const Job &denominator) {
+        std::vector<double> values;
+        for (int round = 0; round < rounds; ++round)
+            values.push_back(numerator.seconds[size_t(round)] / denominator.seconds[size_t(round)]);
+        return bench::spreadOf(values);
+    };
 
     // The time-stamp scan adds the first keyframe's time stamp at offset 0; the byte scan always
     // begins with 0; and the byte scan also counts the audio frames, which ffmpeg marks as random
@@ -170,21 +193,28 @@ int main(int argc, char **argv)
     for (const qint64 position : expected)
         offsetsCover = offsetsCover && offsets.contains(position);
 
-    const auto rate = [&](double seconds) { return double(size) / (1024 * 1024) / seconds; };
-    std::printf("%lld-byte page-cached MPEG-TS recording, %lld video keyframes; best of 5 runs (ffprobe 3)\n", size,
-                qint64(expected.size()));
-    std::printf("  cat > /dev/null               %7.3f s  %7.0f MiB/s\n", cat, rate(cat));
-    std::printf("  read loop, 192,512-byte reads %7.3f s  %7.0f MiB/s\n", read, rate(read));
-    std::printf("  time-stamp scan (the cast's)  %7.3f s  %7.0f MiB/s  same keyframes as ffprobe: %s\n", scan,
-                rate(scan), timedMatches ? "yes" : "NO");
-    std::printf("  byte scan (fallback)          %7.3f s  %7.0f MiB/s  every ffprobe keyframe found: %s (%lld marks)\n",
-                byteScan, rate(byteScan), offsetsCover ? "yes" : "NO", qint64(offsets.size()) - 1);
-    std::printf("  ffprobe packet listing        %7.3f s  %7.0f MiB/s\n", ffprobe, rate(ffprobe));
-    std::printf("  ffprobe / time-stamp scan     %7.2f x  (target at least 3)\n", ffprobe / scan);
-    std::printf("  ffprobe / byte scan           %7.2f x\n", ffprobe / byteScan);
-    std::printf("  time-stamp scan / cat         %7.2f    (cat includes starting a process)\n", scan / cat);
-    std::printf("  byte scan / cat               %7.2f\n", byteScan / cat);
-    std::printf("  time-stamp scan / read loop   %7.2f    (1.00 is the physical limit)\n", scan / read);
-    std::printf("  byte scan / read loop         %7.2f\n", byteScan / read);
+    std::printf("%s", bench::buildNote());
+    std::printf("%lld-byte page-cached MPEG-TS recording, %lld video keyframes; %d interleaved rounds,\n"
+                "medians (lowest-highest)\n",
+                size, qint64(expected.size()), rounds);
+    for (const Job &job : jobs) {
+        std::vector<double> rates;
+        for (double seconds : job.seconds)
+            rates.push_back(double(size) / (1024 * 1024) / seconds);
+        std::printf("  %-30s %s s  %s MiB/s\n", job.name, bench::spreadText(bench::spreadOf(job.seconds), 3).c_str(),
+                    bench::spreadText(bench::spreadOf(rates), 0).c_str());
+    }
+    std::printf(
+        "  same keyframes as ffprobe: time-stamp scan %s; every ffprobe keyframe in the byte scan %s (%lld marks)\n",
+        timedMatches ? "yes" : "NO", offsetsCover ? "yes" : "NO", qint64(offsets.size()) - 1);
+    const bench::Spread scanRatio = ratios(jobs[2], jobs[0]);
+    std::printf("  ffprobe / time-stamp scan      %s  (target at least 10: %s)\n", bench::spreadText(scanRatio).c_str(),
+                scanRatio.median >= 10 ? "met" : "NOT met");
+    std::printf("  ffprobe / byte scan            %s\n", bench::spreadText(ratios(jobs[2], jobs[1])).c_str());
+    std::printf("  time-stamp scan / cat          %s  (cat includes starting a process)\n",
+                bench::spreadText(ratios(jobs[0], jobs[3])).c_str());
+    std::printf("  time-stamp scan / read loop    %s  (1.00 is the physical limit)\n",
+                bench::spreadText(ratios(jobs[0], jobs[4])).c_str());
+    std::printf("  byte scan / read loop          %s\n", bench::spreadText(ratios(jobs[1], jobs[4])).c_str());
     return timedMatches && offsetsCover ? 0 : 1;
 }

@@ -26,6 +26,35 @@ void checkSegment(const RemuxedSegment &segment, QByteArrayView audio, QByteArra
         std::abort();
 }
 
+// Fed in chunks of `chunk` bytes, each input only when the muxer asks for it, the output is the same.
+void checkChunked(const RemuxedSegment &whole, QByteArrayView audio, QByteArrayView video, qsizetype chunk)
+{
+    const std::optional<TsTypedStream> videoStream
+        = TsAltAudioRemuxer::pickByCategory(TsAltAudioRemuxer::inspect(video), TsStreamCategory::Video);
+    const std::optional<TsTypedStream> audioStream
+        = TsAltAudioRemuxer::pickByCategory(TsAltAudioRemuxer::inspect(audio), TsStreamCategory::Audio);
+    if (!videoStream && !audioStream)
+        return;
+    TsInterleavingMuxer muxer;
+    muxer.beginSegment(videoStream, audioStream);
+    const QByteArrayView inputs[2] = {video, audio};
+    qsizetype at[2] = {0, 0};
+    QByteArray out = muxer.takeOutput();
+    while (const std::optional<TsInterleavingMuxer::Input> input = muxer.wanted()) {
+        const int i = *input == TsInterleavingMuxer::Input::Video ? 0 : 1;
+        if (at[i] >= inputs[i].size()) {
+            muxer.end(*input);
+        } else {
+            const qsizetype n = qMin(chunk, inputs[i].size() - at[i]);
+            muxer.add(*input, inputs[i].sliced(at[i], n));
+            at[i] += n;
+        }
+        out += muxer.takeOutput();
+    }
+    if (out != whole.bytes || !muxer.segmentDone())
+        std::abort();
+}
+
 } // namespace
 
 // The first two bytes split the rest into an audio segment and a video segment; both are scanned and
@@ -43,7 +72,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             TsScan::readPmtStreams(video, *pmtPid);
         // Any PID, also one that no PAT names.
         TsScan::readPmtStreams(audio, (data[0] & 0x1F) << 8 | data[1]);
-        checkSegment(TsAltAudioRemuxer::mux(audio, video), audio, video);
+        const RemuxedSegment whole = TsAltAudioRemuxer::mux(audio, video);
+        checkSegment(whole, audio, video);
+        checkChunked(whole, audio, video, data[0] % 200 + 1);
+        // Twice in one stream: the second segment's counters run on, and it holds the same packets.
+        TsInterleavingMuxer stream;
+        const RemuxedSegment first = TsAltAudioRemuxer::mux(audio, video, stream);
+        const RemuxedSegment second = TsAltAudioRemuxer::mux(audio, video, stream);
+        if (first.bytes != whole.bytes || second.bytes.size() != whole.bytes.size() || second.video != whole.video
+            || second.audio != whole.audio)
+            std::abort();
     } catch (const TsScanError &) {
         // A PAT whose program loop runs past the data: the segment fails, nothing else happens.
     }

@@ -107,7 +107,51 @@ private Q_SLOTS:
         QCOMPARE(transportState(avTransport), u"STOPPED"_s);
     }
 
+    // A 30-s start position on a live HLS-to-TS stream: the stream begins at the segment that holds
+    // it, and the renderer plays from there.
+    void resumesAnHlsCastWhereItStopped()
+    {
+        QString error;
+        QVERIFY2(MediaFixtures::makeLongHls(_dir.path(), &error), qPrintable(error));
+        const std::optional<CastDevice> renderer = discover();
+        QVERIFY(renderer);
+        auto session = DlnaSession::fromDevice(*renderer);
+        QVERIFY(!runToEnd(session->connect()).error);
+        CastMedia stream;
+        stream.url = _media.url(u"/media/long/master.m3u8"_s);
+        stream.type = CastMediaType::Hls;
+        stream.title = u"Long stream"_s;
+        stream.startPosition = 30s;
+        _media.clearRequests();
+        const auto loaded = runToEnd(session->loadMedia(stream));
+        QVERIFY2(loaded.value, qPrintable(loaded.errorText()));
+        // Playing for a few seconds past the start, and within one segment of where it was asked to.
+        const std::chrono::milliseconds segment(MediaFixtures::longHlsSegmentSeconds * 1000);
+        StreamRecorder<std::chrono::milliseconds> positions(session->positionStream());
+        QTRY_VERIFY_WITH_TIMEOUT(positions.events.size() >= 4 && session->lastPosition() > 30s - segment + 2s, 30000);
+        QCOMPARE(session->state(), SessionState::Playing);
+        QVERIFY2(session->lastPosition() < 30s + segment + 10s,
+                 qPrintable(QString::number(session->lastPosition().count())));
+        QCOMPARE(session->lastDuration(), std::chrono::milliseconds(MediaFixtures::longHlsSeconds * 1000));
+        // The renderer's first video bytes were those of the segment that holds 30 s.
+        const int first = 30 / MediaFixtures::longHlsSegmentSeconds;
+        for (int i = 0; i < first; ++i)
+            QCOMPARE(_media.requestsFor("/media/long/v0/seg" + QByteArray::number(i) + ".ts").size(), 0);
+        QVERIFY(!_media.requestsFor("/media/long/v0/seg" + QByteArray::number(first) + ".ts").isEmpty());
+        QVERIFY(runToEnd(session->disconnect()).value);
+    }
+
 private:
+    std::optional<CastDevice> discover()
+    {
+        DlnaDiscoveryProvider provider;
+        StreamRecorder<QList<CastDevice>> found(provider.startDiscovery(15s));
+        if (!QTest::qWaitFor([&] { return device(found).has_value(); }, 15000))
+            return std::nullopt;
+        provider.stopDiscovery();
+        return device(found);
+    }
+
     std::optional<CastDevice> device(const StreamRecorder<QList<CastDevice>> &found) const
     {
         for (const QList<CastDevice> &list : found.events) {

@@ -231,6 +231,39 @@ private Q_SLOTS:
         QVERIFY(runToEnd(session->disconnect()).value);
     }
 
+    // The HLS stream cannot seek: it starts at the segment that holds the start position, and a seek
+    // starts a new stream there; the renderer's position counts from where its stream began.
+    void anHlsStreamStartsAtThePositionWithoutSeek()
+    {
+        renderer->setProbesDuration(false);
+        const auto session = connectedSession(*renderer);
+        CastMedia item = media(_media.url(u"/media/hls/master.m3u8"_s), CastMediaType::Hls, false);
+        item.startPosition = 3s;
+        _media.clearRequests();
+        QVERIFY(runToEnd(session->loadMedia(item)).value);
+        QTRY_VERIFY_WITH_TIMEOUT(renderer->fetchEnded(), 20000);
+        QCOMPARE(_media.requestsFor("/media/hls/v0/seg0.ts").size(), 0);
+        QCOMPARE(_media.requestsFor("/media/hls/v0/seg1.ts").size(), 1);
+        QTRY_VERIFY(renderer->requestsFor(u"GetTransportInfo"_s).size() >= 3);
+        QCOMPARE(renderer->requestsFor(u"Seek"_s).size(), 0);
+        QTRY_VERIFY(session->lastPosition() >= 2s);
+        QVERIFY(session->lastPosition() < 2s + 20s);
+        QTRY_COMPARE(session->lastDuration(), 6s);
+
+        const QString first = renderer->currentUri();
+        _media.clearRequests();
+        QVERIFY(runToEnd(session->seek(4500ms)).value);
+        QCOMPARE(renderer->requestsFor(u"SetAVTransportURI"_s).size(), 2);
+        QVERIFY(renderer->currentUri() != first);
+        QVERIFY(renderer->currentUri().startsWith(session->proxy().baseUrl() + u"/ts-stream/"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(!_media.requestsFor("/media/hls/v0/seg2.ts").isEmpty(), 20000);
+        QCOMPARE(_media.requestsFor("/media/hls/v0/seg1.ts").size(), 0);
+        QCOMPARE(renderer->requestsFor(u"Seek"_s).size(), 0);
+        QTRY_VERIFY(session->lastPosition() >= 4s);
+        QCOMPARE(session->state(), SessionState::Playing);
+        QVERIFY(runToEnd(session->disconnect()).value);
+    }
+
     void aGenuineStopEndsPollingUntilPlay()
     {
         renderer->setFetchesMedia(false);

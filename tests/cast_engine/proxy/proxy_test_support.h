@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QUrl>
 
+#include <utility>
+
 /// The answer of a request to `url` on loopback.
 inline QByteArray fetchUrl(const QString &url, const QByteArray &extraHeaders = {}, const QByteArray &method = "GET")
 {
@@ -30,6 +32,33 @@ inline QByteArray answerHeader(const QByteArray &answer, const QByteArray &name)
             return line.sliced(name.size() + 1).trimmed();
     }
     return {};
+}
+
+/// The body of a chunked answer: the data of its chunks in order, and whether the last chunk ended it.
+inline std::pair<QByteArray, bool> dechunked(const QByteArray &body)
+{
+    QByteArray data;
+    qsizetype at = 0;
+    for (;;) {
+        const qsizetype lineEnd = body.indexOf("\r\n", at);
+        if (lineEnd < 0)
+            return {data, false};
+        bool ok = false;
+        const qsizetype size = body.mid(at, lineEnd - at).toLongLong(&ok, 16);
+        if (!ok || lineEnd + 2 + size + 2 > body.size())
+            return {data, false};
+        if (size == 0)
+            return {data, body.mid(lineEnd + 2) == "\r\n"};
+        data += body.mid(lineEnd + 2, size);
+        at = lineEnd + 2 + size + 2;
+    }
+}
+
+/// The data of a complete chunked answer's body; "incomplete" when it broke off.
+inline QByteArray chunkedBody(const QByteArray &answer)
+{
+    const auto [data, complete] = dechunked(answerBody(answer));
+    return complete ? data : QByteArray("incomplete");
 }
 
 /// An MPEG-TS packet of `pid` filled with `fill`.

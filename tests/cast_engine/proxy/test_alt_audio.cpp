@@ -1,9 +1,10 @@
-#include "cast_engine/core/hls/hls_alt_audio_error.h"
-#include "cast_engine/core/hls/hls_alt_audio_planner.h"
-#include "cast_engine/core/hls/hls_alt_audio_playlist_renderer.h"
-#include "cast_engine/core/hls/hls_alt_audio_segment_muxer.h"
-#include "cast_engine/core/proxy/media_proxy.h"
-#include "cast_engine/core/proxy/upstream_fetcher.h"
+#include "cast_engine/cast_engine/core/hls/hls_alt_audio_error.h"
+#include "cast_engine/cast_engine/core/hls/hls_alt_audio_planner.h"
+#include "cast_engine/cast_engine/core/hls/hls_alt_audio_playlist_renderer.h"
+#include "cast_engine/cast_engine/core/hls/hls_alt_audio_segment_muxer.h"
+#include "cast_engine/cast_engine/core/proxy/media_proxy.h"
+#include "cast_engine/cast_engine/core/proxy/upstream_fetcher.h"
+#include "doubles/cast/media_fixtures.h"
 #include "doubles/cast/remote_media_double.h"
 #include "proxy_test_support.h"
 #include "stream_test_environment.h"
@@ -383,13 +384,46 @@ private Q_SLOTS:
         const QByteArray answer = fetchUrl(_proxy->registerHlsAsStream(_media.url(u"/media/hls/master.m3u8"_s)));
         QVERIFY(answer.startsWith("HTTP/1.1 200 OK\r\n"));
         QCOMPARE(answerHeader(answer, "Content-Type"), "video/mp2t"_ba);
-        const QByteArray body = answerBody(answer);
+        const QByteArray body = chunkedBody(answer);
         QCOMPARE(body.size() % 188, 0);
         QCOMPARE(probeStreams(body), muxedStreams);
         for (int i = 0; i < 3; ++i) {
             const QByteArray path = "/media/hls/v2/seg" + QByteArray::number(i) + ".ts";
             QCOMPARE(_media.requestsFor(path).size(), 1);
         }
+    }
+
+    // A source whose 6-s segments each hold about 9 MB of video: the stream interleaves the audio with
+    // it, so ffprobe's default probe finds the audio's parameters, and counts continuity across the
+    // segments, so a full decode reads it as one clean stream.
+    void tsStreamOfLargeSegmentsPlaysClean()
+    {
+        QString error;
+        QVERIFY2(MediaFixtures::makeLongHls(_env.fixturePath(QString()), &error), qPrintable(error));
+        const QString url = _proxy->registerHlsAsStream(_media.url(u"/media/long/master.m3u8"_s));
+
+        QProcess probe;
+        probe.start(u"ffprobe"_s, {u"-v"_s, u"error"_s, u"-show_streams"_s, u"-of"_s, u"json"_s, url});
+        // The proxy answers on this thread: the waits turn its event loop.
+        QTRY_VERIFY_WITH_TIMEOUT(probe.state() == QProcess::NotRunning, 60000);
+        QCOMPARE(probe.exitCode(), 0);
+        QJsonObject audio;
+        for (const QJsonValue &stream :
+             QJsonDocument::fromJson(probe.readAllStandardOutput()).object()[u"streams"_s].toArray()) {
+            if (stream[u"codec_type"_s] == u"audio"_s)
+                audio = stream.toObject();
+        }
+        QCOMPARE(audio[u"codec_name"_s].toString(), u"aac"_s);
+        QCOMPARE(audio[u"sample_rate"_s].toString(), u"48000"_s);
+        QCOMPARE(audio[u"channels"_s].toInt(), 2);
+
+        QProcess decode;
+        decode.start(u"ffmpeg"_s, {u"-nostdin"_s, u"-v"_s, u"error"_s, u"-i"_s, url, u"-f"_s, u"null"_s, u"-"_s});
+        QTRY_VERIFY_WITH_TIMEOUT(decode.state() == QProcess::NotRunning, 120000);
+        QCOMPARE(decode.exitCode(), 0);
+        QCOMPARE(decode.readAllStandardError(), QByteArray());
+        // The decode read every segment of the source.
+        QVERIFY(!_media.requestsFor("/media/long/v0/seg7.ts").isEmpty());
     }
 
 private:

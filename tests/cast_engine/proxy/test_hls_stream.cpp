@@ -20,8 +20,9 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QByteArray streamHead = "HTTP/1.1 200 OK\r\nContent-Type: video/mp2t\r\nAccept-Ranges: none\r\n"
-                              "Access-Control-Allow-Origin: *\r\nConnection: close\r\n\r\n";
+const QByteArray streamHead
+    = "HTTP/1.1 200 OK\r\nContent-Type: video/mp2t\r\nAccept-Ranges: none\r\n"
+      "Access-Control-Allow-Origin: *\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n";
 
 // Muxes nothing: answers a planned number of segments named by their index, one of them failing.
 class FakeMuxedAudio : public HlsMuxedAudioSource
@@ -32,10 +33,12 @@ public:
     {
     }
 
-    QCoro::Task<std::optional<int>> plan(QString masterUrl) override
+    QCoro::Task<std::optional<QList<double>>> plan(QString masterUrl) override
     {
         planned = masterUrl;
-        co_return _count;
+        if (!_count)
+            co_return std::nullopt;
+        co_return QList<double>(*_count, 2.0);
     }
 
     QCoro::Task<QByteArray> muxedSegment(int index) override
@@ -70,6 +73,9 @@ private Q_SLOTS:
     void writesMuxedSegments_data();
     void writesMuxedSegments();
     void keepsQueueBoundedForSlowReader();
+    void startsWithTheSegmentThatHoldsThePosition_data();
+    void startsWithTheSegmentThatHoldsThePosition();
+    void startsMuxedSegmentsAtThePosition();
 
 private:
     StreamTestEnvironment _env;
@@ -116,9 +122,14 @@ void TestHlsStream::concatenatesTheBestVariant()
         = _env.fixture(u"hls/v0/seg0.ts"_s) + _env.fixture(u"hls/v0/seg1.ts"_s) + _env.fixture(u"hls/v0/seg2.ts"_s);
     const QByteArray answer = fetchUrl(url, "Range: bytes=1000-\r\n");
     QCOMPARE(answerHead(answer), streamHead);
-    QVERIFY(answerBody(answer) == expected);
+    QVERIFY(chunkedBody(answer) == expected);
     QCOMPARE(_media.requestsFor("/media/hls/v1/seg0.ts").size(), 0);
     QCOMPARE(fetchUrl(url, {}, "HEAD"), streamHead);
+    // An HTTP/1.0 client reads to the close, without chunks.
+    const QByteArray plain = RawHttpClient::exchange(
+        QUrl(url).port(), "GET " + QUrl(url).path().toUtf8() + " HTTP/1.0\r\n\r\n", {}, 15000);
+    QCOMPARE(answerHead(plain), QByteArray(streamHead).replace("Transfer-Encoding: chunked\r\n", ""));
+    QVERIFY(answerBody(plain) == expected);
 }
 
 void TestHlsStream::skipsFailingSegments()
@@ -132,7 +143,7 @@ void TestHlsStream::skipsFailingSegments()
     QTest::ignoreMessage(QtInfoMsg, QRegularExpression(u"^segment 4 failed and is left out: refused to fetch file:"_s));
     const QByteArray answer = fetchUrl(_proxy->registerHlsAsStream(_media.url(u"/gaps.m3u8"_s)));
     QCOMPARE(answerHead(answer), streamHead);
-    QVERIFY(answerBody(answer) == _env.fixture(u"hls/v0/seg0.ts"_s) + _env.fixture(u"hls/v0/seg2.ts"_s));
+    QVERIFY(chunkedBody(answer) == _env.fixture(u"hls/v0/seg0.ts"_s) + _env.fixture(u"hls/v0/seg2.ts"_s));
 }
 
 void TestHlsStream::streamsExactlyTheByteRanges_data()
@@ -164,7 +175,7 @@ void TestHlsStream::streamsExactlyTheByteRanges()
     QByteArray expected;
     for (const auto &[offset, length] : ranges)
         expected += file.mid(offset, length);
-    QVERIFY(answerBody(answer) == expected);
+    QVERIFY(chunkedBody(answer) == expected);
     const QList<MediaDoubleRequest> sent = _media.requestsFor("/media/single/index.ts");
     QCOMPARE(sent.size(), 3);
     for (int i = 0; i < 3; ++i) {
@@ -218,7 +229,8 @@ void TestHlsStream::writesMuxedSegments()
         QVERIFY(answer.startsWith("HTTP/1.1 502 "));
         return;
     }
-    QCOMPARE(answer, streamHead + expected);
+    QCOMPARE(answerHead(answer), streamHead);
+    QCOMPARE(chunkedBody(answer), expected);
     // The muxer fetches the variant and the audio itself; the handler only read the master.
     QCOMPARE(_media.requests().size(), 1);
 }
@@ -238,3 +250,45 @@ void TestHlsStream::keepsQueueBoundedForSlowReader()
 
 QTEST_GUILESS_MAIN(TestHlsStream)
 #include "test_hls_stream.moc"
+
+void TestHlsStream::startsWithTheSegmentThatHoldsThePosition_data()
+{
+    QTest::addColumn<int>("startMs");
+    QTest::addColumn<int>("firstSegment");
+    QTest::newRow("from the start") << 0 << 0;
+    QTest::newRow("inside the second") << 2500 << 1;
+    QTest::newRow("at the third's start") << 4000 << 2;
+    QTest::newRow("beyond the end") << 100000 << 2;
+}
+
+// A resumed stream begins where the position lies, rounded down to its segment's start, and tells so.
+void TestHlsStream::startsWithTheSegmentThatHoldsThePosition()
+{
+    QFETCH(int, startMs);
+    QFETCH(int, firstSegment);
+    const QString url
+        = _proxy->registerHlsAsStream(_media.url(u"/media/hls/v0/index.m3u8"_s), std::chrono::milliseconds(startMs));
+    const std::optional<ProxyRoute> route = _proxy->route(url.section(u'/', -1));
+    QVERIFY(route && route->timeline);
+    QCOMPARE(route->timeline->startedAt, std::nullopt);
+    QByteArray expected;
+    for (int i = firstSegment; i < 3; ++i)
+        expected += _env.fixture(u"hls/v0/seg"_s + QString::number(i) + u".ts"_s);
+    const QByteArray answer = fetchUrl(url);
+    QCOMPARE(answerHead(answer), streamHead);
+    QVERIFY(chunkedBody(answer) == expected);
+    for (int i = 0; i < firstSegment; ++i)
+        QCOMPARE(_media.requestsFor("/media/hls/v0/seg" + QByteArray::number(i) + ".ts").size(), 0);
+    QCOMPARE(route->timeline->startedAt, std::chrono::milliseconds(2000 * firstSegment));
+    QCOMPARE(route->timeline->length, std::chrono::milliseconds(6000));
+}
+
+void TestHlsStream::startsMuxedSegmentsAtThePosition()
+{
+    _env.restartProxy({}, [](const UpstreamFetcher &) { return std::make_shared<FakeMuxedAudio>(3); });
+    const QString url
+        = _proxy->registerHlsAsStream(_media.url(u"/media/hls/master.m3u8"_s), std::chrono::milliseconds(5000));
+    const QByteArray answer = fetchUrl(url);
+    QCOMPARE(chunkedBody(answer), "muxed2"_ba);
+    QCOMPARE(_proxy->route(url.section(u'/', -1))->timeline->startedAt, std::chrono::milliseconds(4000));
+}

@@ -75,6 +75,10 @@ private Q_SLOTS:
     void convertsSubtitlesAndRewritesPlaylists();
     void servesRewrittenUrlsBack();
     void passesErrorStatusesWithTheirBodies();
+    void rewritesPlaylistsAskedWithRange_data();
+    void rewritesPlaylistsAskedWithRange();
+    void realClientsPlayProxiedHls_data();
+    void realClientsPlayProxiedHls();
     void answersHeadWithoutBody();
     void refusesUrlsNoRewriteEmitted_data();
     void refusesUrlsNoRewriteEmitted();
@@ -289,11 +293,119 @@ void TestRemoteStream::passesErrorStatusesWithTheirBodies()
     QCOMPARE(answerBody(answer), "#EXTM3U\nnot rewritten\n"_ba);
     QCOMPARE(answerHeader(answer, "Content-Length"), "22"_ba);
 
-    // A ranged playlist request passes unchanged too.
-    const QString ranged = streamUrl(_media.url(u"/media/hls/v0/index.m3u8"_s));
-    const QByteArray part = fetchUrl(ranged, "Range: bytes=0-6\r\n");
-    QVERIFY(part.startsWith("HTTP/1.1 206 "));
-    QCOMPARE(answerBody(part), "#EXTM3U"_ba);
+    // An error status of a ranged playlist request passes with its body too.
+    const QByteArray ranged = fetchUrl(streamUrl(_media.url(u"/gone.m3u8"_s)), "Range: bytes=0-6\r\n");
+    QVERIFY2(ranged.startsWith("HTTP/1.1 410 "), ranged.constData());
+    QCOMPARE(answerBody(ranged), "#EXTM3U\nnot rewritten\n"_ba);
+}
+
+void TestRemoteStream::rewritesPlaylistsAskedWithRange_data()
+{
+    QTest::addColumn<QByteArray>("path");
+    QTest::addColumn<QByteArray>("range");
+    QTest::addColumn<int>("status");
+    // The part of the rewritten playlist expected, as start and length; -1 for all of it.
+    QTest::addColumn<int>("start");
+    QTest::addColumn<int>("length");
+    // Requests upstream: one when the name says playlist, two when only the answer's type does.
+    QTest::addColumn<int>("upstreamRequests");
+
+    // What ffmpeg, ffprobe and mpv send.
+    QTest::newRow("bytes=0- by name") << "/media/hls/v0/index.m3u8"_ba
+                                      << "bytes=0-"_ba << 200 << 0 << -1 << 1;
+    QTest::newRow("bytes=0- by type only") << "/typed/variant"_ba
+                                           << "bytes=0-"_ba << 200 << 0 << -1 << 2;
+    QTest::newRow("a real range") << "/media/hls/v0/index.m3u8"_ba
+                                  << "bytes=0-6"_ba << 206 << 0 << 7 << 1;
+    QTest::newRow("a suffix range") << "/typed/variant"_ba
+                                    << "bytes=-20"_ba << 206 << -20 << 20 << 2;
+    QTest::newRow("beyond the end") << "/media/hls/v0/index.m3u8"_ba
+                                    << "bytes=900000-"_ba << 416 << 0 << 0 << 1;
+    QTest::newRow("no range") << "/typed/variant"_ba << QByteArray() << 200 << 0 << -1 << 1;
+}
+
+void TestRemoteStream::rewritesPlaylistsAskedWithRange()
+{
+    QFETCH(QByteArray, path);
+    QFETCH(QByteArray, range);
+    QFETCH(int, status);
+    QFETCH(int, start);
+    QFETCH(int, length);
+    // An origin that honours Range, and names this playlist by its type alone.
+    MediaDoubleRoute typed;
+    typed.filePath = _env.fixturePath(u"hls/v0/index.m3u8"_s);
+    typed.contentType = "application/vnd.apple.mpegurl";
+    _media.setRoute("/typed/variant", typed);
+
+    const QString source = _media.url(QString::fromUtf8(path));
+    const QString url = streamUrl(source);
+    const QByteArray answer = fetchUrl(url, range.isEmpty() ? QByteArray() : "Range: " + range + "\r\n");
+    QVERIFY2(answer.startsWith(QByteArray("HTTP/1.1 " + QByteArray::number(status) + ' ')), answer.constData());
+    QCOMPARE(answerHeader(answer, "Content-Type"), "application/x-mpegURL"_ba);
+    const QByteArray rewritten = HlsParser::rewritePlaylist(QString::fromUtf8(_env.fixture(u"hls/v0/index.m3u8"_s)),
+                                                            source, _proxy->baseUrl(), url.section(u'/', -1))
+                                     .toUtf8();
+    QVERIFY(rewritten.contains("/seg1.ts?url="));
+    const QByteArray size = QByteArray::number(rewritten.size());
+    if (status == 416) {
+        QCOMPARE(answerHeader(answer, "Content-Range"), "bytes */" + size);
+        QVERIFY(answerBody(answer).isEmpty());
+    } else if (status == 206) {
+        const qsizetype first = start < 0 ? rewritten.size() + start : start;
+        QCOMPARE(answerBody(answer), rewritten.mid(first, length));
+        QCOMPARE(answerHeader(answer, "Content-Range"),
+                 "bytes " + QByteArray::number(first) + '-' + QByteArray::number(first + length - 1) + '/' + size);
+    } else {
+        QCOMPARE(answerBody(answer), rewritten);
+        QCOMPARE(answerHeader(answer, "Content-Length"), size);
+        QVERIFY(answerHeader(answer, "Content-Range").isEmpty());
+    }
+    // The last fetch upstream asked for the whole playlist.
+    const QList<MediaDoubleRequest> sent = _media.requestsFor(path);
+    QTEST(int(sent.size()), "upstreamRequests");
+    QVERIFY(sent.constLast().header("Range").isEmpty());
+}
+
+void TestRemoteStream::realClientsPlayProxiedHls_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("playlist");
+    const QStringList ffprobe = {u"-v"_s, u"error"_s, u"-show_entries"_s, u"stream=codec_type"_s, u"-of"_s, u"csv"_s};
+    const QStringList ffmpeg = {u"-nostdin"_s, u"-v"_s, u"error"_s, u"-f"_s, u"null"_s, u"-"_s};
+    const QStringList mpv = {u"--no-config"_s, u"--really-quiet"_s, u"--vo=null"_s,
+                             u"--ao=null"_s,   u"--untimed"_s,      u"--msg-level=all=error"_s};
+    for (const QString &playlist : {u"/media/hls/master.m3u8"_s, u"/media/hls/v0/index.m3u8"_s}) {
+        const QByteArray name = playlist.contains(u"master") ? QByteArray("master") : QByteArray("media playlist");
+        QTest::newRow(QByteArray("ffprobe, " + name).constData()) << u"ffprobe"_s << ffprobe << playlist;
+        QTest::newRow(QByteArray("ffmpeg, " + name).constData()) << u"ffmpeg"_s << ffmpeg << playlist;
+        QTest::newRow(QByteArray("mpv, " + name).constData()) << u"mpv"_s << mpv << playlist;
+    }
+}
+
+// Players ask for playlists with "Range: bytes=0-", which the media double honours.
+void TestRemoteStream::realClientsPlayProxiedHls()
+{
+    QFETCH(QString, program);
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, playlist);
+    const QString url = streamUrl(_media.url(playlist), false);
+    if (program == u"ffmpeg")
+        arguments = QStringList {u"-nostdin"_s, u"-v"_s, u"error"_s, u"-i"_s, url} + arguments.mid(3);
+    else
+        arguments.append(url);
+    QProcess client;
+    client.start(program, arguments);
+    QVERIFY2(client.waitForStarted(10000), qPrintable(program + u" does not start"_s));
+    // The proxy serves on this thread: the wait turns the event loop.
+    QTRY_VERIFY_WITH_TIMEOUT(client.state() == QProcess::NotRunning, 60000);
+    const QByteArray errors = client.readAllStandardError();
+    QVERIFY2(client.exitStatus() == QProcess::NormalExit && client.exitCode() == 0, errors.constData());
+    QVERIFY2(errors.trimmed().isEmpty(), errors.constData());
+    if (program == u"ffprobe")
+        QVERIFY(client.readAllStandardOutput().contains("stream,video"));
+    // Every segment came through the proxy, never past it.
+    QVERIFY(!_media.requestsFor("/media/hls/v0/seg0.ts").isEmpty());
 }
 
 void TestRemoteStream::answersHeadWithoutBody()

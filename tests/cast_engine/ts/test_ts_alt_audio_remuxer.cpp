@@ -1,10 +1,12 @@
-#include "cast_engine/core/ts/crc32_mpeg.h"
-#include "cast_engine/core/ts/ts_alt_audio_remuxer.h"
-#include "cast_engine/core/ts/ts_psi_builder.h"
-#include "cast_engine/core/ts/ts_scan.h"
-#include "cast_engine/core/ts/ts_scan_error.h"
+#include "cast_engine/cast_engine/core/ts/crc32_mpeg.h"
+#include "cast_engine/cast_engine/core/ts/ts_alt_audio_remuxer.h"
+#include "cast_engine/cast_engine/core/ts/ts_psi_builder.h"
+#include "cast_engine/cast_engine/core/ts/ts_scan.h"
+#include "cast_engine/cast_engine/core/ts/ts_scan_error.h"
+#include "cast_engine/core/ts/ts_file_remuxer.h"
 #include "doubles/cast/media_fixtures.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -89,6 +91,41 @@ int counterOf(const QByteArray &bytes, qsizetype packet)
     return uchar(bytes[packet * 188 + 3]) & 0x0F;
 }
 
+void putTimestamp(QByteArray &bytes, qsizetype at, int prefix, qint64 value)
+{
+    bytes[at] = char((prefix << 4) | (((value >> 30) & 0x07) << 1) | 1);
+    bytes[at + 1] = char((value >> 22) & 0xFF);
+    bytes[at + 2] = char((((value >> 15) & 0x7F) << 1) | 1);
+    bytes[at + 3] = char((value >> 7) & 0xFF);
+    bytes[at + 4] = char(((value & 0x7F) << 1) | 1);
+}
+
+// A packet of `pid` that starts a PES with the PTS (and DTS when given), filled with `fill`; no time
+// stamp at all when `pts` is negative.
+QByteArray pesStart(int pid, qint64 pts, char fill, qint64 dts = -1)
+{
+    QByteArray bytes = esPacket(pid, 0, 1, fill, true);
+    // Start code and stream id, a PES length of 0, the flag bytes and the header's length.
+    bytes.replace(4, 6, QByteArray::fromHex("000001E00000"));
+    bytes[10] = char(0x80);
+    bytes[11] = char(pts < 0 ? 0x00 : dts < 0 ? 0x80 : 0xC0);
+    bytes[12] = char(pts < 0 ? 0 : dts < 0 ? 5 : 10);
+    if (pts >= 0)
+        putTimestamp(bytes, 13, dts < 0 ? 2 : 3, pts);
+    if (dts >= 0)
+        putTimestamp(bytes, 18, 1, dts);
+    return bytes;
+}
+
+// The fill byte of each output packet after PAT and PMT, which names its unit in the tests.
+QByteArray fillsOf(const QByteArray &bytes)
+{
+    QByteArray fills;
+    for (qsizetype i = 2; i < bytes.size() / 188; ++i)
+        fills.append(bytes.at(i * 188 + 187));
+    return fills;
+}
+
 QByteArray readFile(const QString &path)
 {
     QFile file(path);
@@ -146,6 +183,7 @@ private Q_SLOTS:
     }
 
     // The video segment's own audio is dropped; the audio segment's AAC is re-stamped to 0x101.
+    // Without time stamps in either input, the video comes first.
     void muxesVideoThenAudio()
     {
         const QByteArray video = segment({{0x1B, 0x100}, {0x0F, 0x101}},
@@ -190,6 +228,96 @@ private Q_SLOTS:
         QCOMPARE(result.packets, 3);
         for (qsizetype i = 2; i < result.packets; ++i)
             QCOMPARE(pidOf(result.bytes, i), 0x101);
+    }
+
+    // Units of packets (from a PES start to the next) go out by their DTS, else PTS; a unit without a
+    // time stamp follows the unit before it; the 33-bit clock may wrap in between.
+    void interleavesByTimestamp_data()
+    {
+        QTest::addColumn<QByteArray>("video");
+        QTest::addColumn<QByteArray>("audio");
+        QTest::addColumn<QByteArray>("expected");
+        const auto v = [](qint64 pts, char fill, int more = 0, qint64 dts = -1) {
+            QByteArray unit = pesStart(0x100, pts, fill, dts);
+            for (int i = 0; i < more; ++i)
+                unit += esPacket(0x100, 0, 1, fill);
+            return unit;
+        };
+        const auto a = [](qint64 pts, char fill) { return pesStart(0x102, pts, fill); };
+        QTest::newRow("by time stamp") << v(9000, 'A', 2) + v(12600, 'B') + v(16200, 'C')
+                                       << a(9000, 'x') + a(10800, 'y') + a(14400, 'z') + a(18000, 'w')
+                                       << "AAAxyBzCw"_ba;
+        // A B-frame's PTS lies ahead of its DTS: the decoding time counts.
+        QTest::newRow("DTS before PTS") << v(18000, 'A', 0, 9000) + v(27000, 'B', 0, 12600)
+                                        << a(10800, 'x') + a(14400, 'y') << "AxBy"_ba;
+        QTest::newRow("unit without time stamp follows its predecessor")
+            << v(9000, 'A') + v(-1, 'B') + v(20000, 'C') << a(10000, 'x') + a(19000, 'y') << "ABxyC"_ba;
+        QTest::newRow("audio first") << v(90000, 'A') << a(9000, 'x') + a(12000, 'y') << "xyA"_ba;
+        const qint64 nearWrap = (qint64(1) << 33) - 3600;
+        QTest::newRow("clock wraps") << v(nearWrap, 'A') + v(3600, 'B') << a(nearWrap + 1800, 'x') + a(1800, 'y')
+                                     << "AxyB"_ba;
+        QTest::newRow("no time stamps: video, then audio")
+            << v(-1, 'A') + v(-1, 'B') << a(-1, 'x') + a(-1, 'y') << "ABxy"_ba;
+    }
+
+    void interleavesByTimestamp()
+    {
+        QFETCH(QByteArray, video);
+        QFETCH(QByteArray, audio);
+        const QByteArray videoSegment = segment({{0x1B, 0x100}}, video);
+        const QByteArray audioSegment = segment({{0x0F, 0x102}}, audio);
+        const RemuxedSegment whole = TsAltAudioRemuxer::mux(audioSegment, videoSegment);
+        QTEST(fillsOf(whole.bytes), "expected");
+
+        // Fed in odd chunks, each input only when the muxer asks for it, the output is the same.
+        for (qsizetype chunk : {qsizetype(1), qsizetype(100), qsizetype(377)}) {
+            TsInterleavingMuxer muxer;
+            muxer.beginSegment(TsTypedStream {0x1B, 0x100, TsStreamCategory::Video},
+                               TsTypedStream {0x0F, 0x102, TsStreamCategory::Audio});
+            qsizetype at[2] = {0, 0};
+            const QByteArrayView inputs[2] = {videoSegment, audioSegment};
+            QByteArray out = muxer.takeOutput();
+            int steps = 0;
+            while (const std::optional<TsInterleavingMuxer::Input> input = muxer.wanted()) {
+                QVERIFY(++steps < 100000);
+                const int i = *input == TsInterleavingMuxer::Input::Video ? 0 : 1;
+                if (at[i] >= inputs[i].size()) {
+                    muxer.end(*input);
+                } else {
+                    const qsizetype n = qMin(chunk, inputs[i].size() - at[i]);
+                    muxer.add(*input, inputs[i].sliced(at[i], n));
+                    at[i] += n;
+                }
+                out += muxer.takeOutput();
+            }
+            QVERIFY(muxer.segmentDone());
+            QCOMPARE(out, whole.bytes);
+        }
+    }
+
+    // Consecutive segments of one stream: PAT, PMT and every elementary PID count on from the segment
+    // before, so a client reading them as one stream sees no discontinuity.
+    void countersRunOnAcrossSegments()
+    {
+        const QByteArray video = segment({{0x1B, 0x100}}, esPacket(0x100) + esPacket(0x100) + esPacket(0x100));
+        const QByteArray audio = segment({{0x0F, 0x101}}, esPacket(0x101) + esPacket(0x101));
+        TsInterleavingMuxer stream;
+        QList<int> counters;
+        for (int i = 0; i < 6; ++i) {
+            const RemuxedSegment muxed = TsAltAudioRemuxer::mux(audio, video, stream);
+            QCOMPARE(muxed.video, 3);
+            QCOMPARE(muxed.audio, 2);
+            QCOMPARE(counterOf(muxed.bytes, 0), i);
+            QCOMPARE(counterOf(muxed.bytes, 1), i);
+            for (qsizetype packet = 2; packet < muxed.packets; ++packet)
+                counters.append(counterOf(muxed.bytes, packet));
+        }
+        QList<int> expected;
+        for (int i = 0; i < 6; ++i)
+            expected += QList<int> {(3 * i) % 16, (3 * i + 1) % 16, (3 * i + 2) % 16, (2 * i) % 16, (2 * i + 1) % 16};
+        QCOMPARE(counters, expected);
+        // A segment on its own starts at 0 again.
+        QCOMPARE(counterOf(TsAltAudioRemuxer::mux(audio, video).bytes, 2), 0);
     }
 
     // Payload packets count 0..15 and wrap; adaptation-only ones repeat the counter before them.
@@ -337,6 +465,39 @@ private Q_SLOTS:
         QCOMPARE(decode.exitCode(), 0);
         QCOMPARE(decode.readAllStandardError(), QByteArray());
         QCOMPARE(decode.readAllStandardOutput(), QByteArray());
+
+        // Streamed through devices in chunks, whole files give the bytes the segment mux gives.
+        QBuffer videoFile;
+        videoFile.setData(video);
+        QBuffer audioFile;
+        audioFile.setData(audio);
+        QBuffer output;
+        QVERIFY(videoFile.open(QIODevice::ReadOnly) && audioFile.open(QIODevice::ReadOnly)
+                && output.open(QIODevice::WriteOnly));
+        const TsFileRemuxResult streamed = TsFileRemuxer::remux(videoFile, audioFile, output);
+        QCOMPARE(output.data(), result.bytes);
+        QCOMPARE(streamed.bytesWritten, result.bytes.size());
+        QCOMPARE(streamed.videoPackets, result.video);
+        QCOMPARE(streamed.audioPackets, result.audio);
+    }
+
+    // Without a video or an audio stream, the video file is copied as it is.
+    void remuxesFilesWithoutStreamsAsCopies()
+    {
+        QByteArray bytes;
+        for (int i = 0; i < 3000; ++i)
+            bytes += esPacket(0x40 + i % 3, i % 16, 1, char(i));
+        QBuffer video;
+        video.setData(bytes);
+        QBuffer audio;
+        audio.setData(esPacket(0x41));
+        QBuffer output;
+        QVERIFY(video.open(QIODevice::ReadOnly) && audio.open(QIODevice::ReadOnly)
+                && output.open(QIODevice::WriteOnly));
+        const TsFileRemuxResult result = TsFileRemuxer::remux(video, audio, output);
+        QCOMPARE(output.data(), bytes);
+        QCOMPARE(result.bytesWritten, bytes.size());
+        QCOMPARE(result.videoPackets, 0);
     }
 };
 

@@ -108,6 +108,66 @@ bool MediaFixtures::make(const QString &directory, QString *error)
     return writeFile(subs + u"/mapped.vtt"_s, mapped, error);
 }
 
+bool MediaFixtures::makeLongHls(const QString &directory, QString *error)
+{
+    const QDir root(directory);
+    if (!root.mkpath(u"long/v0"_s) || !root.mkpath(u"long/v1"_s)) {
+        *error = u"cannot make "_s + root.filePath(u"long"_s);
+        return false;
+    }
+    // Constant bit rate with filler keeps the encoding cheap and the segments large.
+    const QStringList arguments = {u"-f"_s,
+                                   u"lavfi"_s,
+                                   u"-i"_s,
+                                   u"testsrc2=s=320x180:r=25"_s,
+                                   u"-f"_s,
+                                   u"lavfi"_s,
+                                   u"-i"_s,
+                                   u"sine=f=440:sample_rate=48000"_s,
+                                   u"-t"_s,
+                                   QString::number(longHlsSeconds),
+                                   u"-map"_s,
+                                   u"0:v"_s,
+                                   u"-map"_s,
+                                   u"1:a"_s,
+                                   u"-c:v"_s,
+                                   u"libx264"_s,
+                                   u"-preset"_s,
+                                   u"ultrafast"_s,
+                                   u"-g"_s,
+                                   u"50"_s,
+                                   u"-b:v"_s,
+                                   u"12M"_s,
+                                   u"-minrate"_s,
+                                   u"12M"_s,
+                                   u"-maxrate"_s,
+                                   u"12M"_s,
+                                   u"-bufsize"_s,
+                                   u"12M"_s,
+                                   u"-x264-params"_s,
+                                   u"nal-hrd=cbr"_s,
+                                   u"-c:a"_s,
+                                   u"aac"_s,
+                                   u"-ac"_s,
+                                   u"2"_s,
+                                   u"-b:a"_s,
+                                   u"128k"_s,
+                                   u"-f"_s,
+                                   u"hls"_s,
+                                   u"-hls_time"_s,
+                                   QString::number(longHlsSegmentSeconds),
+                                   u"-hls_playlist_type"_s,
+                                   u"vod"_s,
+                                   u"-master_pl_name"_s,
+                                   u"master.m3u8"_s,
+                                   u"-var_stream_map"_s,
+                                   u"v:0,agroup:aud a:0,agroup:aud,default:yes"_s,
+                                   u"-hls_segment_filename"_s,
+                                   u"v%v/seg%d.ts"_s,
+                                   u"v%v/index.m3u8"_s};
+    return runFfmpeg(root.filePath(u"long"_s), arguments, error);
+}
+
 QStringList MediaFixtures::sampleFilmSubtitleLines()
 {
     return {u"The sample film of the Reelmonde double"_s, u"Its second subtitle line"_s};

@@ -43,4 +43,13 @@ public:
 
     /// Makes every fixture below `directory`; false, with the reason in `error`, when ffmpeg fails.
     static bool make(const QString &directory, QString *error);
+
+    /// The length and segment length of the long HLS source.
+    static constexpr int longHlsSeconds = 48;
+    static constexpr int longHlsSegmentSeconds = 6;
+    /// A long HLS source below `directory` + "/long", as packagers of high bit rates write it: a master
+    /// "master.m3u8" with one video-only variant ("v0", 12 Mbit/s, so each 6-s segment holds about
+    /// 9 MB of video) and a separate stereo AAC rendition at 48 kHz ("v1") in one audio group; 8
+    /// segments of 6 s each. False, with the reason in `error`, when ffmpeg fails.
+    static bool makeLongHls(const QString &directory, QString *error);
 };

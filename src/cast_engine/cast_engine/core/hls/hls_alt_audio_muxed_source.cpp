@@ -6,8 +6,8 @@ namespace cast_engine {
 
 namespace {
 
-QCoro::Task<std::optional<int>> planInto(HlsAltAudioPlanner planner, QString masterUrl,
-                                         std::shared_ptr<HlsAltAudioPlan> target)
+QCoro::Task<std::optional<QList<double>>> planInto(HlsAltAudioPlanner planner, QString masterUrl,
+                                                   std::shared_ptr<HlsAltAudioPlan> target)
 {
     try {
         auto planning = planner.plan(masterUrl);
@@ -15,17 +15,21 @@ QCoro::Task<std::optional<int>> planInto(HlsAltAudioPlanner planner, QString mas
         if (!plan)
             co_return std::nullopt;
         *target = *plan;
-        co_return int(plan->segments.size());
+        QList<double> durations;
+        for (const HlsAltAudioSegmentPair &pair : plan->segments)
+            durations.append(pair.duration);
+        co_return durations;
     } catch (const std::exception &error) {
         qCWarning(lcProxy) << "no alternate-audio plan:" << error.what();
         co_return std::nullopt;
     }
 }
 
-QCoro::Task<QByteArray> muxOrNothing(HlsAltAudioSegmentMuxer muxer, std::shared_ptr<HlsAltAudioPlan> plan, int index)
+QCoro::Task<QByteArray> muxOrNothing(HlsAltAudioSegmentMuxer muxer, std::shared_ptr<HlsAltAudioPlan> plan, int index,
+                                     std::shared_ptr<TsInterleavingMuxer> stream)
 {
     try {
-        auto muxing = muxer.muxSegment(*plan, index);
+        auto muxing = muxer.muxSegment(*plan, index, std::move(stream));
         const RemuxedSegment segment = co_await muxing;
         co_return segment.bytes;
     } catch (const std::exception &error) {
@@ -42,14 +46,14 @@ HlsAltAudioMuxedSource::HlsAltAudioMuxedSource(const UpstreamFetcher &fetcher)
 {
 }
 
-QCoro::Task<std::optional<int>> HlsAltAudioMuxedSource::plan(QString masterUrl)
+QCoro::Task<std::optional<QList<double>>> HlsAltAudioMuxedSource::plan(QString masterUrl)
 {
     return planInto(_planner, std::move(masterUrl), _plan);
 }
 
 QCoro::Task<QByteArray> HlsAltAudioMuxedSource::muxedSegment(int index)
 {
-    return muxOrNothing(_muxer, _plan, index);
+    return muxOrNothing(_muxer, _plan, index, _stream);
 }
 
 HlsMuxedAudioSourceFactory HlsAltAudioMuxedSource::factory()

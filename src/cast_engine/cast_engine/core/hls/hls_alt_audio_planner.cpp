@@ -73,7 +73,7 @@ QCoro::Task<std::optional<HlsAltAudioPlan>> planWith(UpstreamFetcher playlists, 
     const QList<HlsSegment> audio = HlsParser::extractSegments(audioText, audioUrl);
     if (audio.isEmpty())
         throw HlsAltAudioError(u"the audio rendition lists no segment: "_s + redactedUrl(audioUrl));
-    const QList<double> durations = HlsAltAudioPlanner::extractDurations(videoText);
+    const QList<double> durations = HlsParser::extractDurations(videoText);
 
     HlsAltAudioPlan plan;
     plan.bandwidth = variant.bandwidth;
@@ -129,16 +129,6 @@ std::optional<HlsAudioRendition> HlsAltAudioPlanner::pickRendition(const HlsVari
             first = rendition;
     }
     return first;
-}
-
-QList<double> HlsAltAudioPlanner::extractDurations(const QString &mediaPlaylist)
-{
-    static const QRegularExpression extinf(u"^#EXTINF:([0-9]+(?:\\.[0-9]+)?)"_s, QRegularExpression::MultilineOption);
-    QList<double> durations;
-    QRegularExpressionMatchIterator matches = extinf.globalMatch(mediaPlaylist);
-    while (matches.hasNext())
-        durations.append(matches.next().captured(1).toDouble());
-    return durations;
 }
 
 QString HlsAltAudioPlanner::variantAttributes(const QString &master, const QString &masterUrl,

@@ -45,8 +45,6 @@ public:
     /// one, else the first; none when there is none.
     static std::optional<HlsAudioRendition> pickRendition(const HlsVariant &variant,
                                                           const QList<HlsAudioRendition> &renditions);
-    /// Every "#EXTINF:" number at a line start, in order.
-    static QList<double> extractDurations(const QString &mediaPlaylist);
     /// The attribute list of the "#EXT-X-STREAM-INF:" line whose URI resolves to `variant`'s URL (and
     /// whose bandwidth is the variant's); empty when none does.
     static QString variantAttributes(const QString &master, const QString &masterUrl, const HlsVariant &variant);

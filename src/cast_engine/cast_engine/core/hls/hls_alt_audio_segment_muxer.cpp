@@ -9,12 +9,15 @@ namespace cast_engine {
 
 namespace {
 
-QCoro::Task<RemuxedSegment> muxPair(HlsAltAudioPlanner planner, HlsAltAudioSegmentPair pair)
+QCoro::Task<RemuxedSegment> muxPair(HlsAltAudioPlanner planner, HlsAltAudioSegmentPair pair,
+                                    std::shared_ptr<TsInterleavingMuxer> stream)
 {
     auto videoFetch = planner.fetchSegment(pair.video);
     auto audioFetch = planner.fetchSegment(pair.audio);
     const QByteArray video = co_await videoFetch;
     const QByteArray audio = co_await audioFetch;
+    if (stream)
+        co_return TsAltAudioRemuxer::mux(audio, video, *stream);
     co_return TsAltAudioRemuxer::mux(audio, video);
 }
 
@@ -25,13 +28,14 @@ HlsAltAudioSegmentMuxer::HlsAltAudioSegmentMuxer(const HlsAltAudioPlanner &plann
 {
 }
 
-QCoro::Task<RemuxedSegment> HlsAltAudioSegmentMuxer::muxSegment(const HlsAltAudioPlan &plan, int index) const
+QCoro::Task<RemuxedSegment> HlsAltAudioSegmentMuxer::muxSegment(const HlsAltAudioPlan &plan, int index,
+                                                                std::shared_ptr<TsInterleavingMuxer> stream) const
 {
     if (index < 0 || index >= plan.segments.size()) {
         throw HlsAltAudioError(u"segmentIndex "_s + QString::number(index) + u" out of range (0.."_s
                                + QString::number(plan.segments.size() - 1) + u')');
     }
-    return muxPair(_planner, plan.segments.at(index));
+    return muxPair(_planner, plan.segments.at(index), std::move(stream));
 }
 
 } // namespace cast_engine

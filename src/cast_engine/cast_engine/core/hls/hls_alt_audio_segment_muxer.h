@@ -6,7 +6,11 @@
 
 #include <QCoroTask>
 
+#include <memory>
+
 namespace cast_engine {
+
+class TsInterleavingMuxer;
 
 /// Builds one muxed segment of a plan on request: fetches its video and audio segments at the same
 /// time through the planner's fetches and remuxes them. Nothing is cached.
@@ -15,9 +19,11 @@ class HlsAltAudioSegmentMuxer
 public:
     explicit HlsAltAudioSegmentMuxer(const HlsAltAudioPlanner &planner);
 
-    /// The muxed segment `index` (from 0). Throws `HlsAltAudioError` for an index out of range or a
-    /// failed fetch, `TsScanError` for a PAT that runs past its segment.
-    QCoro::Task<RemuxedSegment> muxSegment(const HlsAltAudioPlan &plan, int index) const;
+    /// The muxed segment `index` (from 0), as the next segment of `stream`'s muxer when given (its
+    /// continuity counters carry on), else standing alone. Throws `HlsAltAudioError` for an index out of
+    /// range or a failed fetch, `TsScanError` for a PAT that runs past its segment.
+    QCoro::Task<RemuxedSegment> muxSegment(const HlsAltAudioPlan &plan, int index,
+                                           std::shared_ptr<TsInterleavingMuxer> stream = {}) const;
 
 private:
     HlsAltAudioPlanner _planner;

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QCoroTask>
+#include <QList>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -22,9 +23,9 @@ class HlsMuxedAudioSource
 public:
     virtual ~HlsMuxedAudioSource() = default;
 
-    /// Plans the master playlist at `masterUrl`: the number of muxed segments, or none when no plan can
-    /// be made.
-    virtual QCoro::Task<std::optional<int>> plan(QString masterUrl) = 0;
+    /// Plans the master playlist at `masterUrl`: the duration in seconds of each muxed segment, or none
+    /// when no plan can be made.
+    virtual QCoro::Task<std::optional<QList<double>>> plan(QString masterUrl) = 0;
     /// The muxed segment `index` (from 0) of the plan; empty when its pair fails.
     virtual QCoro::Task<QByteArray> muxedSegment(int index) = 0;
 };

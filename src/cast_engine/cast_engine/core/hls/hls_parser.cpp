@@ -228,6 +228,16 @@ QList<HlsSegment> HlsParser::extractSegments(const QString &text, const QString 
     return segments;
 }
 
+QList<double> HlsParser::extractDurations(const QString &mediaPlaylist)
+{
+    static const QRegularExpression extinf(u"^#EXTINF:([0-9]+(?:\\.[0-9]+)?)"_s, QRegularExpression::MultilineOption);
+    QList<double> durations;
+    QRegularExpressionMatchIterator matches = extinf.globalMatch(mediaPlaylist);
+    while (matches.hasNext())
+        durations.append(matches.next().captured(1).toDouble());
+    return durations;
+}
+
 QStringList HlsParser::extractSegmentUrls(const QString &text, const QString &playlistUrl)
 {
     QStringList urls;

@@ -29,6 +29,8 @@ public:
     static QList<HlsAudioRendition> extractAudioRenditions(const QString &text, const QString &playlistUrl);
     /// The media segments in playlist order, each with its "#EXT-X-BYTERANGE:" sub-range.
     static QList<HlsSegment> extractSegments(const QString &text, const QString &playlistUrl);
+    /// Every "#EXTINF:" number at a line start, in order, in seconds.
+    static QList<double> extractDurations(const QString &mediaPlaylist);
     /// The absolute URLs of the media segments in playlist order.
     static QStringList extractSegmentUrls(const QString &text, const QString &playlistUrl);
     /// The playlist with every URI replaced by a proxy URL under `token`: media segments by

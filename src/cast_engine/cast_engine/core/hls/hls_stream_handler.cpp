@@ -16,7 +16,7 @@ HlsStreamHandler::HlsStreamHandler(MediaProxy &proxy, QNetworkAccessManager &ups
 void HlsStreamHandler::handle(HttpConnection *connection, const QString &token, const ProxyRoute &route)
 {
     Q_UNUSED(token);
-    (new HlsStreamRequest(connection, route.source, _fetcher, _muxedAudio))->start();
+    (new HlsStreamRequest(connection, route.source, _fetcher, _muxedAudio, route.timeline))->start();
 }
 
 } // namespace cast_engine

@@ -13,12 +13,13 @@ using namespace Qt::StringLiterals;
 namespace cast_engine {
 
 HlsStreamRequest::HlsStreamRequest(HttpConnection *connection, const QString &sourceUrl, const UpstreamFetcher &fetcher,
-                                   HlsMuxedAudioSourceFactory muxedAudio)
+                                   HlsMuxedAudioSourceFactory muxedAudio, std::shared_ptr<HlsStreamTimeline> timeline)
     : QObject(connection)
     , _connection(connection)
     , _sourceUrl(sourceUrl)
     , _fetcher(fetcher)
     , _muxedAudioFactory(std::move(muxedAudio))
+    , _timeline(std::move(timeline))
 {
 }
 
@@ -88,6 +89,8 @@ void HlsStreamRequest::concatenate(const QString &text, const QString &base)
         failBeforeAnswer(u"media playlist without segments: "_s + redactedUrl(base));
         return;
     }
+    if (_timeline)
+        _next = _timeline->chooseStart(HlsParser::extractDurations(text), int(_segments.size()));
     writeHead();
     if (_connection->request().isHead()) {
         endAnswer();
@@ -102,7 +105,18 @@ void HlsStreamRequest::writeHead()
     response.addHeader("Content-Type", "video/mp2t");
     response.addHeader("Accept-Ranges", "none");
     response.addHeader("Access-Control-Allow-Origin", "*");
-    _connection->write(response.http11StreamHead());
+    // An HTTP/1.1 client learns the stream's end from its last chunk; a close alone reads to it as a
+    // stream that broke off.
+    const HttpRequest &request = _connection->request();
+    if (request.versionMinor < 1) {
+        _connection->write(response.http11StreamHead());
+        return;
+    }
+    response.addHeader("Transfer-Encoding", "chunked");
+    if (request.isHead())
+        _connection->write(response.http11StreamHead());
+    else
+        _connection->startChunkedBody(response.http11StreamHead());
 }
 
 void HlsStreamRequest::nextSegment()
@@ -174,16 +188,18 @@ void HlsStreamRequest::startMuxed()
     _muxedAudio = _muxedAudioFactory(_fetcher);
     // The source stays alive until its task is over, even when this request is gone by then.
     const std::shared_ptr<HlsMuxedAudioSource> source = _muxedAudio;
-    QCoro::connect(source->plan(_sourceUrl), this, [this, source](std::optional<int> count) {
+    QCoro::connect(source->plan(_sourceUrl), this, [this, source](const std::optional<QList<double>> &durations) {
         if (!connectionOpen()) {
             finish();
             return;
         }
-        if (!count || *count <= 0) {
+        if (!durations || durations->isEmpty()) {
             failBeforeAnswer(u"no alternate-audio plan for "_s + redactedUrl(_sourceUrl));
             return;
         }
-        _muxedCount = *count;
+        _muxedCount = int(durations->size());
+        if (_timeline)
+            _next = _timeline->chooseStart(*durations, _muxedCount);
         writeHead();
         if (_connection->request().isHead()) {
             endAnswer();

@@ -43,8 +43,19 @@ void HttpConnection::send(const HttpResponse &response)
 void HttpConnection::write(const QByteArray &bytes)
 {
     _answered = true;
-    if (!_closed)
-        _socket->write(bytes);
+    if (_closed || (_chunked && bytes.isEmpty()))
+        return;
+    if (_chunked)
+        _socket->write(QByteArray::number(bytes.size(), 16) + "\r\n");
+    _socket->write(bytes);
+    if (_chunked)
+        _socket->write("\r\n");
+}
+
+void HttpConnection::startChunkedBody(const QByteArray &head)
+{
+    write(head);
+    _chunked = true;
 }
 
 bool HttpConnection::hasRoom() const
@@ -65,6 +76,10 @@ void HttpConnection::finish()
     if (_socket->state() == QAbstractSocket::UnconnectedState) {
         onDisconnected();
         return;
+    }
+    if (_chunked) {
+        _chunked = false;
+        _socket->write("0\r\n\r\n");
     }
     // Writes what is queued, then closes.
     _socket->disconnectFromHost();

@@ -31,8 +31,13 @@ public:
 
     /// Writes a complete HTTP/1.1 answer (no body for HEAD) and finishes.
     void send(const HttpResponse &response);
-    /// Queues raw bytes, for answers that write their own status line and for bodies.
+    /// Queues raw bytes, for answers that write their own status line and for bodies (framed as
+    /// chunks after `startChunkedBody`).
     void write(const QByteArray &bytes);
+    /// Writes `head` (which announces "Transfer-Encoding: chunked"); every later `write` goes out as
+    /// one chunk, and `finish` ends the body with the last chunk, so a client tells a complete body of
+    /// unknown length from one that broke off.
+    void startChunkedBody(const QByteArray &head);
     /// Whether the queued bytes are below the write buffer limit.
     bool hasRoom() const;
     /// Whether every queued byte has been handed to the system.
@@ -69,6 +74,7 @@ private:
     HttpRequestParser _parser;
     QTimer _headerTimer;
     bool _answered = false;
+    bool _chunked = false;
     bool _closed = false;
 };
 

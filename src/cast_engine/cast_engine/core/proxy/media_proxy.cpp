@@ -127,10 +127,13 @@ QString MediaProxy::registerFile(const QString &path)
     return _baseUrl + u"/file/" + key;
 }
 
-QString MediaProxy::registerHlsAsStream(const QString &url)
+QString MediaProxy::registerHlsAsStream(const QString &url, std::chrono::milliseconds startAt)
 {
     const QString token = generateToken();
-    addRoute(token, {ProxyRouteType::HlsStream, url, {}, true});
+    ProxyRoute route {ProxyRouteType::HlsStream, url, {}, true};
+    route.timeline = std::make_shared<HlsStreamTimeline>();
+    route.timeline->wantedStart = qMax(startAt, std::chrono::milliseconds(0));
+    addRoute(token, route);
     return _baseUrl + u"/ts-stream/" + token;
 }
 
@@ -368,23 +371,31 @@ void MediaProxy::handleSyntheticRequest(HttpConnection *connection, const QStrin
 void MediaProxy::handleFileRequest(HttpConnection *connection, const QString &key)
 {
     const auto found = route(key);
-    if (!found || found->type != ProxyRouteType::LocalFile || !QFileInfo(found->source).isFile()) {
+    if (!found || found->type != ProxyRouteType::LocalFile) {
         sendStatus(connection, 404, true);
         return;
     }
     const QString &path = found->source;
     const QString lower = path.toLower();
-    if (lower.endsWith(u".srt") || lower.endsWith(u".vtt")) {
+    const HttpRequest &request = connection->request();
+    const bool subtitle = lower.endsWith(u".srt") || lower.endsWith(u".vtt");
+    const bool segment = !request.query.isEmpty() && request.hasQueryItem(u"start"_s) && request.hasQueryItem(u"end"_s);
+    if ((subtitle || segment) && !QFileInfo(path).isFile()) {
+        sendStatus(connection, 404, true);
+        return;
+    }
+    if (subtitle) {
         serveSubtitle(connection, path);
         return;
     }
-    const HttpRequest &request = connection->request();
-    if (request.hasQueryItem(u"start"_s) && request.hasQueryItem(u"end"_s)) {
+    if (segment) {
         serveVirtualSegment(connection, key, path);
         return;
     }
+    // Opening is the check that the file is there (a directory does not open): one look at the file
+    // system per request, as a plain file server makes.
     if (!Http10FileServer::serve(connection, path, contentTypeForPath(path), _settings))
-        throw std::runtime_error("cannot open " + path.toStdString());
+        sendStatus(connection, 404, true);
 }
 
 void MediaProxy::serveSubtitle(HttpConnection *connection, const QString &path)

@@ -8,6 +8,7 @@
 #include <QHostAddress>
 #include <QObject>
 #include <QSet>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -67,7 +68,9 @@ public:
 
     QString registerMedia(const QString &url, bool stripDvbTables = true);
     QString registerFile(const QString &path);
-    QString registerHlsAsStream(const QString &url);
+    /// A "/ts-stream/" route of the HLS source at `url` whose stream begins with the segment that holds
+    /// `startAt`; its route's `timeline` tells where the answers began.
+    QString registerHlsAsStream(const QString &url, std::chrono::milliseconds startAt = {});
     /// Plans the HLS master at `url` for alternate-audio muxing over the upstream client and registers
     /// the plan under a fresh token: baseUrl + "/alt-audio/" + token + "/master.m3u8". None, with
     /// nothing registered, when the proxy is not running, the source has no usable alternate audio,

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "cast_engine/core/proxy/rewritten_url_set.h"
+#include "cast_engine/cast_engine/core/proxy/rewritten_url_set.h"
+#include "cast_engine/core/hls/hls_stream_timeline.h"
 
 #include <QMetaType>
 #include <QString>
@@ -24,6 +25,8 @@ struct ProxyRoute
     /// The URLs that playlist rewrites under a remote route emitted; shared by the copies of the route,
     /// so it goes when the route goes (clean-up, `stop`).
     std::shared_ptr<RewrittenUrlSet> rewrittenUrls = std::make_shared<RewrittenUrlSet>();
+    /// Where the stream of an hlsStream route starts and what its answers learnt of the presentation.
+    std::shared_ptr<HlsStreamTimeline> timeline;
 };
 
 } // namespace cast_engine

@@ -1,12 +1,13 @@
-#include "cast_engine/core/proxy/remote_stream_request.h"
+#include "cast_engine/cast_engine/core/proxy/remote_stream_request.h"
 
-#include "cast_engine/core/hls/hls_parser.h"
-#include "cast_engine/core/proxy/http_connection.h"
-#include "cast_engine/core/proxy/http_response.h"
-#include "cast_engine/core/proxy/media_proxy.h"
-#include "cast_engine/core/proxy/proxy_log.h"
-#include "cast_engine/core/proxy/subtitle_converter.h"
-#include "cast_engine/core/proxy/upstream_reply.h"
+#include "cast_engine/cast_engine/core/hls/hls_parser.h"
+#include "cast_engine/cast_engine/core/proxy/byte_range.h"
+#include "cast_engine/cast_engine/core/proxy/http_connection.h"
+#include "cast_engine/cast_engine/core/proxy/http_response.h"
+#include "cast_engine/cast_engine/core/proxy/media_proxy.h"
+#include "cast_engine/cast_engine/core/proxy/proxy_log.h"
+#include "cast_engine/cast_engine/core/proxy/subtitle_converter.h"
+#include "cast_engine/cast_engine/core/proxy/upstream_reply.h"
 
 #include <QStringDecoder>
 #include <QUrl>
@@ -80,7 +81,15 @@ void RemoteStreamRequest::start()
             _reply->abort();
         finish();
     });
-    _reply = _fetcher.get(_upstreamUrl, request.header("Range"), this);
+    // A playlist is rewritten whole, so it is fetched whole: an origin that honours the players'
+    // "Range: bytes=0-" would otherwise answer 206, which no rewrite may touch.
+    fetchUpstream(isHlsResponse(_upstreamUrl, std::nullopt) ? QByteArray() : request.header("Range"));
+}
+
+void RemoteStreamRequest::fetchUpstream(const QByteArray &range)
+{
+    _sentRange = !range.isEmpty();
+    _reply = _fetcher.get(_upstreamUrl, range, this);
     connect(_reply, &UpstreamReply::started, this, &RemoteStreamRequest::onStarted);
     connect(_reply, &UpstreamReply::ended, this, &RemoteStreamRequest::onEnded);
 }
@@ -116,6 +125,13 @@ void RemoteStreamRequest::onStarted()
     if (_reply->status() == 200 && isSubtitleResponse(_upstreamUrl, declared)) {
         _body = Body::Subtitle;
         _reply->collectWholeBody();
+        return;
+    }
+    if (_reply->status() == 206 && _sentRange && isHlsResponse(_upstreamUrl, declared)) {
+        // Only its type says playlist: fetched again, whole.
+        _reply->abort();
+        _reply->deleteLater();
+        fetchUpstream({});
         return;
     }
     if (_reply->status() == 200 && isHlsResponse(_upstreamUrl, declared)) {
@@ -225,9 +241,36 @@ void RemoteStreamRequest::answerPlaylist()
         if (UpstreamFetcher::isFetchable(QUrl(url)))
             _route.rewrittenUrls->insert(url);
     }
-    HttpResponse response = responseHead(QByteArray("application/x-mpegURL"), false);
-    response.addHeader("Content-Length", QByteArray::number(body.size()));
-    response.setBody(body);
+    sendRewrittenPlaylist(body);
+}
+
+void RemoteStreamRequest::sendRewrittenPlaylist(const QByteArray &body)
+{
+    // The rewritten text is the document now: a client's range is a range of it, and a range that
+    // covers it whole (the players' "bytes=0-") gets it as a plain 200.
+    const QByteArray rangeHeader = _connection->request().header("Range");
+    const ByteRange range = ByteRange::forFile(
+        rangeHeader.isEmpty() ? std::nullopt : std::optional<QByteArrayView>(rangeHeader), body.size());
+    const bool partial = range.kind == ByteRange::Kind::Partial && range.length() < body.size();
+    const int status = range.kind == ByteRange::Kind::Unsatisfiable && !body.isEmpty() ? 416 : partial ? 206 : 200;
+    HttpResponse response(status);
+    MediaProxy::addCorsHeaders(response, _connection->request());
+    response.addHeader("Content-Type", "application/x-mpegURL");
+    response.addHeader("Accept-Ranges", "bytes");
+    const QByteArray size = QByteArray::number(body.size());
+    if (status == 416) {
+        response.addHeader("Content-Range", "bytes */" + size);
+        response.addHeader("Content-Length", "0");
+    } else if (partial) {
+        response.addHeader("Content-Range",
+                           "bytes " + QByteArray::number(range.start) + '-' + QByteArray::number(range.end) + '/'
+                               + size);
+        response.addHeader("Content-Length", QByteArray::number(range.length()));
+        response.setBody(body.mid(range.start, range.length()));
+    } else {
+        response.addHeader("Content-Length", size);
+        response.setBody(body);
+    }
     _connection->send(response);
     finish();
 }

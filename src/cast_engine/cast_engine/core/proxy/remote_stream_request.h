@@ -17,8 +17,10 @@ class HttpResponse;
 class UpstreamReply;
 
 /// One "/stream/" request, from the check of its "url" parameter to the end of its answer (see
-/// `RemoteStreamHandler`). A child of the connection; deletes itself when the answer is over or the
-/// connection closes, and aborts its upstream fetch then.
+/// `RemoteStreamHandler`). The client's "Range" goes upstream with media; a playlist is fetched whole
+/// (by its name, or again once its type says so), rewritten, and the client's range applies to the
+/// rewritten text. A child of the connection; deletes itself when the answer is over or the connection
+/// closes, and aborts its upstream fetch then.
 class RemoteStreamRequest : public QObject
 {
     Q_OBJECT
@@ -39,11 +41,15 @@ public:
 private:
     enum class Body { Streamed, Subtitle, Playlist };
 
+    /// GETs the upstream URL, with "Range: " + `range` unless it is empty.
+    void fetchUpstream(const QByteArray &range);
     void onStarted();
     void onEnded();
     void onRelayFinished(UpstreamBodyRelay::Outcome outcome);
     void answerSubtitle();
     void answerPlaylist();
+    /// Answers the rewritten playlist: 200 whole, or the part of it the client's "Range" names.
+    void sendRewrittenPlaylist(const QByteArray &body);
     /// The head every answer of this request shares: the upstream status, CORS, the content type (the
     /// effective upstream one unless given) and the range fields; the upstream length when the body
     /// passes unchanged.
@@ -59,6 +65,8 @@ private:
     QString _baseUrl;
     QString _upstreamUrl;
     bool _viaUrlParameter = false;
+    /// Whether the client's "Range" went upstream.
+    bool _sentRange = false;
     UpstreamReply *_reply = nullptr;
     std::optional<QByteArray> _contentType;
     std::unique_ptr<TsDvbStripper> _stripper;

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <pthread.h>
 #include <sys/sendfile.h>
+#include <sys/socket.h>
 
 namespace cast_engine {
 
@@ -18,6 +19,8 @@ namespace {
 // Calls per wake-up before the event loop gets its turn again: a reader as fast as the disk could
 // otherwise keep one connection sending for seconds.
 constexpr int callsPerWakeUp = 8;
+// The send buffer a file answer asks for at most.
+constexpr qint64 maxSendBufferBytes = 1024 * 1024;
 
 // sendfile has no MSG_NOSIGNAL: writing to a peer that has gone raises SIGPIPE, whose default action
 // ends the process. The signal is blocked on this thread for the calls, and one they raised is taken
@@ -65,9 +68,19 @@ SendfileBodySender::SendfileBodySender(HttpConnection *connection, std::unique_p
 void SendfileBodySender::start()
 {
     begin();
+    // A new connection's send buffer starts small and grows only as the transfer goes on: a short
+    // range would wait on the event loop several times for room. Room for the body (up to a bound)
+    // lets the kernel take it in one call.
+    const int room = int(qBound<qint64>(64 * 1024, _remaining + 16 * 1024, maxSendBufferBytes));
+    ::setsockopt(int(_connection->socket()->socketDescriptor()), SOL_SOCKET, SO_SNDBUF, &room, sizeof room);
+    // The head is small: the socket almost always takes it at once, and the body then follows in this
+    // very turn. A notifier of its own is made only once the socket is full.
+    _connection->socket()->flush();
+    if (_connection->isFlushed()) {
+        pump();
+        return;
+    }
     connect(_connection, &HttpConnection::flushed, this, &SendfileBodySender::onFlushed);
-    if (_connection->isFlushed())
-        onFlushed();
 }
 
 void SendfileBodySender::onFlushed()
@@ -81,9 +94,7 @@ void SendfileBodySender::onFlushed()
         [this] {
             if (_writable || !isSending())
                 return;
-            _writable
-                = std::make_unique<QSocketNotifier>(_connection->socket()->socketDescriptor(), QSocketNotifier::Write);
-            connect(_writable.get(), &QSocketNotifier::activated, this, &SendfileBodySender::pump);
+            watchWritable();
             pump();
         },
         Qt::QueuedConnection);
@@ -91,7 +102,7 @@ void SendfileBodySender::onFlushed()
 
 void SendfileBodySender::pump()
 {
-    if (!isSending() || !_writable || !_writable->isEnabled())
+    if (!isSending() || (_writable && !_writable->isEnabled()))
         return;
     const int socket = int(_connection->socket()->socketDescriptor());
     const int file = _file->handle();
@@ -106,8 +117,10 @@ void SendfileBodySender::pump()
         if (sent < 0 && error == EINTR)
             continue;
         // The socket is full; the notifier resumes when the reader has taken some.
-        if (sent < 0 && (error == EAGAIN || error == EWOULDBLOCK))
+        if (sent < 0 && (error == EAGAIN || error == EWOULDBLOCK)) {
+            watchWritable();
             return;
+        }
         if (sent < 0 && (error == EINVAL || error == ENOSYS)) {
             continueBuffered();
             return;
@@ -123,6 +136,17 @@ void SendfileBodySender::pump()
         fail();
         return;
     }
+    // Its share of this turn is spent; the notifier brings it back.
+    if (isSending())
+        watchWritable();
+}
+
+void SendfileBodySender::watchWritable()
+{
+    if (_writable)
+        return;
+    _writable = std::make_unique<QSocketNotifier>(_connection->socket()->socketDescriptor(), QSocketNotifier::Write);
+    connect(_writable.get(), &QSocketNotifier::activated, this, &SendfileBodySender::pump);
 }
 
 qint64 SendfileBodySender::transfer(int socket, int file, qint64 offset, qint64 count)

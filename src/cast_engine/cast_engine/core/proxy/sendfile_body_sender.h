@@ -30,6 +30,8 @@ protected:
 
 private:
     void onFlushed();
+    /// Resumes `pump` whenever the socket can take more.
+    void watchWritable();
 
     std::unique_ptr<QSocketNotifier> _writable;
 };

@@ -1,71 +1,12 @@
-#include "cast_engine/core/ts/ts_alt_audio_remuxer.h"
+#include "cast_engine/cast_engine/core/ts/ts_alt_audio_remuxer.h"
 
-#include "cast_engine/core/ts/ts_dvb_stripper.h"
-#include "cast_engine/core/ts/ts_psi_builder.h"
-#include "cast_engine/core/ts/ts_scan.h"
-
-#include <cstring>
+#include "cast_engine/cast_engine/core/ts/ts_scan.h"
 
 namespace cast_engine {
 
 namespace {
 
 constexpr qsizetype packetSize = 188;
-constexpr int nullPid = 0x1FFF;
-
-/// Copies the packets of one source PID to one output PID, writing at `out`, and counts them.
-class StreamCopier
-{
-public:
-    StreamCopier(int sourcePid, int targetPid)
-        : _sourcePid(sourcePid)
-        , _targetPid(targetPid)
-    {
-    }
-
-    /// Writes the copies at `out` and returns the end of what it wrote.
-    char *copy(QByteArrayView input, char *out)
-    {
-        const char *data = input.data();
-        const qsizetype size = input.size();
-        for (qsizetype position = 0; position + packetSize <= size; position += packetSize) {
-            const char *packet = data + position;
-            if (packet[0] != 0x47)
-                continue;
-            const int pid
-                = ((static_cast<unsigned char>(packet[1]) & 0x1F) << 8) | static_cast<unsigned char>(packet[2]);
-            if (pid != _sourcePid || pid == 0 || pid == nullPid || TsDvbStripper::isDvbPid(pid)) {
-                ++_dropped;
-                continue;
-            }
-            std::memcpy(out, packet, packetSize);
-            out[1] = static_cast<char>((packet[1] & 0xE0) | ((_targetPid >> 8) & 0x1F));
-            out[2] = static_cast<char>(_targetPid & 0xFF);
-            const auto flags = static_cast<unsigned char>(packet[3]);
-            const bool hasPayload = (flags & 0x10) != 0;
-            // A packet without payload repeats the counter of the payload packet before it (15 before
-            // the first), as the continuity rule asks; keeping its source counter would break it
-            // wherever a source puts its PCR in adaptation-only packets.
-            const int counter = hasPayload ? _nextCounter : (_nextCounter + 15) % 16;
-            out[3] = static_cast<char>((flags & 0xF0) | counter);
-            if (hasPayload)
-                _nextCounter = (_nextCounter + 1) % 16;
-            out += packetSize;
-            ++_copied;
-        }
-        return out;
-    }
-
-    qint64 copied() const { return _copied; }
-    qint64 dropped() const { return _dropped; }
-
-private:
-    int _sourcePid;
-    int _targetPid;
-    int _nextCounter = 0;
-    qint64 _copied = 0;
-    qint64 _dropped = 0;
-};
 
 } // namespace
 
@@ -92,6 +33,12 @@ std::optional<TsTypedStream> TsAltAudioRemuxer::pickByCategory(const QList<TsTyp
 
 RemuxedSegment TsAltAudioRemuxer::mux(QByteArrayView audio, QByteArrayView video)
 {
+    TsInterleavingMuxer muxer;
+    return mux(audio, video, muxer);
+}
+
+RemuxedSegment TsAltAudioRemuxer::mux(QByteArrayView audio, QByteArrayView video, TsInterleavingMuxer &muxer)
+{
     const std::optional<TsTypedStream> videoStream = pickByCategory(inspect(video), TsStreamCategory::Video);
     const std::optional<TsTypedStream> audioStream = pickByCategory(inspect(audio), TsStreamCategory::Audio);
 
@@ -101,38 +48,18 @@ RemuxedSegment TsAltAudioRemuxer::mux(QByteArrayView audio, QByteArrayView video
         result.packets = video.size() / packetSize;
         return result;
     }
-
-    QList<TsPmtStream> entries;
-    if (videoStream)
-        entries.append({videoStream->streamType, videoPid});
-    if (audioStream)
-        entries.append({audioStream->streamType, audioPid});
-    const QByteArray pat = TsPsiBuilder::buildPatPacket();
-    const QByteArray pmt = TsPsiBuilder::buildPmtPacket(videoStream ? videoPid : audioPid, entries);
-
-    // Room for every whole input packet; the copies never outgrow it.
-    const qsizetype capacity = 2 * packetSize + (videoStream ? video.size() / packetSize * packetSize : 0)
-        + (audioStream ? audio.size() / packetSize * packetSize : 0);
-    result.bytes = QByteArray(capacity, Qt::Uninitialized);
-    char *const begin = result.bytes.data();
-    char *out = begin;
-    std::memcpy(out, pat.constData(), packetSize);
-    std::memcpy(out + packetSize, pmt.constData(), packetSize);
-    out += 2 * packetSize;
-
-    if (videoStream) {
-        StreamCopier copier(videoStream->pid, videoPid);
-        out = copier.copy(video, out);
-        result.video = copier.copied();
-        result.dropped += copier.dropped();
-    }
-    if (audioStream) {
-        StreamCopier copier(audioStream->pid, audioPid);
-        out = copier.copy(audio, out);
-        result.audio = copier.copied();
-        result.dropped += copier.dropped();
-    }
-    result.bytes.truncate(out - begin);
+    const qint64 videoBefore = muxer.videoPackets();
+    const qint64 audioBefore = muxer.audioPackets();
+    const qint64 droppedBefore = muxer.droppedPackets();
+    muxer.beginSegment(videoStream, audioStream);
+    muxer.add(TsInterleavingMuxer::Input::Video, video);
+    muxer.end(TsInterleavingMuxer::Input::Video);
+    muxer.add(TsInterleavingMuxer::Input::Audio, audio);
+    muxer.end(TsInterleavingMuxer::Input::Audio);
+    result.bytes = muxer.takeOutput();
+    result.video = muxer.videoPackets() - videoBefore;
+    result.audio = muxer.audioPackets() - audioBefore;
+    result.dropped = muxer.droppedPackets() - droppedBefore;
     result.packets = result.bytes.size() / packetSize;
     return result;
 }

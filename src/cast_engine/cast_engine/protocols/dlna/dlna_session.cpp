@@ -132,8 +132,21 @@ QCoro::Task<void> DlnaSession::runLoad(CastMedia media)
     const TransformedMedia transformed = co_await transform;
     if (!self)
         co_return;
-    // HLS reaches the renderer as one MPEG-TS stream; the transformer's route stays, unused.
-    const QString url = media.type == CastMediaType::Hls ? _proxy->registerHlsAsStream(media.url) : transformed.url;
+    if (media.type == CastMediaType::Hls) {
+        // HLS reaches the renderer as one MPEG-TS stream that starts where the media should; the
+        // transformer's route stays, unused.
+        const std::chrono::milliseconds start = media.startPosition.value_or(std::chrono::milliseconds(0));
+        auto send = sendHlsStream(media, start);
+        co_await send;
+        if (!self)
+            co_return;
+        _hasMedia = true;
+        startPolling();
+        co_return;
+    }
+    _hlsMedia.reset();
+    _streamTimeline.reset();
+    const QString url = transformed.url;
     std::optional<qint64> size;
     if (media.isLocalFile) {
         const QFileInfo file(media.url);
@@ -159,6 +172,39 @@ QCoro::Task<void> DlnaSession::runLoad(CastMedia media)
     _awaitingPlayback = true;
     _awaitingSince.start();
     startPolling();
+}
+
+QCoro::Task<void> DlnaSession::sendHlsStream(CastMedia media, std::chrono::milliseconds position)
+{
+    QPointer self(this);
+    const QString url = _proxy->registerHlsAsStream(media.url, position);
+    _hlsMedia = media;
+    _streamTimeline = _proxy->route(url.section(u'/', -1))->timeline;
+    _pendingStartPosition.reset();
+    _sentMedia = true;
+    auto setUri = sendAvTransport(
+        u"SetAVTransportURI"_s,
+        DlnaSoapBuilder::buildSetAVTransportURI(url, protocolInfoFor(CastMediaType::Hls), std::nullopt, media.title));
+    co_await setUri;
+    if (!self)
+        co_return;
+    auto play = sendAvTransport(u"Play"_s, DlnaSoapBuilder::buildPlay());
+    co_await play;
+    if (!self)
+        co_return;
+    if (state() != SessionState::Playing && canTransitionTo(SessionState::Playing))
+        transitionTo(SessionState::Playing);
+    _awaitingPlayback = true;
+    _awaitingSince.start();
+    updatePosition(position);
+}
+
+std::chrono::milliseconds DlnaSession::mediaPosition(std::chrono::milliseconds rendererPosition) const
+{
+    if (!_streamTimeline)
+        return rendererPosition;
+    // Until the stream answers, it is taken to begin where it was asked to.
+    return rendererPosition + _streamTimeline->startedAt.value_or(_streamTimeline->wantedStart);
 }
 
 QCoro::Task<QString> DlnaSession::sendAvTransport(QString action, QString body)
@@ -201,6 +247,14 @@ QCoro::Task<void> DlnaSession::pause()
 QCoro::Task<void> DlnaSession::seek(std::chrono::milliseconds position)
 {
     QPointer self(this);
+    if (_hlsMedia) {
+        // The stream cannot seek: a new one starts at the position.
+        auto restart = sendHlsStream(*_hlsMedia, position);
+        co_await restart;
+        if (self && !_pollTimer.isActive() && state() != SessionState::Disconnected)
+            startPolling();
+        co_return;
+    }
     auto request = sendAvTransport(u"Seek"_s, DlnaSoapBuilder::buildSeek(position));
     co_await request;
     if (self)
@@ -248,8 +302,11 @@ QCoro::Task<void> DlnaSession::poll()
         if (!self || _leaving)
             co_return;
         const DlnaPositionInfo info = DlnaSoapParser::parsePositionInfo(positionAnswer);
-        updatePosition(info.position);
-        if (info.duration > std::chrono::milliseconds(0))
+        updatePosition(mediaPosition(info.position));
+        // A live stream has no length of its own for the renderer; the playlist has one.
+        if (_streamTimeline && _streamTimeline->length)
+            updateDuration(*_streamTimeline->length);
+        else if (info.duration > std::chrono::milliseconds(0))
             updateDuration(info.duration);
 
         auto transportRequest = sendAvTransport(u"GetTransportInfo"_s, DlnaSoapBuilder::buildGetTransportInfo());

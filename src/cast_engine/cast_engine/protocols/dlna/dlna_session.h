@@ -1,10 +1,11 @@
 #pragma once
 
-#include "cast_engine/core/cast_session.h"
-#include "cast_engine/core/cast_timings.h"
-#include "cast_engine/core/proxy/default_media_transformer.h"
-#include "cast_engine/protocols/dlna/dlna_device_description.h"
-#include "cast_engine/protocols/dlna/dlna_http_client.h"
+#include "cast_engine/cast_engine/core/cast_session.h"
+#include "cast_engine/cast_engine/core/cast_timings.h"
+#include "cast_engine/cast_engine/core/proxy/default_media_transformer.h"
+#include "cast_engine/cast_engine/protocols/dlna/dlna_device_description.h"
+#include "cast_engine/cast_engine/protocols/dlna/dlna_http_client.h"
+#include "cast_engine/core/hls/hls_stream_timeline.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -26,6 +27,11 @@ class MediaProxy;
 ///
 /// Disconnect stops the renderer only when this session gave it media: connecting alone sends nothing,
 /// so a television playing something else is never stopped by a mere connect and disconnect.
+///
+/// An HLS source reaches the renderer as the proxy's live MPEG-TS stream, which cannot seek: a start
+/// position, and every later seek, starts a new stream at the segment that holds the position (no Seek
+/// is sent), and the renderer's position in that stream is reported as a position in the media, from
+/// where the stream began. Files keep the renderer's Seek.
 class DlnaSession : public CastSession
 {
     Q_OBJECT
@@ -67,6 +73,10 @@ private:
     QCoro::Task<void> poll();
     void handleTransportState(const QString &state);
     QCoro::Task<void> applyPendingStart(std::chrono::milliseconds position);
+    /// Registers the HLS source as a stream that begins at `position` and hands it to the renderer.
+    QCoro::Task<void> sendHlsStream(CastMedia media, std::chrono::milliseconds position);
+    /// The renderer's position in the stream it plays, as a position in the media.
+    std::chrono::milliseconds mediaPosition(std::chrono::milliseconds rendererPosition) const;
 
     DlnaDeviceDescription _description;
     CastTimings _timings;
@@ -77,6 +87,9 @@ private:
     bool _pollInFlight = false;
     bool _loadInProgress = false;
     std::optional<std::chrono::milliseconds> _pendingStartPosition;
+    /// The HLS media being streamed, and where its current stream begins; none for other media.
+    std::optional<CastMedia> _hlsMedia;
+    std::shared_ptr<HlsStreamTimeline> _streamTimeline;
     /// Set from a load (or a restarting play) until the renderer reports playing or paused.
     bool _awaitingPlayback = false;
     QElapsedTimer _awaitingSince;
