@@ -1,14 +1,19 @@
 #include "core/cast/cast_engine_setup.h"
 
+#include "cast_engine/src/protocols/chromecast/chromecast_discovery_provider.h"
 #include "cast_engine/src/protocols/dlna/dlna_discovery_provider.h"
 #include "cast_engine/src/protocols/dlna/dlna_session.h"
 
 CastEngineSetup CastEngineSetup::standard()
 {
     // The protocols register here in discovery order, Chromecast first, then DLNA; AirPlay has a session
-    // but no discovery of its own. Only DLNA is built into this client so far.
+    // but no discovery of its own.
     CastEngineSetup setup;
     const cast_engine::CastTimings timings = setup.timings;
+    setup.providers.append([timings] {
+        return std::make_shared<cast_engine::ChromecastDiscoveryProvider>(
+            cast_engine::ChromecastDiscoveryProvider::Lookup(), timings);
+    });
     setup.providers.append([timings] {
         return std::make_shared<cast_engine::DlnaDiscoveryProvider>(
             cast_engine::DlnaDiscoveryProvider::SocketBinder(),

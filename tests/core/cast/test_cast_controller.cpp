@@ -141,6 +141,17 @@ private Q_SLOTS:
         QCOMPARE(names(devices), expected);
     }
 
+    // The product's engine searches for Chromecasts first, then for DLNA renderers (the manager's merge
+    // keeps the copy of a receiver that reported first). Building the providers opens no socket.
+    void theStandardEngineFindsChromecastsThenDlnaRenderers()
+    {
+        const CastEngineSetup setup = CastEngineSetup::standard();
+        QList<CastProtocol> protocols;
+        for (const CastEngineSetup::ProviderFactory &make : setup.providers)
+            protocols.append(make()->protocol());
+        QCOMPARE(protocols, (QList<CastProtocol> {CastProtocol::Chromecast, CastProtocol::Dlna}));
+    }
+
     // One round: every report merged by id, a device that a later report leaves out kept, sorted at the end.
     void discoveryMergesOneRound()
     {
