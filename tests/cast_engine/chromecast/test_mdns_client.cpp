@@ -8,10 +8,12 @@
 #include "doubles/cast/mdns_responder_double.h"
 #include "doubles/fail_on_warnings.h"
 
+#include <QPointer>
 #include <QProcess>
 #include <QTest>
 #include <QUdpSocket>
 
+#include <algorithm>
 #include <memory>
 
 using namespace cast_engine;
@@ -51,12 +53,28 @@ QStringList ids(const QList<CastDevice> &devices)
     return list;
 }
 
+// The clients of the walks still running; a walk ends, and drops its client, one lookup after it was
+// cancelled, and every test waits for that so that none outlives the test that started it.
+QList<QPointer<UdpMdnsQueryClient>> walkClients;
+
 ChromecastDiscoveryProvider::Lookup lookupThrough(MdnsEndpoint endpoint, CastTimings timings)
 {
     return [endpoint, timings](const QString &type) {
         return MdnsDiscovery::discover(
-            type, [endpoint, timings] { return std::make_unique<UdpMdnsQueryClient>(endpoint, timings); }, timings);
+            type,
+            [endpoint, timings] {
+                auto client = std::make_unique<UdpMdnsQueryClient>(endpoint, timings);
+                walkClients.append(client.get());
+                return client;
+            },
+            timings);
     };
+}
+
+bool walksHaveEnded()
+{
+    return std::all_of(walkClients.cbegin(), walkClients.cend(),
+                       [](const QPointer<UdpMdnsQueryClient> &client) { return client.isNull(); });
 }
 
 } // namespace
@@ -71,6 +89,12 @@ private Q_SLOTS:
         failOnUnexpectedWarnings();
         responder = std::make_unique<MdnsResponderDouble>();
         QVERIFY(responder->listen());
+    }
+
+    void cleanup()
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(walksHaveEnded(), 10000);
+        walkClients.clear();
     }
 
     void findsTheReceiverOverLoopback()
