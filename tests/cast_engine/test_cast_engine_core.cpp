@@ -413,6 +413,7 @@ private Q_SLOTS:
         QCOMPARE(timings.chromecastHeartbeat, 5s);
         QCOMPARE(timings.chromecastStatusPoll, 1s);
         QCOMPARE(timings.airplayPlaybackPoll, 1s);
+        QCOMPARE(timings.airplayRequestTimeout, 10s);
         QCOMPARE(timings.dlnaPoll, 1s);
         QCOMPARE(timings.dlnaSoapTimeout, 10s);
         QCOMPARE(timings.dlnaStoppedGrace, 10s);
