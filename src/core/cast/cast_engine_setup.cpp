@@ -1,5 +1,6 @@
 #include "core/cast/cast_engine_setup.h"
 
+#include "cast_engine/src/protocols/airplay/airplay_session.h"
 #include "cast_engine/src/protocols/chromecast/chromecast_discovery_provider.h"
 #include "cast_engine/src/protocols/dlna/dlna_discovery_provider.h"
 #include "cast_engine/src/protocols/dlna/dlna_session.h"
@@ -19,6 +20,10 @@ CastEngineSetup CastEngineSetup::standard()
             cast_engine::DlnaDiscoveryProvider::SocketBinder(),
             cast_engine::DlnaDiscoveryProvider::DescriptionFetcher(), cast_engine::SsdpSearchTarget(), timings);
     });
+    setup.sessions[cast_engine::CastProtocol::Airplay] = [timings](const cast_engine::CastDevice &device) {
+        return std::static_pointer_cast<cast_engine::CastSession>(
+            std::make_shared<cast_engine::AirPlaySession>(device, timings));
+    };
     setup.sessions[cast_engine::CastProtocol::Dlna] = [timings](const cast_engine::CastDevice &device) {
         return std::static_pointer_cast<cast_engine::CastSession>(
             cast_engine::DlnaSession::fromDevice(device, timings));

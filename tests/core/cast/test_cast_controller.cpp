@@ -1,3 +1,4 @@
+#include "cast_engine/src/protocols/airplay/airplay_session.h"
 #include "core/app_state.h"
 #include "core/cast/cast_media_builder.h"
 #include "core/cast/cast_service.h"
@@ -142,7 +143,7 @@ private Q_SLOTS:
     }
 
     // The product's engine searches for Chromecasts first, then for DLNA renderers (the manager's merge
-    // keeps the copy of a receiver that reported first). Building the providers opens no socket.
+    // keeps the copy of a receiver that reported first). Building providers and sessions opens no socket.
     void theStandardEngineFindsChromecastsThenDlnaRenderers()
     {
         const CastEngineSetup setup = CastEngineSetup::standard();
@@ -150,6 +151,11 @@ private Q_SLOTS:
         for (const CastEngineSetup::ProviderFactory &make : setup.providers)
             protocols.append(make()->protocol());
         QCOMPARE(protocols, (QList<CastProtocol> {CastProtocol::Chromecast, CastProtocol::Dlna}));
+        // An AirPlay receiver, which no provider finds, still gets its session.
+        const auto airplay = setup.sessions.find(CastProtocol::Airplay);
+        QVERIFY(airplay != setup.sessions.end());
+        const auto session = airplay->second(FakeCastEngine::device(u"ap-1"_s, u"Den"_s, CastProtocol::Airplay));
+        QVERIFY(dynamic_cast<cast_engine::AirPlaySession *>(session.get()));
     }
 
     // One round: every report merged by id, a device that a later report leaves out kept, sorted at the end.
