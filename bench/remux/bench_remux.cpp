@@ -11,7 +11,7 @@
 //                             directory; making them takes a minute or two)
 
 #include "../bench_support.h"
-#include "cast_engine/cast_engine/core/ts/ts_alt_audio_remuxer.h"
+#include "cast_engine/core/ts/ts_alt_audio_remuxer.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -4,7 +4,7 @@
 //
 //   ts_remux VIDEO.ts AUDIO.ts OUT.ts
 
-#include "cast_engine/cast_engine/core/ts/ts_file_error.h"
+#include "cast_engine/core/ts/ts_file_error.h"
 #include "cast_engine/core/ts/ts_file_remuxer.h"
 
 #include <QFile>

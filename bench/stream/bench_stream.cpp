@@ -6,9 +6,9 @@
 // median of the rounds with their lowest and highest value.
 
 #include "../bench_support.h"
-#include "cast_engine/cast_engine/core/proxy/media_proxy.h"
-#include "cast_engine/cast_engine/core/proxy/proxy_route_handlers.h"
-#include "cast_engine/cast_engine/core/ts/ts_dvb_stripper.h"
+#include "cast_engine/core/proxy/media_proxy.h"
+#include "cast_engine/core/proxy/proxy_route_handlers.h"
+#include "cast_engine/core/ts/ts_dvb_stripper.h"
 #include "doubles/cast/remote_media_double.h"
 
 #include <QCoreApplication>

@@ -14,7 +14,7 @@
 //                              temporary directory; making it takes about a minute)
 
 #include "../bench_support.h"
-#include "cast_engine/cast_engine/core/ts/ts_keyframe_scanner.h"
+#include "cast_engine/core/ts/ts_keyframe_scanner.h"
 #include "ffprobe_keyframes.h"
 
 #include <QCoreApplication>

@@ -1,5 +1,6 @@
 #include "cast/cast_media_builder.h"
 #include "cast/cast_service.h"
+#include "cast_engine/protocols/airplay/airplay_session.h"
 #include "core/app_state.h"
 #include "doubles/fail_on_warnings.h"
 #include "doubles/fake_cast_engine.h"
@@ -139,6 +140,22 @@ private Q_SLOTS:
         QFETCH(QStringList, expected);
         std::stable_sort(devices.begin(), devices.end(), &CastDevice::lessForList);
         QCOMPARE(names(devices), expected);
+    }
+
+    // The product's engine searches for Chromecasts first, then for DLNA renderers (the manager's merge
+    // keeps the copy of a receiver that reported first). Building providers and sessions opens no socket.
+    void theStandardEngineFindsChromecastsThenDlnaRenderers()
+    {
+        const CastEngineSetup setup = CastEngineSetup::standard();
+        QList<CastProtocol> protocols;
+        for (const CastEngineSetup::ProviderFactory &make : setup.providers)
+            protocols.append(make()->protocol());
+        QCOMPARE(protocols, (QList<CastProtocol> {CastProtocol::Chromecast, CastProtocol::Dlna}));
+        // An AirPlay receiver, which no provider finds, still gets its session.
+        const auto airplay = setup.sessions.find(CastProtocol::Airplay);
+        QVERIFY(airplay != setup.sessions.end());
+        const auto session = airplay->second(FakeCastEngine::device(u"ap-1"_s, u"Den"_s, CastProtocol::Airplay));
+        QVERIFY(dynamic_cast<cast_engine::AirPlaySession *>(session.get()));
     }
 
     // One round: every report merged by id, a device that a later report leaves out kept, sorted at the end.

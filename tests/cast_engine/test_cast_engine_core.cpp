@@ -277,6 +277,26 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(StateError, (void)source.stream().subscribe([](int) {}));
     }
 
+    void aSingleListenerStreamIsAbandonedOnlyWhenItsListenerCancels()
+    {
+        EventSource<int> source(StreamKind::SingleListener);
+        QVERIFY(!source.isAbandoned());
+        auto recorder = std::make_unique<StreamRecorder<int>>(source.stream());
+        QVERIFY(!source.isAbandoned());
+        recorder->subscription.cancel();
+        QVERIFY(source.isAbandoned());
+
+        EventSource<int> ended(StreamKind::SingleListener);
+        StreamRecorder<int> toTheEnd(ended.stream());
+        ended.close();
+        drain();
+        QVERIFY(!ended.isAbandoned());
+        EventSource<int> broadcast;
+        StreamRecorder<int> left(broadcast.stream());
+        left.subscription.cancel();
+        QVERIFY(!broadcast.isAbandoned());
+    }
+
     void firstEventWaitsForAnAcceptedEvent()
     {
         EventSource<int> source;
@@ -393,6 +413,7 @@ private Q_SLOTS:
         QCOMPARE(timings.chromecastHeartbeat, 5s);
         QCOMPARE(timings.chromecastStatusPoll, 1s);
         QCOMPARE(timings.airplayPlaybackPoll, 1s);
+        QCOMPARE(timings.airplayRequestTimeout, 10s);
         QCOMPARE(timings.dlnaPoll, 1s);
         QCOMPARE(timings.dlnaSoapTimeout, 10s);
         QCOMPARE(timings.dlnaStoppedGrace, 10s);

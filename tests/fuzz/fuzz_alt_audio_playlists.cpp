@@ -1,6 +1,6 @@
-#include "cast_engine/cast_engine/core/hls/hls_alt_audio_plan.h"
-#include "cast_engine/cast_engine/core/hls/hls_alt_audio_playlist_renderer.h"
-#include "cast_engine/cast_engine/core/hls/hls_parser.h"
+#include "cast_engine/core/hls/hls_alt_audio_plan.h"
+#include "cast_engine/core/hls/hls_alt_audio_playlist_renderer.h"
+#include "cast_engine/core/hls/hls_parser.h"
 
 #include <QString>
 #include <cmath>

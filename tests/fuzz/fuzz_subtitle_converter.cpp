@@ -1,4 +1,4 @@
-#include "cast_engine/cast_engine/core/proxy/subtitle_converter.h"
+#include "cast_engine/core/proxy/subtitle_converter.h"
 
 #include <QList>
 #include <QString>

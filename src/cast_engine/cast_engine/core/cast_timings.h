@@ -37,6 +37,9 @@ struct CastTimings
 
     /// AirPlay
     std::chrono::milliseconds airplayPlaybackPoll = std::chrono::seconds(1);
+    /// Our bound on every request to an AirPlay receiver, so that a receiver that hangs cannot keep a
+    /// poll in flight for good.
+    std::chrono::milliseconds airplayRequestTimeout = std::chrono::seconds(10);
 
     /// DLNA
     std::chrono::milliseconds dlnaPoll = std::chrono::seconds(1);

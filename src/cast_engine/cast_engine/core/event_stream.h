@@ -61,6 +61,10 @@ public:
 
     bool isClosed() const { return _closed; }
     bool hasListener() const { return !_listeners.empty(); }
+    bool isAbandoned() const
+    {
+        return _kind == StreamKind::SingleListener && _listenedTo && _listeners.empty() && !_closed;
+    }
 
     void dispatch(Event event)
     {
@@ -219,6 +223,9 @@ public:
 
     bool isClosed() const { return !_core || _core->isClosed(); }
     bool hasListener() const { return _core && _core->hasListener(); }
+    /// A single-listener stream whose listener came and has cancelled: nothing added will be heard, so
+    /// the producer may stop.
+    bool isAbandoned() const { return _core && _core->isAbandoned(); }
     EventStream<T> stream() const { return _core ? EventStream<T>(_core) : EventStream<T>(); }
 
 private:

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "cast_engine/cast_engine/core/hls/hls_alt_audio_plan.h"
-#include "cast_engine/cast_engine/core/hls/hls_alt_audio_segment_muxer.h"
-#include "cast_engine/cast_engine/core/hls/hls_muxed_audio_source.h"
+#include "cast_engine/core/hls/hls_alt_audio_plan.h"
+#include "cast_engine/core/hls/hls_alt_audio_segment_muxer.h"
+#include "cast_engine/core/hls/hls_muxed_audio_source.h"
 #include "cast_engine/core/ts/ts_interleaving_muxer.h"
 
 #include <memory>

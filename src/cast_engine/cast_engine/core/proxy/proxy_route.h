@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cast_engine/cast_engine/core/proxy/rewritten_url_set.h"
+#include "cast_engine/core/proxy/rewritten_url_set.h"
 #include "cast_engine/core/hls/hls_stream_timeline.h"
 
 #include <QMetaType>

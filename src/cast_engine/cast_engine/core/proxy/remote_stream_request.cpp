@@ -1,13 +1,13 @@
-#include "cast_engine/cast_engine/core/proxy/remote_stream_request.h"
+#include "cast_engine/core/proxy/remote_stream_request.h"
 
-#include "cast_engine/cast_engine/core/hls/hls_parser.h"
-#include "cast_engine/cast_engine/core/proxy/byte_range.h"
-#include "cast_engine/cast_engine/core/proxy/http_connection.h"
-#include "cast_engine/cast_engine/core/proxy/http_response.h"
-#include "cast_engine/cast_engine/core/proxy/media_proxy.h"
-#include "cast_engine/cast_engine/core/proxy/proxy_log.h"
-#include "cast_engine/cast_engine/core/proxy/subtitle_converter.h"
-#include "cast_engine/cast_engine/core/proxy/upstream_reply.h"
+#include "cast_engine/core/hls/hls_parser.h"
+#include "cast_engine/core/proxy/byte_range.h"
+#include "cast_engine/core/proxy/http_connection.h"
+#include "cast_engine/core/proxy/http_response.h"
+#include "cast_engine/core/proxy/media_proxy.h"
+#include "cast_engine/core/proxy/proxy_log.h"
+#include "cast_engine/core/proxy/subtitle_converter.h"
+#include "cast_engine/core/proxy/upstream_reply.h"
 
 #include <QStringDecoder>
 #include <QUrl>

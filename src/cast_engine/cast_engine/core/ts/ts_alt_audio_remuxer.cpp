@@ -1,6 +1,6 @@
-#include "cast_engine/cast_engine/core/ts/ts_alt_audio_remuxer.h"
+#include "cast_engine/core/ts/ts_alt_audio_remuxer.h"
 
-#include "cast_engine/cast_engine/core/ts/ts_scan.h"
+#include "cast_engine/core/ts/ts_scan.h"
 
 namespace cast_engine {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "cast_engine/cast_engine/core/ts/remuxed_segment.h"
-#include "cast_engine/cast_engine/core/ts/ts_pmt_stream.h"
+#include "cast_engine/core/ts/remuxed_segment.h"
+#include "cast_engine/core/ts/ts_pmt_stream.h"
 #include "cast_engine/core/ts/ts_interleaving_muxer.h"
 
 #include <QByteArrayView>

@@ -1,7 +1,7 @@
 #include "cast_engine/core/ts/ts_interleaving_muxer.h"
 
-#include "cast_engine/cast_engine/core/ts/ts_dvb_stripper.h"
-#include "cast_engine/cast_engine/core/ts/ts_psi_builder.h"
+#include "cast_engine/core/ts/ts_dvb_stripper.h"
+#include "cast_engine/core/ts/ts_psi_builder.h"
 
 #include <cstring>
 

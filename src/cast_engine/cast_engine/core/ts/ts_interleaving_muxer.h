@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cast_engine/cast_engine/core/ts/ts_pmt_stream.h"
+#include "cast_engine/core/ts/ts_pmt_stream.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

@@ -5,11 +5,11 @@
 #include "cast_engine/core/proxy/upstream_reply.h"
 #include "cast_engine/protocols/dlna/dlna_device_description.h"
 #include "cast_engine/protocols/dlna/ssdp_message.h"
+#include "cast_engine/utils/multicast_interfaces.h"
 
 #include <QCoroSignal>
 #include <QNetworkAccessManager>
 #include <QNetworkDatagram>
-#include <QNetworkInterface>
 #include <QPointer>
 #include <QUdpSocket>
 #include <QUrl>
@@ -33,27 +33,6 @@ QHostAddress withoutV4Mapping(const QHostAddress &address)
     bool isV4 = false;
     const quint32 v4 = address.toIPv4Address(&isV4);
     return isV4 ? QHostAddress(v4) : address;
-}
-
-/// Every interface a multicast search goes out on: up, multicast-capable, not loopback, with IPv4. A
-/// PC with virtual adapters thus still reaches the television on its real LAN.
-QList<QNetworkInterface> searchInterfaces()
-{
-    QList<QNetworkInterface> chosen;
-    const auto all = QNetworkInterface::allInterfaces();
-    for (const QNetworkInterface &candidate : all) {
-        const auto flags = candidate.flags();
-        if (!flags.testFlag(QNetworkInterface::IsUp) || !flags.testFlag(QNetworkInterface::CanMulticast)
-            || flags.testFlag(QNetworkInterface::IsLoopBack))
-            continue;
-        const auto entries = candidate.addressEntries();
-        const bool hasV4 = std::any_of(entries.cbegin(), entries.cend(), [](const QNetworkAddressEntry &entry) {
-            return entry.ip().protocol() == QAbstractSocket::IPv4Protocol;
-        });
-        if (hasV4)
-            chosen.append(candidate);
-    }
-    return chosen;
 }
 
 } // namespace
@@ -131,7 +110,7 @@ bool DlnaDiscoveryProvider::sendSearch()
         return false;
     if (!_target.address.isMulticast())
         return _socket->writeDatagram(_datagram, _target.address, _target.port) == _datagram.size();
-    const QList<QNetworkInterface> interfaces = searchInterfaces();
+    const QList<QNetworkInterface> interfaces = multicastInterfaces();
     if (interfaces.isEmpty())
         return _socket->writeDatagram(_datagram, _target.address, _target.port) == _datagram.size();
     bool sent = false;
