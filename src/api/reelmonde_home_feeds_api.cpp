@@ -4,9 +4,9 @@
 #include "api/api_result.h"
 #include "core/app_state.h"
 #include "core/json_read.h"
-#include "core/json_writer.h"
 #include "model/leaderboard_response.h"
 #include "model/library_entry.h"
+#include "json/json_writer.h"
 
 using namespace Qt::StringLiterals;
 namespace {
