@@ -1,12 +1,14 @@
 #include "core/cast/cast_engine_setup.h"
 
+#include "cast_engine/src/protocols/chromecast/chromecast_session.h"
 #include "cast_engine/src/protocols/dlna/dlna_discovery_provider.h"
 #include "cast_engine/src/protocols/dlna/dlna_session.h"
 
 CastEngineSetup CastEngineSetup::standard()
 {
     // The protocols register here in discovery order, Chromecast first, then DLNA; AirPlay has a session
-    // but no discovery of its own. Only DLNA is built into this client so far.
+    // but no discovery of its own. Chromecast has its session; its receivers are found once its mDNS
+    // discovery provider is registered here.
     CastEngineSetup setup;
     const cast_engine::CastTimings timings = setup.timings;
     setup.providers.append([timings] {
@@ -14,6 +16,10 @@ CastEngineSetup CastEngineSetup::standard()
             cast_engine::DlnaDiscoveryProvider::SocketBinder(),
             cast_engine::DlnaDiscoveryProvider::DescriptionFetcher(), cast_engine::SsdpSearchTarget(), timings);
     });
+    setup.sessions[cast_engine::CastProtocol::Chromecast] = [timings](const cast_engine::CastDevice &device) {
+        return std::static_pointer_cast<cast_engine::CastSession>(
+            std::make_shared<cast_engine::ChromecastSession>(device, timings));
+    };
     setup.sessions[cast_engine::CastProtocol::Dlna] = [timings](const cast_engine::CastDevice &device) {
         return std::static_pointer_cast<cast_engine::CastSession>(
             cast_engine::DlnaSession::fromDevice(device, timings));

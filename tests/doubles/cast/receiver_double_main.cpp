@@ -1,11 +1,15 @@
-// A DLNA receiver on 127.0.0.1 for walking the application's cast controller by hand or from a test:
-// an SSDP responder that answers every search with the renderer's location, and the renderer itself.
+// Receivers on 127.0.0.1 for walking the application's cast controller by hand or from a test: a DLNA
+// renderer with an SSDP responder that answers every search with the renderer's location, and a
+// Chromecast running the Default Media Receiver.
 
+#include "doubles/cast/default_media_receiver_double.h"
 #include "doubles/cast/dlna_renderer_double.h"
 #include "doubles/cast/ssdp_responder_double.h"
+#include "doubles/cast/tls_test_identity.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QTemporaryDir>
 #include <QTextStream>
 
 using namespace Qt::StringLiterals;
@@ -20,6 +24,7 @@ int main(int argc, char *argv[])
         "  ssdp-port=<port>     send the M-SEARCH here (unicast) to find the renderer\n"
         "  renderer-port=<port> its description (/desc.xml) and control endpoints\n"
         "  description=<url>\n"
+        "  chromecast-port=<port> the Chromecast's TLS control port (its certificate made by openssl at start)\n"
         "The renderer fetches the media it is given, like a television, and runs until it is stopped."_s);
     parser.addHelpOption();
     const QCommandLineOption ssdpPort(u"ssdp-port"_s, u"UDP port of the SSDP responder (0: a free one)."_s, u"port"_s,
@@ -28,7 +33,9 @@ int main(int argc, char *argv[])
                                           u"0"_s);
     const QCommandLineOption name(u"name"_s, u"The renderer's friendly name."_s, u"text"_s, u"Living Room TV"_s);
     const QCommandLineOption noVolume(u"no-rendering-control"_s, u"Describe no RenderingControl service."_s);
-    parser.addOptions({ssdpPort, rendererPort, name, noVolume});
+    const QCommandLineOption chromecastPort(u"chromecast-port"_s, u"TLS port of the Chromecast (0: a free one)."_s,
+                                            u"port"_s, u"0"_s);
+    parser.addOptions({ssdpPort, rendererPort, name, noVolume, chromecastPort});
     parser.process(app);
 
     DlnaRendererDouble renderer;
@@ -45,9 +52,21 @@ int main(int argc, char *argv[])
         QTextStream(stderr) << "cannot bind the SSDP port\n";
         return 1;
     }
+    const QTemporaryDir identityFolder;
+    QString identityError;
+    const std::optional<TlsTestIdentity> identity = TlsTestIdentity::make(identityFolder.path(), &identityError);
+    if (!identity) {
+        QTextStream(stderr) << identityError << '\n';
+        return 1;
+    }
+    DefaultMediaReceiverDouble chromecast;
+    if (!chromecast.listen(*identity, quint16(parser.value(chromecastPort).toUInt()))) {
+        QTextStream(stderr) << "cannot listen on the Chromecast port\n";
+        return 1;
+    }
     QTextStream out(stdout);
     out << "ssdp-port=" << responder.port() << "\nrenderer-port=" << renderer.port()
-        << "\ndescription=" << renderer.descriptionUrl() << '\n';
+        << "\ndescription=" << renderer.descriptionUrl() << "\nchromecast-port=" << chromecast.port() << '\n';
     out.flush();
     return QCoreApplication::exec();
 }
