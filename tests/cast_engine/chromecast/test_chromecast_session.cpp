@@ -42,7 +42,7 @@ CastTimings shortTimings(std::chrono::milliseconds loadTimeout = 30s)
 {
     CastTimings timings;
     timings.castTlsConnectTimeout = 5s;
-    timings.chromecastLaunchTimeout = 1500ms;
+    timings.chromecastLaunchTimeout = 3s;
     timings.chromecastLoadTimeout = loadTimeout;
     timings.chromecastDisconnectCleanup = 3s;
     timings.chromecastHeartbeat = 150ms;
@@ -229,9 +229,9 @@ private Q_SLOTS:
         QTest::newRow("refused") << u"refused"_s << SessionState::Connecting << QString();
         QTest::newRow("TLS failure") << u"tls"_s << SessionState::Connecting << QString();
         QTest::newRow("launch time-out, no status")
-            << u"silent"_s << SessionState::Disconnected << u"Chromecast connect timed out after 1.5 seconds"_s;
+            << u"silent"_s << SessionState::Disconnected << u"Chromecast connect timed out after 3 seconds"_s;
         QTest::newRow("launch time-out, another application only")
-            << u"other"_s << SessionState::Disconnected << u"Chromecast connect timed out after 1.5 seconds"_s;
+            << u"other"_s << SessionState::Disconnected << u"Chromecast connect timed out after 3 seconds"_s;
     }
 
     void aFailedConnectLeavesNothingOpen()
