@@ -4,8 +4,8 @@
 #include "api/api_result.h"
 #include "core/app_state.h"
 #include "core/json_read.h"
-#include "core/json_writer.h"
 #include "core/url_encoding.h"
+#include "json/json_writer.h"
 
 #include <QJsonArray>
 

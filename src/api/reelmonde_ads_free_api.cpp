@@ -3,8 +3,8 @@
 #include "api/api_client.h"
 #include "core/app_state.h"
 #include "core/json_read.h"
-#include "core/json_writer.h"
 #include "model/member/reelmonde_user.h"
+#include "json/json_writer.h"
 
 using namespace Qt::StringLiterals;
 

@@ -4,9 +4,9 @@
 #include "api/reelmonde_content_api.h"
 #include "core/app_state.h"
 #include "core/json_read.h"
-#include "core/json_writer.h"
 #include "model/library/library_entry.h"
 #include "model/library/reelmonde_person_pick.h"
+#include "json/json_writer.h"
 
 #include <QJsonArray>
 

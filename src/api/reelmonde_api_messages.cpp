@@ -2,7 +2,7 @@
 #include "api/api_result.h"
 #include "api/reelmonde_content_api.h"
 #include "core/json_read.h"
-#include "core/json_writer.h"
+#include "json/json_writer.h"
 
 #include <QJsonArray>
 

@@ -2,10 +2,10 @@
 #include "api/api_result.h"
 #include "api/reelmonde_content_api.h"
 #include "core/json_read.h"
-#include "core/json_writer.h"
 #include "model/review/library_review_entry.h"
 #include "model/review/library_review_group.h"
 #include "model/review/library_reviews_me_state.h"
+#include "json/json_writer.h"
 
 #include <QJsonArray>
 

@@ -4,9 +4,9 @@
 #include "api/api_result.h"
 #include "core/app_state.h"
 #include "core/json_read.h"
-#include "core/json_writer.h"
 #include "model/library/library_entry.h"
 #include "model/social/leaderboard_response.h"
+#include "json/json_writer.h"
 
 using namespace Qt::StringLiterals;
 namespace {

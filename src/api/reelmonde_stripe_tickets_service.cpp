@@ -4,7 +4,7 @@
 #include "api/reelmonde_api.h"
 #include "core/app_state.h"
 #include "core/json_read.h"
-#include "core/json_writer.h"
+#include "json/json_writer.h"
 
 using namespace Qt::StringLiterals;
 namespace {

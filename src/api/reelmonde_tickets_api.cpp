@@ -3,9 +3,9 @@
 #include "api/api_client.h"
 #include "api/api_result.h"
 #include "core/json_read.h"
-#include "core/json_writer.h"
 #include "model/ticket/mycred_ticket_log_entry.h"
 #include "model/ticket/roulette_wheel_segment.h"
+#include "json/json_writer.h"
 
 using namespace Qt::StringLiterals;
 namespace {

@@ -2,6 +2,7 @@
 
 #include "cast_engine/protocols/airplay/airplay_session.h"
 #include "cast_engine/protocols/chromecast/chromecast_discovery_provider.h"
+#include "cast_engine/protocols/chromecast/chromecast_session.h"
 #include "cast_engine/protocols/dlna/dlna_discovery_provider.h"
 #include "cast_engine/protocols/dlna/dlna_session.h"
 
@@ -20,6 +21,10 @@ CastEngineSetup CastEngineSetup::standard()
             cast_engine::DlnaDiscoveryProvider::SocketBinder(),
             cast_engine::DlnaDiscoveryProvider::DescriptionFetcher(), cast_engine::SsdpSearchTarget(), timings);
     });
+    setup.sessions[cast_engine::CastProtocol::Chromecast] = [timings](const cast_engine::CastDevice &device) {
+        return std::static_pointer_cast<cast_engine::CastSession>(
+            std::make_shared<cast_engine::ChromecastSession>(device, timings));
+    };
     setup.sessions[cast_engine::CastProtocol::Airplay] = [timings](const cast_engine::CastDevice &device) {
         return std::static_pointer_cast<cast_engine::CastSession>(
             std::make_shared<cast_engine::AirPlaySession>(device, timings));

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/json_writer.h"
 #include "model/member/reelmonde_user.h"
+#include "json/json_writer.h"
 
 #include <QJsonObject>
 #include <QSettings>

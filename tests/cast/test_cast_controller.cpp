@@ -1,6 +1,7 @@
 #include "cast/cast_media_builder.h"
 #include "cast/cast_service.h"
 #include "cast_engine/protocols/airplay/airplay_session.h"
+#include "cast_engine/protocols/chromecast/chromecast_session.h"
 #include "core/app_state.h"
 #include "doubles/fail_on_warnings.h"
 #include "doubles/fake_cast_engine.h"
@@ -151,7 +152,12 @@ private Q_SLOTS:
         for (const CastEngineSetup::ProviderFactory &make : setup.providers)
             protocols.append(make()->protocol());
         QCOMPARE(protocols, (QList<CastProtocol> {CastProtocol::Chromecast, CastProtocol::Dlna}));
-        // An AirPlay receiver, which no provider finds, still gets its session.
+        // A Chromecast gets its session; an AirPlay receiver, which no provider finds, still gets its own.
+        const auto chromecast = setup.sessions.find(CastProtocol::Chromecast);
+        QVERIFY(chromecast != setup.sessions.end());
+        const auto castSession
+            = chromecast->second(FakeCastEngine::device(u"cc-1"_s, u"Den"_s, CastProtocol::Chromecast));
+        QVERIFY(dynamic_cast<cast_engine::ChromecastSession *>(castSession.get()));
         const auto airplay = setup.sessions.find(CastProtocol::Airplay);
         QVERIFY(airplay != setup.sessions.end());
         const auto session = airplay->second(FakeCastEngine::device(u"ap-1"_s, u"Den"_s, CastProtocol::Airplay));

@@ -2,8 +2,11 @@
 
 #include <QCoroTask>
 #include <QString>
+#include <QTest>
 
+#include <chrono>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <type_traits>
 
@@ -45,4 +48,27 @@ template<typename T> QCoro::Task<TaskOutcome<T>> captureOutcome(QCoro::Task<T> t
 template<typename T> TaskOutcome<T> runToEnd(QCoro::Task<T> task)
 {
     return QCoro::waitFor(captureOutcome(std::move(task)));
+}
+
+// The outcome of a task given a deadline: `finished` is false when the deadline passed first.
+template<typename T> struct TimedOutcome : TaskOutcome<T>
+{
+    bool finished = false;
+};
+
+template<typename T> QCoro::Task<void> captureInto(QCoro::Task<T> task, std::shared_ptr<TimedOutcome<T>> outcome)
+{
+    TaskOutcome<T> result = co_await captureOutcome(std::move(task));
+    static_cast<TaskOutcome<T> &>(*outcome) = std::move(result);
+    outcome->finished = true;
+}
+
+// Runs a task in a nested event loop until it ends or the deadline passes. A task that outlives the
+// deadline goes on running, and its outcome is dropped; check `finished` before anything else.
+template<typename T> TimedOutcome<T> runWithin(QCoro::Task<T> task, std::chrono::milliseconds deadline)
+{
+    auto outcome = std::make_shared<TimedOutcome<T>>();
+    auto running = captureInto(std::move(task), outcome);
+    static_cast<void>(QTest::qWaitFor([&outcome] { return outcome->finished; }, int(deadline.count())));
+    return *outcome;
 }

@@ -1,6 +1,6 @@
 #include "core/json_read.h"
-#include "core/json_writer.h"
 #include "core/url_encoding.h"
+#include "json/json_writer.h"
 
 #include <QJsonDocument>
 #include <QTest>

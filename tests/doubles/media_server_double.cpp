@@ -1,7 +1,7 @@
 #include "doubles/media_server_double.h"
 
-#include "core/json_writer.h"
 #include "core/url_encoding.h"
+#include "json/json_writer.h"
 
 #include <QDir>
 #include <QFile>

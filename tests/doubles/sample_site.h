@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/json_writer.h"
+#include "json/json_writer.h"
 
 #include <QHash>
 #include <QList>

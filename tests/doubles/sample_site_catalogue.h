@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/json_writer.h"
 #include "doubles/sample_site.h"
+#include "json/json_writer.h"
 
 #include <QDateTime>
 #include <QHash>

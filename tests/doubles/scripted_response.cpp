@@ -1,6 +1,6 @@
 #include "doubles/scripted_response.h"
 
-#include "core/json_writer.h"
+#include "json/json_writer.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -4,8 +4,8 @@
 #include "api/media/reelmonde_server_user_agent.h"
 #include "core/app_state.h"
 #include "core/json_read.h"
-#include "core/json_writer.h"
 #include "core/url_encoding.h"
+#include "json/json_writer.h"
 
 #include <QJsonDocument>
 #include <QNetworkAccessManager>

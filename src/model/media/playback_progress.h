@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/json_writer.h"
 #include "model/library/library_entry.h"
+#include "json/json_writer.h"
 
 #include <QJsonObject>
 #include <QMetaType>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/json_writer.h"
 #include "model/media/reelmonde_video_path_row.h"
+#include "json/json_writer.h"
 
 #include <QDateTime>
 #include <QJsonObject>

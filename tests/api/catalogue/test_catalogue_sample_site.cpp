@@ -4,7 +4,6 @@
 #include "api/listas_api.h"
 #include "api/reelmonde_content_api.h"
 #include "api/reelmonde_members_api.h"
-#include "core/json_writer.h"
 #include "doubles/sample_site.h"
 #include "doubles/sample_site_catalogue.h"
 #include "model/library/entry_watch.h"
@@ -16,6 +15,7 @@
 #include "model/review/library_reviews_me_state.h"
 #include "model/social/conversation.h"
 #include "model/social/private_message.h"
+#include "json/json_writer.h"
 
 #include <QImage>
 #include <QJsonDocument>

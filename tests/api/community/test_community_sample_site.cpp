@@ -5,10 +5,10 @@
 #include "api/reelmonde_members_api.h"
 #include "api/reelmonde_stripe_tickets_service.h"
 #include "api/reelmonde_tickets_api.h"
-#include "core/json_writer.h"
 #include "doubles/sample_site.h"
 #include "doubles/sample_site_community.h"
 #include "model/ticket/mycred_ticket_log_entry.h"
+#include "json/json_writer.h"
 
 #include <QJsonDocument>
 #include <QNetworkAccessManager>

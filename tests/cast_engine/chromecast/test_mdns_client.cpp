@@ -307,7 +307,7 @@ private Q_SLOTS:
         const QString path = qEnvironmentVariable("RECEIVER_DOUBLE_PROGRAM");
         QVERIFY2(!path.isEmpty(), "RECEIVER_DOUBLE_PROGRAM names no program: run the test through ctest");
         QProcess program;
-        program.start(path, {u"--chromecast-port"_s, u"8443"_s, u"--chromecast-name"_s, u"Program Cast"_s});
+        program.start(path, {u"--chromecast-name"_s, u"Program Cast"_s});
         QVERIFY(program.waitForStarted(5000));
         QMap<QString, QString> printed;
         QTRY_VERIFY_WITH_TIMEOUT(readPorts(program, printed), 10000);
@@ -317,7 +317,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!lists.events.isEmpty(), 5000);
         const CastDevice device = lists.events.constLast().constFirst();
         QCOMPARE(device.name(), u"Program Cast"_s);
-        QCOMPARE(device.port(), 8443);
+        QCOMPARE(device.port(), printed.value(u"chromecast-port"_s).toInt());
         QCOMPARE(device.addressText(), u"127.0.0.1"_s);
         program.kill();
         program.waitForFinished(5000);
@@ -332,7 +332,7 @@ private:
             const QString line = QString::fromUtf8(program.readLine()).trimmed();
             printed.insert(line.section(u'=', 0, 0), line.section(u'=', 1));
         }
-        return printed.contains(u"mdns-port"_s);
+        return printed.contains(u"mdns-port"_s) && printed.contains(u"chromecast-port"_s);
     }
 
     std::unique_ptr<MdnsResponderDouble> responder;

@@ -1,9 +1,9 @@
 #include "cast_engine/core/ts/crc32_mpeg.h"
 #include "cast_engine/core/ts/ts_alt_audio_remuxer.h"
+#include "cast_engine/core/ts/ts_file_remuxer.h"
 #include "cast_engine/core/ts/ts_psi_builder.h"
 #include "cast_engine/core/ts/ts_scan.h"
 #include "cast_engine/core/ts/ts_scan_error.h"
-#include "cast_engine/core/ts/ts_file_remuxer.h"
 #include "doubles/cast/media_fixtures.h"
 
 #include <QBuffer>

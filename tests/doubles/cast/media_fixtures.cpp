@@ -45,6 +45,16 @@ bool MediaFixtures::makeMp4(const QString &path, int seconds, QString *error)
     return runFfmpeg(QDir::currentPath(), sources + length + encoding + QStringList {path}, error);
 }
 
+bool MediaFixtures::makeTs(const QString &path, int seconds, QString *error)
+{
+    const QStringList sources = {u"-f"_s, u"lavfi"_s, u"-i"_s, u"testsrc2=s=320x180:r=25"_s,
+                                 u"-f"_s, u"lavfi"_s, u"-i"_s, u"sine=f=440:sample_rate=48000"_s};
+    const QStringList encoding = {u"-c:v"_s,     u"libx264"_s, u"-preset"_s, u"ultrafast"_s, u"-g"_s, u"25"_s,
+                                  u"-pix_fmt"_s, u"yuv420p"_s, u"-c:a"_s,    u"aac"_s,       u"-f"_s, u"mpegts"_s};
+    const QStringList length = {u"-t"_s, QString::number(seconds)};
+    return runFfmpeg(QDir::currentPath(), sources + length + encoding + QStringList {path}, error);
+}
+
 bool MediaFixtures::make(const QString &directory, QString *error)
 {
     const QDir root(directory);

@@ -40,6 +40,8 @@ public:
     /// A small MP4 at `path` (H.264 test picture and AAC tone, `seconds` long, index in front) that
     /// televisions play; false, with the reason in `error`, when ffmpeg fails.
     static bool makeMp4(const QString &path, int seconds, QString *error);
+    /// The same picture and tone as an MPEG-TS recording at `path`, a keyframe every second.
+    static bool makeTs(const QString &path, int seconds, QString *error);
 
     /// Makes every fixture below `directory`; false, with the reason in `error`, when ffmpeg fails.
     static bool make(const QString &directory, QString *error);

@@ -1,7 +1,6 @@
 #include "api/api_client.h"
 #include "api/reelmonde_content_api.h"
 #include "core/app_state.h"
-#include "core/json_writer.h"
 #include "doubles/fail_on_warnings.h"
 #include "doubles/kit_shell.h"
 #include "doubles/sample_site.h"
@@ -11,6 +10,7 @@
 #include "doubles/task_wait.h"
 #include "doubles/test_output.h"
 #include "widget/kit/widget_setup.h"
+#include "json/json_writer.h"
 
 #include <QJsonDocument>
 #include <QQmlApplicationEngine>

@@ -2,11 +2,11 @@
 
 #include "api/media/reelmonde_server_registry.h"
 #include "core/app_state.h"
-#include "core/json_writer.h"
 #include "core/user_preferences.h"
 #include "doubles/site_double.h"
 #include "generated/s.h"
 #include "page/library/library_page_controller.h"
+#include "json/json_writer.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

@@ -2,9 +2,9 @@
 
 #include "cast_engine/core/hls/hls_muxed_audio_source.h"
 #include "cast_engine/core/hls/hls_segment.h"
+#include "cast_engine/core/hls/hls_stream_timeline.h"
 #include "cast_engine/core/proxy/upstream_body_relay.h"
 #include "cast_engine/core/proxy/upstream_fetcher.h"
-#include "cast_engine/core/hls/hls_stream_timeline.h"
 
 #include <QList>
 #include <QObject>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "cast_engine/core/proxy/rewritten_url_set.h"
 #include "cast_engine/core/hls/hls_stream_timeline.h"
+#include "cast_engine/core/proxy/rewritten_url_set.h"
 
 #include <QMetaType>
 #include <QString>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "cast_engine/core/ts/remuxed_segment.h"
-#include "cast_engine/core/ts/ts_pmt_stream.h"
 #include "cast_engine/core/ts/ts_interleaving_muxer.h"
+#include "cast_engine/core/ts/ts_pmt_stream.h"
 
 #include <QByteArrayView>
 #include <QList>

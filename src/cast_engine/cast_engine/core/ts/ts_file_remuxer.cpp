@@ -2,8 +2,8 @@
 
 #include "cast_engine/core/ts/ts_alt_audio_remuxer.h"
 #include "cast_engine/core/ts/ts_file_error.h"
-#include "cast_engine/core/ts/ts_scan_error.h"
 #include "cast_engine/core/ts/ts_interleaving_muxer.h"
+#include "cast_engine/core/ts/ts_scan_error.h"
 
 #include <QIODevice>
 

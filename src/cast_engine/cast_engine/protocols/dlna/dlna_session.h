@@ -2,10 +2,10 @@
 
 #include "cast_engine/core/cast_session.h"
 #include "cast_engine/core/cast_timings.h"
+#include "cast_engine/core/hls/hls_stream_timeline.h"
 #include "cast_engine/core/proxy/default_media_transformer.h"
 #include "cast_engine/protocols/dlna/dlna_device_description.h"
 #include "cast_engine/protocols/dlna/dlna_http_client.h"
-#include "cast_engine/core/hls/hls_stream_timeline.h"
 
 #include <QElapsedTimer>
 #include <QTimer>

@@ -1,4 +1,4 @@
-#include "core/json_writer.h"
+#include "json/json_writer.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
