@@ -127,8 +127,14 @@ std::optional<CatalogueValidator> CatalogueValidator::create(const Catalogue &en
             *error = u"\"sameAsEnglish\" must map language codes to key lists"_s;
             return std::nullopt;
         }
+        const QJsonValue holders = document.object().value(u"holdingUnread");
+        if (!holders.isUndefined() && !holders.isArray()) {
+            *error = u"\"holdingUnread\" must list the language codes whose catalogues hold the unread keys"_s;
+            return std::nullopt;
+        }
         validator._lint = true;
         validator._language = language;
+        validator._holdsUnread = keyList(document.object(), u"holdingUnread"_s).contains(language);
         validator._sameAsEnglish = keyList(lists.toObject(), language);
         for (const QString &key : std::as_const(validator._sameAsEnglish)) {
             const bool translatedKey = english.message(key) && !validator._untranslated.contains(key);
@@ -150,15 +156,31 @@ QStringList CatalogueValidator::check(const QByteArray &data) const
     return check(*catalogue);
 }
 
+qsizetype CatalogueValidator::expectedSize() const
+{
+    return _english->size() - _untranslated.size() + (_holdsUnread ? _unread.size() : 0);
+}
+
 QStringList CatalogueValidator::check(const Catalogue &catalogue) const
 {
     QStringList faults;
+    if (_lint && catalogue.size() != expectedSize())
+        faults.append(
+            u"holds %1 keys; a %2 catalogue holds %3"_s.arg(catalogue.size()).arg(_language).arg(expectedSize()));
     for (const QString &key : _english->keys()) {
         if (_untranslated.contains(key)) {
             if (catalogue.message(key))
                 faults.append(u"%1: English-only key; every language shows the English text"_s.arg(key));
         } else if (!catalogue.message(key)) {
             faults.append(u"%1: missing"_s.arg(key));
+        }
+    }
+    if (_lint && _holdsUnread) {
+        QStringList unread(_unread.begin(), _unread.end());
+        unread.sort();
+        for (const QString &key : std::as_const(unread)) {
+            if (!catalogue.message(key))
+                faults.append(u"%1: missing"_s.arg(key));
         }
     }
     for (const QString &key : catalogue.keys()) {
@@ -170,6 +192,9 @@ QStringList CatalogueValidator::check(const Catalogue &catalogue) const
             checkEntry(key, *english, translated, faults);
         } else if (!_unread.contains(key)) {
             faults.append(u"%1: no such key"_s.arg(key));
+            continue;
+        } else if (_lint && !_holdsUnread) {
+            faults.append(u"%1: nothing reads it, and a %2 catalogue leaves such keys out"_s.arg(key, _language));
             continue;
         }
         if (_lint)

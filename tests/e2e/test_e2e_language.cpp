@@ -3,7 +3,6 @@
 
 #include "doubles/sample_site.h"
 #include "doubles/site_double.h"
-#include "widget/kit/language_labels.h"
 
 #include <QtTest>
 
@@ -31,6 +30,10 @@ class TestE2eLanguage : public QObject
         return client.command(u"read languageName text"_s).section(u' ', 3);
     }
 
+    // The selector names the current language as the current catalogue does.
+    static QString english() { return u"English"_s; }
+    static QString arabic() { return u"\u0627\u0644\u0639\u0631\u0628\u064a\u0629"_s; }
+
     // The support button sits in the left corner of a left-to-right window and in the right one when the
     // window mirrors.
     static bool mirrored(ClientProcess &client)
@@ -57,11 +60,11 @@ private Q_SLOTS:
             client.start(_e2e->origin());
             QTRY_VERIFY_WITH_TIMEOUT(client.routes().contains(u"/login"_s), 20000);
             QVERIFY(client.waitForControl(u"supportButton"_s));
-            QCOMPARE(shownLanguage(client), LanguageLabels::nativeName(u"en"_s));
+            QCOMPARE(shownLanguage(client), english());
             QVERIFY(!mirrored(client));
 
             choose(client, u"ar"_s);
-            QTRY_COMPARE(shownLanguage(client), LanguageLabels::nativeName(u"ar"_s));
+            QTRY_COMPARE(shownLanguage(client), arabic());
             QVERIFY(mirrored(client));
             // Signed out: the choice is the client's alone.
             QVERIFY(_e2e->site().requestsTo(SiteDouble::apiPath(u"/user/update")).isEmpty());
@@ -71,11 +74,11 @@ private Q_SLOTS:
             restarted.start(_e2e->origin());
             QTRY_VERIFY_WITH_TIMEOUT(restarted.routes().contains(u"/login"_s), 20000);
             QVERIFY(restarted.waitForControl(u"supportButton"_s));
-            QCOMPARE(shownLanguage(restarted), LanguageLabels::nativeName(u"ar"_s));
+            QCOMPARE(shownLanguage(restarted), arabic());
             QVERIFY(mirrored(restarted));
 
             choose(restarted, u"en"_s);
-            QTRY_COMPARE(shownLanguage(restarted), LanguageLabels::nativeName(u"en"_s));
+            QTRY_COMPARE(shownLanguage(restarted), english());
             QVERIFY(!mirrored(restarted));
         }
     }
@@ -90,7 +93,7 @@ private Q_SLOTS:
         QVERIFY(client.waitForControl(u"languageSelector"_s));
 
         choose(client, u"ar"_s);
-        QTRY_COMPARE(shownLanguage(client), LanguageLabels::nativeName(u"ar"_s));
+        QTRY_COMPARE(shownLanguage(client), arabic());
         QTRY_COMPARE_WITH_TIMEOUT(_e2e->site().requestsTo(SiteDouble::apiPath(u"/user/update")).size(), 1, 10000);
         const RecordedRequest update = _e2e->site().requestsTo(SiteDouble::apiPath(u"/user/update")).constFirst();
         QVERIFY(update.body.contains("name=\"language\"\r\n\r\nar\r\n"));

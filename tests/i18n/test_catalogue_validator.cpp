@@ -254,6 +254,73 @@ private Q_SLOTS:
         QCOMPARE(validator->check(QJsonDocument(catalogue).toJson()), faults);
     }
 
+    // Made for a language, the key set is that language's own: the unread keys with it exactly when the
+    // language is one of those that hold them.
+    void languageKeySet_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QStringList>("removed");
+        QTest::addColumn<QJsonObject>("added");
+        QTest::addColumn<QStringList>("faults");
+
+        QTest::newRow("sv as shipped") << u"sv"_s << QStringList() << QJsonObject() << QStringList();
+        QTest::newRow("sv, one unread key removed")
+            << u"sv"_s << QStringList {u"collapseMenu"_s} << QJsonObject()
+            << QStringList {u"holds 1204 keys; a sv catalogue holds 1205"_s, u"collapseMenu: missing"_s};
+        QTest::newRow("uk, one unread template removed")
+            << u"uk"_s << QStringList {u"playerAudioTrackN"_s} << QJsonObject()
+            << QStringList {u"holds 1204 keys; a uk catalogue holds 1205"_s, u"playerAudioTrackN: missing"_s};
+        QTest::newRow("tr, one read key removed")
+            << u"tr"_s << QStringList {u"appName"_s} << QJsonObject()
+            << QStringList {u"holds 1204 keys; a tr catalogue holds 1205"_s, u"appName: missing"_s};
+
+        const QJsonObject keySets = QJsonDocument::fromJson(readFile(intlDir() + u"/key_sets.json"_s)).object();
+        QStringList unread;
+        for (const QJsonValue &key : keySets.value(u"unread").toArray())
+            unread.append(key.toString());
+        unread.sort();
+        QStringList allMissing {u"holds 1076 keys; a zh catalogue holds 1205"_s};
+        for (const QString &key : std::as_const(unread))
+            allMissing.append(key + u": missing"_s);
+        QTest::newRow("zh without its unread keys") << u"zh"_s << unread << QJsonObject() << allMissing;
+
+        QTest::newRow("fr with an unread key")
+            << u"fr"_s << QStringList()
+            << QJsonObject {{u"collapseMenu"_s, entry(R"({"t": "Réduire le menu", "src": "unread"})")}}
+            << QStringList {u"holds 1077 keys; a fr catalogue holds 1076"_s,
+                            u"collapseMenu: nothing reads it, and a fr catalogue leaves such keys out"_s};
+    }
+
+    void languageKeySet()
+    {
+        QFETCH(QString, language);
+        QFETCH(QStringList, removed);
+        QFETCH(QJsonObject, added);
+        QFETCH(QStringList, faults);
+        QString error;
+        const std::optional<CatalogueValidator> validator = CatalogueValidator::create(
+            MessageLookup::english(), readFile(intlDir() + u"/key_sets.json"_s), &error, language);
+        QVERIFY2(validator, qPrintable(error));
+        QJsonObject catalogue = QJsonDocument::fromJson(readFile(intlDir() + u'/' + language + u".json"_s)).object();
+        QVERIFY(!catalogue.isEmpty());
+        for (const QString &key : removed) {
+            QVERIFY2(catalogue.contains(key), qPrintable(key));
+            catalogue.remove(key);
+        }
+        for (auto it = added.begin(); it != added.end(); ++it)
+            catalogue.insert(it.key(), it.value());
+        QCOMPARE(validator->check(QJsonDocument(catalogue).toJson()), faults);
+    }
+
+    void rejectsHoldingUnreadThatIsNoList()
+    {
+        QJsonObject sets = QJsonDocument::fromJson(readFile(intlDir() + u"/key_sets.json"_s)).object();
+        sets.insert(u"holdingUnread"_s, u"sv"_s);
+        QString error;
+        QVERIFY(!CatalogueValidator::create(MessageLookup::english(), QJsonDocument(sets).toJson(), &error, u"sv"_s));
+        QCOMPARE(error, u"\"holdingUnread\" must list the language codes whose catalogues hold the unread keys"_s);
+    }
+
     // A language may list as equal to English only keys it translates.
     void rejectsSameAsEnglishListOfUntranslatedKey()
     {
@@ -290,6 +357,29 @@ private Q_SLOTS:
         QVERIFY(tool.waitForFinished());
         QCOMPARE(tool.exitCode(), 1);
         QCOMPARE(QString::fromUtf8(tool.readAllStandardOutput()).trimmed(), faultyPath + u": appName: missing"_s);
+    }
+
+    // The build's check of a language file: one key of the shipped Swedish catalogue removed fails it.
+    void commandFailsALanguageCatalogueMissingOneKey()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QJsonObject catalogue = QJsonDocument::fromJson(readFile(intlDir() + u"/sv.json"_s)).object();
+        QVERIFY(catalogue.contains(u"wrongCredentials"_s));
+        catalogue.remove(u"wrongCredentials"_s);
+        const QString path = dir.filePath(u"sv.json"_s);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QJsonDocument(catalogue).toJson());
+        file.close();
+
+        QProcess tool;
+        tool.start(QStringLiteral(REELMONDE_CATALOGUE_TOOL), {u"validate"_s, path, intlDir()});
+        QVERIFY(tool.waitForFinished());
+        QCOMPARE(tool.exitCode(), 1);
+        QCOMPARE(QString::fromUtf8(tool.readAllStandardOutput()).trimmed().split(u'\n'),
+                 QStringList({path + u": holds 1204 keys; a sv catalogue holds 1205"_s,
+                              path + u": wrongCredentials: missing"_s}));
     }
 };
 

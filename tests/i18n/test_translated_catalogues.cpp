@@ -273,6 +273,44 @@ private Q_SLOTS:
             u"Filmsida: @Persona på Reelmonde"_s);
         row("sv welcome", u"sv"_s, u"splashWelcomeUser"_s, {u"Astrid"_s}, u"Välkommen, Astrid!"_s);
 
+        // The keys nothing reads, held by all four all the same: asked for by name they answer in the language.
+        row("sv original suffix, unread", u"sv"_s, u"libraryEntryOriginalSuffix"_s, {}, u" (Original)"_s);
+        row("sv welcome label, unread", u"sv"_s, u"splashWelcomeLabel"_s, {}, u"VÄLKOMMEN"_s);
+        row("sv imdb hint, unread", u"sv"_s, u"librarySearchImdbHint"_s, {}, u"tt1234567 (exact)"_s);
+        row("sv path hint, unread", u"sv"_s, u"mediaSettingsPathHint"_s, {}, u"C:/Absolut/Mapp/Sökväg"_s);
+        row("sv spinning, unread", u"sv"_s, u"rouletteSpinning"_s, {}, u"Snurrar..."_s);
+        row("sv browser settings, unread", u"sv"_s, u"notificationsWebSettingsBody"_s, {},
+            u"Av säkerhetsskäl kan vi inte öppna webbläsarinställningarna. Tryck på hänglåset bredvid adressen "
+            u"\u2192 Webbplatsinställningar \u2192 Aviseringar för att tillåta eller blockera."_s);
+        row("sv audio track, unread", u"sv"_s, u"playerAudioTrackN"_s, {2}, u"Spår 2"_s);
+        row("sv all time, unread", u"sv"_s, u"profileStatsAllTimeHint"_s, {1200, 1500},
+            u"All tid: 1200 titlar \u00b7 1500 poster"_s);
+        row("sv ranking position, unread", u"sv"_s, u"userRankingYourPosition"_s, {4, u"1200 biljetter"_s},
+            u"Din position: #4 \u00b7 1200 biljetter"_s);
+        row("tr quiz badge, unread", u"tr"_s, u"gamesQuizBadge"_s, {}, u"TR\u0130V\u0130A"_s);
+        row("tr welcome label, unread", u"tr"_s, u"splashWelcomeLabel"_s, {}, u"HOŞ GELD\u0130N\u0130Z"_s);
+        row("tr tmdb hint, unread", u"tr"_s, u"librarySearchTmdbHint"_s, {}, u"movie/123 veya tv/123 (tam eşleşme)"_s);
+        row("tr video url, unread", u"tr"_s, u"playerErrorUrl"_s, {}, u"Video URL'si geçerli değil"_s);
+        row("tr qr, unread", u"tr"_s, u"qrTitle"_s, {u"ayse"_s}, u"@ayse için QR"_s);
+        row("tr distinct, unread", u"tr"_s, u"profileActivitySectionWithUnique"_s, {u"Filmler"_s, 12, 9},
+            u"Filmler: 12 (farklı 9)"_s);
+        row("uk original suffix, unread", u"uk"_s, u"libraryEntryOriginalSuffix"_s, {}, u" (Оригінал)"_s);
+        row("uk off, unread", u"uk"_s, u"notificationsStatusOff"_s, {}, u"ВИМК."_s);
+        row("uk push, unread", u"uk"_s, u"pushNotificationsLabel"_s, {}, u"Push-сповіщення"_s);
+        row("uk title search, unread", u"uk"_s, u"librarySearchPlaceholder"_s, {}, u"Пошук за назвою..."_s);
+        row("uk entries word, unread", u"uk"_s, u"userListsEntriesLabel"_s, {}, u"записів"_s);
+        row("uk name limit, unread", u"uk"_s, u"userListsNameMaxLength"_s, {50}, u"Максимум 50 символів"_s);
+        row("uk position, unread", u"uk"_s, u"userRankingYourPosition"_s, {3, u"120"_s},
+            u"Ваша позиція: #3 \u00b7 120"_s);
+        row("zh original suffix, unread", u"zh"_s, u"libraryEntryOriginalSuffix"_s, {}, u"（原版）"_s);
+        row("zh off shares close, unread", u"zh"_s, u"notificationsStatusOff"_s, {}, u"关闭"_s);
+        row("zh type, unread", u"zh"_s, u"playerInfoType"_s, {}, u"类型"_s);
+        row("zh imdb hint, unread", u"zh"_s, u"librarySearchImdbHint"_s, {}, u"tt1234567（精确）"_s);
+        row("zh path hint, unread", u"zh"_s, u"mediaSettingsPathHint"_s, {}, u"C:/绝对/文件夹/路径"_s);
+        row("zh inline fallback, unread", u"zh"_s, u"libraryVideoInlineOpenFallbackWithCode"_s, {403},
+            u"无法在应用内播放（错误 403），已在外部打开。"_s);
+        row("zh user id, unread", u"zh"_s, u"ticketHistoryLogUserId"_s, {42}, u"用户 ID 42"_s);
+
         // Spanish templates: the arguments in the English order, placed once and as they stand.
         row("es cast", u"es"_s, u"castPlayingOn"_s, {u"Salón"_s}, u"Reproduciendo en Salón"_s);
         row("es transfer", u"es"_s, u"ticketTransferSuccess"_s, {5, u"ana"_s}, u"Has enviado 5 tickets a ana"_s);

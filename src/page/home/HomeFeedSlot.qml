@@ -112,8 +112,8 @@ Item {
                     tooltip: S.homePopularPeriodFilterLabel
                     values: ["today", "week7", "month", "year", "all"]
                     currentValue: root.feed.popularPeriod
-                    currentLabel: root.feed.popularPeriodLabel(root.feed.popularPeriod)
-                    labelFor: value => root.feed.popularPeriodLabel(value)
+                    currentLabel: root.feed.popularPeriodLabel(root.feed.popularPeriod, S.localeName)
+                    labelFor: value => root.feed.popularPeriodLabel(value, S.localeName)
                     onSelected: value => root.feed.choosePopularPeriod(value)
                 }
             }

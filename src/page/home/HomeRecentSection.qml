@@ -33,8 +33,8 @@ ColumnLayout {
             tooltip: S.userScopeFilterLabel
             values: ["all", "following"]
             currentValue: root.scope
-            currentLabel: root.feed.userScopeLabel(root.scope)
-            labelFor: value => root.feed.userScopeLabel(value)
+            currentLabel: root.feed.userScopeLabel(root.scope, S.localeName)
+            labelFor: value => root.feed.userScopeLabel(value, S.localeName)
             onSelected: value => {
                 if (root.watched)
                     root.feed.chooseRecentWatchedUserScope(value);

@@ -148,7 +148,8 @@ void HomeFeed::start()
     _refreshTimer.start();
 }
 
-QString HomeFeed::popularPeriodLabel(const QString &period)
+// The process-wide catalogue answers in the current language; the locale name only ties bindings to it.
+QString HomeFeed::popularPeriodLabel(const QString &period, const QString &)
 {
     const S &s = *S::current();
     if (period == u"today")
@@ -162,7 +163,7 @@ QString HomeFeed::popularPeriodLabel(const QString &period)
     return s.homePopularPeriodWeek7();
 }
 
-QString HomeFeed::userScopeLabel(const QString &scope)
+QString HomeFeed::userScopeLabel(const QString &scope, const QString &)
 {
     return scope == u"following" ? S::current()->userScopeFollowing() : S::current()->userScopeAll();
 }

@@ -126,10 +126,12 @@ public:
     const QList<RecentWatchingItem> &recentWatchedItems() const { return _recentWatchedItems; }
     const QList<ReelmondeUser> &onlineUsers() const { return _onlineUsers; }
 
-    /// The popular chooser's label of a period ("Last 7 days" for anything unknown).
-    Q_INVOKABLE static QString popularPeriodLabel(const QString &period);
-    /// The member chooser's label of a scope ("All" for anything but "following").
-    Q_INVOKABLE static QString userScopeLabel(const QString &scope);
+    /// The popular chooser's label of a period ("Last 7 days" for anything unknown) in `localeName`, the
+    /// current language. Pass `S.localeName` so that a binding follows a language switch.
+    Q_INVOKABLE static QString popularPeriodLabel(const QString &period, const QString &localeName);
+    /// The member chooser's label of a scope ("All" for anything but "following") in `localeName`, the
+    /// current language. Pass `S.localeName` so that a binding follows a language switch.
+    Q_INVOKABLE static QString userScopeLabel(const QString &scope, const QString &localeName);
     /// The text of an unread badge: empty (no badge) below 1, the number below 10, else "9+".
     Q_INVOKABLE static QString badgeText(int count);
 

@@ -76,13 +76,18 @@ Item {
             AppTextField {
                 id: field
 
+                /// Room kept at the end: the clear button's while it shows.
+                readonly property int endPadding: clearButton.visible ? 44 : 12
+
                 objectName: "librarySearchField"
                 Layout.fillWidth: true
                 maximumLength: 40
                 placeholderText: S.librarySearchHint
                 inputMethodHints: Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase
-                leftPadding: 44
-                rightPadding: clearButton.visible ? 44 : 12
+                // The magnifier stands at the start and the clear button at the end: swapped in a mirrored
+                // window, so the hint starts clear of the magnifier.
+                leftPadding: LayoutMirroring.enabled ? endPadding : 44
+                rightPadding: LayoutMirroring.enabled ? 44 : endPadding
                 text: root.controller.searchFieldText
                 onTextChanged: {
                     if (text !== root.controller.searchFieldText)
@@ -113,6 +118,7 @@ Item {
                     }
                 }
                 AppIcon {
+                    objectName: "librarySearchIcon"
                     anchors.left: parent.left
                     anchors.leftMargin: 12
                     anchors.verticalCenter: parent.verticalCenter

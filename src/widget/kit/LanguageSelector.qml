@@ -54,7 +54,7 @@ Item {
             AppLabel {
                 objectName: "languageName"
                 Layout.fillWidth: !root.compact
-                text: LanguageLabels.nativeName(root.currentCode)
+                text: LanguageLabels.nativeName(root.currentCode, S.localeName)
                 color: root.textColor
                 font.pixelSize: 16
                 elide: Text.ElideRight
@@ -96,7 +96,7 @@ Item {
 
                 objectName: "languageOption_" + modelData
                 flag: LanguageLabels.flag(modelData)
-                text: LanguageLabels.name(modelData)
+                text: LanguageLabels.name(modelData, S.localeName)
                 current: modelData === root.currentCode
                 onTriggered: root.choose(modelData)
             }

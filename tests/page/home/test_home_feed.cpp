@@ -139,7 +139,7 @@ private Q_SLOTS:
         QCOMPARE(entryAt(feed->popularRows(), 0).id, 21);
         QCOMPARE(entryAt(feed->popularRows(), 0).title, QString());
         QCOMPARE(feed->popularPeriod(), u"month"_s);
-        QCOMPARE(HomeFeed::popularPeriodLabel(feed->popularPeriod()), u"This month"_s);
+        QCOMPARE(HomeFeed::popularPeriodLabel(feed->popularPeriod(), S::current()->localeName()), u"This month"_s);
         // Members: trimmed texts, "Members" without a display name.
         QCOMPARE(feed->recentWatchingItems().size(), 1);
         QCOMPARE(feed->recentWatchingItems().at(0).username, u"ana"_s);

@@ -4,6 +4,7 @@
 #include "doubles/fake_cast_engine.h"
 #include "home_page_fixture.h"
 
+#include "generated/s.h"
 #include "widget/kit/ui_kit.h"
 
 #include <QPointer>
@@ -396,6 +397,42 @@ private Q_SLOTS:
         // A menu shot shows its menu open.
         if (view.endsWith(u"-menu"))
             QVERIFY(page.homeShell()->menus()->openMenu() != Menu::None);
+    }
+
+    // The popular chooser shows its period in the language chosen while the page is open, on its face and
+    // in its menu, without the page being built again.
+    void periodLabelFollowsALanguageSwitch_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("week");
+        QTest::addColumn<QString>("today");
+        QTest::newRow("sv") << u"sv"_s << u"Senaste 7 dagarna"_s << u"I dag"_s;
+        QTest::newRow("tr") << u"tr"_s << u"Son 7 gün"_s << u"Bugün"_s;
+        QTest::newRow("uk") << u"uk"_s << u"Останні 7 днів"_s << u"Сьогодні"_s;
+        QTest::newRow("zh") << u"zh"_s << u"最近7天"_s << u"今天"_s;
+    }
+    void periodLabelFollowsALanguageSwitch()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, week);
+        QFETCH(QString, today);
+        HomePageFixture page;
+        QVERIFY(page.start(1200));
+        QQuickItem *chooser = page.item(u"homePopularPeriodChooser"_s);
+        QVERIFY(chooser);
+        const QPointer<QQuickItem> face = chooser->findChild<QQuickItem *>(u"sortLabel"_s);
+        QVERIFY(face);
+        QCOMPARE(face->property("text").toString(), u"Last 7 days"_s);
+
+        page.shell.language->changeLanguage(language);
+        QTRY_COMPARE(S::current()->localeName(), language);
+        QTRY_COMPARE(face->property("text").toString(), week);
+        QCOMPARE(page.item(u"homePopularPeriodChooser"_s), chooser);
+        page.click(chooser);
+        QTRY_VERIFY(page.item(u"sortOption_today"_s));
+        QCOMPARE(page.item(u"sortOption_today"_s)->property("text").toString(), today);
+        QCOMPARE(page.item(u"sortOption_week7"_s)->property("text").toString(), week);
+        page.saveScreenshot(u"home-period-menu-"_s + language);
     }
 
     // Right to left: the bar and the menus mirror.

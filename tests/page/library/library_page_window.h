@@ -23,7 +23,8 @@
 
 // The library page in a real window over the scripted site double, signed in as member 7: "/library" answers
 // `total` generated results 64 at a time, "/lists" the member's likes. open() builds a fresh window; the helpers find
-// the visible items by object name and click them.
+// the visible items by object name and click them. The window mirrors in a right-to-left language, as the
+// client's does.
 struct LibraryPageWindow
 {
     SiteDouble site;
@@ -126,6 +127,7 @@ struct LibraryPageWindow
         const QString qml = QStringLiteral(R"(
 import QtQuick
 import QtQuick.Controls
+import Reelmonde.Shell
 import Reelmonde.Widgets
 import Reelmonde.Pages.Library
 ApplicationWindow {
@@ -133,6 +135,8 @@ ApplicationWindow {
     width: windowWidth
     height: 900
     color: Theme.surface
+    LayoutMirroring.enabled: LanguageProvider.rightToLeft
+    LayoutMirroring.childrenInherit: true
     Component.onCompleted: Theme.dark = darkTheme
     OverlayHost {}
     LibraryPage {

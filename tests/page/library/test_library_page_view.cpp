@@ -9,6 +9,7 @@
 #include "widget/kit/reelmonde_theme.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(Reelmonde_WidgetsPlugin)
@@ -398,6 +399,49 @@ private Q_SLOTS:
         QVERIFY(_w.controller()->hasPendingPerson());
         QTRY_VERIFY(_w.items(u"libraryPickRow"_s).isEmpty());
         QCOMPARE(_w.libraryRequestCount(), 1);
+    }
+
+    // Right to left the magnifier stands at the field's right, where the Arabic hint starts, and the hint
+    // keeps clear of it; typed text does too.
+    void arabicSearchHintStaysClearOfTheMagnifier_data() { addWidthThemeRows(); }
+    void arabicSearchHintStaysClearOfTheMagnifier()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, dark);
+        const auto backToEnglish = qScopeGuard([this] { _w.shell.language.changeLanguage(u"en"_s); });
+        _w.shell.language.changeLanguage(u"ar"_s);
+        QTRY_VERIFY(_w.shell.language.rightToLeft());
+        QVERIFY(_w.open(width, dark));
+        QQuickItem *field = _w.item(u"librarySearchField"_s);
+        QQuickItem *magnifier = _w.item(u"librarySearchIcon"_s);
+        QVERIFY(field);
+        QVERIFY(magnifier);
+        const QString placeholder = field->property("placeholderText").toString();
+        QCOMPARE(placeholder, S::current()->librarySearchHint());
+        QQuickItem *hint = nullptr;
+        for (QQuickItem *child : field->childItems()) {
+            if (child->inherits("QQuickText") && child->property("text").toString() == placeholder)
+                hint = child;
+        }
+        QVERIFY(hint);
+        QVERIFY(hint->isVisible());
+        const auto sceneRect
+            = [](const QQuickItem *item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); };
+        const QRectF fieldRect = sceneRect(field);
+        const QRectF magnifierRect = sceneRect(magnifier);
+        QVERIFY2(magnifierRect.center().x() > fieldRect.center().x(), "the magnifier stands at the right");
+        // The hint's line, right-aligned, ends where its box ends: the box must stop short of the magnifier.
+        QVERIFY(sceneRect(hint).right() < magnifierRect.left());
+        QVERIFY(sceneRect(hint).left() >= fieldRect.left());
+        saveScreenshot(u"search_rtl_"_s + QString::number(width) + (dark ? u"_dark"_s : u"_light"_s));
+
+        field->setProperty("text", u"\u0627\u0644\u0631\u062d\u0644\u0629"_s);
+        QTRY_VERIFY(_w.item(u"librarySearchClear"_s));
+        QQuickItem *clear = _w.item(u"librarySearchClear"_s);
+        QVERIFY(sceneRect(clear).center().x() < fieldRect.center().x());
+        const qreal textRight = fieldRect.right() - field->property("rightPadding").toReal();
+        QVERIFY(textRight < magnifierRect.left());
+        QVERIFY(fieldRect.left() + field->property("leftPadding").toReal() > sceneRect(clear).right());
     }
 
     void emptyAndErrorScreenshots()

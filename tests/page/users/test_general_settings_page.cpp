@@ -8,6 +8,7 @@
 #include "page/users/general_settings_page_controller.h"
 
 #include <QJsonObject>
+#include <QPointer>
 #include <QQuickStyle>
 
 using namespace Qt::StringLiterals;
@@ -167,6 +168,76 @@ private Q_SLOTS:
         QVERIFY(window.shell.theme->isDarkMode());
     }
 
+    // The selector's menu names the twenty languages as the active catalogue names them, each under its
+    // flag, and a language chosen from it renames them all at once.
+    void languageSelectorNamesFollowTheActiveCatalogue()
+    {
+        static const QStringList codes {u"ar"_s, u"ca"_s, u"de"_s, u"en"_s, u"es"_s, u"fr"_s, u"hi"_s,
+                                        u"id"_s, u"it"_s, u"ja"_s, u"ko"_s, u"nl"_s, u"pl"_s, u"pt"_s,
+                                        u"ro"_s, u"ru"_s, u"sv"_s, u"tr"_s, u"uk"_s, u"zh"_s};
+        static const QStringList swedish {u"Arabiska"_s,   u"Katalanska"_s,   u"Tyska"_s,     u"Engelska"_s,
+                                          u"Spanska"_s,    u"Franska"_s,      u"Hindi"_s,     u"Indonesiska"_s,
+                                          u"Italienska"_s, u"Japanska"_s,     u"Koreanska"_s, u"Nederländska"_s,
+                                          u"Polska"_s,     u"Portugisiska"_s, u"Rumänska"_s,  u"Ryska"_s,
+                                          u"Svenska"_s,    u"Turkiska"_s,     u"Ukrainska"_s, u"Kinesiska"_s};
+        static const QStringList german {u"Arabisch"_s,    u"Katalanisch"_s,   u"Deutsch"_s,    u"Englisch"_s,
+                                         u"Spanisch"_s,    u"Französisch"_s,   u"Hindi"_s,      u"Indonesisch"_s,
+                                         u"Italienisch"_s, u"Japanisch"_s,     u"Koreanisch"_s, u"Niederländisch"_s,
+                                         u"Polnisch"_s,    u"Portugiesisch"_s, u"Rumänisch"_s,  u"Russisch"_s,
+                                         u"Schwedisch"_s,  u"Türkisch"_s,      u"Ukrainisch"_s, u"Chinesisch"_s};
+        // Regional indicator pairs, but the black flag alone for Catalan and the United States for English.
+        const auto regional = [](const char *country) {
+            return QString::fromUcs4(
+                std::u32string {char32_t(0x1F1E6 + country[0] - 'A'), char32_t(0x1F1E6 + country[1] - 'A')}.c_str());
+        };
+        const QStringList flags {regional("SA"), QString::fromUcs4(U"\U0001F3F4"),
+                                 regional("DE"), regional("US"),
+                                 regional("ES"), regional("FR"),
+                                 regional("IN"), regional("ID"),
+                                 regional("IT"), regional("JP"),
+                                 regional("KR"), regional("NL"),
+                                 regional("PL"), regional("PT"),
+                                 regional("RO"), regional("RU"),
+                                 regional("SE"), regional("TR"),
+                                 regional("UA"), regional("CN")};
+
+        Page page;
+        QVERIFY(page.start(1200, false, u"sv"_s));
+        GeneralSettingsPageController *settings = page.open();
+        QVERIFY(settings);
+        settings->startEditing();
+        QQuickItem *selector = page.item(u"generalLanguageSelector"_s);
+        QVERIFY(selector);
+        QTRY_VERIFY(selector->isEnabled());
+        const QPointer<QQuickItem> face = childNamed(selector, u"languageName"_s);
+        QVERIFY(face);
+        QCOMPARE(face->property("text").toString(), u"Svenska"_s);
+
+        const auto openMenu = [&] {
+            page.window.click(childNamed(selector, u"languageSelector"_s));
+            return QTest::qWaitFor([&] { return fullyShown(page.anywhere(u"languageOption_ar"_s)); }, 15000);
+        };
+        const auto menuTexts = [&](const char *property) {
+            QStringList out;
+            for (const QString &code : codes) {
+                QQuickItem *option = page.anywhere(u"languageOption_"_s + code);
+                out.append(option ? option->property(property).toString() : u"(no option)"_s);
+            }
+            return out;
+        };
+        QVERIFY(openMenu());
+        QCOMPARE(menuTexts("text"), swedish);
+        QCOMPARE(menuTexts("flag"), flags);
+
+        page.window.click(page.anywhere(u"languageOption_de"_s));
+        QTRY_COMPARE(page.window.shell.language->currentLanguage(), u"de"_s);
+        QTRY_COMPARE(face->property("text").toString(), u"Deutsch"_s);
+        QTRY_VERIFY(!page.anywhere(u"languageOption_ar"_s));
+        QVERIFY(openMenu());
+        QCOMPARE(menuTexts("text"), german);
+        QCOMPARE(menuTexts("flag"), flags);
+    }
+
     void storedFormatOutsideTheSix()
     {
         Page page;
@@ -189,6 +260,12 @@ private Q_SLOTS:
         QTest::newRow("menu-light-1200") << u"menu"_s << false << 1200 << u"en"_s;
         QTest::newRow("view-rtl-light-1200") << u"view"_s << false << 1200 << u"ar"_s;
         QTest::newRow("edit-rtl-dark-500") << u"edit"_s << true << 500 << u"ar"_s;
+        for (const bool dark : {false, true}) {
+            for (const int width : {500, 1200}) {
+                QTest::addRow("language-menu-sv-%s-%d", dark ? "dark" : "light", width)
+                    << u"language-menu"_s << dark << width << u"sv"_s;
+            }
+        }
     }
 
     void screens()
@@ -212,6 +289,18 @@ private Q_SLOTS:
             page.window.click(page.item(u"dateFormatField"_s));
             QTRY_VERIFY(page.anywhere(u"choice_yyyy-MM-dd"_s));
             QTRY_VERIFY_WITH_TIMEOUT(fullyShown(page.anywhere(u"choice_yyyy-MM-dd"_s)), 15000);
+        }
+        if (mode == u"language-menu"_s) {
+            QQuickItem *selector = page.item(u"generalLanguageSelector"_s);
+            QVERIFY(selector);
+            QTRY_VERIFY(selector->isEnabled());
+            page.window.click(childNamed(selector, u"languageSelector"_s));
+            QTRY_VERIFY(page.anywhere(u"languageOption_ar"_s));
+            QTRY_VERIFY_WITH_TIMEOUT(fullyShown(page.anywhere(u"languageOption_ar"_s)), 15000);
+            // The face's tooltip shows a moment when the pointer leaves it; the picture waits that out.
+            QWindow *shown = page.window.shell.window();
+            QTest::mouseMove(shown, QPoint(shown->width() - 2, shown->height() - 2));
+            QTest::qWait(400);
         }
         if (language == u"ar")
             QVERIFY(page.window.shell.language->rightToLeft());
