@@ -20,6 +20,7 @@ Q_IMPORT_QML_PLUGIN(Reelmonde_Pages_HomePlugin)
 Q_IMPORT_QML_PLUGIN(Reelmonde_Pages_LibraryPlugin)
 Q_IMPORT_QML_PLUGIN(Reelmonde_Pages_LoginPlugin)
 Q_IMPORT_QML_PLUGIN(Reelmonde_Pages_UsersPlugin)
+Q_IMPORT_QML_PLUGIN(Reelmonde_Pages_Users_ImportPlugin)
 Q_IMPORT_QML_PLUGIN(Reelmonde_Pages_AccountPlugin)
 
 using namespace Qt::StringLiterals;
