@@ -8,7 +8,12 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QNetworkReply>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QSignalSpy>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(Reelmonde_Pages_Users_ImportPlugin)
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -57,6 +62,34 @@ class TestImportData : public QObject
 private Q_SLOTS:
     void initTestCase() { S::load(u"en"_s); }
     void init() { failOnUnexpectedWarnings(); }
+
+    // The page's QML sees the controller, its rows and the vocabularies.
+    void qmlSeesTheController()
+    {
+        ImportFixture f;
+        QQmlEngine engine;
+        QQmlComponent component(&engine);
+        component.setData(R"(
+            import QtQml
+            import Reelmonde.Pages.Users.Import
+            ImportDataController {
+                languageCode: "es"
+                property bool idle: stage === ImportTypes.Idle
+                property int sources: offeredSources.length
+                property int rowCount: rows.rowCount()
+                property bool filtersAll: statusFilter === ImportTypes.AllRows
+                property var kind: fileKind
+            })",
+                          QUrl(u"qrc:/test/Import.qml"_s));
+        std::unique_ptr<QObject> page(component.create());
+        QVERIFY2(page, qPrintable(component.errorString()));
+        QCOMPARE(page->property("idle").toBool(), true);
+        QCOMPARE(page->property("sources").toInt(), 3);
+        QCOMPARE(page->property("rowCount").toInt(), 0);
+        QCOMPARE(page->property("filtersAll").toBool(), true);
+        QVERIFY(page->property("kind").isNull());
+        QCOMPARE(page->property("listName").toString(), u"Lists"_s);
+    }
 
     // ---- sources and loading
 
