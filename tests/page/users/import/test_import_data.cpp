@@ -334,8 +334,9 @@ private Q_SLOTS:
         QCOMPARE(page->total(), 0);
         const qsizetype sentBeforeCancel = f.searches().size();
 
+        // The new file's search is answered after the cancelled run's, while the new run is still matching.
         page->setSource(ImportSource::Tmdb);
-        f.searchDelay = 0ms;
+        f.searchDelay = 600ms;
         f.load(u"tmdb/tmdb-export_favourites_2024-06-01.csv"_s);
         QTRY_COMPARE(page->stage(), ImportStage::Review);
         QTRY_COMPARE(f.searchesInFlight, 0);
@@ -512,6 +513,48 @@ private Q_SLOTS:
                                                             {"Accept", "application/json"}}));
         QCOMPARE(page->error(), QString());
         QCOMPARE(page->imported(), imported);
+    }
+
+    // A conflict is not posted until the member picks its entry; then it goes at its row's place, and an entry
+    // two rows share is sent once.
+    void postsAPickedConflictOnceItIsChosen()
+    {
+        ImportFixture f;
+        QVERIFY(f.signIn());
+        ImportDataController *page = f.open();
+        QVERIFY(f.loadAndMatch(u"letterboxd/watchlist.csv"_s));
+        QCOMPARE(page->canApply(), false);
+        page->chooseEntry(3, QVariant::fromValue(entryWithId(202)));
+        QCOMPARE(page->canApply(), true);
+        page->apply();
+        QTRY_COMPARE(page->stage(), ImportStage::Done);
+        const QList<RecordedRequest> posts = f.site.requestsTo(migratePath(u"letterboxd"));
+        QCOMPARE(posts.size(), 1);
+        QCOMPARE(posts.first().body, QByteArray(R"({"list_key":"watchlist","entry_ids":[201,203,204,202,211]})"));
+        QCOMPARE(page->imported(), 5);
+        QCOMPARE(page->listName(), u"Watchlist"_s);
+    }
+
+    // A match's countries read as flags and names in the interface language; a part that is no country
+    // stays as written.
+    void showsCountriesInTheInterfaceLanguage()
+    {
+        ImportFixture f;
+        QVERIFY(f.signIn());
+        ImportDataController *page = f.open();
+        QVERIFY(f.loadAndMatch(u"letterboxd/diary.csv"_s));
+        LibraryEntry entry = entryWithId(202);
+        entry.country = u" es, FR |Atlantis;"_s;
+        page->chooseEntry(1, QVariant::fromValue(entry));
+        const QModelIndex row = page->rows()->index(1);
+        QCOMPARE(row.data(ImportRowsModel::MatchCountriesRole).toString(), u"🇪🇸 Spain · 🇫🇷 France · Atlantis"_s);
+        QSignalSpy changes(page->rows(), &QAbstractItemModel::dataChanged);
+        page->setLanguageCode(u"es"_s);
+        QCOMPARE(changes.size(), 1);
+        QCOMPARE(row.data(ImportRowsModel::MatchCountriesRole).toString(), u"🇪🇸 España · 🇫🇷 Francia · Atlantis"_s);
+        entry.country = u"  "_s;
+        page->chooseEntry(1, QVariant::fromValue(entry));
+        QCOMPARE(row.data(ImportRowsModel::MatchCountriesRole).toString(), QString());
     }
 
     // The sample site keeps what was imported: a second import of the same ratings changes nothing unless it
