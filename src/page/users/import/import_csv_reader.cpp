@@ -193,21 +193,23 @@ ImportParseResult parseImportCsv(const QString &text, const ImportFileDescriptor
         const QStringList cells = splitCsvLine(line);
         if (titleAt >= cells.size() || yearAt >= cells.size())
             continue;
-        ImportRow row;
-        row.title = cells.at(titleAt).trimmed();
-        if (row.title.isEmpty())
+        QString title = cells.at(titleAt).trimmed();
+        if (title.isEmpty())
             continue;
+        // Built in place: a large file gives a few hundred thousand rows.
+        ImportRow &row = result.rows.emplaceBack();
+        row.title = std::move(title);
         row.year = cells.at(yearAt).trimmed();
         if (columns.yearTransform)
             row.year = columns.yearTransform(row.year);
         row.watchedAt = nonEmpty(cellAt(cells, watchedAt));
         row.rating = ratingOf(cellAt(cells, ratingAt), columns);
-        if (descriptor.kind == ImportFileKind::Ratings && !row.rating)
-            continue;
         row.review = nonEmpty(cellAt(cells, reviewAt));
-        if (descriptor.kind == ImportFileKind::Reviews && !row.hasPostableReview())
-            continue;
-        result.rows.append(std::move(row));
+        const bool kept = descriptor.kind == ImportFileKind::Ratings ? row.rating.has_value()
+            : descriptor.kind == ImportFileKind::Reviews             ? row.hasPostableReview()
+                                                                     : true;
+        if (!kept)
+            result.rows.removeLast();
     }
     return result;
 }

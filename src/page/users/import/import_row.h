@@ -29,6 +29,7 @@ struct ImportMatch
 
     bool operator==(const ImportMatch &) const = default;
 };
+Q_DECLARE_TYPEINFO(ImportMatch, Q_RELOCATABLE_TYPE);
 
 /// One importable record of a file. The first five fields are the file's and never change; the status,
 /// candidates and selection follow the matching and the member's choices.
@@ -58,6 +59,9 @@ struct ImportRow
 
     bool operator==(const ImportRow &) const = default;
 };
+// Rows hold only Qt's implicitly shared values and optionals of them, so a list moves them as bytes when it
+// grows (a file may give a few hundred thousand rows).
+Q_DECLARE_TYPEINFO(ImportRow, Q_RELOCATABLE_TYPE);
 
 /// Reviews shorter than this many UTF-16 code units are neither read nor posted.
 inline constexpr qsizetype importMinimumReviewLength = 200;
