@@ -36,8 +36,8 @@ std::optional<Message> Message::fromJson(const QJsonValue &value, QString *error
     }
     if (object.contains(u"src")) {
         const QString source = object.value(u"src").toString();
-        if (source != u"spec" && source != u"translated" && source != u"unread") {
-            *error = u"\"src\" must be \"spec\", \"translated\" or \"unread\""_s;
+        if (source != u"spec" && source != u"own" && source != u"translated" && source != u"unread") {
+            *error = u"\"src\" must be \"spec\", \"own\", \"translated\" or \"unread\""_s;
             return std::nullopt;
         }
         message._source = source;

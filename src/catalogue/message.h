@@ -33,7 +33,8 @@ public:
     static std::optional<Message> fromJson(const QJsonValue &value, QString *error);
 
     Kind kind() const { return _kind; }
-    /// The provenance of the entry ("spec", "translated", "unread"), empty when not given.
+    /// The provenance of the entry ("spec", "own" for a text the client adds itself, "translated", "unread"),
+    /// empty when not given.
     const QString &source() const { return _source; }
     /// The declared arguments; only the English catalogue declares them.
     const QList<Parameter> &parameters() const { return _parameters; }

@@ -22,6 +22,7 @@ Q_IMPORT_QML_PLUGIN(Reelmonde_Pages_EntryPlugin)
 Q_IMPORT_QML_PLUGIN(Reelmonde_Pages_PlayerPlugin)
 Q_IMPORT_QML_PLUGIN(Reelmonde_Pages_LoginPlugin)
 Q_IMPORT_QML_PLUGIN(Reelmonde_Pages_UsersPlugin)
+Q_IMPORT_QML_PLUGIN(Reelmonde_Pages_Users_ImportPlugin)
 Q_IMPORT_QML_PLUGIN(Reelmonde_Pages_AccountPlugin)
 
 using namespace Qt::StringLiterals;

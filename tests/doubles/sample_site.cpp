@@ -80,6 +80,8 @@ OrderedJsonObject SampleSite::entryJson(const Entry &entry)
         json.insert(u"director"_s, entry.director);
     if (entry.rating)
         json.insert(u"rating_average"_s, *entry.rating);
+    if (!entry.thumbnailUrl.isEmpty())
+        json.insert(u"thumbnail_url"_s, entry.thumbnailUrl);
     return json;
 }
 

@@ -64,6 +64,8 @@ public:
         int directorId = 0;
         std::optional<double> rating;
         int ratingTotal = 0;
+        /// The poster's address, sent as "thumbnail_url" when set.
+        QString thumbnailUrl;
     };
     /// What the members did with an entry, for its detail: the viewer's rating, the community's ratings and
     /// how many members hold it in each system list or reviewed it.
@@ -126,6 +128,7 @@ private:
     friend class SampleSiteEpisodes;
     friend class SampleSiteEntryNeighbours;
     friend class SampleSiteAporte;
+    friend class SampleSiteImport;
     /// The member signed in with the request's bearer token, or null.
     const Member *memberFor(const RecordedRequest &request) const;
 

@@ -143,6 +143,7 @@ public:
     QList<List *> listsOf(int memberId);
 
 private:
+    friend class SampleSiteImport;
     const SampleSite::Member *signedIn(const RecordedRequest &request) const;
     const SampleSite::Member *member(int id) const;
     const SampleSite::Entry *entry(int id) const;

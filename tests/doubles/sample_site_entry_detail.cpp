@@ -315,7 +315,7 @@ OrderedJsonObject SampleSiteEntryDetail::detailJson(const SampleSite::Entry &ent
     for (const QString &title : fixed ? fixed->alternativeTitles : QStringList())
         alternatives.append(title);
     json.insert(u"titles"_s, SampleSite::object({{u"alternatives"_s, alternatives}}));
-    json.insert(u"thumbnail_url"_s, fixed ? pictures + u"w342/"_s + fixed->poster : QString());
+    json.insert(u"thumbnail_url"_s, fixed ? pictures + u"w342/"_s + fixed->poster : entry.thumbnailUrl);
 
     // The community's ratings when members rated the entry, else the catalogue's own figures.
     if (activity.ratingCount > 0) {

@@ -28,6 +28,7 @@ bool SampleSiteWorld::install(SiteDouble &site)
     ratingVoters.install(site);
     episodes.install(site);
     neighbours.install(site);
+    dataImport.install(site);
     // After the catalogue, whose answers to the media-server routes it replaces.
     mediaServers.install(site);
     return true;

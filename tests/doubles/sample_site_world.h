@@ -7,6 +7,7 @@
 #include "doubles/sample_site_community.h"
 #include "doubles/sample_site_entry_neighbours.h"
 #include "doubles/sample_site_episodes.h"
+#include "doubles/sample_site_import.h"
 #include "doubles/sample_site_rating_voters.h"
 
 class SiteDouble;
@@ -33,4 +34,5 @@ public:
     SampleSiteEpisodes episodes {sample};
     SampleSiteEntryNeighbours neighbours {sample};
     SampleSiteAporte aporte {sample, mediaServers};
+    SampleSiteImport dataImport {sample, catalogue};
 };

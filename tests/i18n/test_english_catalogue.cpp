@@ -31,25 +31,34 @@ private Q_SLOTS:
         QCOMPARE(S::current()->ticketsRankTicketsCount(250), u"250 tickets"_s);
     }
 
+    // The 1,240 keys of the catalogue as given, and apart from them the client's own texts.
     void holdsEveryKeyOnce()
     {
         const QJsonObject data = englishData();
-        QCOMPARE(data.size(), 1240);
         int fixed = 0;
         int templates = 0;
+        QStringList own;
         QHash<QString, int> taxonomy;
         for (auto it = data.begin(); it != data.end(); ++it) {
             const QJsonObject entry = it.value().toObject();
+            const QString source = entry.value(u"src").toString();
+            if (source == u"own") {
+                own.append(it.key());
+                continue;
+            }
+            QCOMPARE(source, u"spec"_s);
             fixed += entry.contains(u"t") ? 1 : 0;
             templates += entry.contains(u"p") ? 1 : 0;
-            QCOMPARE(entry.value(u"src").toString(), u"spec"_s);
             for (const QString &group : {u"Cat"_s, u"Genre"_s, u"Style"_s, u"Sub"_s}) {
                 if (it.key().startsWith(u"libraryTaxonomy"_s + group))
                     ++taxonomy[group];
             }
         }
+        QCOMPARE(fixed + templates, 1240);
         QCOMPARE(fixed, 1159);
         QCOMPARE(templates, 81);
+        QCOMPARE(data.size(), 1240 + own.size());
+        QCOMPARE(own, (QStringList {u"letterboxdErrFileTooLarge"_s, u"letterboxdErrTimeout"_s}));
         QCOMPARE(taxonomy.value(u"Cat"_s), 5);
         QCOMPARE(taxonomy.value(u"Genre"_s), 16);
         QCOMPARE(taxonomy.value(u"Style"_s), 3);
@@ -78,7 +87,8 @@ private Q_SLOTS:
             QCOMPARE(S::staticMetaObject.property(property).read(s).toString(), expected);
             ++seen;
         }
-        QCOMPARE(seen, 1158);
+        // 1,158 fixed texts of the catalogue as given (IDlabel apart) and the client's two own texts.
+        QCOMPARE(seen, 1160);
         QCOMPARE(s->IDlabel(), u"ID"_s);
     }
 

@@ -24,9 +24,10 @@ int main(int argc, char *argv[])
         u"A local stand-in for the Reelmonde community site, for running and testing the client.\n"
         "It listens on 127.0.0.1 only and serves a small in-memory sample site under /wp-json/reelmonde/v1:\n"
         "the status endpoint, sign-in, the token check, sign-out, a generated catalogue to browse with entry details,\n"
-        "ratings, lists, watch logs, reviews with replies and votes, playback progress, and private messages between\n"
-        "the members. The entries' posters and backdrops are served under /t/p/ as the image service serves them\n"
-        "(point the client's --image-origin at the double); /t/p/*/missing-backdrop.png always fails. The video\n"
+        "ratings, lists, watch logs, reviews with replies and votes, playback progress, private messages between\n"
+        "the members, and the data import's five /migrate/ routes with the entries its sample files match. The\n"
+        "entries' posters and backdrops are served under /t/p/ as the image service serves them (point the\n"
+        "client's --image-origin at the double); /t/p/*/missing-backdrop.png always fails. The video\n"
         "thumbnails are served as YouTube's /vi/{key}/hqdefault.jpg and Vimeo's /{key}.jpg (point --thumbnail-origin\n"
         "and --vimeo-thumbnail-origin at the double).\n\n"
         "Sample members, all with the password \"%1\":\n%2\n"
@@ -86,6 +87,7 @@ int main(int argc, char *argv[])
         QTextStream(stderr) << "reelmonde-site-double: the home server plays nothing: " << filmError << '\n';
     world.catalogue.addSampleActivity();
     world.ratingVoters.addSampleActivity(world.community.follows);
+    world.dataImport.addEntries(site.origin());
 
     if (parser.isSet(portFileOption)) {
         QFile file(parser.value(portFileOption));
