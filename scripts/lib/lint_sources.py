@@ -82,12 +82,16 @@ def main() -> int:
                    tool_version("clazy-standalone"))
     own_headers = (str(repo / "src"), str(build_dir))
 
+    # Paths enter the key relative to the checkout, so that clean clones elsewhere share one cache.
+    def portable(text: str) -> bytes:
+        return text.replace(str(repo), "@checkout@").encode()
+
     def key_of(entry: dict) -> str:
-        parts = [settings.encode(), entry["command"].encode(), Path(entry["file"]).read_bytes()]
+        parts = [settings.encode(), portable(entry["command"]), Path(entry["file"]).read_bytes()]
         for header in sorted(deps.get(entry["output"], [])):
             path = Path(header) if os.path.isabs(header) else build_dir / header
             if str(path).startswith(own_headers) and path.exists():
-                parts.append(str(path).encode())
+                parts.append(portable(str(path)))
                 parts.append(path.read_bytes())
         return sha(*parts)
 
