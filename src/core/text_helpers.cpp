@@ -40,16 +40,19 @@ QString numericReference(const QString &text, qsizetype &i)
         return {};
     const bool hex = text.at(i + 2) == u'x' || text.at(i + 2) == u'X';
     const qsizetype digitsStart = i + (hex ? 3 : 2);
-    const qsizetype end = text.indexOf(u';', digitsStart);
-    if (end <= digitsStart)
+    // The digits are walked up to the first other character, which must be the ';': searching for the ';'
+    // first would rescan the rest of a text full of "&#" without one on every ampersand.
+    qsizetype end = digitsStart;
+    while (end < text.size()) {
+        const QChar c = text.at(end);
+        const bool decimal = c >= u'0' && c <= u'9';
+        if (!decimal && !(hex && ((c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F'))))
+            break;
+        ++end;
+    }
+    if (end == digitsStart || end == text.size() || text.at(end) != u';')
         return {};
     const QStringView digits = QStringView(text).mid(digitsStart, end - digitsStart);
-    for (const QChar c : digits) {
-        const bool decimal = c >= u'0' && c <= u'9';
-        const bool ok = decimal || (hex && ((c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F')));
-        if (!ok)
-            return {};
-    }
     bool ok = false;
     const qulonglong codePoint = digits.toULongLong(&ok, hex ? 16 : 10);
     if (!ok || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF))

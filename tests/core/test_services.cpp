@@ -94,6 +94,9 @@ void TestServices::entities_data()
     QTest::newRow("nbsp and quotes") << u"a&nbsp;&quot;b&quot;&#039;&apos;"_s << u"a \"b\"''"_s;
     QTest::newRow("dashes") << u"&ndash;&mdash;"_s << u"–—"_s;
     QTest::newRow("stray ampersand") << u"a & b &unknown;"_s << u"a & b &unknown;"_s;
+    QTest::newRow("digits then another character") << u"&#65a; &#x4G; &#;"_s << u"&#65a; &#x4G; &#;"_s;
+    QTest::newRow("no semicolon after the digits") << u"&#65 &#66"_s << u"&#65 &#66"_s;
+    QTest::newRow("references without semicolons before one") << u"&#1&#2&#65;"_s << u"&#1&#2A"_s;
 }
 
 void TestServices::entities()
