@@ -530,7 +530,6 @@ private Q_SLOTS:
         };
         const QVariant entry = QVariant::fromValue(EntryPageFixture::card(103, u"serie"_s));
         OpenedCard opened(fixture, entry);
-        LibraryEntrySheetModel &sheet = opened.sheet;
         LibraryEntryAporteCardModel &card = opened.card;
         QVERIFY(fixture.settled());
         const auto playLabel = [&card](int row) { return card.rows().value(0).value(row).play.label; };

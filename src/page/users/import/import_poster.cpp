@@ -3,8 +3,8 @@
 #include "api/api_answer.h"
 #include "core/api_error_messages.h"
 #include "core/json_read.h"
-#include "core/json_writer.h"
 #include "generated/s.h"
+#include "json/json_writer.h"
 
 #include <QSet>
 #include <QVariantList>

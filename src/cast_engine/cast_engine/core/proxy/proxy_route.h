@@ -26,7 +26,7 @@ struct ProxyRoute
     /// so it goes when the route goes (clean-up, `stop`).
     std::shared_ptr<RewrittenUrlSet> rewrittenUrls = std::make_shared<RewrittenUrlSet>();
     /// Where the stream of an hlsStream route starts and what its answers learnt of the presentation.
-    std::shared_ptr<HlsStreamTimeline> timeline;
+    std::shared_ptr<HlsStreamTimeline> timeline {};
 };
 
 } // namespace cast_engine
