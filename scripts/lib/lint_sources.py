@@ -17,11 +17,12 @@ import sys
 from pathlib import Path
 
 # clazy's level 0 (no false positives) and level 1 (nearly none) checks, and the old-style connections of
-# its higher levels.
+# its higher levels; without qstring-ref, whose QStringRef functions Qt 6 no longer has.
 CLAZY_CHECKS = ",".join([
     "level0",
     "level1",
     "old-style-connect",
+    "no-qstring-ref",
 ])
 
 # The PCH is GCC's; clang cannot read it, and the sources include what they use anyway.

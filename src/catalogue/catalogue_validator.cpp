@@ -12,7 +12,8 @@ namespace {
 QSet<QString> keyList(const QJsonObject &object, const QString &name)
 {
     QSet<QString> out;
-    for (const QJsonValue &key : object.value(name).toArray())
+    const QJsonArray keys = object.value(name).toArray();
+    for (const QJsonValue &key : keys)
         out.insert(key.toString());
     return out;
 }

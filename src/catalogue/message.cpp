@@ -69,7 +69,8 @@ std::optional<Message> Message::fromJson(const QJsonValue &value, QString *error
             *error = u"\"args\" must list one to three arguments"_s;
             return std::nullopt;
         }
-        for (const QJsonValue &arg : args.toArray()) {
+        const QJsonArray argList = args.toArray();
+        for (const QJsonValue &arg : argList) {
             const QJsonObject spec = arg.toObject();
             const QString kind = spec.value(u"kind").toString();
             if (spec.value(u"name").toString().isEmpty() || (kind != u"text" && kind != u"integer")) {
@@ -104,7 +105,8 @@ bool Message::readPieces(const QJsonValue &value, QList<Piece> &pieces, QList<Pl
         *error = u"\"p\" and every plural form must be arrays"_s;
         return false;
     }
-    for (const QJsonValue &item : value.toArray()) {
+    const QJsonArray items = value.toArray();
+    for (const QJsonValue &item : items) {
         if (item.isString()) {
             pieces.append({Piece::Type::Literal, item.toString(), 0});
             continue;

@@ -136,7 +136,8 @@ void writeJsonValue(QByteArray &out, const QJsonValue &value)
     case QJsonValue::Array: {
         out += '[';
         bool first = true;
-        for (const QJsonValue &element : value.toArray()) {
+        const QJsonArray elements = value.toArray();
+        for (const QJsonValue &element : elements) {
             if (!first)
                 out += ',';
             first = false;
