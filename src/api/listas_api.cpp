@@ -8,8 +8,8 @@
 #include "json/json_writer.h"
 
 #include <QJsonArray>
-
 #include <algorithm>
+#include <array>
 
 using namespace Qt::StringLiterals;
 namespace {
@@ -80,7 +80,7 @@ QCoro::Task<bool> succeeds(ApiRequest request)
     co_return answer && answer->ok;
 }
 
-const QStringList systemListKeys {u"likes"_s, u"favorites"_s, u"watchlist"_s, u"watched"_s};
+constexpr std::array<QStringView, 4> systemListKeys {u"likes", u"favorites", u"watchlist", u"watched"};
 
 } // namespace
 
@@ -165,7 +165,7 @@ QCoro::Task<QVariantMap> ListasApi::getEntryListMembers(int entryId, QString lis
     if (entryId < 1)
         co_return reelmondeApiRefuse(invalidIdText());
     const QString key = listKey.trimmed().toLower();
-    if (!systemListKeys.contains(key))
+    if (std::ranges::find(systemListKeys, key) == systemListKeys.end())
         co_return reelmondeApiRefuse(invalidListText());
     ApiRequest request = listRequest("GET", u"/library/"_s + QString::number(entryId) + u"/list-members"_s);
     request.tokenPolicy = TokenPolicy::Optional;

@@ -96,7 +96,8 @@ QCoro::Task<QVariantMap> ReelmondeHomeFeedsApi::getUserRecommendations()
     const ApiAnswerReader reader = [](const QJsonObject &body) {
         QVariantMap feed = readEntryFeed(body, FeedKind::Recommended);
         QStringList subgenres;
-        for (const QJsonValue &subgenre : readArray(body, u"subgenres")) {
+        const QJsonArray subgenreValues = readArray(body, u"subgenres");
+        for (const QJsonValue &subgenre : subgenreValues) {
             if (const QString text = jsonTextForm(subgenre); !text.isEmpty())
                 subgenres.append(text);
         }

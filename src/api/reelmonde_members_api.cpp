@@ -40,12 +40,14 @@ QCoro::Task<QVariantMap> relationChange(QByteArray method, QString path, int use
 
 // A paged member list that was not read: "success" false and no users. A connection failure adds no text, so
 // that the sheet shows its own.
-const ApiAnswerShape pagedShape {
-    .unusableCode = {}, .unusableText = UnusableText::None, .failurePayload = {{u"users"_s, QVariantList()}}};
+ApiAnswerShape pagedShape()
+{
+    return {.unusableCode = {}, .unusableText = UnusableText::None, .failurePayload = {{u"users"_s, QVariantList()}}};
+}
 
 QVariantMap pagedFailure()
 {
-    return reelmondeApiRefuseSilently(pagedShape.failurePayload);
+    return reelmondeApiRefuseSilently(pagedShape().failurePayload);
 }
 
 QCoro::Task<QVariantMap> pagedMembers(QString path, TokenPolicy policy, int offset)
@@ -54,7 +56,7 @@ QCoro::Task<QVariantMap> pagedMembers(QString path, TokenPolicy policy, int offs
     request.query = {{u"limit"_s, u"50"_s}, {u"offset"_s, QString::number(offset)}};
     const ApiAnswerReader reader
         = [offset](const QJsonObject &body) { return reelmondeApiMemberPage(body, offset, 50); };
-    co_return co_await ApiClient::call(std::move(request), pagedShape, reader);
+    co_return co_await ApiClient::call(std::move(request), pagedShape(), reader);
 }
 
 QCoro::Task<std::optional<ReelmondeUser>> publicUser(QString path)

@@ -207,7 +207,8 @@ NasTokenIndex UserPreferences::getNasTokenIndex() const
         return {};
     NasTokenIndex index;
     index.ownerId = looseInt(document.object().value(u"owner"));
-    for (const QJsonValue &key : document.object().value(u"keys").toArray()) {
+    const QJsonArray keys = document.object().value(u"keys").toArray();
+    for (const QJsonValue &key : keys) {
         if (key.isString() && !key.toString().isEmpty())
             index.cacheKeys.append(key.toString());
     }

@@ -59,7 +59,8 @@ QString countryFlagEmoji(const QString &code)
     if (code.size() != 2)
         return {};
     QString flag;
-    for (const QChar c : code.toUpper()) {
+    const QString upper = code.toUpper();
+    for (const QChar c : upper) {
         if (c < u'A' || c > u'Z')
             return {};
         const std::array<char32_t, 1> indicator {char32_t(0x1F1E6 + (c.unicode() - u'A'))};

@@ -70,7 +70,8 @@ std::optional<QString> recommendedAgeBadgeText(const QString &source)
 std::optional<qint64> recommendedAgeBadgeValue(const QString &source)
 {
     QString digits;
-    for (const QChar c : source.trimmed()) {
+    const QString trimmed = source.trimmed();
+    for (const QChar c : trimmed) {
         if (c >= u'0' && c <= u'9')
             digits.append(c);
     }

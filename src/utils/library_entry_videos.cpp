@@ -150,7 +150,7 @@ QList<VideoTypeGroup> groupEntryVideos(const QList<QJsonObject> &videos, const V
         const int rankB = videoTypeImportanceRank(b.type);
         if (rankA != rankB)
             return rankA < rankB;
-        return a.label.toLower().compare(b.label.toLower()) < 0;
+        return a.label.compare(b.label, Qt::CaseInsensitive) < 0;
     });
 
     const bool languageCounts = !locale.language.isEmpty() && locale.language != u"en";

@@ -26,7 +26,8 @@ ReelmondeVideoPathRow ReelmondeVideoPathRow::fromApiMap(const QJsonObject &map)
 QString ReelmondeVideoPathRow::normalizeCategoryToken(const QString &text)
 {
     QString token;
-    for (const QChar c : text.toLower()) {
+    const QString lower = text.toLower();
+    for (const QChar c : lower) {
         if ((c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9'))
             token += c;
     }

@@ -16,7 +16,8 @@ QStringList musicPathsFromJson(const QJsonObject &json)
         return paths;
     if (!value.isArray())
         throw JsonTypeError(u"music_paths"_s, "a list");
-    for (const QJsonValue &element : value.toArray()) {
+    const QJsonArray elements = value.toArray();
+    for (const QJsonValue &element : elements) {
         const QJsonValue entry = element.isObject() ? element.toObject().value(u"path") : element;
         if (entry.isUndefined() || entry.isNull())
             continue;

@@ -24,7 +24,8 @@ QList<RouletteWheelSegment> RouletteWheelSegment::defaultWheel()
 QList<RouletteWheelSegment> RouletteWheelSegment::fromApiList(const QJsonValue &value)
 {
     QList<RouletteWheelSegment> segments;
-    for (const QJsonValue &element : value.toArray()) {
+    const QJsonArray elements = value.toArray();
+    for (const QJsonValue &element : elements) {
         if (element.isObject()) {
             const QJsonObject object = element.toObject();
             if (readTrueOnly(object, u"retry"))

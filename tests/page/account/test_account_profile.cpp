@@ -416,6 +416,9 @@ private Q_SLOTS:
         f.signIn();
         ReelmondeApi::setUploadTimeouts({200ms, 200ms});
         f.site.route("POST", SiteDouble::apiPath(u"/user/update"), answer);
+        if (answer.behaviour == ScriptedResponse::Behaviour::Reset
+            || answer.behaviour == ScriptedResponse::Behaviour::Hang)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"/user/update failed without an answer"_s));
         AccountProfileController *page = f.open(true);
         page->setDescription(u"Kept after the failure"_s);
         QVERIFY(!f.save());

@@ -223,7 +223,8 @@ private Q_SLOTS:
         QCOMPARE(page.userPanel()->headerName(), refreshes ? u"Cinéfila"_s : u"cinefilo"_s);
     }
 
-    // The header opens the profile of the user name as it stands; the feed's card needs a real name.
+    // Neither the feed's card nor the header opens a profile for a blank user name: both go through the
+    // profile opener, which opens none for a name that is only spaces.
     void ownProfileWithABlankName()
     {
         HomePageFixture page;
@@ -237,7 +238,8 @@ private Q_SLOTS:
         QCOMPARE(page.shell.router->locations(), QStringList {u"/home"_s});
         openPanel(page);
         page.click(page.item(u"homeUserPanelHeader"_s));
-        QTRY_COMPARE(page.shell.router->location(), u"/user/%20%20%20"_s);
+        QTest::qWait(100);
+        QCOMPARE(page.shell.router->locations(), QStringList {u"/home"_s});
     }
 
     // Choosing the feed in the wide layout, also when it is shown, refreshes it softly.

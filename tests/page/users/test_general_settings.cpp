@@ -262,6 +262,10 @@ private Q_SLOTS:
         ReelmondeApi::setUploadTimeouts({1500ms, 1500ms});
         if (answer)
             f.site.route("POST", SiteDouble::apiPath(u"/user/update"), *answer);
+        if (answer
+            && (answer->behaviour == ScriptedResponse::Behaviour::Reset
+                || answer->behaviour == ScriptedResponse::Behaviour::Hang))
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"/user/update failed without an answer"_s));
         const ReelmondeUser before = f.state->currentUser();
         GeneralSettingsPageController *page = f.open(true);
         page->pressWeekStart(0);
