@@ -5,6 +5,7 @@
 
 #include <QPointer>
 #include <QSet>
+#include <array>
 
 #include <algorithm>
 
@@ -15,7 +16,7 @@ namespace cast_engine {
 namespace {
 
 // Computers that announce themselves as AirPlay receivers; "mac" alone covers the others.
-const QStringList airPlayComputerWords {u"macbook"_s, u"imac"_s, u"macpro"_s, u"macmini"_s, u"mac"_s};
+constexpr std::array<QStringView, 5> airPlayComputerWords {u"macbook", u"imac", u"macpro", u"macmini", u"mac"};
 
 QCoro::Task<std::optional<QString>> detectWithNetworkUtils()
 {
@@ -133,7 +134,7 @@ bool DiscoveryManager::_shouldFilter(const CastDevice &device) const
     if (device.protocol() != CastProtocol::Airplay)
         return false;
     return std::any_of(airPlayComputerWords.cbegin(), airPlayComputerWords.cend(),
-                       [&model](const QString &word) { return model.contains(word); });
+                       [&model](QStringView word) { return model.contains(word); });
 }
 
 } // namespace cast_engine

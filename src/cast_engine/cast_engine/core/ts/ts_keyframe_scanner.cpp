@@ -225,7 +225,7 @@ QList<qint64> TsKeyframeScanner::findKeyframeOffsets(QIODevice &device, std::sto
             offsets.append(offset);
     });
     std::sort(offsets.begin(), offsets.end());
-    offsets.erase(std::unique(offsets.begin(), offsets.end()), offsets.end());
+    offsets.resize(std::unique(offsets.begin(), offsets.end()) - offsets.begin());
     return offsets;
 }
 
@@ -255,7 +255,7 @@ std::optional<QList<KeyframeInfo>> TsKeyframeScanner::findKeyframeOffsetsWithPts
     const auto sameOffset = [](const KeyframeInfo &a, const KeyframeInfo &b) { return a.byteOffset == b.byteOffset; };
     // Stable, so that of two records at one offset the first found stays.
     std::stable_sort(records.begin(), records.end(), byOffset);
-    records.erase(std::unique(records.begin(), records.end(), sameOffset), records.end());
+    records.resize(std::unique(records.begin(), records.end(), sameOffset) - records.begin());
     return records;
 }
 
