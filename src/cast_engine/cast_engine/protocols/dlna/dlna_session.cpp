@@ -56,7 +56,7 @@ std::shared_ptr<DlnaSession> DlnaSession::fromDevice(const CastDevice &device, C
             + u" is missing the DLNA AVTransport control URL in its metadata. This usually means the device was "
               "not discovered by DlnaDiscoveryProvider, or the device description XML did not contain an "
               "AVTransport service. Expected metadata key: \"avTransportControlUrl\". Available metadata keys: ["_s
-            + metadata.keys().join(u", "_s) + u']';
+            + QStringList(metadata.keyBegin(), metadata.keyEnd()).join(u", "_s) + u']';
         throw std::invalid_argument(message.toStdString());
     }
     const auto optionalValue = [&metadata](const QString &key) {
