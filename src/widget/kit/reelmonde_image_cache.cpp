@@ -205,8 +205,8 @@ void ReelmondeImageCache::complete(const QString &key, const QString &file)
 void ReelmondeImageCache::evict()
 {
     while (_index.size() > _maxObjects) {
-        auto oldest = _index.begin();
-        for (auto it = _index.begin(); it != _index.end(); ++it) {
+        auto oldest = _index.cbegin();
+        for (auto it = _index.cbegin(); it != _index.cend(); ++it) {
             if (it->used < oldest->used)
                 oldest = it;
         }

@@ -208,8 +208,8 @@ void UiKit::hideReelmondeBlockingLoader(int handle)
         return;
     }
     const auto it
-        = std::find_if(_loaders.begin(), _loaders.end(), [handle](const Loader &l) { return l.handle == handle; });
-    if (it == _loaders.end())
+        = std::find_if(_loaders.cbegin(), _loaders.cend(), [handle](const Loader &l) { return l.handle == handle; });
+    if (it == _loaders.cend())
         return;
     _loaders.erase(it);
     Q_EMIT loaderChanged();

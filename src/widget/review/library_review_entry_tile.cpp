@@ -58,25 +58,53 @@ void LibraryReviewEntryTileState::replaceEntry(const LibraryReviewEntry &entry)
     Q_EMIT entryChanged();
 }
 
-#define REVIEW_TILE_FLAG_SETTER(setter, member)                                                                        \
-    void LibraryReviewEntryTileState::setter(bool on)                                                                  \
-    {                                                                                                                  \
-        if (member == on)                                                                                              \
-            return;                                                                                                    \
-        member = on;                                                                                                   \
-        Q_EMIT configChanged();                                                                                        \
-    }
+void LibraryReviewEntryTileState::setConfigFlag(bool &member, bool on)
+{
+    if (member == on)
+        return;
+    member = on;
+    Q_EMIT configChanged();
+}
 
-REVIEW_TILE_FLAG_SETTER(setIsReply, _isReply)
-REVIEW_TILE_FLAG_SETTER(setShowReplyActions, _showReplyActions)
-REVIEW_TILE_FLAG_SETTER(setOwnProfileTab, _ownProfileTab)
-REVIEW_TILE_FLAG_SETTER(setHasEditAction, _hasEditAction)
-REVIEW_TILE_FLAG_SETTER(setHasDeleteAction, _hasDeleteAction)
-REVIEW_TILE_FLAG_SETTER(setHasReplyAction, _hasReplyAction)
-REVIEW_TILE_FLAG_SETTER(setHasRepliesTapAction, _hasRepliesTapAction)
-REVIEW_TILE_FLAG_SETTER(setShowInlineReply, _showInlineReply)
+void LibraryReviewEntryTileState::setIsReply(bool on)
+{
+    setConfigFlag(_isReply, on);
+}
 
-#undef REVIEW_TILE_FLAG_SETTER
+void LibraryReviewEntryTileState::setShowReplyActions(bool on)
+{
+    setConfigFlag(_showReplyActions, on);
+}
+
+void LibraryReviewEntryTileState::setOwnProfileTab(bool on)
+{
+    setConfigFlag(_ownProfileTab, on);
+}
+
+void LibraryReviewEntryTileState::setHasEditAction(bool on)
+{
+    setConfigFlag(_hasEditAction, on);
+}
+
+void LibraryReviewEntryTileState::setHasDeleteAction(bool on)
+{
+    setConfigFlag(_hasDeleteAction, on);
+}
+
+void LibraryReviewEntryTileState::setHasReplyAction(bool on)
+{
+    setConfigFlag(_hasReplyAction, on);
+}
+
+void LibraryReviewEntryTileState::setHasRepliesTapAction(bool on)
+{
+    setConfigFlag(_hasRepliesTapAction, on);
+}
+
+void LibraryReviewEntryTileState::setShowInlineReply(bool on)
+{
+    setConfigFlag(_showInlineReply, on);
+}
 
 void LibraryReviewEntryTileState::setVoteHost(LibraryReviewVoteHost *host)
 {

@@ -129,6 +129,8 @@ private:
     bool canReply() const;
     void setVoting(bool on);
     void replaceEntry(const LibraryReviewEntry &entry);
+    /// Sets one of the configuration flags, telling QML only of a change.
+    void setConfigFlag(bool &member, bool on);
 
     LibraryReviewEntry _configEntry;
     LibraryReviewEntry _entry;
