@@ -46,6 +46,19 @@ private:
             },
             30000);
     }
+    // Clicks a control of the player's overlay, first showing the overlay with a tap when it has hidden itself
+    // (on a busy machine it may hide before the click comes).
+    static bool clickPlayerControl(ClientProcess &client, const QString &control)
+    {
+        return QTest::qWaitFor(
+            [&] {
+                if (client.command(u"click "_s + control).startsWith(u"value"_s))
+                    return true;
+                client.command(u"click playerTapArea"_s);
+                return false;
+            },
+            10000);
+    }
     // The open sheet has closed and its dimming is gone, so the next tap reaches the overlay.
     static bool sheetGone(ClientProcess &client)
     {
@@ -101,7 +114,7 @@ private Q_SLOTS:
         QCOMPARE(saves(), 0);
         QTest::qWait(1200);
 
-        QVERIFY(client.command(u"click playerBack"_s).startsWith(u"value"_s));
+        QVERIFY(clickPlayerControl(client, u"playerBack"_s));
         QVERIFY(QTest::qWaitFor(
             [&] { return client.command(u"read playerBack visible"_s).startsWith(u"hook-error"_s); }, 10000));
         QTRY_COMPARE_WITH_TIMEOUT(saves(), 1, 5000);
