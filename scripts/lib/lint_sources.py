@@ -74,7 +74,8 @@ def main() -> int:
         command = GCC_ONLY_FLAGS.sub("", PCH_FLAG.sub("", command))
         filtered.append({"directory": entry["directory"], "file": entry["file"], "command": command,
                          "output": entry.get("output", "")})
-    lint_db = cache_dir / "db"
+    # The commands of this checkout only; the cache of results may be shared with other clones.
+    lint_db = build_dir / "lint-db"
     lint_db.mkdir(exist_ok=True)
     (lint_db / "compile_commands.json").write_text(json.dumps(filtered))
 
