@@ -101,8 +101,8 @@ bool altTitleLineBefore(const QString &a, const AltTitleLine &parsedA, const QSt
     if (codeA.isEmpty() != codeB.isEmpty())
         return !codeA.isEmpty();
     if (altLineIsSpanishLocaleMarker(a) && altLineIsSpanishLocaleMarker(b)) {
-        const bool spainA = a.toUpper().contains(u"(ES-ES)"_s);
-        const bool spainB = b.toUpper().contains(u"(ES-ES)"_s);
+        const bool spainA = a.contains(u"(ES-ES)"_s, Qt::CaseInsensitive);
+        const bool spainB = b.contains(u"(ES-ES)"_s, Qt::CaseInsensitive);
         if (spainA != spainB)
             return spainA;
     }

@@ -61,7 +61,8 @@ QStringList LibraryEntryTitlesModel::alternativeLines(const QVariantMap &detail)
 {
     const QJsonObject titles = objectIfObject(QJsonObject::fromVariantMap(detail), u"titles").value_or(QJsonObject());
     QStringList lines;
-    for (const QJsonValue &value : arrayIfArray(titles, u"alternatives")) {
+    const QJsonArray alternatives = arrayIfArray(titles, u"alternatives");
+    for (const QJsonValue &value : alternatives) {
         if (const QString line = jsonTextForm(value).trimmed(); !line.isEmpty())
             lines.append(line);
     }

@@ -20,12 +20,19 @@
 #include <QJsonObject>
 #include <QQmlEngine>
 #include <QUrl>
+#include <algorithm>
+#include <array>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-const QStringList popularPeriods {u"today"_s, u"week7"_s, u"month"_s, u"year"_s, u"all"_s};
+constexpr std::array<QStringView, 5> popularPeriods {u"today", u"week7", u"month", u"year", u"all"};
+
+bool isPopularPeriod(const QString &period)
+{
+    return std::ranges::find(popularPeriods, period) != popularPeriods.end();
+}
 
 const ReelmondeUser &currentMember()
 {
@@ -292,7 +299,7 @@ QCoro::Task<> HomeFeed::loadPopularWatches(bool soft)
     _popularItems = items;
     _entries[int(Section::Popular)] = entriesOf(answer);
     const QString period = answer.value(u"period"_s).toString().trimmed();
-    if (popularPeriods.contains(period) && period != _popularPeriod) {
+    if (isPopularPeriod(period) && period != _popularPeriod) {
         _popularPeriod = period;
         Q_EMIT choicesChanged();
     }
@@ -411,7 +418,7 @@ void HomeFeed::reload(int which)
 
 void HomeFeed::choosePopularPeriod(const QString &period)
 {
-    if (busy(Section::Popular) || period == _popularPeriod || !popularPeriods.contains(period))
+    if (busy(Section::Popular) || period == _popularPeriod || !isPopularPeriod(period))
         return;
     _popularPeriod = period;
     Q_EMIT choicesChanged();
