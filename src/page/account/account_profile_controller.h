@@ -117,9 +117,9 @@ public:
     /// Fills every field from the signed-in member, dropping picked pictures and removal marks.
     Q_INVOKABLE void loadFields();
     /// Opens the file-open dialog for a picture (nothing while one is open or in viewing mode).
-    Q_INVOKABLE void pick(Picture picture);
+    Q_INVOKABLE void pick(AccountProfileController::Picture picture);
     /// Marks a stored picture for removal.
-    Q_INVOKABLE void remove(Picture picture);
+    Q_INVOKABLE void remove(AccountProfileController::Picture picture);
     /// Opens the country chooser.
     Q_INVOKABLE void chooseCountry();
     /// The day confirmed in the birth-date picker.

@@ -147,7 +147,8 @@ QString LibraryAportePlayerController::progressKeyFor(int entryId, const QString
     }
     // FNV-1a over the UTF-8 bytes: the same key in every run, unlike the per-process seeded qHash.
     quint64 hash = 14695981039346656037ULL;
-    for (const char byte : mediaUrl.toUtf8()) {
+    const QByteArray bytes = mediaUrl.toUtf8();
+    for (const char byte : bytes) {
         hash ^= quint8(byte);
         hash *= 1099511628211ULL;
     }

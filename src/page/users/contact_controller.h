@@ -49,7 +49,7 @@ public:
     QUrl fallbackLink(Link link) const;
 
     /// Opens `link` as its control does; a tap during an earlier attempt starts another one.
-    Q_INVOKABLE void open(Link link);
+    Q_INVOKABLE void open(ContactController::Link link);
     /// The same, completing when the attempt has ended.
     QCoro::Task<> openLink(Link link);
 
