@@ -10,6 +10,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -112,7 +113,20 @@ private Q_SLOTS:
             return count;
         };
         QCOMPARE(saves(), 0);
-        QTest::qWait(1200);
+        // The film has played for a second or more, as the saved point below must say (a busy machine may
+        // take longer than a second of wall time to get there).
+        QVERIFY2(QTest::qWaitFor(
+                     [&] {
+                         const QString answer = client.command(u"read playerTime text"_s);
+                         // The time shows only with the overlay, which a tap brings back.
+                         if (answer.startsWith(u"hook-error"_s)) {
+                             client.command(u"click playerTapArea"_s);
+                             return false;
+                         }
+                         return answer.section(u' ', 3, 3).contains(QRegularExpression(u"[1-9]"_s));
+                     },
+                     20000),
+                 "the player's time never passed 0 seconds");
 
         QVERIFY(clickPlayerControl(client, u"playerBack"_s));
         QVERIFY(QTest::qWaitFor(
