@@ -126,14 +126,13 @@ QCoro::Task<> HomeUserPanel::pushProfile(QString username)
 
 void HomeUserPanel::openProfileFromHeader()
 {
-    pushProfile(AppState::instance().currentUser().username);
+    navigateToMyProfile();
 }
 
 void HomeUserPanel::navigateToMyProfile()
 {
-    const QString name = AppState::instance().currentUser().username.trimmed();
-    if (!name.isEmpty())
-        pushProfile(name);
+    // The profile opener trims the name and opens nothing for a blank one.
+    pushProfile(AppState::instance().currentUser().username);
 }
 
 void HomeUserPanel::logout()
