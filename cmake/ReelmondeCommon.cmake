@@ -58,8 +58,22 @@ endfunction()
 # activates takes the keyboard focus (and the window shortcuts) away from a test running beside it.
 # Likewise each test that keeps secrets gets a D-Bus session and keyring of its own, so those tests run in
 # parallel instead of queueing for one shared store.
+# Every wait of the tests takes this factor (tests/doubles/test_deadline.h), and so do their CTest time-outs:
+# scripts/test --stress configures 4 to run the suite beside a CPU load.
+set(REELMONDE_TEST_TIME_SCALE 1 CACHE STRING "Whole-number factor on every wait and time-out of the tests")
 set(REELMONDE_WINDOW_TEST_LAUNCHER "${PROJECT_SOURCE_DIR}/scripts/lib/display-session")
 set(REELMONDE_KEYRING_TEST_LAUNCHER "${PROJECT_SOURCE_DIR}/scripts/lib/private-keyring")
+
+# reelmonde_add_test_program(name sources...): a Qt Test executable with the tests' include paths and warnings,
+# whose sources all start with the scaled waits (before any QTRY_* is expanded). reelmonde_add_test registers
+# one with CTest; programs that a script runs register themselves.
+function(reelmonde_add_test_program name)
+  add_executable(${name} ${ARGN})
+  target_link_libraries(${name} PRIVATE Qt6::Test)
+  target_compile_options(${name} PRIVATE ${REELMONDE_OWN_WARNINGS})
+  target_precompile_headers(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests/doubles/test_deadline.h")
+  target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/src" "${PROJECT_SOURCE_DIR}/tests")
+endfunction()
 
 function(reelmonde_add_test)
   cmake_parse_arguments(T "WINDOW;KEYRING" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS;ENVIRONMENT;ARGS" ${ARGN})
@@ -69,10 +83,9 @@ function(reelmonde_add_test)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 120)
   endif()
-  add_executable(${T_NAME} ${T_SOURCES})
-  target_link_libraries(${T_NAME} PRIVATE Qt6::Test ${T_LIBS})
-  target_compile_options(${T_NAME} PRIVATE ${REELMONDE_OWN_WARNINGS})
-  target_include_directories(${T_NAME} PRIVATE "${PROJECT_SOURCE_DIR}/src" "${PROJECT_SOURCE_DIR}/tests")
+  math(EXPR T_TIMEOUT "${T_TIMEOUT} * ${REELMONDE_TEST_TIME_SCALE}")
+  reelmonde_add_test_program(${T_NAME} ${T_SOURCES})
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS})
   set(launchers)
   if(T_WINDOW)
     list(APPEND launchers ${REELMONDE_WINDOW_TEST_LAUNCHER})
@@ -81,7 +94,7 @@ function(reelmonde_add_test)
     list(APPEND launchers ${REELMONDE_KEYRING_TEST_LAUNCHER})
   endif()
   add_test(NAME ${T_NAME} COMMAND ${launchers} $<TARGET_FILE:${T_NAME}> ${T_ARGS})
-  set(env "QT_QUICK_CONTROLS_STYLE=Material" ${T_ENVIRONMENT})
+  set(env "QT_QUICK_CONTROLS_STYLE=Material" "REELMONDE_TEST_TIME_SCALE=${REELMONDE_TEST_TIME_SCALE}" ${T_ENVIRONMENT})
   if(NOT T_WINDOW)
     list(APPEND env "QT_QPA_PLATFORM=offscreen")
   endif()

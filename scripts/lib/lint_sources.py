@@ -58,6 +58,10 @@ def header_deps(build_dir: Path) -> dict[str, list[str]]:
 
 
 def main() -> int:
+    if len(sys.argv) != 3 or not sys.argv[1] or not sys.argv[2]:
+        # An empty folder would resolve to the working folder and fill it with markers.
+        print("usage: lint_sources.py BUILD_DIR CACHE_DIR (neither empty)", file=sys.stderr)
+        return 2
     build_dir = Path(sys.argv[1]).resolve()
     cache_dir = Path(sys.argv[2]).resolve()
     repo = Path(__file__).resolve().parents[2]

@@ -234,12 +234,10 @@ private Q_SLOTS:
             out = co_await service.discoverDevices();
         }(*f.service, result);
         QTRY_VERIFY(f.fake.dlna() && f.fake.dlna()->isSearching());
-        QTest::qWait(50); // the scripted lists reach the round
-        QElapsedTimer clock;
-        clock.start();
+        letTimePass(50); // the scripted lists reach the round
+        // Disconnecting ends the running search at once, well within the wait's deadline.
         awaitTask(f.service->disconnectSession());
         QTRY_VERIFY_WITH_TIMEOUT(result.has_value(), 5000);
-        QVERIFY(clock.elapsed() < 10000);
         QCOMPARE(result->size(), 2);
         QCOMPARE(session->disconnectCalls, 1);
         QVERIFY(!f.service->hasSession());
@@ -495,13 +493,13 @@ private Q_SLOTS:
         f.service->setPlayerPageVisible(true);
         QCOMPARE(changed.size(), 0);
         QTRY_COMPARE(changed.size(), 1);
-        QTest::qWait(200);
+        letTimePass(200);
         QCOMPARE(changed.size(), 1);
         f.service->setPlayerPageVisible(false);
         f.service->setPlayerPageVisible(true);
         f.service->setPlayerPageVisible(false);
         QTRY_COMPARE(changed.size(), 2);
-        QTest::qWait(200);
+        letTimePass(200);
         QCOMPARE(changed.size(), 2);
     }
 

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "doubles/task_wait.h"
+#include "doubles/test_deadline.h"
+
 #include <QCoroTask>
 #include <QString>
 #include <QTest>
@@ -47,7 +50,7 @@ template<typename T> QCoro::Task<TaskOutcome<T>> captureOutcome(QCoro::Task<T> t
 
 template<typename T> TaskOutcome<T> runToEnd(QCoro::Task<T> task)
 {
-    return QCoro::waitFor(captureOutcome(std::move(task)));
+    return awaitTask(captureOutcome(std::move(task)));
 }
 
 // The outcome of a task given a deadline: `finished` is false when the deadline passed first.
@@ -69,6 +72,6 @@ template<typename T> TimedOutcome<T> runWithin(QCoro::Task<T> task, std::chrono:
 {
     auto outcome = std::make_shared<TimedOutcome<T>>();
     auto running = captureInto(std::move(task), outcome);
-    static_cast<void>(QTest::qWaitFor([&outcome] { return outcome->finished; }, int(deadline.count())));
+    static_cast<void>(waitFor([&outcome] { return outcome->finished; }, int(deadline.count())));
     return *outcome;
 }

@@ -1,5 +1,6 @@
 #include "cast_engine/table_host_network.h"
 #include "cast_engine/utils/network_utils.h"
+#include "doubles/task_wait.h"
 
 #include <QtTest>
 
@@ -145,7 +146,7 @@ private Q_SLOTS:
         QFETCH(OptionalText, expected);
         const auto network = std::make_shared<TableHostNetwork>(addresses, routes);
         QCOMPARE(NetworkUtils::chooseLocalIpAddress(*network, target), expected);
-        QCOMPARE(QCoro::waitFor(NetworkUtils::getLocalIpAddress(target, network)), expected);
+        QCOMPARE(awaitTask(NetworkUtils::getLocalIpAddress(target, network)), expected);
     }
 
     void systemNetworkAsksTheRouteWithoutSending()
@@ -156,7 +157,7 @@ private Q_SLOTS:
         for (const auto &entry : addresses)
             QCOMPARE(entry.address.protocol(), QAbstractSocket::IPv4Protocol);
 
-        const auto chosen = QCoro::waitFor(NetworkUtils::getLocalIpAddress(u"192.0.2.1"_s));
+        const auto chosen = awaitTask(NetworkUtils::getLocalIpAddress(u"192.0.2.1"_s));
         if (chosen)
             QVERIFY(*chosen != u"0.0.0.0"_s);
     }

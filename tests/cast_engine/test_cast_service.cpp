@@ -307,13 +307,13 @@ private Q_SLOTS:
         QElapsedTimer clock;
         clock.start();
         StreamRecorder<DeviceList> first(fixture.manager->startDiscovery());
-        QTest::qWait(200);
+        letTimePass(200);
         StreamRecorder<DeviceList> second(fixture.manager->startDiscovery());
         const qint64 secondStart = clock.elapsed();
         QTRY_VERIFY(first.ended());
 
         // Past the first round's end: the second one still runs and still reports.
-        QTest::qWait(int(std::max<qint64>(0, 450 - clock.elapsed())));
+        letTimePass(int(std::max<qint64>(0, 450 - clock.elapsed())));
         if (clock.elapsed() < secondStart + 400) {
             QVERIFY(!second.ended());
             fixture.provider(0).report({device(u"tv"_s, CastProtocol::Dlna)});

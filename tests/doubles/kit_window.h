@@ -4,6 +4,7 @@
 #include "core/app_state.h"
 #include "doubles/kit_shell.h"
 #include "doubles/site_double.h"
+#include "doubles/test_deadline.h"
 #include "shell/app_navigation.h"
 #include "shell/app_router.h"
 #include "widget/kit/widget_setup.h"
@@ -73,10 +74,10 @@ struct KitWindow
         engine->loadData(qml.toUtf8());
         const QList<QObject *> roots = engine->rootObjects();
         window = roots.isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(roots.constFirst());
-        if (!window || !QTest::qWaitForWindowExposed(window))
+        if (!window || !QTest::qWaitForWindowExposed(window, scaledMs(5000)))
             return false;
         window->requestActivate();
-        return QTest::qWaitForWindowActive(window);
+        return QTest::qWaitForWindowActive(window, scaledMs(5000));
     }
 
     /// Visible items named `name` under `from` (the window and its popups when none), in screen order: top

@@ -74,7 +74,7 @@ QString ClientProcess::command(const QString &line)
         }
         return {};
     };
-    (void)QTest::qWaitFor([&answer] { return !answer().isEmpty(); }, 10000);
+    (void)waitFor([&answer] { return !answer().isEmpty(); }, 10000);
     return answer();
 }
 
@@ -83,21 +83,20 @@ bool ClientProcess::waitForControl(const QString &name)
     for (int attempt = 0; attempt < 100; ++attempt) {
         if (command(u"read "_s + name + u" visible"_s).startsWith(u"value "_s))
             return true;
-        QTest::qWait(50);
+        letTimePass(50);
     }
     return false;
 }
 
 bool ClientProcess::signIn(const QString &login, const QString &password)
 {
-    if (!QTest::qWaitFor([this] { return _routes.contains(u"/login"_s); }, 20000)
-        || !waitForControl(u"loginFieldInput"_s))
+    if (!waitFor([this] { return _routes.contains(u"/login"_s); }, 20000) || !waitForControl(u"loginFieldInput"_s))
         return false;
     command(u"type loginFieldInput "_s + login);
     command(u"type passwordFieldInput "_s + password);
     if (command(u"click signInButton"_s) != u"value signInButton clicked enabled"_s)
         return false;
-    return QTest::qWaitFor([this] { return _routes.contains(u"/home"_s); }, 10000);
+    return waitFor([this] { return _routes.contains(u"/home"_s); }, 10000);
 }
 
 QStringList ClientProcess::snacks() const

@@ -25,7 +25,7 @@ class TestE2eEntryFiles : public QObject
     static bool waitForValue(ClientProcess &client, const QString &name, const QString &property, const QString &value)
     {
         const QString expected = u"value "_s + name + u' ' + property + u' ' + value;
-        return QTest::qWaitFor([&] { return client.command(u"read "_s + name + u' ' + property) == expected; }, 20000);
+        return waitFor([&] { return client.command(u"read "_s + name + u' ' + property) == expected; }, 20000);
     }
     QList<QJsonObject> redeemBodies() const
     {
@@ -69,15 +69,15 @@ private Q_SLOTS:
         QVERIFY2(mediaUrl.contains(u"/api/v1/stream"_s), qPrintable(mediaUrl));
         QVERIFY2(!mediaUrl.contains(u"token"_s), qPrintable(mediaUrl));
         QVERIFY(client.command(u"click playerBack"_s).startsWith(u"value"_s));
-        QVERIFY(QTest::qWaitFor(
-            [&] { return client.command(u"read playerBack visible"_s).startsWith(u"hook-error"_s); }, 10000));
+        QVERIFY(
+            waitFor([&] { return client.command(u"read playerBack visible"_s).startsWith(u"hook-error"_s); }, 10000));
 
         // The contribution card: a download charges tickets and the button turns free.
         QVERIFY(client.waitForControl(u"libraryAporteFileRow"_s));
         QVERIFY(client.command(u"click libraryAporteDownload"_s)
                     .startsWith(u"value libraryAporteDownload clicked enabled"_s));
         QTRY_VERIFY_WITH_TIMEOUT(!client.snacks().filter(u"Download started. Tickets deducted: "_s).isEmpty(), 10000);
-        QVERIFY(QTest::qWaitFor(
+        QVERIFY(waitFor(
             [&] {
                 return !client.lines().filter(QRegularExpression(u"^opened \\w+ http://127\\.0\\.0\\.1"_s)).isEmpty();
             },

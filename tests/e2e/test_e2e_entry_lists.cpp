@@ -24,7 +24,7 @@ class TestE2eEntryLists : public QObject
     // Sheets slide in after their first answer: a loaded machine may take a while.
     static bool shows(ClientProcess &client, const QString &name)
     {
-        return QTest::qWaitFor(
+        return waitFor(
             [&] {
                 return client.command(u"read "_s + name + u" visible"_s) == u"value "_s + name + u" visible true"_s;
             },
@@ -34,20 +34,20 @@ class TestE2eEntryLists : public QObject
     static bool sheetStill(ClientProcess &client)
     {
         QString last;
-        return QTest::qWaitFor(
+        return waitFor(
             [&] {
                 const QString now
                     = read(client, u"sheetPanel"_s, u"y"_s) + u' ' + read(client, u"sheetPanel"_s, u"height"_s);
                 const bool still = now == last && !now.trimmed().isEmpty();
                 last = now;
-                QTest::qWait(150);
+                letTimePass(150);
                 return still;
             },
             15000);
     }
     static bool readsSoon(ClientProcess &client, const QString &name, const QString &property, const QString &value)
     {
-        return QTest::qWaitFor([&] { return read(client, name, property) == value; }, 10000);
+        return waitFor([&] { return read(client, name, property) == value; }, 10000);
     }
 
 private Q_SLOTS:

@@ -23,7 +23,7 @@ class TestE2eEntryNeighbours : public QObject
     }
     static bool readsSoon(ClientProcess &client, const QString &name, const QString &property, const QString &value)
     {
-        return QTest::qWaitFor([&] { return read(client, name, property) == value; }, 10000);
+        return waitFor([&] { return read(client, name, property) == value; }, 10000);
     }
     QString lastLibraryQuery() const
     {

@@ -76,7 +76,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(client.routes().contains(u"/library/abc"_s), 10000);
         QVERIFY(client.waitForControl(u"libraryEntryNoData"_s));
         QCOMPARE(read(client, u"libraryEntryNoData"_s, u"title"_s), u"No data"_s);
-        QTest::qWait(500);
+        letTimePass(500);
         QCOMPARE(detailRequests(), before);
         QVERIFY(_e2e->site().requestsTo(SiteDouble::apiPath(u"/library/0")).isEmpty());
         QVERIFY(client.command(u"read libraryEntryShare visible"_s).startsWith(u"hook-error"_s));

@@ -21,12 +21,12 @@ class TestE2eEntryRating : public QObject
     // makes no second one.
     bool pressUntilAsked(ClientProcess &client, const QString &control, const QString &path)
     {
-        return QTest::qWaitFor(
+        return waitFor(
             [&] {
                 if (!_e2e->site().requestsTo(path).isEmpty())
                     return true;
                 client.command(u"click "_s + control);
-                return QTest::qWaitFor([&] { return !_e2e->site().requestsTo(path).isEmpty(); }, 400);
+                return waitFor([&] { return !_e2e->site().requestsTo(path).isEmpty(); }, 400);
             },
             10000);
     }
@@ -74,7 +74,7 @@ private Q_SLOTS:
                                   10000);
         QCOMPARE(read(client, u"rowTitle"_s, u"text"_s), u"Cinéfilo"_s);
         // Closed by its close button, pressed until the sheet has gone.
-        QVERIFY(QTest::qWaitFor(
+        QVERIFY(waitFor(
             [&] {
                 if (client.command(u"read ratingVotersList visible"_s).startsWith(u"hook-error"_s))
                     return true;

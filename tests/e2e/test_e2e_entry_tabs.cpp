@@ -28,12 +28,12 @@ class TestE2eEntryTabs : public QObject
     static bool tabCardSettled(ClientProcess &client)
     {
         QString last;
-        return QTest::qWaitFor(
+        return waitFor(
             [&] {
                 const QString now = read(client, u"libraryEntryTabPanes"_s, u"height"_s);
                 const bool still = !now.isEmpty() && now == last;
                 last = now;
-                QTest::qWait(250);
+                letTimePass(250);
                 return still;
             },
             10000);
@@ -75,7 +75,7 @@ private Q_SLOTS:
         for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
             QCOMPARE(client.command(u"click libraryEntryBackdrop_1"_s),
                      u"value libraryEntryBackdrop_1 clicked enabled"_s);
-            opened = QTest::qWaitFor(
+            opened = waitFor(
                 [&] { return client.command(u"read libraryEntryGalleryCounter text"_s).startsWith(u"value"); }, 3000);
         }
         QVERIFY(opened);

@@ -37,7 +37,7 @@ class TestE2eGeneralSettings : public QObject
     static bool chooseDateFormat(ClientProcess &client, const QString &pattern)
     {
         const QString choice = u"choice_"_s + pattern;
-        return QTest::qWaitFor(
+        return waitFor(
             [&] {
                 if (readPage(client, u"dateFormat"_s) == pattern)
                     return true;

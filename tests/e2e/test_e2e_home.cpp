@@ -74,7 +74,7 @@ private Q_SLOTS:
 
         QVERIFY(client.command(u"click homeUserButton"_s).startsWith(u"value"_s));
         QVERIFY(client.waitForControl(u"homePanelLogout"_s));
-        QTest::qWait(400);
+        letTimePass(400);
         QVERIFY(client.command(u"click homePanelLogout"_s).startsWith(u"value"_s));
         QVERIFY(client.waitForControl(u"saveButton"_s));
         QVERIFY(client.command(u"click saveButton"_s).startsWith(u"value"_s));

@@ -22,7 +22,7 @@ private:
     static bool waitForValue(ClientProcess &client, const QString &name, const QString &property, const QString &value)
     {
         const QString expected = u"value "_s + name + u' ' + property + u' ' + value;
-        return QTest::qWaitFor([&] { return client.command(u"read "_s + name + u' ' + property) == expected; }, 15000);
+        return waitFor([&] { return client.command(u"read "_s + name + u' ' + property) == expected; }, 15000);
     }
 
 private Q_SLOTS:

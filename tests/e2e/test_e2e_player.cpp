@@ -28,7 +28,7 @@ private:
     static bool waitForValue(ClientProcess &client, const QString &name, const QString &property, const QString &value)
     {
         const QString expected = u"value "_s + name + u' ' + property + u' ' + value;
-        return QTest::qWaitFor([&] { return client.command(u"read "_s + name + u' ' + property) == expected; }, 20000);
+        return waitFor([&] { return client.command(u"read "_s + name + u' ' + property) == expected; }, 20000);
     }
     // Opens the sheet titled `title` with a control of the player's overlay, showing the overlay first with a
     // tap on the picture when it has hidden itself (a tap that meets the overlay as it fades hides it: then
@@ -36,14 +36,14 @@ private:
     static bool openOverlaySheet(ClientProcess &client, const QString &control, const QString &title)
     {
         const QString shown = u"value sheetTitle text "_s + title;
-        return QTest::qWaitFor(
+        return waitFor(
             [&] {
                 if (client.command(u"read sheetTitle text"_s) == shown)
                     return true;
                 const QString answer = client.command(u"click "_s + control);
                 if (answer.startsWith(u"hook-error"_s))
                     client.command(u"click playerTapArea"_s);
-                return QTest::qWaitFor([&] { return client.command(u"read sheetTitle text"_s) == shown; }, 1500);
+                return waitFor([&] { return client.command(u"read sheetTitle text"_s) == shown; }, 1500);
             },
             30000);
     }
@@ -51,7 +51,7 @@ private:
     // (on a busy machine it may hide before the click comes).
     static bool clickPlayerControl(ClientProcess &client, const QString &control)
     {
-        return QTest::qWaitFor(
+        return waitFor(
             [&] {
                 if (client.command(u"click "_s + control).startsWith(u"value"_s))
                     return true;
@@ -63,8 +63,7 @@ private:
     // The open sheet has closed and its dimming is gone, so the next tap reaches the overlay.
     static bool sheetGone(ClientProcess &client)
     {
-        return QTest::qWaitFor([&] { return client.command(u"read sheetPanel visible"_s).startsWith(u"hook-error"_s); },
-                               10000);
+        return waitFor([&] { return client.command(u"read sheetPanel visible"_s).startsWith(u"hook-error"_s); }, 10000);
     }
     static QString pushPlayer(ClientProcess &client, const QJsonObject &properties)
     {
@@ -115,7 +114,7 @@ private Q_SLOTS:
         QCOMPARE(saves(), 0);
         // The film has played for a second or more, as the saved point below must say (a busy machine may
         // take longer than a second of wall time to get there).
-        QVERIFY2(QTest::qWaitFor(
+        QVERIFY2(waitFor(
                      [&] {
                          const QString answer = client.command(u"read playerTime text"_s);
                          // The time shows only with the overlay, which a tap brings back.
@@ -129,15 +128,15 @@ private Q_SLOTS:
                  "the player's time never passed 0 seconds");
 
         QVERIFY(clickPlayerControl(client, u"playerBack"_s));
-        QVERIFY(QTest::qWaitFor(
-            [&] { return client.command(u"read playerBack visible"_s).startsWith(u"hook-error"_s); }, 10000));
+        QVERIFY(
+            waitFor([&] { return client.command(u"read playerBack visible"_s).startsWith(u"hook-error"_s); }, 10000));
         QTRY_COMPARE_WITH_TIMEOUT(saves(), 1, 5000);
         const QList<RecordedRequest> requests = _e2e->site().requestsTo(SiteDouble::apiPath(u"/mediaplayer/progress"));
         const QJsonObject saved = QJsonDocument::fromJson(requests.last().body).object();
         QCOMPARE(saved.value(u"post_id").toInt(), int(film.entryId));
         QVERIFY(saved.value(u"pos_ms").toInteger() >= 1000);
         QVERIFY(!saved.value(u"media_url").toString().contains(u"token"));
-        QTest::qWait(300);
+        letTimePass(300);
         QCOMPARE(saves(), 1);
     }
 
@@ -156,7 +155,7 @@ private Q_SLOTS:
 
         // The information sheet shows the media server's facts of the file, under the film's title.
         QVERIFY(openOverlaySheet(client, u"playerInfo"_s, film.title));
-        QVERIFY(QTest::qWaitFor(
+        QVERIFY(waitFor(
             [&] { return client.command(u"read mediaInfoRows count"_s) == u"value mediaInfoRows count 12"_s; }, 20000));
         QVERIFY(_e2e->world().mediaServers.home.requestsTo(MediaServerDouble::Address::Lan, u"/media/metadata").size()
                 >= 1);
@@ -216,13 +215,13 @@ private Q_SLOTS:
         QVERIFY(waitForValue(client, u"libraryAportePlayerPage"_s, u"playing"_s, u"true"_s));
 
         // Forward 30 s stops at the end: the episode completes and the offer names the next one and its price.
-        QVERIFY(QTest::qWaitFor(
+        QVERIFY(waitFor(
             [&] {
                 if (client.command(u"read playerWatchNext visible"_s) == u"value playerWatchNext visible true"_s)
                     return true;
                 if (client.command(u"click playerForward30"_s).startsWith(u"hook-error"_s))
                     client.command(u"click playerTapArea"_s);
-                return QTest::qWaitFor(
+                return waitFor(
                     [&] {
                         return client.command(u"read playerWatchNext visible"_s)
                             == u"value playerWatchNext visible true"_s;

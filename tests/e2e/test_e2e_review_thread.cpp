@@ -34,7 +34,7 @@ class TestE2eReviewThread : public QObject
         while (!deadline.hasExpired()) {
             if (!client.command(u"click "_s + name).endsWith(u" clicked enabled"_s))
                 return false;
-            if (QTest::qWaitFor(done, 1500))
+            if (waitFor(done, 1500))
                 return true;
         }
         return false;

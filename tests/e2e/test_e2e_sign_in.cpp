@@ -87,7 +87,7 @@ private Q_SLOTS:
         QCOMPARE(client.command(u"read signUpButton enabled"_s), u"value signUpButton enabled false"_s);
         // Enter in the password field while the lock lasts sends nothing.
         client.command(u"key passwordFieldInput Return"_s);
-        QTest::qWait(200);
+        letTimePass(200);
         QCOMPARE(_e2e->site().requestsTo(SiteDouble::apiPath(u"/auth/login")).size(), 1);
         QVERIFY(storedToken().isEmpty());
         QCOMPARE(client.routes().constLast(), u"/login"_s);
@@ -154,7 +154,7 @@ private Q_SLOTS:
                  R"({"login":"kinofan","code":"482913","new_password":"brand-new"})");
 
         // The new password signs in from the sign-in page the reset opened.
-        QTest::qWait(400);
+        letTimePass(400);
         signIn(client, u"kinofan"_s, u"brand-new"_s);
         QTRY_VERIFY_WITH_TIMEOUT(client.routes().contains(u"/home"_s), 10000);
     }

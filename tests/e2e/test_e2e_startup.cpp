@@ -1,4 +1,5 @@
 #include "client_process.h"
+#include "doubles/task_wait.h"
 #include "e2e_sample_site.h"
 
 #include "api/reelmonde_api.h"
@@ -21,7 +22,7 @@ class TestE2eStartup : public QObject
 private:
     std::unique_ptr<E2eSampleSite> _e2e;
 
-    QString storedToken() { return QCoro::waitFor(ReelmondeSecureStorage().getToken()).value_or(QString()); }
+    QString storedToken() { return awaitTask(ReelmondeSecureStorage().getToken()).value_or(QString()); }
 
 private Q_SLOTS:
     void init()
@@ -93,9 +94,9 @@ private Q_SLOTS:
     void validStoredTokenReachesHome()
     {
         const QString member = _e2e->world().sample.members.constFirst().username;
-        const QVariantMap login = QCoro::waitFor(ReelmondeApi::login(member, SampleSite::samplePassword.toString()));
+        const QVariantMap login = awaitTask(ReelmondeApi::login(member, SampleSite::samplePassword.toString()));
         QCOMPARE(login.value(u"success"_s), QVariant(true));
-        QCoro::waitFor(ReelmondeSecureStorage().setToken(login.value(u"token"_s).toString()));
+        awaitTask(ReelmondeSecureStorage().setToken(login.value(u"token"_s).toString()));
 
         ClientProcess client;
         client.start(_e2e->origin());
@@ -109,7 +110,7 @@ private Q_SLOTS:
 
     void revokedStoredTokenReachesLoginAndIsDeleted()
     {
-        QCoro::waitFor(ReelmondeSecureStorage().setToken(u"revoked-token"_s));
+        awaitTask(ReelmondeSecureStorage().setToken(u"revoked-token"_s));
         ClientProcess client;
         client.start(_e2e->origin());
         QTRY_VERIFY_WITH_TIMEOUT(client.routes().contains(u"/login"_s), 20000);

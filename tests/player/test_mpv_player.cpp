@@ -72,7 +72,7 @@ private Q_SLOTS:
         MpvPlayer player(MpvPlayer::Output::Headless);
         QSignalSpy loaded(&player, &MpvPlayer::fileLoaded);
         player.open(films.url(u"/stream"), true);
-        QVERIFY(loaded.wait(10000));
+        QVERIFY(waitForSignal(loaded, 10000));
         QTRY_VERIFY_WITH_TIMEOUT(player.duration() > 19.5 && player.duration() < 20.5, 10000);
         QVERIFY(player.paused());
         QVERIFY(!player.playing());
@@ -89,7 +89,7 @@ private Q_SLOTS:
 
         QSignalSpy seeked(&player, &MpvPlayer::seekFinished);
         player.seek(12.5);
-        QVERIFY(seeked.wait(5000));
+        QVERIFY(waitForSignal(seeked, 5000));
         QCOMPARE(seeked.first().first(), QVariant(true));
         QTRY_VERIFY_WITH_TIMEOUT(player.position() >= 12.4, 10000);
         QTRY_COMPARE_WITH_TIMEOUT(player.subtitleText(), MediaFixtures::sampleFilmSubtitleLines().at(1), 10000);
@@ -115,7 +115,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(player.duration() > 19.5, 10000);
         QSignalSpy seeked(&player, &MpvPlayer::seekFinished);
         player.seek(19.0);
-        QVERIFY(seeked.wait(5000));
+        QVERIFY(waitForSignal(seeked, 5000));
         player.play();
         QTRY_VERIFY_WITH_TIMEOUT(player.completed(), 10000);
         QTRY_VERIFY(!player.playing());
@@ -176,7 +176,7 @@ private Q_SLOTS:
         MpvPlayer player(MpvPlayer::Output::Headless);
         QSignalSpy failed(&player, &MpvPlayer::openFailed);
         player.open(url, false);
-        QVERIFY(failed.wait(10000));
+        QVERIFY(waitForSignal(failed, 10000));
         QVERIFY(!player.playing());
     }
 

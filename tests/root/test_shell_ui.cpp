@@ -1,4 +1,5 @@
 #include "doubles/fail_on_warnings.h"
+#include "doubles/task_wait.h"
 #include "shell_fixture.h"
 
 #include <QQuickItem>
@@ -114,7 +115,7 @@ private Q_SLOTS:
         shell.boot.fetchStatus = [] { return hangingStatus(); };
         shell.setSignedIn(true);
         QVERIFY(shell.load());
-        QCoro::waitFor(shell.router->goTo(u"/missing/page?x=1"_s));
+        awaitTask(shell.router->goTo(u"/missing/page?x=1"_s));
         auto *path = shell.find("notFoundPath");
         QVERIFY(path);
         QCOMPARE(path->property("text").toString(), u"/missing/page"_s);

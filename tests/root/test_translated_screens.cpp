@@ -3,6 +3,7 @@
 // text the language translates, no cut-off text and nothing outside the window. Every view is saved as
 // a picture for review.
 #include "catalogue/message_lookup.h"
+#include "doubles/task_wait.h"
 #include "page/users/users_page_fixture.h"
 #include "widget/kit/paragraph_direction.h"
 
@@ -74,7 +75,7 @@ private:
     static void open(UsersPageFixture &page, const QString &pageName)
     {
         if (pageName == u"register") {
-            QCoro::waitFor(page.shell.router->goTo(u"/register"_s));
+            awaitTask(page.shell.router->goTo(u"/register"_s));
         } else if (pageName == u"faq") {
             page.shell.navigation->openFaqPage();
             QVERIFY(page.settled());
@@ -176,7 +177,7 @@ private Q_SLOTS:
         UserPreferencesShellPreferences(page.shell.dataDir.path()).setLanguage(u"tr"_s);
         QVERIFY(page.start(1200, 800, false));
         page.shell.setSignedIn(true);
-        QCoro::waitFor(page.shell.router->goTo(u"/nowhere"_s));
+        awaitTask(page.shell.router->goTo(u"/nowhere"_s));
         page.shell.setSignedIn(false);
         auto *button = page.shell.find<QQuickItem>("notFoundMainButton");
         QVERIFY(button);
@@ -221,7 +222,7 @@ private Q_SLOTS:
         open(page, pageName);
         if (QTest::currentTestFailed())
             return;
-        QTest::qWait(300);
+        letTimePass(300);
 
         QList<QQuickItem *> texts;
         collectTexts(page.topPage(), texts);

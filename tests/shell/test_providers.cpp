@@ -1,3 +1,4 @@
+#include "doubles/task_wait.h"
 #include "shell/language_provider.h"
 #include "shell/theme_provider.h"
 #include "shell/user_preferences_shell_preferences.h"
@@ -80,13 +81,13 @@ private Q_SLOTS:
         QSignalSpy changed(&provider, &LanguageProvider::changed);
         _catalogueLoads.clear();
 
-        QCoro::waitFor(provider.switchLanguage(u"en"_s));
-        QCoro::waitFor(provider.switchLanguage(u"fi"_s));
+        awaitTask(provider.switchLanguage(u"en"_s));
+        awaitTask(provider.switchLanguage(u"fi"_s));
         QCOMPARE(changed.count(), 0);
         QVERIFY(_catalogueLoads.isEmpty());
         QVERIFY(_siteUpdates.isEmpty());
 
-        QCoro::waitFor(provider.switchLanguage(u"fr"_s));
+        awaitTask(provider.switchLanguage(u"fr"_s));
         QCOMPARE(provider.currentLanguage(), u"fr"_s);
         QCOMPARE(changed.count(), 1);
         QCOMPARE(_catalogueLoads, QStringList {u"fr"_s});
@@ -98,7 +99,7 @@ private Q_SLOTS:
     {
         _unloadable = {u"ja"_s};
         LanguageProvider provider(_preferences.get(), hooks(), u"en_US"_s);
-        QCoro::waitFor(provider.switchLanguage(u"ja"_s));
+        awaitTask(provider.switchLanguage(u"ja"_s));
         QCOMPARE(provider.currentLanguage(), u"en"_s);
         QCOMPARE(_catalogueLoads.mid(1), (QStringList {u"ja"_s, u"en"_s}));
         QCOMPARE(_preferences->language(), u"ja"_s);

@@ -1,3 +1,4 @@
+#include "doubles/task_wait.h"
 #include "fake_session_gate.h"
 #include "shell/app_navigation.h"
 #include "shell/app_router.h"
@@ -88,7 +89,7 @@ private Q_SLOTS:
         _gate->signedIn = signedIn;
         _gate->storedSignInValid = storedValid;
 
-        QCoro::waitFor(_router->goTo(location));
+        awaitTask(_router->goTo(location));
 
         QFETCH(QString, expectedLocation);
         QFETCH(QString, expectedPage);
@@ -101,7 +102,7 @@ private Q_SLOTS:
     void notFoundShowsPathWithoutQuery()
     {
         _gate->signedIn = true;
-        QCoro::waitFor(_router->goTo(u"/no/such%20page?tab=2"_s));
+        awaitTask(_router->goTo(u"/no/such%20page?tab=2"_s));
         const RoutePage page = _router->pages().constLast();
         QCOMPARE(pageFile(page), u"NotFoundPage.qml"_s);
         QCOMPARE(page.properties.value(u"path"_s).toString(), u"/no/such page"_s);
@@ -152,7 +153,7 @@ private Q_SLOTS:
         QFETCH(QString, location);
         QFETCH(QVariant, extra);
         _gate->signedIn = true;
-        QCoro::waitFor(_router->goTo(location, extra));
+        awaitTask(_router->goTo(location, extra));
         const QVariantMap properties = pageProperties(_router->pages().constLast());
         QFETCH(QString, key);
         QFETCH(QVariant, expected);
@@ -174,7 +175,7 @@ private Q_SLOTS:
             [](const QString &path) {
                 return RoutePage {QUrl(u"error.qml"_s), {{u"path"_s, path}}};
             });
-        QCoro::waitFor(router.goTo(u"/hop/0"_s));
+        awaitTask(router.goTo(u"/hop/0"_s));
         QCOMPARE(router.pages().constLast().source, QUrl(u"error.qml"_s));
         QCOMPARE(calls, AppRouter::redirectLimit + 1);
     }
@@ -182,7 +183,7 @@ private Q_SLOTS:
     void pushReturnsThePageResult()
     {
         _gate->signedIn = true;
-        QCoro::waitFor(_router->goTo(u"/home"_s));
+        awaitTask(_router->goTo(u"/home"_s));
         AppNavigation navigation(_router.get());
         std::optional<QVariant> result;
         QCoro::connect(navigation.pushLibraryEntry(3), this, [&result](const QVariant &value) { result = value; });
@@ -197,11 +198,11 @@ private Q_SLOTS:
     void replacingTheStackCompletesPendingPushes()
     {
         _gate->signedIn = true;
-        QCoro::waitFor(_router->goTo(u"/home"_s));
+        awaitTask(_router->goTo(u"/home"_s));
         std::optional<QVariant> result;
         QCoro::connect(_router->push(u"/conversations"_s), this, [&result](const QVariant &value) { result = value; });
         QTRY_COMPARE(_router->location(), u"/conversations"_s);
-        QCoro::waitFor(_router->goTo(u"/library"_s));
+        awaitTask(_router->goTo(u"/library"_s));
         QVERIFY(result);
         QVERIFY(!result->isValid());
         QCOMPARE(_router->locations(), QStringList {u"/library"_s});
@@ -210,7 +211,7 @@ private Q_SLOTS:
     void pushPageBySourceKeepsTheLocation()
     {
         _gate->signedIn = true;
-        QCoro::waitFor(_router->goTo(u"/home"_s));
+        awaitTask(_router->goTo(u"/home"_s));
         QList<QVariantMap> pushed;
         connect(_router.get(), &AppRouter::pagePushed, this,
                 [&pushed](const QVariantMap &page) { pushed.append(page); });
@@ -236,7 +237,7 @@ private Q_SLOTS:
     void replacingTheTopPageKeepsThePagesBelow()
     {
         _gate->signedIn = true;
-        QCoro::waitFor(_router->goTo(u"/home"_s));
+        awaitTask(_router->goTo(u"/home"_s));
         QCoro::connect(_router->push(u"/library/3"_s), this, [](const QVariant &) {});
         QTRY_COMPARE(_router->location(), u"/library/3"_s);
         QList<QVariantMap> replaced;
@@ -283,11 +284,11 @@ private Q_SLOTS:
     void pushedSourcePageEndsWithTheStack()
     {
         _gate->signedIn = true;
-        QCoro::waitFor(_router->goTo(u"/home"_s));
+        awaitTask(_router->goTo(u"/home"_s));
         std::optional<QVariant> result;
         QCoro::connect(_router->pushPage(pageSource(u"Pages/Users/FaqPage.qml"_s)), this,
                        [&result](const QVariant &value) { result = value; });
-        QCoro::waitFor(_router->goTo(u"/library"_s));
+        awaitTask(_router->goTo(u"/library"_s));
         QVERIFY(result);
         QVERIFY(!result->isValid());
         QCOMPARE(_router->locations(), QStringList {u"/library"_s});
@@ -305,7 +306,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, method);
         QFETCH(QString, file);
-        QCoro::waitFor(_router->goTo(u"/login"_s));
+        awaitTask(_router->goTo(u"/login"_s));
         AppNavigation navigation(_router.get());
         QVERIFY(QMetaObject::invokeMethod(&navigation, method.toLatin1().constData()));
         QCOMPARE(_router->locations(), (QStringList {u"/login"_s, u"/login"_s}));
@@ -318,11 +319,11 @@ private Q_SLOTS:
     void ignoredNavigations()
     {
         _gate->signedIn = true;
-        QCoro::waitFor(_router->goTo(u"/home"_s));
+        awaitTask(_router->goTo(u"/home"_s));
         AppNavigation navigation(_router.get());
-        QCOMPARE(QCoro::waitFor(navigation.pushLibraryEntry(0)), QVariant());
-        QCOMPARE(QCoro::waitFor(navigation.pushPublicProfile(u"   "_s)), QVariant());
-        QCOMPARE(QCoro::waitFor(navigation.pushPublicProfileById(-2)), QVariant());
+        QCOMPARE(awaitTask(navigation.pushLibraryEntry(0)), QVariant());
+        QCOMPARE(awaitTask(navigation.pushPublicProfile(u"   "_s)), QVariant());
+        QCOMPARE(awaitTask(navigation.pushPublicProfileById(-2)), QVariant());
         QCOMPARE(_router->locations(), QStringList {u"/home"_s});
     }
 
@@ -337,7 +338,7 @@ private Q_SLOTS:
     void popOrGoHomeOnTheFirstPage()
     {
         _gate->signedIn = true;
-        QCoro::waitFor(_router->goTo(u"/library"_s));
+        awaitTask(_router->goTo(u"/library"_s));
         AppNavigation navigation(_router.get());
         navigation.popOrGoHome();
         QTRY_COMPARE(_router->locations(), QStringList {u"/home"_s});
@@ -347,13 +348,13 @@ private Q_SLOTS:
     void backOnHomeAsksTheHomePage()
     {
         _gate->signedIn = true;
-        QCoro::waitFor(_router->goTo(u"/home"_s));
+        awaitTask(_router->goTo(u"/home"_s));
         AppNavigation navigation(_router.get());
         QSignalSpy asked(&navigation, &AppNavigation::homeBackRequested);
         QSignalSpy replaced(_router.get(), &AppRouter::stackReplaced);
         navigation.popOrGoHome();
         QCOMPARE(asked.size(), 1);
-        QTest::qWait(20);
+        letTimePass(20);
         QCOMPARE(replaced.size(), 0);
         QCOMPARE(_router->locations(), QStringList {u"/home"_s});
 
@@ -387,7 +388,7 @@ private Q_SLOTS:
         QFETCH(QString, typeName);
         QFETCH(QVariantMap, arguments);
         _gate->signedIn = true;
-        QCoro::waitFor(_router->goTo(u"/home"_s));
+        awaitTask(_router->goTo(u"/home"_s));
         AppNavigation navigation(_router.get());
         navigation.openCommunityPage(page);
         QTRY_COMPARE(_router->pages().size(), 2);

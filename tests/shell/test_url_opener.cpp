@@ -89,8 +89,8 @@ private Q_SLOTS:
         QCOMPARE(UrlOpener::isOpenable(QUrl(url)), openable);
 
         CountingDesktop desktop;
-        QCOMPARE(QCoro::waitFor(desktop.opener.canOpen(QUrl(url))), openable);
-        QCOMPARE(QCoro::waitFor(desktop.opener.open(QUrl(url), Mode::ExternalApplication)), openable);
+        QCOMPARE(awaitTask(desktop.opener.canOpen(QUrl(url))), openable);
+        QCOMPARE(awaitTask(desktop.opener.open(QUrl(url), Mode::ExternalApplication)), openable);
         QCOMPARE(desktop.queriedSchemes.size(), openable ? 1 : 0);
         QCOMPARE(desktop.launched.size(), openable ? 1 : 0);
         if (openable)
@@ -99,15 +99,15 @@ private Q_SLOTS:
         RecordingUrlOpener recording;
         recording.openableSchemes = {u"http"_s, u"https"_s,      u"mailto"_s, u"whatsapp"_s, u"tg"_s,
                                      u"file"_s, u"javascript"_s, u"smb"_s,    u"steam"_s};
-        QCOMPARE(QCoro::waitFor(recording.canOpen(QUrl(url))), openable);
-        QCOMPARE(QCoro::waitFor(recording.open(QUrl(url), Mode::Default)), openable);
+        QCOMPARE(awaitTask(recording.canOpen(QUrl(url))), openable);
+        QCOMPARE(awaitTask(recording.open(QUrl(url), Mode::Default)), openable);
     }
 
     void launcherAnswerIsPassedOn()
     {
         CountingDesktop desktop;
         desktop.opener.launch = [](const QUrl &, Mode) { return false; };
-        QVERIFY(!QCoro::waitFor(desktop.opener.open(QUrl(u"https://reelmonde.com"_s), Mode::Default)));
+        QVERIFY(!awaitTask(desktop.opener.open(QUrl(u"https://reelmonde.com"_s), Mode::Default)));
     }
 
     void desktopHandlerQuery_data()
@@ -137,7 +137,7 @@ private Q_SLOTS:
         if (xdgMimeInstalled)
             installFakeXdgMime(dir, {u"whatsapp"_s, u"https"_s});
         qputenv("PATH", dir.path().toUtf8());
-        QCOMPARE(QCoro::waitFor(DesktopUrlOpener::queryDesktopHandler(scheme)), expected);
+        QCOMPARE(awaitTask(DesktopUrlOpener::queryDesktopHandler(scheme)), expected);
     }
 
     void recordingAnswersFromItsLists()
@@ -145,11 +145,11 @@ private Q_SLOTS:
         RecordingUrlOpener opener;
         opener.openableSchemes = {u"https"_s};
         opener.openableUrls = {QUrl(u"tg://resolve?domain=reelmonde"_s)};
-        QVERIFY(QCoro::waitFor(opener.canOpen(QUrl(u"https://t.me/reelmonde"_s))));
-        QVERIFY(QCoro::waitFor(opener.canOpen(QUrl(u"tg://resolve?domain=reelmonde"_s))));
-        QVERIFY(!QCoro::waitFor(opener.canOpen(QUrl(u"tg://resolve?domain=other"_s))));
+        QVERIFY(awaitTask(opener.canOpen(QUrl(u"https://t.me/reelmonde"_s))));
+        QVERIFY(awaitTask(opener.canOpen(QUrl(u"tg://resolve?domain=reelmonde"_s))));
+        QVERIFY(!awaitTask(opener.canOpen(QUrl(u"tg://resolve?domain=other"_s))));
         opener.openSucceeds = false;
-        QVERIFY(!QCoro::waitFor(opener.open(QUrl(u"https://t.me/reelmonde"_s), Mode::ExternalApplication)));
+        QVERIFY(!awaitTask(opener.open(QUrl(u"https://t.me/reelmonde"_s), Mode::ExternalApplication)));
         const QList<RecordingUrlOpener::Call> expected {
             {Kind::CanOpen, QUrl(u"https://t.me/reelmonde"_s)},
             {Kind::CanOpen, QUrl(u"tg://resolve?domain=reelmonde"_s)},
@@ -176,7 +176,7 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(std::runtime_error,
                                  awaitTask(onCanOpen ? opener.canOpen(url) : opener.open(url, Mode::Default)));
         QCOMPARE(opener.calls.size(), 1);
-        QVERIFY(QCoro::waitFor(onCanOpen ? opener.open(url, Mode::Default) : opener.canOpen(url)));
+        QVERIFY(awaitTask(onCanOpen ? opener.open(url, Mode::Default) : opener.canOpen(url)));
     }
 
     void recordingAnswersLateWhenTold()

@@ -61,7 +61,7 @@ private:
 
     static QImage grab(QQuickWindow *window, const QString &name)
     {
-        QTest::qWait(400);
+        letTimePass(400);
         QImage image = window->grabWindow();
         image.save(testOutputDir(QStringLiteral("gallery")) + u'/' + name + u".png"_s);
         return image;
@@ -126,7 +126,7 @@ private Q_SLOTS:
         QFETCH(QString, language);
         Shot shot = open(dark, language);
         QVERIFY(shot.window);
-        QVERIFY(QTest::qWaitForWindowExposed(shot.window));
+        QVERIFY(QTest::qWaitForWindowExposed(shot.window, scaledMs(5000)));
         const QImage image = grab(shot.window, QString::fromLatin1(QTest::currentDataTag()));
         QCOMPARE(image.size() / image.devicePixelRatio(), shot.window->size());
         QVERIFY2(distinctColours(image) > 40, "the page looks empty");
@@ -163,7 +163,7 @@ private Q_SLOTS:
         const QString theme = dark ? u"dark"_s : u"light"_s;
         Shot shot = open(dark, u"en"_s);
         QVERIFY(shot.window);
-        QVERIFY(QTest::qWaitForWindowExposed(shot.window));
+        QVERIFY(QTest::qWaitForWindowExposed(shot.window, scaledMs(5000)));
         UiKit *kit = UiKit::of(shot.engine.get());
 
         DialogRequest *confirm = kit->showConfirmDialogGlobal(u"Delete this review? This cannot be undone."_s,
@@ -228,7 +228,7 @@ Column {
         const QString tag = QString::fromLatin1(QTest::currentDataTag());
         Shot shot = open(dark, language);
         QVERIFY(shot.window);
-        QVERIFY(QTest::qWaitForWindowExposed(shot.window));
+        QVERIFY(QTest::qWaitForWindowExposed(shot.window, scaledMs(5000)));
         UiKit *kit = UiKit::of(shot.engine.get());
 
         const QString link = u"https://reelmonde.example/user/ana_belen"_s;

@@ -90,7 +90,7 @@ private Q_SLOTS:
         auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
         QVERIFY(window);
         window->setWidth(width);
-        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QVERIFY(QTest::qWaitForWindowExposed(window, scaledMs(5000)));
 
         // Open the outer spoiler of one tile; its nested spoiler stays closed.
         auto *openTile = window->findChild<QQuickItem *>(u"openSpoilerTile"_s);
@@ -100,7 +100,7 @@ private Q_SLOTS:
         headers.constFirst()->parentItem()->setProperty("expanded", true);
         QTRY_COMPARE(itemsNamed(openTile, u"spoilerHeader"_s).size(), 2);
 
-        QTest::qWait(300);
+        letTimePass(300);
         const QImage image = window->grabWindow();
         QVERIFY(image.save(testOutputDir(QStringLiteral("review-gallery")) + u'/'
                            + QString::fromLatin1(QTest::currentDataTag()) + u".png"_s));

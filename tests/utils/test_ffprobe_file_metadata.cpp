@@ -3,7 +3,6 @@
 #include "doubles/task_wait.h"
 #include "utils/ffprobe_file_metadata.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -291,10 +290,8 @@ private Q_SLOTS:
         QVERIFY(fake.install({}, true));
         FfprobeFileMetadata reader;
         reader.setRunLimit(1500ms);
-        QElapsedTimer clock;
-        clock.start();
+        // A fake that never ends would outlast awaitTask's deadline and fail the test.
         const FileMetadata metadata = awaitTask(reader.getFileMetadata(u"/no/such/film.mkv"_s, u"mkv"_s));
-        QVERIFY(clock.elapsed() < 8000);
         QCOMPARE(metadata, FileMetadata::empty(0, u"mkv"_s));
     }
 

@@ -3,6 +3,7 @@
 #include "core/api_error_messages.h"
 #include "core/app_state.h"
 #include "doubles/site_double.h"
+#include "doubles/task_wait.h"
 #include "model/library/library_entry.h"
 #include "model/review/library_review_group.h"
 
@@ -24,7 +25,7 @@ namespace {
 
 template<typename T> T await(QCoro::Task<T> task)
 {
-    return QCoro::waitFor(std::move(task));
+    return awaitTask(std::move(task));
 }
 
 const QString token = u"tok-3f9c"_s;

@@ -76,7 +76,7 @@ QByteArray TestCommunitySampleSite::get(const QUrl &url)
     QNetworkAccessManager network;
     std::unique_ptr<QNetworkReply> reply(network.get(QNetworkRequest(url)));
     // An unfinished reply gives no bytes, which fails the caller's comparison.
-    if (!QTest::qWaitFor([&reply] { return reply->isFinished(); }, 5000))
+    if (!waitFor([&reply] { return reply->isFinished(); }, 5000))
         return {};
     return reply->readAll();
 }

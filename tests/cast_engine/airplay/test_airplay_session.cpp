@@ -312,7 +312,7 @@ private Q_SLOTS:
         QCOMPARE(receiver->requestsFor("/stop").size(), 1);
         QVERIFY(runToEnd(session->disconnect()).value);
         const qsizetype polls = receiver->requestsFor("/playback-info").size();
-        QTest::qWait(300);
+        letTimePass(300);
         QCOMPARE(receiver->requestsFor("/playback-info").size(), polls);
         QCOMPARE(receiver->requestsFor("/stop").size(), 1);
     }

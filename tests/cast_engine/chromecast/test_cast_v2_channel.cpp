@@ -50,7 +50,7 @@ std::pair<QAbstractSocket::SocketError, QString> bareClientFailure(quint16 port)
     bool failed = false;
     QObject::connect(&socket, &QAbstractSocket::errorOccurred, &socket, [&failed] { failed = true; });
     socket.connectToHostEncrypted(u"127.0.0.1"_s, port);
-    if (!QTest::qWaitFor([&failed] { return failed; }, 5000))
+    if (!waitFor([&failed] { return failed; }, 5000))
         return {QAbstractSocket::UnknownSocketError, u"no failure within 5 s"_s};
     return {socket.error(), socket.errorString()};
 }

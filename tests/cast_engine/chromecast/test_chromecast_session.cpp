@@ -281,7 +281,7 @@ private Q_SLOTS:
             // The receiver saw its connection closed, and this process holds no socket for it.
             QTRY_COMPARE(_receiver->openConnectionCount(), 0);
             const int pings = _receiver->receivedOfType(u"PING"_s).size();
-            QTest::qWait(int((shortTimings().chromecastHeartbeat * 3).count()));
+            letTimePass(int((shortTimings().chromecastHeartbeat * 3).count()));
             QCOMPARE(_receiver->receivedOfType(u"PING"_s).size(), pings);
         }
         QTRY_COMPARE(openDescriptors(), descriptors);

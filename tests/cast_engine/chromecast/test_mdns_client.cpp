@@ -291,7 +291,7 @@ private Q_SLOTS:
         DiscoveryManager manager({provider}, timings, [] { return noAddress(); });
         auto first = std::make_unique<StreamRecorder<QList<CastDevice>>>(manager.startDiscovery());
         QTRY_COMPARE_WITH_TIMEOUT(responder->questions().size(), 1, 5000);
-        QTest::qWait(1500);
+        letTimePass(1500);
         manager.stopDiscovery();
         QTRY_VERIFY(first->ended());
 

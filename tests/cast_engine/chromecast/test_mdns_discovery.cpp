@@ -408,7 +408,7 @@ private Q_SLOTS:
         QElapsedTimer clock;
         clock.start();
         auto first = std::make_unique<StreamRecorder<QList<CastDevice>>>(provider.startDiscovery(1s));
-        QTest::qWait(500);
+        letTimePass(500);
         provider.stopDiscovery();
         QTRY_VERIFY(first->ended());
 
@@ -416,7 +416,7 @@ private Q_SLOTS:
         sinceRestart.start();
         StreamRecorder<QList<CastDevice>> second(provider.startDiscovery(1s));
         // Past the moment the first search's time ran out, before the second's does.
-        QTest::qWait(int(std::max<qint64>(0, 1250 - clock.elapsed())));
+        letTimePass(int(std::max<qint64>(0, 1250 - clock.elapsed())));
         if (sinceRestart.elapsed() < 900) {
             QVERIFY(!second.ended());
             QVERIFY(lookups.back()->hasListener());

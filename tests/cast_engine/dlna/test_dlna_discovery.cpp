@@ -158,7 +158,7 @@ private Q_SLOTS:
         QTRY_COMPARE(responder->received().size(), 2);
         QTRY_COMPARE(media->requestsFor("/hanging.xml").size(), DlnaDiscoveryProvider::maxConcurrentFetches);
         // Both searches have been answered in full; still no more fetches than the bound.
-        QTest::qWait(300);
+        letTimePass(300);
         QCOMPARE(media->requestsFor("/hanging.xml").size(), DlnaDiscoveryProvider::maxConcurrentFetches);
     }
 
@@ -176,12 +176,12 @@ private Q_SLOTS:
         media->serveBytes("/error.xml", "<html>gone</html>", "text/html", 404);
         media->redirect("/moved.xml", local(media->port(), "/error.xml"));
 
-        QElapsedTimer clock;
-        clock.start();
-        const auto hung = runToEnd(DlnaDiscoveryProvider::fetchDescription(media->url(u"/hanging.xml"_s), 1500ms,
-                                                                           DlnaDiscoveryProvider::maxDescriptionBytes));
+        // The fetch gives up on its own time-out, long before the test's deadline.
+        const auto hung = runWithin(DlnaDiscoveryProvider::fetchDescription(media->url(u"/hanging.xml"_s), 1500ms,
+                                                                            DlnaDiscoveryProvider::maxDescriptionBytes),
+                                    10s);
+        QVERIFY(hung.finished);
         QVERIFY(hung.error);
-        QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
         const auto big = runToEnd(DlnaDiscoveryProvider::fetchDescription(media->url(u"/oversized.xml"_s), 10s,
                                                                           DlnaDiscoveryProvider::maxDescriptionBytes));
         QVERIFY(big.error);
@@ -205,14 +205,14 @@ private Q_SLOTS:
         clock.start();
         auto first = std::make_unique<StreamRecorder<QList<CastDevice>>>(provider.startDiscovery(1s));
         QTRY_VERIFY_WITH_TIMEOUT(!first->events.isEmpty(), 5000);
-        QTest::qWait(int(std::max<qint64>(0, 1000 - clock.elapsed())));
+        letTimePass(int(std::max<qint64>(0, 1000 - clock.elapsed())));
         provider.stopDiscovery();
         QTRY_VERIFY(first->ended());
 
         clock.restart();
         StreamRecorder<QList<CastDevice>> second(provider.startDiscovery(1s));
         // Past the moment the first search's time would have run out.
-        QTest::qWait(1500);
+        letTimePass(1500);
         if (clock.elapsed() < 1900)
             QVERIFY(!second.ended());
         QVERIFY(!second.events.isEmpty());

@@ -146,7 +146,7 @@ private:
     {
         DlnaDiscoveryProvider provider;
         StreamRecorder<QList<CastDevice>> found(provider.startDiscovery(15s));
-        if (!QTest::qWaitFor([&] { return device(found).has_value(); }, 15000))
+        if (!waitFor([&] { return device(found).has_value(); }, 15000))
             return std::nullopt;
         provider.stopDiscovery();
         return device(found);

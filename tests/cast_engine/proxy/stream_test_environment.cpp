@@ -59,7 +59,7 @@ QString StreamTestEnvironment::checkStalledReaderIsBounded(const QUrl &url)
         return u"cannot connect"_s;
     client.write(RawHttpClient::request(url.toString()));
     for (int i = 0; i < 500 && client.bytesAvailable() == 0; ++i)
-        QTest::qWait(10);
+        letTimePass(10);
     const QList<HttpConnection *> connections = proxy->findChildren<HttpConnection *>();
     if (client.bytesAvailable() == 0 || connections.size() != 1)
         return u"no answer began"_s;
@@ -67,14 +67,14 @@ QString StreamTestEnvironment::checkStalledReaderIsBounded(const QUrl &url)
     // Buffers along the way fill first; a loaded machine takes a while for that.
     qint64 settled = media.bodyBytesSent();
     for (int i = 0; i < 25; ++i) {
-        QTest::qWait(200);
+        letTimePass(200);
         const qint64 now = media.bodyBytesSent();
         if (now - settled < 1024 * 1024)
             break;
         settled = now;
     }
     const qint64 sentBefore = media.bodyBytesSent();
-    QTest::qWait(500);
+    letTimePass(500);
     const ProxySettings &settings = proxy->settings();
     const qint64 queued = connections.constFirst()->socket()->bytesToWrite();
     QString problem;
@@ -90,7 +90,7 @@ QString StreamTestEnvironment::checkStalledReaderIsBounded(const QUrl &url)
         client.setReadBufferSize(0);
         qint64 received = 0;
         for (int i = 0; i < 1000 && received < 8 * 1024 * 1024; ++i) {
-            QTest::qWait(5);
+            letTimePass(5);
             received += client.readAll().size();
         }
         if (received < 8 * 1024 * 1024)
@@ -98,6 +98,6 @@ QString StreamTestEnvironment::checkStalledReaderIsBounded(const QUrl &url)
     }
     client.abort();
     for (int i = 0; i < 500 && !proxy->findChildren<HttpConnection *>().isEmpty(); ++i)
-        QTest::qWait(10);
+        letTimePass(10);
     return problem;
 }

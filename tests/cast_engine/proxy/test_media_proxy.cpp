@@ -4,6 +4,7 @@
 #include "cast_engine/core/proxy/media_proxy.h"
 #include "cast_engine/core/proxy/proxy_route_handler.h"
 #include "cast_engine/core/proxy/proxy_start_error.h"
+#include "doubles/task_wait.h"
 #if defined(Q_OS_LINUX)
 #include "cast_engine/core/proxy/sendfile_body_sender.h"
 #endif
@@ -725,7 +726,7 @@ void TestMediaProxy::keepsBodyQueueBounded()
     if (!zeroCopy)
         QTRY_VERIFY(connection->socket()->bytesToWrite() > 0);
     const auto cpuBefore = processCpuTime();
-    QTest::qWait(200);
+    letTimePass(200);
     const auto cpuWhileStalled = processCpuTime() - cpuBefore;
     QVERIFY2(cpuWhileStalled < std::chrono::milliseconds(100), QByteArray::number(qint64(cpuWhileStalled.count())));
     const qint64 limit = zeroCopy && QByteArrayView(bodyPath(true)) == "sendfile"
@@ -785,7 +786,7 @@ void TestMediaProxy::transformsMedia()
     media.url = url;
     media.isLocalFile = isLocalFile;
     media.type = type;
-    const TransformedMedia result = QCoro::waitFor(DefaultMediaTransformer(wrap).transform(media, *_proxy));
+    const TransformedMedia result = awaitTask(DefaultMediaTransformer(wrap).transform(media, *_proxy));
     QVERIFY2(result.url.startsWith(_proxy->baseUrl() + route), qPrintable(result.url));
     QTEST(result.mediaType, "announced");
     const QString key = result.url.section(u'/', -1);

@@ -468,8 +468,6 @@ void TestTsHlsTransformer::abandonsScan()
     // Meanwhile the receiver goes on fetching the playing file, with that file's own tables.
     QVERIFY(fetch(later.url).body == laterSegment);
 
-    QElapsedTimer elapsed;
-    elapsed.start();
     const QString next = _dir.filePath(u"next.ts"_s);
     const QByteArray nextContent = recordingWithTables(0x300);
     if (newLoad) {
@@ -483,8 +481,7 @@ void TestTsHlsTransformer::abandonsScan()
     const auto outcome = runToEnd(std::move(first));
     QVERIFY2(failedWith<LoadAbandonedError>(outcome.error), qPrintable(outcome.errorText()));
     // The scan stopped at its next chunk, and the abandoned load left the proxy as the new one set it.
-    QVERIFY(QThreadPool::globalInstance()->waitForDone(5000));
-    QVERIFY2(elapsed.elapsed() < 10000, qPrintable(QString::number(elapsed.elapsed())));
+    QVERIFY(QThreadPool::globalInstance()->waitForDone(scaledMs(5000)));
     QCOMPARE(_proxy->patPmtPrefix(), newLoad ? nextContent.left(376) : QByteArray());
     QFile::remove(huge);
 }

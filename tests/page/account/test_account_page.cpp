@@ -128,7 +128,7 @@ class TestAccountPage : public QObject
                 }
                 return false;
             };
-            return QTest::qWaitFor([&] { return picture->property("ready").toBool() && avatarShown(); }, 5000);
+            return waitFor([&] { return picture->property("ready").toBool() && avatarShown(); }, 5000);
         }
 
         // The control named `name`, scrolled into the window.
@@ -155,8 +155,7 @@ class TestAccountPage : public QObject
         QObject *dialog(const QString &name) const
         {
             QObject *popup = window.shell.window()->findChild<QObject *>(name);
-            return popup && QTest::qWaitFor([popup] { return popup->property("opened").toBool(); }, 3000) ? popup
-                                                                                                          : nullptr;
+            return popup && waitFor([popup] { return popup->property("opened").toBool(); }, 3000) ? popup : nullptr;
         }
 
         // The visible item named `name` anywhere in the window, the overlay's popups included.

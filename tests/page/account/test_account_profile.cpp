@@ -439,7 +439,7 @@ private Q_SLOTS:
         QVERIFY(f.kit.loaderVisible());
         f.page.reset();
         QTRY_VERIFY(!f.kit.loaderVisible());
-        QTest::qWait(400);
+        letTimePass(400);
         QVERIFY(f.snacks().isEmpty());
     }
 
@@ -465,7 +465,7 @@ private Q_SLOTS:
         AccountProfileController *page = f.open(false);
         QVERIFY(!page->changePassword(typed.at(0), typed.at(1), typed.at(2)));
         QCOMPARE(f.steps, QStringList {errorSnack(snack)});
-        QTest::qWait(20);
+        letTimePass(20);
         QVERIFY(f.site.requests().isEmpty());
     }
 
@@ -503,7 +503,7 @@ private Q_SLOTS:
         page->setRequestTimeout(5s);
         QVERIFY(page->changePassword(SampleSite::samplePassword.toString(), u"secret1"_s, u"secret1"_s));
         QTRY_COMPARE(f.snacks().size(), 2);
-        QTest::qWait(500);
+        letTimePass(500);
         QCOMPARE(f.snacks(), (QStringList {errorSnack(s().errorApiNetwork()), successSnack(s().passwordChanged())}));
     }
 
@@ -593,7 +593,7 @@ private Q_SLOTS:
             f.answers.push_back(answer);
         page->requestBack();
         QTRY_VERIFY(!page->asking());
-        QTest::qWait(20);
+        letTimePass(20);
         QCOMPARE(f.steps.contains(u"closed"_s), closed);
         QCOMPARE(page->editing(), stillEditing);
         QCOMPARE(f.steps.contains(u"ask "_s + s().dialogWarningTitle()), editing);

@@ -2,6 +2,7 @@
 
 #include "core/app_state.h"
 #include "doubles/site_double.h"
+#include "doubles/test_deadline.h"
 #include "generated/s.h"
 #include "page/chat/private_chat_controller.h"
 #include "widget/kit/ui_kit.h"
@@ -150,7 +151,7 @@ struct ChatFixture
 
     bool loaded() const
     {
-        return QTest::qWaitFor([this] { return !chat->loading(); }, 5000);
+        return waitFor([this] { return !chat->loading(); }, 5000);
     }
 
     // The requests as "METHOD path?query", in order.

@@ -68,7 +68,7 @@ private Q_SLOTS:
                      ChatFixture::thread(ChatFixture::history(2, 1, pageSize)));
         PrivateChatController *chat = f.open(userId);
         QVERIFY(f.loaded());
-        QTest::qWait(50);
+        letTimePass(50);
         QCOMPARE(f.sent(), requests);
         QCOMPARE(chat->blocked(), blocked);
         QCOMPARE(chat->moreOlder(), moreOlder);
@@ -79,7 +79,7 @@ private Q_SLOTS:
         // No tick asks anything while blocked or without a member.
         chat->pollOnce();
         chat->submit();
-        QTest::qWait(50);
+        letTimePass(50);
         if (requests.size() < 2)
             QCOMPARE(f.sent(), requests);
         QVERIFY(f.snacks.isEmpty());
@@ -121,7 +121,7 @@ private Q_SLOTS:
         // An older page does not move the cursor.
         QCOMPARE(chat->cursor(), cursor);
         chat->loadOlder();
-        QTest::qWait(50);
+        letTimePass(50);
         const QList<RecordedRequest> pages = f.requests(u"/messages");
         QCOMPARE(pages.size(), 3);
         QCOMPARE(pages.at(1).queryValue(u"before_id"_s), u"51"_s);
@@ -212,12 +212,12 @@ private Q_SLOTS:
         f.open(other, 40ms);
         QVERIFY(f.loaded());
         QTRY_COMPARE(f.requests(u"/messages").size(), 2);
-        QTest::qWait(300);
+        letTimePass(300);
         // No tick starts a poll while the slow one runs.
         QCOMPARE(f.requests(u"/messages").size(), 2);
         QTRY_VERIFY(f.requests(u"/messages").size() >= 3);
         QTRY_COMPARE(f.textOf(7), u"better words"_s);
-        QTest::qWait(150);
+        letTimePass(150);
         QCOMPARE(f.textOf(7), u"better words"_s);
     }
 
@@ -235,7 +235,7 @@ private Q_SLOTS:
         f.site.routeOnce("GET", SiteDouble::apiPath(u"/messages"), ChatFixture::thread({original}));
         chat->pollOnce();
         QTRY_COMPARE(f.requests(u"/messages").size(), 2);
-        QTest::qWait(50);
+        letTimePass(50);
         QCOMPARE(f.textOf(7), u"better words"_s);
     }
 
@@ -256,12 +256,12 @@ private Q_SLOTS:
         QTRY_COMPARE(f.requests(u"/messages").size(), 2);
         // While the first runs, a tick waits; after its time-out the next one goes.
         chat->pollOnce();
-        QTest::qWait(50);
+        letTimePass(50);
         QCOMPARE(f.requests(u"/messages").size(), 2);
-        QTest::qWait(200);
+        letTimePass(200);
         chat->pollOnce();
         QTRY_COMPARE(f.ids(), (QList<int> {5, 3}));
-        QTest::qWait(400);
+        letTimePass(400);
         QCOMPARE(f.ids(), (QList<int> {5, 3}));
     }
 
@@ -275,7 +275,7 @@ private Q_SLOTS:
         f.site.route("GET", SiteDouble::apiPath(u"/messages"),
                      ChatFixture::thread({{9, other, ChatFixture::me, u"again"_s, u"2026-03-05 10:00:00"_s}}));
         chat->pollOnce();
-        QTest::qWait(200);
+        letTimePass(200);
         chat->pollOnce();
         QTRY_COMPARE(f.ids(), QList<int> {9});
         QVERIFY(f.snacks.isEmpty());
@@ -327,7 +327,7 @@ private Q_SLOTS:
         QVERIFY(f.loaded());
         chat->pollOnce();
         QTRY_COMPARE(f.requests(u"/messages").size(), 2);
-        QTest::qWait(80);
+        letTimePass(80);
         QCOMPARE(f.requests(u"/messages/read-status").size(), asked * 2);
     }
 
@@ -398,7 +398,7 @@ private Q_SLOTS:
         QVERIFY(f.loaded());
         chat->setDraft(u"  \n "_s);
         chat->submit();
-        QTest::qWait(50);
+        letTimePass(50);
         QCOMPARE(chat->draft(), u"  \n "_s);
         QVERIFY(f.requests(u"/messages/send").isEmpty());
     }
@@ -562,7 +562,7 @@ private Q_SLOTS:
         QCOMPARE(f.dialogs.constFirst()->title(), s().messagesDelete());
         QCOMPARE(f.dialogs.constFirst()->message(), s().messagesDeleteConfirm());
         QVERIFY(f.dialogs.constFirst()->destructive());
-        QTest::qWait(100);
+        letTimePass(100);
         const QList<RecordedRequest> deletes = f.requests(u"/messages/delete");
         QCOMPARE(deletes.size(), confirmed.toBool() ? 1 : 0);
         if (!deletes.isEmpty())
@@ -609,7 +609,7 @@ private Q_SLOTS:
         chat->setDraft(u"hola"_s);
         QCOMPARE(chat->handleKey(key, repeat), consumed);
         QCOMPARE(chat->emojiPanelShown(), panelAfter);
-        QTest::qWait(80);
+        letTimePass(80);
         QCOMPARE(f.requests(u"/messages/send").size(), sends);
     }
 
@@ -678,7 +678,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!f.site.requests().isEmpty());
         f.chat.reset();
         QVERIFY(!chat);
-        QTest::qWait(400);
+        letTimePass(400);
         QVERIFY(f.snacks.isEmpty());
     }
 };

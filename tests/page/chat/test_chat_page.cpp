@@ -1,4 +1,5 @@
 #include "chat_fixture.h"
+#include "doubles/task_wait.h"
 #include "doubles/test_output.h"
 
 #include "doubles/fail_on_warnings.h"
@@ -50,10 +51,10 @@ struct ChatPageFixture
         shell.window()->resize(width, 760);
         if (language != u"en")
             shell.language->changeLanguage(language);
-        QCoro::waitFor(shell.router->goTo(u"/chat/2"_s, QVariantMap {{u"username"_s, u"moviegoer"_s}}));
+        awaitTask(shell.router->goTo(u"/chat/2"_s, QVariantMap {{u"username"_s, u"moviegoer"_s}}));
         auto *stack = shell.find<QQuickItem>("routerStack");
-        return stack && QTest::qWaitFor([stack] { return !stack->property("busy").toBool(); }, 5000)
-            && QTest::qWaitFor([this] { return controller() && !controller()->loading(); }, 5000);
+        return stack && waitFor([stack] { return !stack->property("busy").toBool(); }, 5000)
+            && waitFor([this] { return controller() && !controller()->loading(); }, 5000);
     }
 
     PrivateChatController *controller() const { return shell.find<PrivateChatController>("privateChatController"); }
@@ -89,7 +90,7 @@ struct ChatPageFixture
     void saveScreenshot(const QString &name) const
     {
         QTest::mouseMove(shell.window(), QPoint(shell.window()->width() - 2, 70));
-        QTest::qWait(100);
+        letTimePass(100);
         QVERIFY(
             shell.window()->grabWindow().save(testOutputDir(QStringLiteral("screenshots")) + u'/' + name + u".png"_s));
     }
@@ -236,7 +237,7 @@ private Q_SLOTS:
         QTRY_COMPARE(f.items(u"messageBubble"_s).size(), 7);
         // Their messages and deleted ones offer no menu.
         f.click(f.bubble(u"Hola 👋"_s), Qt::RightButton);
-        QTest::qWait(100);
+        letTimePass(100);
         QVERIFY(!f.item(u"menuEdit"_s));
         f.click(f.bubble(u"Sí, la vi anoche. La fotografía es increíble."_s), Qt::RightButton);
         QTRY_VERIFY(f.item(u"menuEdit"_s));

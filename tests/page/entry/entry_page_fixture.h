@@ -2,6 +2,7 @@
 
 #include "core/app_state.h"
 #include "doubles/site_double.h"
+#include "doubles/test_deadline.h"
 #include "generated/s.h"
 #include "model/library/library_entry.h"
 #include "page/entry/library_entry_navigator_controller.h"
@@ -170,7 +171,7 @@ struct EntryPageFixture
 
     bool settled() const
     {
-        return QTest::qWaitFor(
+        return waitFor(
             [this] {
                 EntryDataCache *cache = controller->cache();
                 const int id = controller->currentEntryId();

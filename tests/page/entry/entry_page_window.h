@@ -1,6 +1,7 @@
 #pragma once
 
 #include "doubles/kit_window.h"
+#include "doubles/test_deadline.h"
 #include "page/entry/library_entry_navigator_controller.h"
 #include "widget/kit/sheet_request.h"
 #include "widget/kit/ui_kit.h"
@@ -67,7 +68,7 @@ ApplicationWindow {
     /// Waits up to 8 s until the page's controller exists and `ready` holds for it and its cache.
     bool waitUntil(const std::function<bool(LibraryEntryNavigatorController &, EntryDataCache &)> &ready) const
     {
-        return QTest::qWaitFor(
+        return waitFor(
             [this, &ready] {
                 LibraryEntryNavigatorController *c = controller();
                 return c && ready(*c, *c->cache());
@@ -81,7 +82,7 @@ ApplicationWindow {
     /// Waits until a sheet has faded in (150 ms) and its panel is placed, with a height.
     bool sheetShown() const
     {
-        return QTest::qWaitFor(
+        return waitFor(
             [this] {
                 QQuickItem *panel = _w.item(QStringLiteral("sheetPanel"));
                 return panel && panel->height() > 80 && panel->opacity() >= 1;
@@ -97,7 +98,7 @@ ApplicationWindow {
                 sheet->dismiss();
         }
         _sheets.clear();
-        return QTest::qWaitFor([this] { return _w.item(QStringLiteral("sheetPanel")) == nullptr; }, 5000);
+        return waitFor([this] { return _w.item(QStringLiteral("sheetPanel")) == nullptr; }, 5000);
     }
 
 private:

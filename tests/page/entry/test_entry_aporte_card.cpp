@@ -2,6 +2,7 @@
 #include "core/app_state.h"
 #include "doubles/fail_on_warnings.h"
 #include "doubles/kit_window.h"
+#include "doubles/lookup_value.h"
 #include "doubles/recording_url_opener.h"
 #include "doubles/sample_site_world.h"
 #include "doubles/site_double.h"
@@ -75,7 +76,7 @@ class TestEntryAporteCard : public QObject
         if (!content || !content->isAncestorOf(target))
             return true;
         QPointF last(-1, -1);
-        return QTest::qWaitFor(
+        return waitFor(
             [&] {
                 const qreal top = target->mapToItem(content, QPointF(0, 0)).y();
                 const qreal y = flick->property("contentY").toReal();
@@ -110,10 +111,10 @@ class TestEntryAporteCard : public QObject
         QTest::mouseMove(_w.window, QPoint(_w.window->width() / 2, 3));
         QTest::mouseMove(_w.window, QPoint(_w.window->width() - 2, 2));
         // Hover shades and the tickets' animation settle first.
-        QTest::qWait(400);
+        letTimePass(400);
         const QSharedPointer<QQuickItemGrabResult> grab = target->grabToImage();
         QVERIFY(grab);
-        QVERIFY(QTest::qWaitFor([&] { return !grab->image().isNull(); }, 5000));
+        QVERIFY(waitFor([&] { return !grab->image().isNull(); }, 5000));
         QImage image(grab->image().size() + QSize(32, 32), QImage::Format_ARGB32_Premultiplied);
         image.fill(_w.window->color());
         QPainter painter(&image);
@@ -299,7 +300,7 @@ private Q_SLOTS:
                          .value(u"secondLine"_s)
                          .toString(),
                      u"Free"_s);
-        QTRY_COMPARE(item(u"libraryAporteTickets"_s)->property("text").toString(), u"628"_s);
+        QTRY_COMPARE(propertyOf(item(u"libraryAporteTickets"_s), "text").toString(), u"628"_s);
 
         controller()->redeemer()->setUrlOpener(nullptr);
         _world->aporte.downloaded.clear();

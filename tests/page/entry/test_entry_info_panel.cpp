@@ -4,6 +4,7 @@
 #include "doubles/recording_url_opener.h"
 #include "doubles/sample_site_entry_detail.h"
 #include "doubles/site_double.h"
+#include "doubles/task_wait.h"
 #include "doubles/test_output.h"
 #include "entry_page_window.h"
 #include "model/library/library_entry.h"
@@ -208,7 +209,7 @@ class TestEntryInfoPanel : public QObject
     {
         QTest::mouseMove(_w.window, QPoint(_w.window->width() - 2, _w.window->height() - 2));
         // Posters and fades come to rest.
-        QTest::qWait(400);
+        letTimePass(400);
         QVERIFY(_w.window->grabWindow().save(testOutputDir(QStringLiteral("screenshots")) + u"/entry_info_"_s + name
                                              + u".png"_s));
     }
@@ -275,7 +276,7 @@ private Q_SLOTS:
         _w.state->setCurrentUser(member);
         _w.router.reset(createAppRouter(&_gate));
         _w.navigation = std::make_unique<AppNavigation>(_w.router.get());
-        QCoro::waitFor(_w.router->goTo(u"/home"_s));
+        awaitTask(_w.router->goTo(u"/home"_s));
         _opener.calls.clear();
         _opener.openSucceeds = true;
         _clipboard.copied.clear();

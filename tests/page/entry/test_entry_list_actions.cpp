@@ -356,7 +356,7 @@ private Q_SLOTS:
         f.controller.reset();
         QTRY_COMPARE(f.count(u"/lists/likes/toggle"_s), 1);
         // Well past the answer's delay.
-        QTest::qWait(600);
+        letTimePass(600);
         QVERIFY(!kit.snackBar()->shown());
     }
 

@@ -304,7 +304,7 @@ private Q_SLOTS:
             QCOMPARE(snack(), refusal);
             QCOMPARE(_kit->snackBar()->type(), QVariant(-1));
             QVERIFY(!panel->busy());
-            QTest::qWait(100);
+            letTimePass(100);
             QCOMPARE(sent(u"/library/5/watches"_s), 1);
             return;
         }
@@ -409,7 +409,7 @@ private Q_SLOTS:
         QVERIFY(_dialogs.first()->destructive());
         _dialogs.first()->finish(confirm);
         if (!confirm) {
-            QTest::qWait(200);
+            letTimePass(200);
             QCOMPARE(sent(u"/watches/7"_s), 0);
             return;
         }
@@ -468,7 +468,7 @@ private Q_SLOTS:
         panel->reload();
         QTRY_VERIFY(!panel->loading());
         QCOMPARE(panel->rows().size(), 3);
-        QTest::qWait(600);
+        letTimePass(600);
         QCOMPARE(panel->rows().size(), 3);
     }
 
@@ -485,7 +485,7 @@ private Q_SLOTS:
         panel->addWatch();
         panel->close();
         QTRY_COMPARE(sent(u"/library/5/watches"_s), 2);
-        QTest::qWait(600);
+        letTimePass(600);
         QVERIFY(snack().isEmpty());
         QCOMPARE(_changes, 0);
 
@@ -493,7 +493,7 @@ private Q_SLOTS:
         _f->site.routeOnce("GET", SiteDouble::apiPath(u"/library/5/watches"), _log.answer({}).after(200ms));
         deleted->reload();
         deleted.reset();
-        QTest::qWait(400);
+        letTimePass(400);
     }
 
     // The site never answers: the sheet stops waiting and says it could not connect.
@@ -649,7 +649,7 @@ private Q_SLOTS:
         panel->toggle(2);
         panel->close();
         QTRY_COMPARE(sent(u"/lists/custom_2/toggle"_s), 1);
-        QTest::qWait(600);
+        letTimePass(600);
         QVERIFY(snack().isEmpty());
         QCOMPARE(_changes, 0);
     }

@@ -1,6 +1,7 @@
 #include "core/app_state.h"
 #include "doubles/fail_on_warnings.h"
 #include "doubles/kit_window.h"
+#include "doubles/lookup_value.h"
 #include "doubles/site_double.h"
 #include "doubles/test_output.h"
 #include "entry_page_window.h"
@@ -60,7 +61,7 @@ class TestEntryListsView : public QObject
     // Waits for the item, scrolls nothing, and clicks its centre.
     bool click(const QString &name)
     {
-        if (!QTest::qWaitFor([&] { return item(name) != nullptr; }, 5000))
+        if (!waitFor([&] { return item(name) != nullptr; }, 5000))
             return false;
         QQuickItem *target = item(name);
         const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
@@ -72,13 +73,13 @@ class TestEntryListsView : public QObject
     bool panelStill() const
     {
         qreal last = -1;
-        return QTest::qWaitFor(
+        return waitFor(
             [this, &last] {
                 QQuickItem *panel = item(u"sheetPanel"_s);
                 const qreal now = panel ? panel->y() + 10000 * panel->height() : -1;
                 const bool still = now >= 0 && qFuzzyCompare(now, last);
                 last = now;
-                QTest::qWait(100);
+                letTimePass(100);
                 return still;
             },
             5000);
@@ -88,7 +89,7 @@ class TestEntryListsView : public QObject
     {
         QTest::mouseMove(_w.window, QPoint(_w.window->width() - 2, _w.window->height() - 2));
         // The tooltips and hover shades fade out before the picture.
-        QTest::qWait(300);
+        letTimePass(300);
         QVERIFY(_w.window->grabWindow().save(testOutputDir(QStringLiteral("screenshots")) + u"/entry_lists_"_s + name
                                              + u".png"_s));
     }
@@ -334,7 +335,7 @@ private Q_SLOTS:
         QQuickItem *check = items(u"customListCheck"_s).first();
         QTest::mouseClick(_w.window, Qt::LeftButton, {},
                           check->mapToScene(QPointF(check->width() / 2, check->height() / 2)).toPoint());
-        QTRY_VERIFY(items(u"customListCheck"_s).first()->property("checked").toBool());
+        QTRY_VERIFY(propertyOf(items(u"customListCheck"_s).value(0), "checked").toBool());
         QTRY_COMPARE(UiKit::of(_w.engine.get())->snackBar()->message(), u"Added to Noches de cine clásico"_s);
         // The page read the member's lists again.
         QTRY_COMPARE(_w.site.requestsTo(SiteDouble::apiPath(u"/lists")).size(), 3);

@@ -358,7 +358,7 @@ private Q_SLOTS:
         c->refreshCurrentEntryAndReviews();
         QVERIFY(!c->refreshing());
         f.stepFrame();
-        QTest::qWait(50);
+        letTimePass(50);
         QVERIFY(f.site.requests().isEmpty());
     }
 
@@ -370,7 +370,7 @@ private Q_SLOTS:
         QCOMPARE(c->currentEntryId(), 0);
         QCOMPARE(c->title(), QString());
         QVERIFY(f.frames.isEmpty());
-        QTest::qWait(50);
+        letTimePass(50);
         QVERIFY(f.site.requests().isEmpty());
     }
 
@@ -444,7 +444,7 @@ private Q_SLOTS:
         QTRY_COMPARE(f.count(u"/library/11"_s), 1);
         f.controller.reset();
         f.stepFrame();
-        QTest::qWait(500);
+        letTimePass(500);
     }
 
     // Watch dates that failed are not cached as "no watches": the next visit asks again.

@@ -2,6 +2,7 @@
 #include "api/media/reelmonde_server_registry.h"
 #include "doubles/fail_on_warnings.h"
 #include "doubles/kit_window.h"
+#include "doubles/lookup_value.h"
 #include "doubles/recording_url_opener.h"
 #include "doubles/sample_site_world.h"
 #include "doubles/task_wait.h"
@@ -180,7 +181,7 @@ private Q_SLOTS:
 
         QTest::mouseMove(_w.window, QPoint(2, _w.window->height() - 2));
         QTRY_VERIFY(
-            !_w.item(u"ownFileDownload"_s, firstRow())->property("fileAction").toMap().value(u"busy"_s).toBool());
+            !propertyOf(_w.item(u"ownFileDownload"_s, firstRow()), "fileAction").toMap().value(u"busy"_s).toBool());
         QVERIFY(_w.window->grabWindow().save(testOutputDir(u"screenshots"_s) + u"/entry_own_files_on_page.png"_s));
     }
 

@@ -1,6 +1,7 @@
 #include "api/media/reelmonde_server_registry.h"
 #include "doubles/fail_on_warnings.h"
 #include "doubles/kit_window.h"
+#include "doubles/lookup_value.h"
 #include "doubles/test_output.h"
 #include "generated/s.h"
 #include "model/library/library_entry.h"
@@ -116,7 +117,7 @@ ApplicationWindow {
     // The layouts have given `item` the card's full inner width (a row or a folder's header).
     bool laidOut(QQuickItem *item) const
     {
-        return QTest::qWaitFor([this, item] { return item->width() >= section()->width() - 64; }, 5000);
+        return waitFor([this, item] { return item->width() >= section()->width() - 64; }, 5000);
     }
     void click(QQuickItem *target)
     {
@@ -305,7 +306,7 @@ private Q_SLOTS:
         click(_w.items(u"ownFilesFolderHeader"_s).at(1));
         QTRY_COMPARE(_w.items(u"ownFileRow"_s).size(), 4);
         // The opened folder's chevron has turned.
-        QTRY_COMPARE(_w.items(u"ownFilesFolderChevron"_s).at(1)->rotation(), 180.0);
+        QTRY_COMPARE(valueOf(_w.items(u"ownFilesFolderChevron"_s).value(1), &QQuickItem::rotation), 180.0);
         saveScreenshot(u"files"_s + suffix);
 
         // A film the member has too few tickets for: both actions faint, with their prices.

@@ -2,6 +2,7 @@
 #include "core/app_state.h"
 #include "doubles/fail_on_warnings.h"
 #include "doubles/kit_window.h"
+#include "doubles/lookup_value.h"
 #include "doubles/site_double.h"
 #include "doubles/test_output.h"
 #include "entry_page_window.h"
@@ -196,7 +197,7 @@ class TestEntryPage : public QObject
     }
     bool settled() const
     {
-        return QTest::qWaitFor(
+        return waitFor(
             [this] {
                 LibraryEntryNavigatorController *c = controller();
                 EntryDataCache *cache = c->cache();
@@ -209,7 +210,7 @@ class TestEntryPage : public QObject
     void saveScreenshot(const QString &name)
     {
         QTest::mouseMove(_w.window, QPoint(_w.window->width() - 2, _w.window->height() - 2));
-        QTest::qWait(300);
+        letTimePass(300);
         QVERIFY(_w.window->grabWindow().save(testOutputDir(QStringLiteral("screenshots")) + u"/entry_page_"_s + name
                                              + u".png"_s));
     }
@@ -343,11 +344,11 @@ private Q_SLOTS:
         QVERIFY(openList(entries, 0));
         QVERIFY(settled());
         click(u"libraryEntryTabVideos"_s);
-        QTRY_COMPARE(item(u"libraryEntryDetailTabs"_s)->property("currentIndex").toInt(), 2);
+        QTRY_COMPARE(propertyOf(item(u"libraryEntryDetailTabs"_s), "currentIndex").toInt(), 2);
         QTest::keyClick(_w.window, Qt::Key_Right);
         QTRY_COMPARE(controller()->currentEntryId(), 12);
         QVERIFY(settled());
-        QTRY_COMPARE(item(u"libraryEntryDetailTabs"_s)->property("currentIndex").toInt(), 0);
+        QTRY_COMPARE(propertyOf(item(u"libraryEntryDetailTabs"_s), "currentIndex").toInt(), 0);
     }
 
     void theReviewThreadIsMadeAnewByRefresh()
@@ -441,7 +442,7 @@ private Q_SLOTS:
         QVERIFY(open(u"entryId: 0"_s));
         QTRY_VERIFY(item(u"libraryEntryNoData"_s));
         // Time for a request that should not go out.
-        QTest::qWait(200);
+        letTimePass(200);
         QVERIFY(!item(u"libraryEntryDetailTabs"_s));
         QVERIFY(!item(u"libraryEntryShare"_s));
         QVERIFY(!anyItem(u"librev_0_0_in"_s));
@@ -472,7 +473,7 @@ private Q_SLOTS:
         for (const QString &tab :
              {u"libraryEntryTabImages"_s, u"libraryEntryTabVideos"_s, u"libraryEntryTabArtistic"_s})
             click(tab);
-        QTest::qWait(300);
+        letTimePass(300);
         QCOMPARE(controller()->title(), u"#11"_s);
     }
 

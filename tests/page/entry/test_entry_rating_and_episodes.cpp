@@ -3,6 +3,7 @@
 #include "core/app_state.h"
 #include "doubles/fail_on_warnings.h"
 #include "doubles/kit_shell.h"
+#include "doubles/lookup_value.h"
 #include "doubles/sample_site_world.h"
 #include "doubles/site_double.h"
 #include "doubles/task_wait.h"
@@ -83,7 +84,7 @@ ApplicationWindow {
         _engine->loadData(qml.toUtf8());
         _window
             = _engine->rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(_engine->rootObjects().first());
-        if (!_window || !QTest::qWaitForWindowExposed(_window))
+        if (!_window || !QTest::qWaitForWindowExposed(_window, scaledMs(5000)))
             return false;
         // Only the mouse drives these tests, so another test's window may hold the keyboard meanwhile.
         return settled();
@@ -96,7 +97,7 @@ ApplicationWindow {
     }
     bool settled() const
     {
-        return QTest::qWaitFor(
+        return waitFor(
             [this] {
                 LibraryEntryNavigatorController *c = controller();
                 const int id = c->currentEntryId();
@@ -143,7 +144,7 @@ ApplicationWindow {
     }
     bool click(const QString &name)
     {
-        if (!QTest::qWaitFor([&] { return item(name) != nullptr; }, 5000))
+        if (!waitFor([&] { return item(name) != nullptr; }, 5000))
             return false;
         QQuickItem *target = item(name);
         if (!reveal(target))
@@ -151,7 +152,7 @@ ApplicationWindow {
         // Panes open with a height animation and the sheet follows them: click once the target stands still.
         QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
         int stillFor = 0;
-        const bool still = QTest::qWaitFor(
+        const bool still = waitFor(
             [&] {
                 const QPointF now = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
                 stillFor = now == centre ? stillFor + 1 : 0;
@@ -173,7 +174,7 @@ ApplicationWindow {
         auto *content = flick ? flick->property("contentItem").value<QQuickItem *>() : nullptr;
         if (!content || !content->isAncestorOf(target))
             return true;
-        return QTest::qWaitFor(
+        return waitFor(
             [&] {
                 const qreal top = target->mapToItem(content, QPointF(0, 0)).y();
                 const qreal y = flick->property("contentY").toReal();
@@ -199,13 +200,13 @@ ApplicationWindow {
     void saveScreenshot(const QString &name, QQuickItem *crop = nullptr)
     {
         QTest::mouseMove(_window, QPoint(_window->width() - 2, 2));
-        QTest::qWait(300);
+        letTimePass(300);
         QImage image;
         if (crop) {
             // The item alone, drawn off screen: it may be taller than the window.
             const QSharedPointer<QQuickItemGrabResult> grab = crop->grabToImage();
             QVERIFY(grab);
-            QVERIFY(QTest::qWaitFor([&] { return !grab->image().isNull(); }, 5000));
+            QVERIFY(waitFor([&] { return !grab->image().isNull(); }, 5000));
             // On the page's own ground, as the member sees it.
             image = QImage(grab->image().size(), QImage::Format_ARGB32_Premultiplied);
             image.fill(_window->color());
@@ -345,7 +346,7 @@ private Q_SLOTS:
         QVERIFY(click(u"episodeToggle"_s));
         QTRY_COMPARE(text(u"episodesCountLine"_s), u"1 / 7 vistos"_s);
         QTRY_VERIFY(_world->episodes.watched.contains(SampleSiteEpisodes::key(1, 103, 0, 1)));
-        QTRY_VERIFY(item(u"episodeToggle"_s)->isEnabled());
+        QTRY_VERIFY(valueOf(item(u"episodeToggle"_s), &QQuickItem::isEnabled));
     }
 
     void screenshots_data()

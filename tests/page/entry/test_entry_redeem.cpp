@@ -155,8 +155,8 @@ struct RedeemFixture
     bool run(const Request &request, QObject *from)
     {
         redeemer->redeemAndOpen(request, from);
-        return QTest::qWaitFor([this] { return redeemer->busyKeys().isEmpty(); }, 5000)
-            && QTest::qWaitFor([this, request] { return !cache.aporteLoading(request.entryId); }, 5000);
+        return waitFor([this] { return redeemer->busyKeys().isEmpty(); }, 5000)
+            && waitFor([this, request] { return !cache.aporteLoading(request.entryId); }, 5000);
     }
 
 private:
@@ -589,7 +589,7 @@ private Q_SLOTS:
         QQuickItem hidden;
         QVERIFY(f.run(RedeemFixture::episode(u"DD"_s), &hidden));
         QTRY_COMPARE(f.urlOpener.calls.size(), 1);
-        QTest::qWait(50);
+        letTimePass(50);
         QVERIFY(f.snacks.isEmpty());
     }
 };

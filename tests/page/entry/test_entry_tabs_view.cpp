@@ -4,6 +4,7 @@
 #include "doubles/recording_url_opener.h"
 #include "doubles/sample_site_entry_detail.h"
 #include "doubles/site_double.h"
+#include "doubles/task_wait.h"
 #include "doubles/test_output.h"
 #include "entry_page_window.h"
 #include "model/library/library_entry.h"
@@ -166,7 +167,7 @@ class TestEntryTabsView : public QObject
         QQuickItem *flick = item(u"libraryEntrySheetFlickable"_s);
         if (flick && flick->isAncestorOf(target)) {
             const auto centreInFlick = [&] { return target->mapToItem(flick, QPointF(0, target->height() / 2)).y(); };
-            const bool shown = QTest::qWaitFor(
+            const bool shown = waitFor(
                 [&] {
                     const qreal y = centreInFlick();
                     if (y >= 40 && y <= flick->height() - 40)
@@ -186,7 +187,7 @@ class TestEntryTabsView : public QObject
     }
     bool click(const QString &name)
     {
-        if (!QTest::qWaitFor([&] { return item(name) != nullptr; }, 5000))
+        if (!waitFor([&] { return item(name) != nullptr; }, 5000))
             return false;
         return click(item(name));
     }
@@ -196,21 +197,21 @@ class TestEntryTabsView : public QObject
         if (!click(tab))
             return false;
         qreal last = -1;
-        return QTest::qWaitFor(
+        return waitFor(
             [&] {
                 QQuickItem *panes = item(u"libraryEntryTabPanes"_s);
                 QQuickItem *shown = item(pane);
                 const qreal now = panes ? panes->height() : -1;
                 const bool still = shown && now > 0 && qFuzzyCompare(now, last);
                 last = now;
-                QTest::qWait(50);
+                letTimePass(50);
                 return still;
             },
             5000);
     }
     bool gallerySettled() const
     {
-        return QTest::qWaitFor(
+        return waitFor(
             [this] {
                 QQuickItem *panel = item(u"sheetPanel"_s);
                 QQuickItem *gallery = item(u"libraryEntryGallery"_s);
@@ -228,13 +229,13 @@ class TestEntryTabsView : public QObject
     bool pagerStill() const
     {
         qreal last = -1;
-        return QTest::qWaitFor(
+        return waitFor(
             [this, &last] {
                 QQuickItem *pager = item(u"libraryEntryGalleryPager"_s);
                 const qreal now = pager ? pager->property("contentX").toReal() : -1;
                 const bool still = now >= 0 && qFuzzyCompare(now + 1, last + 1);
                 last = now;
-                QTest::qWait(50);
+                letTimePass(50);
                 return still;
             },
             5000);
@@ -251,7 +252,7 @@ class TestEntryTabsView : public QObject
     {
         QTest::mouseMove(_w.window, QPoint(_w.window->width() - 2, _w.window->height() - 2));
         // Pictures decode and hover shades fade before the picture is taken.
-        QTest::qWait(400);
+        letTimePass(400);
         QVERIFY(_w.window->grabWindow().save(testOutputDir(QStringLiteral("screenshots")) + u"/entry_tabs_"_s + name
                                              + u".png"_s));
     }
@@ -306,7 +307,7 @@ private Q_SLOTS:
         _w.state->setAuthToken(u"entry-token"_s);
         _w.router.reset(createAppRouter(&_gate));
         _w.navigation = std::make_unique<AppNavigation>(_w.router.get());
-        QCoro::waitFor(_w.router->goTo(u"/home"_s));
+        awaitTask(_w.router->goTo(u"/home"_s));
         _details.clear();
         _page.sheets().clear();
         _opener.calls.clear();
@@ -404,7 +405,7 @@ private Q_SLOTS:
     {
         QVERIFY(open());
         QVERIFY(click(u"libraryEntryPerson_cast_1"_s));
-        QTest::qWait(200);
+        letTimePass(200);
         QCOMPARE(_w.router->locations(), QStringList {u"/home"_s});
         QVERIFY(click(u"libraryEntryPerson_directing_0"_s));
         QTRY_COMPARE(_w.router->locations().size(), 2);
@@ -532,7 +533,7 @@ private Q_SLOTS:
 
         // On the last picture Right is handled: nothing moves, not even the entry under the sheet.
         pressKey(Qt::Key_Right);
-        QTest::qWait(100);
+        letTimePass(100);
         QCOMPARE(counter(), u"8 / 8"_s);
         QCOMPARE(controller()->currentEntryId(), 5);
 

@@ -1,3 +1,4 @@
+#include "doubles/task_wait.h"
 #include "page/library/library_page_fixture.h"
 
 #include "doubles/fail_on_warnings.h"
@@ -85,7 +86,7 @@ private Q_SLOTS:
         failOnUnexpectedWarnings();
         _router.reset(createAppRouter(&_gate));
         _navigation = std::make_unique<AppNavigation>(_router.get());
-        QCoro::waitFor(_router->goTo(u"/home"_s));
+        awaitTask(_router->goTo(u"/home"_s));
     }
     void cleanup()
     {
@@ -189,7 +190,7 @@ private Q_SLOTS:
         LibraryPageFixture f;
         _navigation->openLibraryBrowse(query, defaultOrderby);
         if (sent.isEmpty()) {
-            QTest::qWait(20);
+            letTimePass(20);
             QCOMPARE(_router->locations(), QStringList {u"/home"_s});
             return;
         }
@@ -234,7 +235,7 @@ private Q_SLOTS:
         LibraryPageFixture f;
         _navigation->openLibraryList(listKey, title, ownerId, ownerName);
         if (sent.isEmpty()) {
-            QTest::qWait(20);
+            letTimePass(20);
             QCOMPARE(_router->locations(), QStringList {u"/home"_s});
             return;
         }

@@ -3,6 +3,7 @@
 #include "core/app_state.h"
 #include "doubles/fail_on_warnings.h"
 #include "doubles/kit_shell.h"
+#include "doubles/lookup_value.h"
 #include "doubles/sample_site.h"
 #include "doubles/sample_site_catalogue.h"
 #include "doubles/sample_site_entry_detail.h"
@@ -82,7 +83,7 @@ private:
         QVERIFY(_window);
         setDark(dark);
         _window->setWidth(width);
-        QVERIFY(QTest::qWaitForWindowExposed(_window));
+        QVERIFY(QTest::qWaitForWindowExposed(_window, scaledMs(5000)));
     }
 
     void setDark(bool dark) { _window->setProperty("dark", dark); }
@@ -126,8 +127,8 @@ private:
 
     void waitForPictures()
     {
-        QTRY_VERIFY(!find(u"heroPoster"_s)->property("source").toString().isEmpty()
-                    && !inside(u"heroPoster"_s, u"posterError"_s)->isVisible());
+        QTRY_VERIFY(!propertyOf(find(u"heroPoster"_s), "source").toString().isEmpty()
+                    && !valueOf(inside(u"heroPoster"_s, u"posterError"_s), &QQuickItem::isVisible));
         QQuickItem *backdrop = find(u"heroBackdropPicture"_s);
         QTRY_VERIFY(backdrop->property("ready").toBool() || backdrop->property("failed").toBool()
                     || !backdrop->isVisible());
@@ -181,7 +182,7 @@ private Q_SLOTS:
         waitForPictures();
         QCOMPARE(model()->property("posterUrl").toString(), posterUrl(u"colmena-poster.png"_s));
         QCOMPARE(model()->property("backdropUrl").toString(), origin() + u"/t/p/w780/colmena-backdrop.png"_s);
-        QTRY_VERIFY(find(u"heroBackdropPicture"_s)->property("ready").toBool());
+        QTRY_VERIFY(propertyOf(find(u"heroBackdropPicture"_s), "ready").toBool());
         QVERIFY(shows(u"heroBackdropScrim"_s));
         QVERIFY(find(u"heroSynopsis"_s)->property("value").toString().startsWith(u"In 1940, in a remote"_s));
         QVERIFY(find(u"heroSynopsis"_s)->property("value").toString().contains(u"lives on. Her sister"_s));
@@ -274,7 +275,7 @@ private Q_SLOTS:
         QCOMPARE(inside(u"heroRatingStrip"_s, u"votesText"_s)->property("text").toString(), u"No votes"_s);
         // The card's poster alone darkens the band, aligned to its top.
         _window->setProperty("cardThumbnailUrl", posterUrl(u"jetee-poster.png"_s));
-        QTRY_VERIFY(find(u"heroBackdropPicture"_s)->property("ready").toBool());
+        QTRY_VERIFY(propertyOf(find(u"heroBackdropPicture"_s), "ready").toBool());
         QVERIFY(shows(u"heroBackdropScrim"_s));
         QCOMPARE(find(u"heroBackdropPicture"_s)->property("verticalAlignment").toInt(), int(Qt::AlignTop));
     }
@@ -292,7 +293,7 @@ private Q_SLOTS:
         open(false, 500);
         _window->setProperty("withHandlers", true);
         _window->setProperty("detail", detail);
-        QTest::qWait(100);
+        letTimePass(100);
         QVERIFY(!shows(u"heroAgeBadge"_s));
         QCOMPARE(model()->property("backdropUrl").toString(), QString());
         QCOMPARE(model()->property("voteCount").toInt(), -1);
@@ -303,7 +304,7 @@ private Q_SLOTS:
         QVERIFY(!shows(u"viewVotesButton"_s));
         open(true, 1200);
         _window->setProperty("detail", detail);
-        QTest::qWait(100);
+        letTimePass(100);
         QVERIFY(!shows(u"heroAgeBadge"_s));
     }
 
@@ -318,7 +319,7 @@ private Q_SLOTS:
              QVariantMap {{u"backdrops"_s, QVariantList {QVariantMap {{u"local_url"_s, u"qrc:/qt/qml/x.png"_s}}}}}}};
         show(detail, 5);
         QCOMPARE(model()->property("backdropUrl").toString(), u"qrc:/qt/qml/x.png"_s);
-        QTRY_VERIFY(find(u"heroBackdropPicture"_s)->property("failed").toBool());
+        QTRY_VERIFY(propertyOf(find(u"heroBackdropPicture"_s), "failed").toBool());
         QVERIFY(inside(u"heroPoster"_s, u"posterError"_s)->isVisible());
         QVERIFY(shows(u"heroBackdropScrim"_s));
     }
@@ -381,7 +382,7 @@ private Q_SLOTS:
         show(detailOf(101), 101);
         QTRY_COMPARE(_window->width(), windowWidth);
         QCOMPARE(find(u"banner"_s)->property("wide").toBool(), wide);
-        QTRY_COMPARE(find(u"heroPosterColumn"_s)->width(), posterWidth);
+        QTRY_COMPARE(valueOf(find(u"heroPosterColumn"_s), &QQuickItem::width), posterWidth);
         QQuickItem *poster = find(u"heroPoster"_s);
         QCOMPARE(poster->width(), posterWidth);
         QCOMPARE(poster->height(), posterWidth * 1.5);
@@ -408,9 +409,9 @@ private Q_SLOTS:
         QVERIFY(!tapsOpenTheGallery());
 
         _window->setProperty("withHandlers", true);
-        QTRY_VERIFY(shows(u"editRatingButton"_s) && find(u"editRatingButton"_s)->width() > 0);
+        QTRY_VERIFY(shows(u"editRatingButton"_s) && valueOf(find(u"editRatingButton"_s), &QQuickItem::width) > 0);
         QVERIFY(shows(u"viewVotesButton"_s));
-        QTest::qWait(50);
+        letTimePass(50);
         QTest::mouseClick(_window, Qt::LeftButton, {}, centreOf(find(u"editRatingButton"_s)));
         QTRY_COMPARE(_window->property("edits").toInt(), 1);
         QTest::mouseClick(_window, Qt::LeftButton, {}, centreOf(find(u"viewVotesButton"_s)));
@@ -509,7 +510,7 @@ private Q_SLOTS:
         if (kind != u"empty"_s)
             waitForPictures();
         fitWindowToBanner();
-        QTest::qWait(300);
+        letTimePass(300);
         const QString dir = testOutputDir(QStringLiteral("screenshots"));
         QDir().mkpath(dir);
         const QString file = dir + u"/hero_banner_"_s + kind + u'_' + QString::number(width)

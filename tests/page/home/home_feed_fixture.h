@@ -2,6 +2,8 @@
 
 #include "core/app_state.h"
 #include "doubles/site_double.h"
+#include "doubles/task_wait.h"
+#include "doubles/test_deadline.h"
 #include "generated/s.h"
 #include "page/home/home_feed.h"
 #include "page/home/home_user_panel.h"
@@ -75,7 +77,7 @@ struct HomeFeedFixture
             dialogs.append(request);
             QTimer::singleShot(0, request, [request, answer = dialogAnswer] { request->finish(answer); });
         });
-        QCoro::waitFor(router->goTo(u"/home"_qs));
+        awaitTask(router->goTo(u"/home"_qs));
         pushed.clear();
         locations.clear();
         // Standing answers: every feed empty, nothing unread.
@@ -147,7 +149,7 @@ struct HomeFeedFixture
     // Every load has answered: no busy mark is raised and the double is idle for a moment.
     bool settled() const
     {
-        return QTest::qWaitFor(
+        return waitFor(
             [this] {
                 return feed && !feed->continueLoading() && !feed->continueRefreshing() && !feed->forYouLoading()
                     && !feed->popularLoading() && !feed->recentWatchingLoading() && !feed->recentWatchedLoading()

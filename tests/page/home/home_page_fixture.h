@@ -1,6 +1,8 @@
 #pragma once
 
 #include "doubles/site_double.h"
+#include "doubles/task_wait.h"
+#include "doubles/test_deadline.h"
 #include "doubles/test_output.h"
 #include "page/home/home_feed.h"
 #include "page/home/home_shell.h"
@@ -48,14 +50,14 @@ struct HomePageFixture
         // this one open and close under it, and each time the display would report it hovering here,
         // moving the pointer the test drives.
         QCursor::setPos(shell.window()->screen()->geometry().bottomRight());
-        QCoro::waitFor(shell.router->goTo(u"/home"_qs));
-        return settled() && QTest::qWaitForWindowExposed(shell.window());
+        awaitTask(shell.router->goTo(u"/home"_qs));
+        return settled() && QTest::qWaitForWindowExposed(shell.window(), scaledMs(5000));
     }
 
     bool settled() const
     {
         auto *stack = shell.find("routerStack");
-        return stack && QTest::qWaitFor([stack] { return !stack->property("busy").toBool(); }, 5000);
+        return stack && waitFor([stack] { return !stack->property("busy").toBool(); }, 5000);
     }
 
     QQuickItem *topPage() const
@@ -96,7 +98,7 @@ struct HomePageFixture
     void resize(int width) const
     {
         shell.window()->resize(width, shell.window()->height());
-        QTest::qWait(30);
+        letTimePass(30);
     }
 
     void click(QQuickItem *target) const
@@ -124,7 +126,7 @@ struct HomePageFixture
     {
         if (moveAway)
             QTest::mouseMove(shell.window(), QPoint(shell.window()->width() - 2, shell.window()->height() / 2));
-        QTest::qWait(350);
+        letTimePass(350);
         QVERIFY(
             shell.window()->grabWindow().save(testOutputDir(QStringLiteral("screenshots")) + u'/' + name + u".png"_qs));
     }

@@ -1,3 +1,4 @@
+#include "doubles/task_wait.h"
 #include "home_feed_fixture.h"
 
 #include "doubles/fail_on_warnings.h"
@@ -83,7 +84,7 @@ private Q_SLOTS:
         HomeFeed *feed = f.open();
         QVERIFY(f.site.waitForRequests(requests.size()));
         QVERIFY(f.settled());
-        QTest::qWait(50);
+        letTimePass(50);
         QStringList sent = f.sent();
         // They run at once: the double may see them in any order.
         QCOMPARE(QSet<QString>(sent.begin(), sent.end()), QSet<QString>(requests.begin(), requests.end()));
@@ -150,7 +151,7 @@ private Q_SLOTS:
         f.site.route("GET", f.api(u"/community/online-users"), ScriptedResponse::error(500, "boom", "Boom"));
         f.site.route("GET", f.api(u"/community/popular-entries"), ScriptedResponse::error(500, "boom", "Boom"));
         f.site.clearRequests();
-        QCoro::waitFor(feed->refreshHomeSections());
+        awaitTask(feed->refreshHomeSections());
         QCOMPARE(feed->onlineRows()->count(), 1);
         QCOMPARE(feed->popularRows()->count(), 0);
         QCOMPARE(feed->continueRows()->count(), 2);
@@ -267,7 +268,7 @@ private Q_SLOTS:
         QVERIFY(feed->recentWatchingLoading());
         QTRY_COMPARE_WITH_TIMEOUT(f.sentTo(u"/mediaplayer/recent"), 3, 5000);
         QVERIFY(f.settled());
-        QTest::qWait(800);
+        letTimePass(800);
         QCOMPARE(feed->recentWatchingRows()->count(), 0);
         QCOMPARE(f.site.requestsTo(f.api(u"/mediaplayer/recent")).constLast().queryValue(u"user_scope"_s),
                  u"following"_s);
@@ -283,7 +284,7 @@ private Q_SLOTS:
         feed->choosePopularPeriod(u"decade"_s);
         feed->chooseRecentWatchedUserScope(u"all"_s);
         feed->chooseRecentWatchedUserScope(u"blocked"_s);
-        QTest::qWait(100);
+        letTimePass(100);
         QCOMPARE(f.sentTo(u"/community/popular-entries"), before);
         QCOMPARE(f.sentTo(u"/community/recent-watches"), 1);
         // While the popular row is busy a choice is ignored.
@@ -309,7 +310,7 @@ private Q_SLOTS:
         const int ticks = feed->refreshTickCount();
         f.feed.reset();
         QVERIFY(f.site.waitForRequests(8 + 2 * ticks + ticks / 3));
-        QTest::qWait(100);
+        letTimePass(100);
         QCOMPARE(f.sentTo(u"/messages/unread-count"), 1 + ticks);
         QCOMPARE(f.sentTo(u"/notifications/unread-count"), 1 + ticks);
         QCOMPARE(f.sentTo(u"/community/online-users"), 1 + ticks / 3);
@@ -329,7 +330,7 @@ private Q_SLOTS:
         f.open();
         QVERIFY(f.site.waitForRequests(8));
         f.feed.reset();
-        QTest::qWait(400);
+        letTimePass(400);
     }
 
     // A hanging site: the hanging row stays busy, the others apply, and a later refresh still works.
@@ -344,7 +345,7 @@ private Q_SLOTS:
         QVERIFY(feed->popularLoading());
         f.site.route("GET", f.api(u"/community/popular-entries"),
                      HomeFeedFixture::data({QJsonObject {{u"post_id"_s, 3}, {u"watch_count"_s, 1}}}));
-        QCoro::waitFor(feed->loadPopularWatches());
+        awaitTask(feed->loadPopularWatches());
         QVERIFY(!feed->popularLoading());
         QCOMPARE(feed->popularRows()->count(), 1);
     }
@@ -433,7 +434,7 @@ private Q_SLOTS:
         QCOMPARE(f.site.requests().size(), 0);
         f.router->pop();
         QVERIFY(f.site.waitForRequests(reloaded.size()));
-        QTest::qWait(100);
+        letTimePass(100);
         QStringList paths;
         for (const RecordedRequest &request : f.site.requests())
             paths.append(request.path.mid(SiteDouble::restBase.size()));
@@ -542,7 +543,7 @@ private Q_SLOTS:
         QVERIFY(f.dialogs.constFirst()->destructive());
         QCOMPARE(f.dialogs.constFirst()->confirmLabel(), u"Remove from list"_s);
         if (!confirmed) {
-            QTest::qWait(100);
+            letTimePass(100);
             QCOMPARE(f.sent(), QStringList());
             return;
         }
@@ -581,11 +582,11 @@ private Q_SLOTS:
         QTRY_COMPARE(f.pushed.size(), 1);
         QCOMPARE(f.locations.constFirst(), messages ? u"/conversations"_s : u"/notifications"_s);
         // The count is not cleared when the page opens.
-        QTest::qWait(50);
+        letTimePass(50);
         QCOMPARE(f.site.requests().size(), 0);
         f.router->pop();
         QVERIFY(f.site.waitForRequests(1));
-        QTest::qWait(100);
+        letTimePass(100);
         QCOMPARE(f.sent(),
                  QStringList {messages ? u"GET /messages/unread-count"_s : u"GET /notifications/unread-count"_s});
         QTRY_COMPARE(messages ? feed->unreadMessagesCount() : feed->unreadNotificationsCount(), messages ? 4 : 6);

@@ -2,6 +2,7 @@
 #include "doubles/cast_behind_page.h"
 #include "doubles/fail_on_warnings.h"
 #include "doubles/fake_cast_engine.h"
+#include "doubles/lookup_value.h"
 #include "home_page_fixture.h"
 
 #include "generated/s.h"
@@ -73,15 +74,15 @@ private Q_SLOTS:
         HomePageFixture page;
         QVERIFY(page.start(1200));
         page.homeShell()->goDesktopMain(8);
-        QTRY_COMPARE(slotPage(page, u"desktopSectionSlot"_s)->property("pageName").toString(), u"UserRankingPage"_s);
+        QTRY_COMPARE(propertyOf(slotPage(page, u"desktopSectionSlot"_s), "pageName").toString(), u"UserRankingPage"_s);
         QCOMPARE(page.item(u"homeSectionPanelTitle"_s)->property("text").toString(), u"Leaderboard"_s);
         page.resize(500);
         QTRY_VERIFY(page.item(u"homePager"_s));
-        QTRY_COMPARE(page.item(u"homePager"_s)->property("currentIndex").toInt(), 2);
+        QTRY_COMPARE(propertyOf(page.item(u"homePager"_s), "currentIndex").toInt(), 2);
         QTRY_VERIFY(page.item(u"homeActivityTab"_s));
         page.resize(1200);
         QTRY_VERIFY(page.item(u"desktopSectionSlot"_s));
-        QTRY_COMPARE(slotPage(page, u"desktopSectionSlot"_s)->property("pageName").toString(), u"UserRankingPage"_s);
+        QTRY_COMPARE(propertyOf(slotPage(page, u"desktopSectionSlot"_s), "pageName").toString(), u"UserRankingPage"_s);
     }
 
     // A changed key gives a new page; an unchanged one keeps the page it has.
@@ -100,7 +101,7 @@ private Q_SLOTS:
         page.hover(page.item(u"desktopTicketsTrigger"_s));
         QTRY_VERIFY(page.item(u"desktopTicketsMenu"_s));
         page.homeShell()->menus()->closeAll();
-        QTest::qWait(50);
+        letTimePass(50);
         QCOMPARE(slotPage(page, u"desktopSectionSlot"_s), members.data());
 
         page.click(page.item(u"desktopSocialTrigger"_s));
@@ -126,7 +127,7 @@ private Q_SLOTS:
         page.click(page.item(u"bottomBarItem_2"_s));
         QTRY_COMPARE(page.homeShell()->mobileTabIndex(), 2);
         QCOMPARE(slotPage(page, u"mobileActivitySlot"_s), social.data());
-        QTest::qWait(300);
+        letTimePass(300);
         page.click(page.item(u"bottomBarItem_2"_s));
         QTRY_VERIFY(!social);
         QVERIFY(slotPage(page, u"mobileActivitySlot"_s));
@@ -144,7 +145,7 @@ private Q_SLOTS:
         QTRY_VERIFY(page.item(u"desktopSocialMenu"_s));
         QTRY_VERIFY(page.popupOpened(u"desktopSocialMenu"_s));
         page.hover(page.item(u"desktopSocialEntry_8"_s));
-        QTest::qWait(150);
+        letTimePass(150);
         QCOMPARE(page.homeShell()->menus()->openMenu(), Menu::Social);
         QTest::mouseMove(page.shell.window(), QPoint(600, 600));
         QTRY_COMPARE(page.homeShell()->menus()->openMenu(), Menu::None);
@@ -175,7 +176,7 @@ private Q_SLOTS:
         QCOMPARE(page.item(u"desktopLibraryEntry_8"_s)->property("label").toString(), u"Anime"_s);
         page.click(page.item(u"desktopLibraryEntry_8"_s));
         QTRY_COMPARE(page.homeShell()->libraryKey(), u"categoria=serie&estilos=anime#1"_s);
-        QTRY_COMPARE(slotPage(page, u"desktopSectionSlot"_s)->property("pageName").toString(), u"LibraryPage"_s);
+        QTRY_COMPARE(propertyOf(slotPage(page, u"desktopSectionSlot"_s), "pageName").toString(), u"LibraryPage"_s);
         QCOMPARE(texts(page.items(u"embeddedPageArgument"_s)),
                  (QStringList {u"initialBrowseQuery: [[\"categoria\",\"serie\"],[\"estilos\",\"anime\"]]"_s,
                                u"showAppBar: false"_s}));
@@ -198,10 +199,10 @@ private Q_SLOTS:
         QVERIFY(page.start(500));
         const QPoint at = page.centre(page.item(item));
         QTest::mousePress(page.shell.window(), Qt::LeftButton, {}, at);
-        QTest::qWait(1000);
+        letTimePass(1000);
         QTest::mouseRelease(page.shell.window(), Qt::LeftButton, {}, at);
         if (!opens) {
-            QTest::qWait(100);
+            letTimePass(100);
             QVERIFY(!page.item(u"sheetPanel"_s));
             return;
         }
@@ -211,7 +212,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!page.item(u"sheetPanel"_s));
         QTRY_COMPARE(page.homeShell()->mobileTabIndex(), 1);
         QCOMPARE(page.homeShell()->libraryKey(), u"categoria=serie#1"_s);
-        QTRY_COMPARE(page.item(u"homePager"_s)->property("currentIndex").toInt(), 1);
+        QTRY_COMPARE(propertyOf(page.item(u"homePager"_s), "currentIndex").toInt(), 1);
     }
 
     void activityTabForm_data()
@@ -290,7 +291,7 @@ private Q_SLOTS:
         if (request == u"keys") {
             // Keys go to the focused window only, as on any desktop.
             page.shell.window()->requestActivate();
-            QVERIFY(QTest::qWaitForWindowActive(page.shell.window()));
+            QVERIFY(QTest::qWaitForWindowActive(page.shell.window(), scaledMs(5000)));
             QTest::keyClick(page.shell.window(), Qt::Key_Left, Qt::AltModifier);
         } else if (request == u"mouse") {
             QTest::mouseClick(page.shell.window(), Qt::BackButton, {}, QPoint(600, 400));
@@ -459,7 +460,7 @@ private Q_SLOTS:
             page.saveScreenshot(u"home-rtl-500"_s);
             const QPoint library = page.centre(page.item(u"bottomBarItem_1"_s));
             QTest::mousePress(page.shell.window(), Qt::LeftButton, {}, library);
-            QTest::qWait(1000);
+            letTimePass(1000);
             QTest::mouseRelease(page.shell.window(), Qt::LeftButton, {}, library);
             QTRY_VERIFY(page.item(u"libraryShortcutTile_11"_s));
             page.saveScreenshot(u"home-rtl-500-shortcuts"_s);
@@ -470,7 +471,7 @@ private Q_SLOTS:
         QTRY_VERIFY(page.centre(page.item(u"homeDesktopBrand"_s)).x() > width / 2);
         QTRY_VERIFY(page.centre(page.item(u"desktopTicketsTrigger"_s)).x()
                     < page.centre(page.item(u"desktopLibraryTrigger"_s)).x());
-        QTest::qWait(50);
+        letTimePass(50);
         const auto right = [](const QQuickItem *item) { return qRound(item->mapToScene({item->width(), 0}).x()); };
         page.hover(page.item(u"desktopLibraryTrigger"_s));
         QTRY_VERIFY(page.item(u"desktopLibraryMenu"_s));

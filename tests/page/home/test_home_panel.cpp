@@ -1,4 +1,5 @@
 #include "doubles/fail_on_warnings.h"
+#include "doubles/lookup_value.h"
 #include "home_page_fixture.h"
 
 #include "widget/kit/ui_kit.h"
@@ -153,7 +154,7 @@ private Q_SLOTS:
         page.click(page.item(confirm ? u"saveButton"_s : u"cancelButton"_s));
         QTRY_VERIFY(!page.item(u"kitDialog"_s));
         if (!confirm) {
-            QTest::qWait(100);
+            letTimePass(100);
             QVERIFY(page.item(u"homeUserPanelSheet"_s));
             QCOMPARE(page.shell.router->location(), u"/home"_s);
             QCOMPARE(page.shell.state.authToken(), u"token"_s);
@@ -209,7 +210,7 @@ private Q_SLOTS:
         if (pageName == u"notFoundPage")
             QTRY_VERIFY(page.item(u"notFoundPath"_s));
         else
-            QTRY_COMPARE(page.topPage()->objectName(), pageName);
+            QTRY_COMPARE(valueOf(page.topPage(), &QObject::objectName), pageName);
         ReelmondeUser renamed = page.shell.state.currentUser();
         renamed.displayName = u"Cinéfila"_s;
         // Changed behind the panel's back: only a refresh shows it.
@@ -218,7 +219,7 @@ private Q_SLOTS:
         quiet.unblock();
         page.shell.router->pop();
         QVERIFY(page.settled());
-        QTRY_COMPARE(page.topPage()->objectName(), u"homePage"_s);
+        QTRY_COMPARE(valueOf(page.topPage(), &QObject::objectName), u"homePage"_s);
         QVERIFY(page.item(u"homeUserPanelSheet"_s));
         QCOMPARE(page.userPanel()->headerName(), refreshes ? u"Cinéfila"_s : u"cinefilo"_s);
     }
@@ -234,11 +235,11 @@ private Q_SLOTS:
         page.shell.state.setCurrentUser(blank);
         QTRY_VERIFY(!page.item(u"homeProfileShortcutCard"_s));
         page.userPanel()->navigateToMyProfile();
-        QTest::qWait(100);
+        letTimePass(100);
         QCOMPARE(page.shell.router->locations(), QStringList {u"/home"_s});
         openPanel(page);
         page.click(page.item(u"homeUserPanelHeader"_s));
-        QTest::qWait(100);
+        letTimePass(100);
         QCOMPARE(page.shell.router->locations(), QStringList {u"/home"_s});
     }
 
@@ -254,7 +255,7 @@ private Q_SLOTS:
         page.site.clearRequests();
         page.homeShell()->goDesktopMain(0);
         QVERIFY(page.site.waitForRequests(6));
-        QTest::qWait(100);
+        letTimePass(100);
         QCOMPARE(page.site.requests().size(), 6);
         QVERIFY(page.item(u"homePopularCard"_s));
     }

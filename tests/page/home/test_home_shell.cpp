@@ -630,7 +630,7 @@ private Q_SLOTS:
             else if (verb == u"click")
                 shell.triggerTapped(menu);
             else if (verb == u"wait")
-                QTest::qWait(80);
+                letTimePass(80);
         }
         QCOMPARE(menus->openMenu(), open);
     }
@@ -642,7 +642,7 @@ private Q_SLOTS:
         menus.openHoverMenu(Menu::Library, &trigger);
         menus.scheduleClose(&trigger);
         QVERIFY(menus.closePending());
-        QTest::qWait(150);
+        letTimePass(150);
         QCOMPARE(menus.openMenu(), Menu::Library);
         QTRY_COMPARE_WITH_TIMEOUT(menus.openMenu(), Menu::None, 1000);
     }

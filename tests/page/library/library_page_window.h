@@ -4,6 +4,7 @@
 #include "core/app_state.h"
 #include "doubles/kit_shell.h"
 #include "doubles/site_double.h"
+#include "doubles/test_deadline.h"
 #include "generated/s.h"
 #include "page/library/library_page_controller.h"
 #include "shell/app_navigation.h"
@@ -150,10 +151,10 @@ ApplicationWindow {
         engine->loadData(qml.toUtf8());
         window
             = engine->rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(engine->rootObjects().first());
-        if (!window || !QTest::qWaitForWindowExposed(window))
+        if (!window || !QTest::qWaitForWindowExposed(window, scaledMs(5000)))
             return false;
         window->requestActivate();
-        return QTest::qWaitForWindowActive(window) && settled();
+        return QTest::qWaitForWindowActive(window, scaledMs(5000)) && settled();
     }
     void close()
     {
@@ -168,7 +169,7 @@ ApplicationWindow {
     }
     bool settled() const
     {
-        return QTest::qWaitFor([this] { return !controller()->loading() && !controller()->loadingMore(); }, 5000);
+        return waitFor([this] { return !controller()->loading() && !controller()->loadingMore(); }, 5000);
     }
     QList<RecordedRequest> libraryRequests() const { return site.requestsTo(SiteDouble::apiPath(u"/library")); }
     qsizetype libraryRequestCount() const { return libraryRequests().size(); }
@@ -209,7 +210,7 @@ ApplicationWindow {
         QVERIFY(target);
         QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
         int stillFor = 0;
-        QVERIFY(QTest::qWaitFor(
+        QVERIFY(waitFor(
             [&] {
                 const QPointF now = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
                 stillFor = now == centre ? stillFor + 1 : 0;

@@ -64,7 +64,7 @@ private Q_SLOTS:
             f.controller->applyFilters();
         f.controller->filterSheetClosed(closeValue);
         if (next.isEmpty()) {
-            QTest::qWait(50);
+            letTimePass(50);
             QCOMPARE(libraryRequests(f), 1);
             QVERIFY(f.controller->appliedChips().isEmpty());
             // The next opening starts again from the applied filters.
@@ -179,7 +179,7 @@ private Q_SLOTS:
         }
         f.controller->filterSheetClosed(closeValue);
         if (next.isEmpty()) {
-            QTest::qWait(50);
+            letTimePass(50);
             QCOMPARE(libraryRequests(f), 1);
             QCOMPARE(labels(), chipsBefore);
             // A later page still belongs to the query whose results are shown.
@@ -249,7 +249,7 @@ private Q_SLOTS:
         QCOMPARE(f.controller->userListChoices().at(3).toMap().value(u"text"_s).toString(), u"alfa (1)"_s);
         // Kept for the page's life.
         f.controller->openFilters();
-        QTest::qWait(50);
+        letTimePass(50);
         QCOMPARE(f.site.requestsTo(SiteDouble::apiPath(u"/lists")).size(), 1);
     }
 

@@ -171,7 +171,7 @@ private Q_SLOTS:
         QVERIFY(!f.controller->loadingMore());
         f.controller->checkFill(0);
         f.controller->viewScrolled(1000, 1000);
-        QTest::qWait(50);
+        letTimePass(50);
         QCOMPARE(f.site.requests().size(), 3);
     }
 
@@ -182,10 +182,10 @@ private Q_SLOTS:
                          LibraryPageFixture::page(1, 10, LibraryPageFixture::pagination(1, 1, 10)));
         QSignalSpy fill(f.controller.get(), &LibraryPageController::fillCheckRequested);
         f.controller->start();
-        QVERIFY(fill.wait());
+        QVERIFY(waitForSignal(fill));
         f.controller->checkFill(0);
         f.controller->viewScrolled(0, 0);
-        QTest::qWait(50);
+        letTimePass(50);
         QCOMPARE(f.site.requests().size(), 1);
     }
 
@@ -218,7 +218,7 @@ private Q_SLOTS:
         else
             f.controller->viewScrolled(position, extent);
         QCOMPARE(f.controller->loadingMore(), loads);
-        QTest::qWait(50);
+        letTimePass(50);
         QCOMPARE(f.site.requests().size(), loads ? 2 : 1);
     }
 
@@ -327,7 +327,7 @@ private Q_SLOTS:
         QVERIFY(f.waitForRequests(1));
         f.controller->reload();
         QTRY_COMPARE(f.titles(), (QStringList {u"Entry 500"_s, u"Entry 501"_s}));
-        QTest::qWait(400);
+        letTimePass(400);
         QCOMPARE(f.titles(), (QStringList {u"Entry 500"_s, u"Entry 501"_s}));
         QCOMPARE(f.controller->totalResults(), 2);
     }
@@ -355,7 +355,7 @@ private Q_SLOTS:
         QCOMPARE(f.titles().first(), u"Entry 900"_s);
         f.controller->loadMore();
         QTRY_COMPARE(f.controller->entries()->count(), 100);
-        QTest::qWait(350);
+        letTimePass(350);
         QCOMPARE(f.controller->entries()->count(), 100);
         QCOMPARE(f.titles().at(64), u"Entry 964"_s);
         QCOMPARE(f.controller->currentPage(), 2);
@@ -370,7 +370,7 @@ private Q_SLOTS:
         f.controller->start();
         QVERIFY(f.waitForRequests(1));
         f.controller.reset();
-        QTest::qWait(300);
+        letTimePass(300);
 
         LibraryPageFixture g;
         g.site.routeOnce("GET", LibraryPageFixture::libraryPath(),
@@ -382,7 +382,7 @@ private Q_SLOTS:
         g.controller->loadMore();
         QVERIFY(g.waitForRequests(2));
         g.controller.reset();
-        QTest::qWait(300);
+        letTimePass(300);
     }
 
     void timeOutShowsTheConnectionText()

@@ -1,3 +1,4 @@
+#include "doubles/lookup_value.h"
 #include "doubles/test_output.h"
 #include "library_page_window.h"
 
@@ -29,7 +30,7 @@ class TestLibraryPageView : public QObject
     void saveScreenshot(const QString &name)
     {
         QTest::mouseMove(_w.window, QPoint(_w.window->width() - 2, _w.window->height() - 2));
-        QTest::qWait(400);
+        letTimePass(400);
         QVERIFY(_w.window->grabWindow().save(testOutputDir(QStringLiteral("screenshots")) + u"/library_page_"_s + name
                                              + u".png"_s));
     }
@@ -93,7 +94,7 @@ private Q_SLOTS:
         QVERIFY(_w.open());
         QCOMPARE(_w.libraryRequestCount(), 1);
         _w.click(_w.item(u"librarySearchField"_s));
-        QTRY_VERIFY(_w.item(u"librarySearchField"_s)->hasActiveFocus());
+        QTRY_VERIFY(valueOf(_w.item(u"librarySearchField"_s), &QQuickItem::hasActiveFocus));
         // The text did not change; the tap on the app bar still searches again.
         _w.click(_w.item(u"appBarTitle"_s));
         QTRY_COMPARE(_w.libraryRequestCount(), 2);
@@ -102,7 +103,7 @@ private Q_SLOTS:
         QVERIFY(_w.settled());
         // Without the focus a tap outside changes nothing.
         _w.click(_w.item(u"appBarTitle"_s));
-        QTest::qWait(100);
+        letTimePass(100);
         QCOMPARE(_w.libraryRequestCount(), 2);
     }
 
@@ -147,7 +148,7 @@ private Q_SLOTS:
         for (int step = 0; step < 40 || (_w.controller()->entries()->count() <= 6 * 64 && step < 200); ++step) {
             const qreal bottom = view->property("contentHeight").toReal() - view->height();
             view->setProperty("contentY", std::min(bottom, view->property("contentY").toReal() + 900));
-            QTest::qWait(30);
+            letTimePass(30);
             QVERIFY(_w.settled());
             const int live = int(_w.items(u"libraryTile"_s).size());
             highest = std::max(highest, live);
@@ -173,7 +174,7 @@ private Q_SLOTS:
         // Row 13 of 10 columns holds result 130.
         const qreal cellHeight = view->property("cellHeight").toReal();
         view->setProperty("contentY", 13 * cellHeight);
-        QTest::qWait(100);
+        letTimePass(100);
         QQuickItem *target = nullptr;
         for (QQuickItem *tile : _w.items(u"libraryTile"_s)) {
             if (tile->parentItem()->property("entryIndex").toInt() == 130)
@@ -233,7 +234,7 @@ private Q_SLOTS:
             QCOMPARE(_w.item(u"libraryLayout"_s)->property("iconName").toString(), cycle.at(i).first);
             _w.click(_w.item(u"libraryLayout"_s));
             QTRY_COMPARE(_w.controller()->layoutMode(), cycle.at(i).second);
-            QTRY_COMPARE(_w.grid()->property("columns").toInt(), columns.at(i));
+            QTRY_COMPARE(propertyOf(_w.grid(), "columns").toInt(), columns.at(i));
             QCOMPARE(UserPreferences(_w.dataDir.path()).getLibraryLayout(), std::optional<QString>(cycle.at(i).second));
         }
         QCOMPARE(_w.libraryRequestCount(), 1);

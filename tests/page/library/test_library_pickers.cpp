@@ -59,7 +59,7 @@ private Q_SLOTS:
         QFETCH(QString, text);
         PickerFixture f;
         f.picker->searchPerson(text);
-        QTest::qWait(50);
+        letTimePass(50);
         QVERIFY(f.site.requests().isEmpty());
         QCOMPARE(f.kit.snackBar()->message(), u"Enter at least 4 characters"_s);
         QVERIFY(!f.picker->personSearchRunning());
@@ -136,7 +136,7 @@ private Q_SLOTS:
         QVERIFY(f.kit.loaderVisible());
         f.kit.hideReelmondeBlockingLoader(other);
         QVERIFY(!f.kit.loaderVisible());
-        QTest::qWait(400);
+        letTimePass(400);
         QVERIFY(!f.kit.loaderVisible());
     }
 
@@ -199,7 +199,7 @@ private Q_SLOTS:
         QSignalSpy offered(f.picker.get(), &LibraryPeoplePicker::contributorChoiceNeeded);
         QCOMPARE(f.picker->contributorLabel(3), u"3"_s);
         f.picker->pickContributor();
-        QVERIFY(offered.wait());
+        QVERIFY(waitForSignal(offered));
         const RecordedRequest request = f.site.requests().constFirst();
         QCOMPARE(request.queryValue(u"page"_s), u"1"_s);
         QCOMPARE(request.queryValue(u"per_page"_s), u"128"_s);

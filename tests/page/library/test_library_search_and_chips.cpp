@@ -189,7 +189,7 @@ private Q_SLOTS:
         startOn(f, {});
         f.controller->setDraftSearchOption(u"productoras"_s);
         f.controller->editSearchText(u"  Ghibli  "_s);
-        QTest::qWait(20);
+        letTimePass(20);
         QCOMPARE(f.site.requests().size(), 1);
         f.controller->applySearch();
         QVERIFY(f.waitForRequests(2));

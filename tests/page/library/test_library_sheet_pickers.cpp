@@ -46,9 +46,9 @@ class TestLibrarySheetPickers : public QObject
     {
         const qsizetype before = _w.libraryRequests().size();
         _w.click(_w.item(u"filterApply"_s));
-        if (!QTest::qWaitFor([&] { return _w.libraryRequests().size() == before + 1; }, 5000))
+        if (!waitFor([&] { return _w.libraryRequests().size() == before + 1; }, 5000))
             return u"no request"_s;
-        if (!QTest::qWaitFor([&] { return !_w.item(u"filterApply"_s); }, 5000))
+        if (!waitFor([&] { return !_w.item(u"filterApply"_s); }, 5000))
             return u"the sheet stayed"_s;
         const RecordedRequest request = _w.libraryRequests().constLast();
         return request.hasQueryKey(key) ? request.queryValue(key) : u"-"_s;

@@ -1,5 +1,6 @@
 #include "doubles/fail_on_warnings.h"
 #include "doubles/kit_shell.h"
+#include "doubles/lookup_value.h"
 #include "doubles/site_double.h"
 #include "doubles/test_output.h"
 #include "model/library/library_entry.h"
@@ -164,7 +165,7 @@ ApplicationWindow {
 })"));
         QVERIFY(!_engine->rootObjects().isEmpty());
         _window = qobject_cast<QQuickWindow *>(_engine->rootObjects().constFirst());
-        QVERIFY(QTest::qWaitForWindowExposed(_window));
+        QVERIFY(QTest::qWaitForWindowExposed(_window, scaledMs(5000)));
     }
 
     // The first item named `name` in the visual tree under `from`.
@@ -214,7 +215,7 @@ private Q_SLOTS:
     void tilesAndRowsShowTheirEntries()
     {
         open(false);
-        QTRY_VERIFY(!inside(u"tile0"_s, u"posterError"_s)->isVisible());
+        QTRY_VERIFY(!valueOf(inside(u"tile0"_s, u"posterError"_s), &QQuickItem::isVisible));
         QVERIFY(inside(u"tile0"_s, u"tileStars"_s)->isVisible());
         QVERIFY(!inside(u"tile3"_s, u"tileStars"_s)->isVisible());
         QVERIFY(inside(u"tile3"_s, u"posterError"_s)->isVisible());
@@ -241,10 +242,10 @@ private Q_SLOTS:
         QTRY_VERIFY(!tile->property("overlayVisible").toBool());
         QTest::mouseMove(_window, centreOf(tile));
         QTRY_VERIFY(tile->property("overlayVisible").toBool());
-        QTRY_VERIFY(inside(u"tile1"_s, u"tileInfoPanel"_s)->isVisible());
+        QTRY_VERIFY(valueOf(inside(u"tile1"_s, u"tileInfoPanel"_s), &QQuickItem::isVisible));
         QTest::mouseMove(_window, QPoint(_window->width() - 2, _window->height() - 2));
         QTRY_VERIFY(!tile->property("overlayVisible").toBool());
-        QTRY_VERIFY(!inside(u"tile1"_s, u"tileInfoPanel"_s)->isVisible());
+        QTRY_VERIFY(!valueOf(inside(u"tile1"_s, u"tileInfoPanel"_s), &QQuickItem::isVisible));
     }
 
     void tileWithoutInfoShowsNoPanelOnHover()
@@ -254,7 +255,7 @@ private Q_SLOTS:
         QTest::mouseMove(_window, centreOf(tile));
         QTRY_VERIFY(tile->property("overlayVisible").toBool());
         QVERIFY(!tile->property("hasInfo").toBool());
-        QTest::qWait(200);
+        letTimePass(200);
         QVERIFY(!inside(u"tile0"_s, u"tileInfoPanel"_s)->isVisible());
         QVERIFY(inside(u"tile0"_s, u"tileDim"_s)->isVisible());
     }
@@ -268,7 +269,7 @@ private Q_SLOTS:
         QQuickItem *tile = find(u"tile1"_s);
         QTest::mouseMove(_window, QPoint(_window->width() - 2, _window->height() - 2));
         QTest::mousePress(_window, Qt::LeftButton, {}, centreOf(tile));
-        QTest::qWait(450);
+        letTimePass(450);
         QVERIFY(tile->property("overlayVisible").toBool());
         QTest::mouseRelease(_window, Qt::LeftButton, {}, centreOf(tile));
         QCOMPARE(_window->property("taps").toInt(), 1);
@@ -326,7 +327,7 @@ Window {
 })"));
         QVERIFY(!_engine->rootObjects().isEmpty());
         _window = qobject_cast<QQuickWindow *>(_engine->rootObjects().constFirst());
-        QVERIFY(QTest::qWaitForWindowExposed(_window));
+        QVERIFY(QTest::qWaitForWindowExposed(_window, scaledMs(5000)));
         // Both boxes show once the theme is applied: their middles match.
         const auto shot = [this] { return _window->grabWindow().convertToFormat(QImage::Format_RGB32); };
         QTRY_COMPARE(shot().pixel(210, 90), shot().pixel(70, 90));
@@ -355,14 +356,14 @@ Window {
     {
         QFETCH(bool, dark);
         open(dark);
-        QTRY_VERIFY(!inside(u"tile0"_s, u"posterError"_s)->isVisible());
-        QTRY_VERIFY(!inside(u"tile2"_s, u"posterError"_s)->isVisible());
-        QTRY_VERIFY(!inside(u"row0"_s, u"posterError"_s)->isVisible());
+        QTRY_VERIFY(!valueOf(inside(u"tile0"_s, u"posterError"_s), &QQuickItem::isVisible));
+        QTRY_VERIFY(!valueOf(inside(u"tile2"_s, u"posterError"_s), &QQuickItem::isVisible));
+        QTRY_VERIFY(!valueOf(inside(u"row0"_s, u"posterError"_s), &QQuickItem::isVisible));
         QTest::mouseMove(_window, QPoint(_window->width() - 2, _window->height() - 2));
-        QTest::qWait(50);
+        letTimePass(50);
         QTest::mouseMove(_window, centreOf(find(u"tile1"_s)));
-        QTRY_VERIFY(inside(u"tile1"_s, u"tileInfoPanel"_s)->isVisible());
-        QTest::qWait(250);
+        QTRY_VERIFY(valueOf(inside(u"tile1"_s, u"tileInfoPanel"_s), &QQuickItem::isVisible));
+        letTimePass(250);
         QVERIFY(_window->grabWindow().save(testOutputDir(QStringLiteral("screenshots")) + u"/library_tiles_"_s
                                            + (dark ? u"dark"_s : u"light"_s) + u".png"_s));
     }

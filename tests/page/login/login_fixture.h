@@ -9,6 +9,7 @@
 #include "doubles/sample_site_auth.h"
 #include "doubles/site_double.h"
 #include "doubles/task_wait.h"
+#include "doubles/test_deadline.h"
 #include "page/login/recording_session_backend.h"
 #include "page/login/sign_in_page_controller.h"
 #include "root/shell_fixture.h"
@@ -88,7 +89,7 @@ struct LoginFixture
         QTRY_COMPARE_WITH_TIMEOUT(shell.router->location(), location, 5000);
         settle();
         steps.clear();
-        QVERIFY(QTest::qWaitForWindowExposed(shell.window()));
+        QVERIFY(QTest::qWaitForWindowExposed(shell.window(), scaledMs(5000)));
     }
 
     // Waits until the page stack's transition has ended, so the page stands where it is drawn.

@@ -1,4 +1,5 @@
 #include "doubles/fail_on_warnings.h"
+#include "doubles/lookup_value.h"
 #include "login_fixture.h"
 #include "sign_in_forms.h"
 
@@ -79,7 +80,7 @@ private Q_SLOTS:
             QCOMPARE(f.item(label.constData())->property("text").toString(),
                      f.page->property(SignInForm::error(field).constData()).toString());
         }
-        QTest::qWait(20);
+        letTimePass(20);
         QVERIFY(f.requests(f.form.endpoint).isEmpty());
         QVERIFY(f.snacks.isEmpty());
         if (auto *login = qobject_cast<LoginPageController *>(f.page))
@@ -347,7 +348,7 @@ private Q_SLOTS:
             f.shell.router->go(landing);
         QTRY_VERIFY_WITH_TIMEOUT(!watched, 3000);
         QTRY_COMPARE_WITH_TIMEOUT(f.requests(f.form.endpoint).size(), 1, 3000);
-        QTest::qWait(900);
+        letTimePass(900);
         QCOMPARE(f.shell.router->location(), landing);
         QCOMPARE(f.state->authToken(), QString());
         QVERIFY(!f.state->isSignedIn());
@@ -641,7 +642,7 @@ private Q_SLOTS:
         QFETCH(QStringList, chain);
         LoginFixture f;
         f.open(location);
-        QTRY_VERIFY(f.item(qPrintable(chain.constFirst()))->hasActiveFocus());
+        QTRY_VERIFY(valueOf(f.item(qPrintable(chain.constFirst())), &QQuickItem::hasActiveFocus));
         for (int i = 1; i < chain.size(); ++i) {
             QTest::keyClick(f.shell.window(), Qt::Key_Return);
             QTRY_VERIFY2(f.item(qPrintable(chain.at(i)))->hasActiveFocus(), qPrintable(chain.at(i)));
@@ -682,7 +683,7 @@ private Q_SLOTS:
         sendForm(f, f.form);
         QTRY_COMPARE(f.snacks, (Snacks {{s().errorApiNetwork(), -1}}));
         QVERIFY(!page->busy());
-        QTest::qWait(600);
+        letTimePass(600);
         QCOMPARE(f.state->authToken(), QString());
         QVERIFY(!f.state->isSignedIn());
         QCOMPARE(f.shell.router->location(), u"/login"_s);

@@ -89,7 +89,7 @@ private Q_SLOTS:
         QVERIFY2(qAbs(2 * card->x() + card->width() - window->width()) <= 1, "the column is centred");
         QVERIFY(card->width() <= 500 + 2 * 32);
         QVERIFY(card->x() >= 16);
-        QTest::qWait(400);
+        letTimePass(400);
         const QImage shot = window->grabWindow();
         QVERIFY(!shot.isNull());
         QVERIFY(shot.save(testOutputDir(QStringLiteral("screens")) + u'/' + QString::fromLatin1(QTest::currentDataTag())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "../users/users_page_fixture.h"
+#include "doubles/test_deadline.h"
 #include "page/player/library_aporte_player_controller.h"
 #include "page/player/player_controls_state.h"
 #include "player/mpv_video_item.h"
@@ -111,7 +112,7 @@ struct PlayerWindowPage
     // True once the open sheet has slid in and stopped.
     bool sheetSettled() const
     {
-        return QTest::qWaitFor(
+        return waitFor(
             [this, last = -1.0]() mutable {
                 const QList<QQuickItem *> tiles = sheetTiles();
                 if (tiles.isEmpty())
@@ -119,7 +120,7 @@ struct PlayerWindowPage
                 const double y = tiles.last()->mapToScene({}).y();
                 const bool still = y == last && y + tiles.last()->height() <= window.shell.window()->height();
                 last = y;
-                QTest::qWait(60);
+                letTimePass(60);
                 return still;
             },
             5000);

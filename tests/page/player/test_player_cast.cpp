@@ -5,6 +5,7 @@
 #include "doubles/cast/ssdp_responder_double.h"
 #include "doubles/fail_on_warnings.h"
 #include "doubles/fake_cast_engine.h"
+#include "doubles/lookup_value.h"
 #include "page/player/cast_sheet_body_state.h"
 #include "page/player/library_aporte_player_controller.h"
 #include "page/player/player_cast_mode.h"
@@ -97,7 +98,7 @@ struct CastWindowPage
     // Waits for the sheet to stop sliding: the named item keeps its place.
     bool settledAt(const QString &name) const
     {
-        return QTest::qWaitFor(
+        return waitFor(
             [this, name, last = -1.0]() mutable {
                 QQuickItem *item = one(name);
                 if (!item)
@@ -105,7 +106,7 @@ struct CastWindowPage
                 const double y = item->mapToScene({}).y();
                 const bool still = y == last;
                 last = y;
-                QTest::qWait(60);
+                letTimePass(60);
                 return still;
             },
             5000);
@@ -199,7 +200,7 @@ private Q_SLOTS:
 
         // The slider follows the television.
         session->updatePosition(9s);
-        QTRY_COMPARE(w.one(u"playerSlider"_s)->property("value").toDouble(), 9000.0);
+        QTRY_COMPARE(propertyOf(w.one(u"playerSlider"_s), "value").toDouble(), 9000.0);
 
         // A drag moves the shown position and seeks the television once, on release.
         QQuickItem *slider = w.one(u"playerSlider"_s);
@@ -246,7 +247,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!w.castMode()->casting(), 10000);
         QVERIFY(!w.one(u"playerCastOverlay"_s));
         QTRY_VERIFY_WITH_TIMEOUT(qAbs(w.controller()->player()->position() * 1000.0 - double(sought)) < 1500, 10000);
-        QTest::qWait(300);
+        letTimePass(300);
         QVERIFY(!w.localPlaying());
         QCOMPARE(w.controller()->player()->volume(), 100.0);
         QCOMPARE(session->disconnectCalls, 1);
@@ -294,7 +295,8 @@ private Q_SLOTS:
 
         QSignalSpy changed(w.service.get(), &CastService::changed);
         w.tap(u"playerBack"_s);
-        QTRY_VERIFY_WITH_TIMEOUT(w.page.window.topPage()->objectName() != u"libraryAportePlayerPage", 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(valueOf(w.page.window.topPage(), &QObject::objectName) != u"libraryAportePlayerPage",
+                                 5000);
         QVERIFY(w.page.window.settled());
         QTRY_VERIFY(w.service->showGlobalBanner());
         QVERIFY(!changed.isEmpty());
@@ -305,17 +307,18 @@ private Q_SLOTS:
 
         // "Open player": the new page adopts the running cast and keeps its local player stopped.
         w.service->openCastPlayer();
-        QTRY_COMPARE_WITH_TIMEOUT(w.page.window.topPage()->objectName(), u"libraryAportePlayerPage"_s, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(valueOf(w.page.window.topPage(), &QObject::objectName), u"libraryAportePlayerPage"_s,
+                                  5000);
         QVERIFY(w.page.window.settled());
         QTRY_VERIFY(w.castMode()->casting());
         QVERIFY(w.one(u"playerCastOverlay"_s));
         // Adopting never enters full screen, although the window is wider than tall.
-        QTest::qWait(100);
+        letTimePass(100);
         QVERIFY(!w.controller()->fullscreen());
         QCOMPARE(w.castMode()->castPositionMs(), 7000.0);
         QTRY_VERIFY(!w.service->showGlobalBanner());
         QVERIFY(!w.service->polling());
-        QTest::qWait(500);
+        letTimePass(500);
         QVERIFY(!w.localPlaying());
         // Nothing ends on the stopped local player while casting, so no end-of-playback offer can start.
         QVERIFY(!w.controller()->player()->completed());
@@ -406,7 +409,7 @@ private Q_SLOTS:
         QVERIFY2(renderer.currentUri().startsWith(u"http://127.0.0.1:"_s), qPrintable(renderer.currentUri()));
         QVERIFY(!renderer.currentUri().contains(w.page.backend.films.url(u"/stream"_s)));
         QVERIFY(!renderer.currentUri().contains(u"token"_s));
-        QTRY_VERIFY_WITH_TIMEOUT(w.one(u"playerSlider"_s)->property("value").toDouble() > 0, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(propertyOf(w.one(u"playerSlider"_s), "value").toDouble() > 0, 10000);
 
         w.castMode()->stopCast();
         QTRY_VERIFY_WITH_TIMEOUT(!w.castMode()->casting(), 10000);
@@ -454,8 +457,9 @@ private Q_SLOTS:
         QTest::keyClick(w.page.window.shell.window(), Qt::Key_Escape);
         QTRY_VERIFY(!w.one(u"castNoDevices"_s));
         w.tap(u"playerBack"_s);
-        QTRY_VERIFY_WITH_TIMEOUT(w.page.window.topPage()->objectName() != u"libraryAportePlayerPage", 5000);
-        QTest::qWait(200);
+        QTRY_VERIFY_WITH_TIMEOUT(valueOf(w.page.window.topPage(), &QObject::objectName) != u"libraryAportePlayerPage",
+                                 5000);
+        letTimePass(200);
         QVERIFY(!w.service->showGlobalBanner());
     }
 };

@@ -460,7 +460,7 @@ private Q_SLOTS:
         closed->offers.openNextEpisode();
         closed.reset();
         QTRY_COMPARE_WITH_TIMEOUT(_fixture.site.requestsTo(redeemPath(42)).size(), 2, 5000);
-        QTest::qWait(600);
+        letTimePass(600);
         QVERIFY(left.replacements.isEmpty());
         QCOMPARE(_fixture.site.requestsTo(redeemPath(42)).size(), 2);
     }

@@ -56,7 +56,7 @@ class TestPlayerInfoSheet : public QObject
     // The sheet has slid in and stopped.
     static bool sheetSettled(const PlayerWindowPage &page)
     {
-        return QTest::qWaitFor(
+        return waitFor(
             [&page, last = -1.0]() mutable {
                 const QQuickItem *panel = shownItem(page, u"sheetPanel"_s);
                 if (!panel)
@@ -64,7 +64,7 @@ class TestPlayerInfoSheet : public QObject
                 const double y = panel->mapToScene({}).y();
                 const bool still = y == last;
                 last = y;
-                QTest::qWait(60);
+                letTimePass(60);
                 return still;
             },
             5000);
@@ -198,7 +198,7 @@ private Q_SLOTS:
         QVERIFY(!button->isEnabled());
         QCOMPARE(button->property("tip").toString(), u"Loading..."_s);
         page.window.click(button);
-        QTest::qWait(300);
+        letTimePass(300);
         QVERIFY(!shownItem(page, u"sheetPanel"_s));
     }
 };

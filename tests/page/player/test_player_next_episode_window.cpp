@@ -98,7 +98,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(page.lookups > lookupsBefore, 5000);
         QTRY_VERIFY_WITH_TIMEOUT(page.controller()->player() && page.controller()->player()->playing(), 10000);
         QCOMPARE(page.controller()->progressKey(), u"42_1x02"_s);
-        QTest::qWait(300);
+        letTimePass(300);
         QCOMPARE(deletesOf(page, u"?episode_ref=1x01"_s), deletesBefore + 1);
         // The router kept one page for the player: back leaves to the page below.
         QCOMPARE(page.window.shell.router->pages().size(), 2);

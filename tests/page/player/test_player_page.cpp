@@ -1,6 +1,7 @@
 #include "../users/users_page_fixture.h"
 #include "doubles/cast/media_fixtures.h"
 #include "doubles/fail_on_warnings.h"
+#include "doubles/lookup_value.h"
 #include "page/player/library_aporte_player_controller.h"
 #include "page/player/player_controls_state.h"
 #include "player/mpv_video_item.h"
@@ -86,9 +87,10 @@ private Q_SLOTS:
 
         // Back saves once and leaves the page.
         page.window.click(page.window.item(u"playerBack"_s));
-        QTRY_VERIFY_WITH_TIMEOUT(page.window.topPage()->objectName() != u"libraryAportePlayerPage", 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(valueOf(page.window.topPage(), &QObject::objectName) != u"libraryAportePlayerPage",
+                                 5000);
         QVERIFY(page.window.settled());
-        QTest::qWait(200);
+        letTimePass(200);
         QCOMPARE(page.backend.saveCount(), 1);
     }
 
@@ -264,7 +266,8 @@ private Q_SLOTS:
         QTRY_VERIFY(window->visibility() != QWindow::FullScreen);
         QCOMPARE(page.window.topPage()->objectName(), u"libraryAportePlayerPage"_s);
         QTest::keyClick(window, Qt::Key_Escape);
-        QTRY_VERIFY_WITH_TIMEOUT(page.window.topPage()->objectName() != u"libraryAportePlayerPage", 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(valueOf(page.window.topPage(), &QObject::objectName) != u"libraryAportePlayerPage",
+                                 5000);
         // Without an entry nothing was saved.
         QCOMPARE(page.backend.saveCount(), 0);
     }
@@ -310,7 +313,8 @@ private Q_SLOTS:
         if (kind == 0)
             page.window.saveScreenshot(u"player-open-error"_s);
         page.window.click(page.window.item(u"playerBack"_s));
-        QTRY_VERIFY_WITH_TIMEOUT(page.window.topPage()->objectName() != u"libraryAportePlayerPage", 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(valueOf(page.window.topPage(), &QObject::objectName) != u"libraryAportePlayerPage",
+                                 5000);
         QCOMPARE(page.backend.saveCount(), 0);
     }
 };

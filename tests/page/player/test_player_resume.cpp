@@ -285,7 +285,7 @@ private Q_SLOTS:
         QVERIFY(!save.value(u"media_url").toString().contains(u"token"));
         QVERIFY(save.value(u"media_url").toString().contains(u"path="));
         page.controller.reset();
-        QTest::qWait(300);
+        letTimePass(300);
         QCOMPARE(page.saveCount(), 1);
     }
 
@@ -297,7 +297,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(page.playing() && page.position() > 1.0, 15000);
         page.controller.reset();
         QTRY_COMPARE(page.saveCount(), 1);
-        QTest::qWait(300);
+        letTimePass(300);
         QCOMPARE(page.saveCount(), 1);
     }
 
@@ -321,7 +321,7 @@ private Q_SLOTS:
         controller.onApplicationStateChanged(Qt::ApplicationState(state));
         QTRY_COMPARE(page.saveCount(), 1);
         QTRY_COMPARE(!page.playing(), pauses);
-        QTest::qWait(200);
+        letTimePass(200);
         QCOMPARE(page.saveCount(), 1);
     }
 
@@ -348,14 +348,14 @@ private Q_SLOTS:
             ScriptedResponse::json(200, QJsonObject {{u"success"_s, true}, {u"data"_s, page.points}}).after(800ms));
         LibraryAportePlayerController &controller = page.make(42);
         controller.start();
-        QTest::qWait(200);
+        letTimePass(200);
         QVERIFY(controller.waitingForResume());
         controller.onApplicationStateChanged(Qt::ApplicationInactive);
         controller.onApplicationStateChanged(Qt::ApplicationHidden);
         controller.goBack();
         QTRY_VERIFY_WITH_TIMEOUT(page.controller->player()->paused(), 5000);
         page.controller.reset();
-        QTest::qWait(900);
+        letTimePass(900);
         QCOMPARE(page.saveCount(), 0);
     }
 
@@ -429,7 +429,7 @@ private Q_SLOTS:
         page.make(42).start();
         QVERIFY(page.site.waitForRequests(1));
         page.controller.reset();
-        QTest::qWait(600);
+        letTimePass(600);
         QCOMPARE(page.sent(), QStringList {u"GET"_s});
     }
 };

@@ -235,7 +235,7 @@ private Q_SLOTS:
         auto *contact = new ContactController(sampleConfig(), &opener);
         contact->open(link);
         delete contact;
-        QTest::qWait(40);
+        letTimePass(40);
         QCOMPARE(opener.calls.size(), 1);
         QCOMPARE(opener.openedUrls(), QList<QUrl>());
     }

@@ -362,7 +362,7 @@ private Q_SLOTS:
         QTRY_COMPARE(rebuilt.size(), 1);
         QCOMPARE(page->dateFormatHeading(), u"Date format (5.1.25)"_s);
         Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationInactive);
-        QTest::qWait(20);
+        letTimePass(20);
         QCOMPARE(rebuilt.size(), 1);
 
         // The interface language writes the heading and the examples.
@@ -432,7 +432,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!page->editing());
         QVERIFY(f.theme->isDarkMode());
         QCOMPARE(f.language->currentLanguage(), u"de"_s);
-        QTest::qWait(50);
+        letTimePass(50);
         QCOMPARE(f.updates().size(), 2);
     }
 
@@ -528,7 +528,7 @@ private Q_SLOTS:
         f.page.reset();
         // No message for a page that is gone, but the member follows what the site stored.
         QTRY_COMPARE(f.state->currentUser().dateFormat, u"yyyy/MM/dd"_s);
-        QTest::qWait(50);
+        letTimePass(50);
         QVERIFY(f.snacks().isEmpty());
     }
 };

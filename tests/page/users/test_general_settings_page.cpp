@@ -2,6 +2,7 @@
 
 #include "api/reelmonde_api.h"
 #include "doubles/fail_on_warnings.h"
+#include "doubles/lookup_value.h"
 #include "doubles/sample_site.h"
 #include "doubles/site_double.h"
 #include "doubles/task_wait.h"
@@ -121,7 +122,7 @@ private Q_SLOTS:
         window.click(page.segment(u"weekStartToggle"_s, 0));
         window.click(page.segment(u"themeToggle"_s, 1));
         window.click(page.item(u"dateFormatField"_s));
-        QTest::qWait(100);
+        letTimePass(100);
         QCOMPARE(settings->weekStart(), u"monday"_s);
         QVERIFY(!window.shell.theme->isDarkMode());
         QVERIFY(!page.anywhere(u"choice_yyyy-MM-dd"_s));
@@ -150,7 +151,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!page.anywhere(u"choice_yyyy-MM-dd"_s));
         // Keys go to the focused window only, as on any desktop.
         window.shell.window()->requestActivate();
-        QVERIFY(QTest::qWaitForWindowActive(window.shell.window()));
+        QVERIFY(QTest::qWaitForWindowActive(window.shell.window(), scaledMs(5000)));
         QTest::keyClick(window.shell.window(), Qt::Key_Left, Qt::AltModifier);
         QTRY_VERIFY(settings->asking());
         QObject *question = window.shell.window()->findChild<QObject *>(u"kitDialog"_s);
@@ -159,7 +160,7 @@ private Q_SLOTS:
         QQuickItem *yes = page.anywhere(u"saveButton"_s);
         QVERIFY(yes);
         window.click(yes);
-        QTRY_VERIFY(window.topPage()->objectName() != u"generalSettingsPage"_s);
+        QTRY_VERIFY(valueOf(window.topPage(), &QObject::objectName) != u"generalSettingsPage"_s);
         QVERIFY(window.settled());
         const SampleSite::Member &member = page.sample.members.constFirst();
         QCOMPARE(member.startDayWeek, u"sunday"_s);
@@ -215,7 +216,7 @@ private Q_SLOTS:
 
         const auto openMenu = [&] {
             page.window.click(childNamed(selector, u"languageSelector"_s));
-            return QTest::qWaitFor([&] { return fullyShown(page.anywhere(u"languageOption_ar"_s)); }, 15000);
+            return waitFor([&] { return fullyShown(page.anywhere(u"languageOption_ar"_s)); }, 15000);
         };
         const auto menuTexts = [&](const char *property) {
             QStringList out;
@@ -300,7 +301,7 @@ private Q_SLOTS:
             // The face's tooltip shows a moment when the pointer leaves it; the picture waits that out.
             QWindow *shown = page.window.shell.window();
             QTest::mouseMove(shown, QPoint(shown->width() - 2, shown->height() - 2));
-            QTest::qWait(400);
+            letTimePass(400);
         }
         if (language == u"ar")
             QVERIFY(page.window.shell.language->rightToLeft());

@@ -96,8 +96,8 @@ class TestMediaSettingsPage : public QObject
         }
         bool settled() const
         {
-            return QTest::qWaitFor(
-                [this] { return controller() && !controller()->loading() && !controller()->refreshing(); }, 5000);
+            return waitFor([this] { return controller() && !controller()->loading() && !controller()->refreshing(); },
+                           5000);
         }
         QStringList titles() const { return itemTexts(window.items(u"mediaServerCardTitle"_s)); }
         QStringList details() const { return itemTexts(window.items(u"mediaServerCardDetail"_s)); }
@@ -332,7 +332,7 @@ private Q_SLOTS:
         QCOMPARE(page.error(), u"Could not connect to the server. Check your connection or try again later."_s);
         // Trying again works.
         page.window.click(page.window.item(u"mediaNasRefresh"_s));
-        QVERIFY(QTest::qWaitFor([&page] { return page.titles().size() == 2; }, 5000));
+        QVERIFY(waitFor([&page] { return page.titles().size() == 2; }, 5000));
         QVERIFY(page.settled());
         QVERIFY(page.error().isEmpty());
     }
@@ -347,7 +347,7 @@ private Q_SLOTS:
         page.controller()->load();
         QVERIFY(page.settled());
         QCOMPARE(page.titles().size(), 2);
-        QTest::qWait(400);
+        letTimePass(400);
         QCOMPARE(page.titles().size(), 2);
         QVERIFY(!page.window.item(u"mediaNasEmptyCard"_s));
     }
@@ -369,7 +369,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!controller);
         // The running check ends once its address goes away, with no one to tell; no other server is checked.
         page.servers.home.setMode(Address::Lan, Mode::Closed);
-        QTest::qWait(300);
+        letTimePass(300);
         QVERIFY(page.servers.friendServer.requestsTo(Address::Public, u"/health").isEmpty());
         QCOMPARE(page.window.shell.router->location(), below);
     }
@@ -383,7 +383,7 @@ private Q_SLOTS:
         page.open();
         page.window.click(page.window.item(u"appBarBack"_s));
         QTRY_COMPARE(page.window.shell.router->pages().size(), 1);
-        QTest::qWait(400);
+        letTimePass(400);
         QVERIFY(ReelmondeServerRegistry::servers().isEmpty());
     }
 };

@@ -1,4 +1,5 @@
 #include "doubles/fail_on_warnings.h"
+#include "doubles/lookup_value.h"
 #include "users_page_fixture.h"
 
 #include "widget/kit/ui_kit.h"
@@ -190,7 +191,7 @@ private Q_SLOTS:
         QVERIFY(page.settled());
         if (pageName != u"contact") {
             QTRY_VERIFY(!page.items(u"expandableTileBody"_s).isEmpty());
-            QTRY_COMPARE(page.item(u"expandableTileChevron"_s)->rotation(), 180);
+            QTRY_COMPARE(valueOf(page.item(u"expandableTileChevron"_s), &QQuickItem::rotation), 180);
         } else {
             QTRY_VERIFY(page.item(u"contactLogoImage"_s));
         }

@@ -2,6 +2,8 @@
 
 #include "core/app_state.h"
 #include "doubles/recording_url_opener.h"
+#include "doubles/task_wait.h"
+#include "doubles/test_deadline.h"
 #include "doubles/test_output.h"
 #include "root/shell_fixture.h"
 
@@ -50,7 +52,7 @@ struct UsersPageFixture
         shell.services.setUrlOpener(&opener);
         if (!shell.load())
             return false;
-        QCoro::waitFor(shell.router->goTo(u"/login"_qs));
+        awaitTask(shell.router->goTo(u"/login"_qs));
         shell.window()->resize(width, height);
         return settled();
     }
@@ -59,7 +61,7 @@ struct UsersPageFixture
     bool settled() const
     {
         auto *stack = shell.find("routerStack");
-        return stack && QTest::qWaitFor([stack] { return !stack->property("busy").toBool(); }, 5000);
+        return stack && waitFor([stack] { return !stack->property("busy").toBool(); }, 5000);
     }
 
     // The visible items named `name` on the page on top, in layout order.

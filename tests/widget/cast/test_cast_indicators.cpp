@@ -43,7 +43,7 @@ struct IndicatorHost
         window = qobject_cast<QQuickWindow *>(engine->rootObjects().constFirst());
         window->resize(width, 640);
         service->setWindow(window);
-        return QTest::qWaitForWindowExposed(window);
+        return QTest::qWaitForWindowExposed(window, scaledMs(5000));
     }
     void castBehindThePage(const QString &title)
     {
@@ -73,7 +73,7 @@ struct IndicatorHost
     void shot(const QString &name) const
     {
         QTest::mouseMove(window, QPoint(window->width() - 2, window->height() - 2));
-        QTest::qWait(300);
+        letTimePass(300);
         QVERIFY(window->grabWindow().save(testOutputDir(QStringLiteral("screenshots")) + u'/' + name + u".png"_s));
     }
     QStringList shown() const
@@ -136,7 +136,7 @@ private Q_SLOTS:
         // The remote sheet: the title, "Open player" and Disconnect.
         host.click(host.item(u"castAppBarButton"_s));
         QTRY_VERIFY(host.item(u"castRemoteDisconnect"_s));
-        QTest::qWait(400);
+        letTimePass(400);
         QVERIFY(host.item(u"castRemoteTitle"_s));
         QVERIFY(host.item(u"castRemoteOpenPlayer"_s));
         host.shot(u"cast-remote-sheet-"_s + look(width, dark));
@@ -155,7 +155,7 @@ private Q_SLOTS:
         // Disconnect from the remote ends the cast: the indicators go.
         host.click(host.item(u"castHomeBanner"_s));
         QTRY_VERIFY(host.item(u"castRemoteDisconnect"_s));
-        QTest::qWait(400);
+        letTimePass(400);
         host.click(host.item(u"castRemoteDisconnect"_s));
         QTRY_COMPARE(host.shown(), none);
         QTRY_VERIFY(!host.service->hasSession());

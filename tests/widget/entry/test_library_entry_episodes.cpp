@@ -203,7 +203,7 @@ private Q_SLOTS:
         state->setEntryId(4);
         QTRY_COMPARE(_f->site.requestsTo(episodesPath(4)).size(), 1);
         QTRY_VERIFY(!state->loading());
-        QTest::qWait(firstDelay + 100);
+        letTimePass(firstDelay + 100);
         QCOMPARE(episodeAt(*state, 0).value(u"title"_s).toString(), u"New special"_s);
         stepFrames();
         QCOMPARE(reports.size(), 1);
@@ -282,7 +282,7 @@ private Q_SLOTS:
         state->toggleWatched(1, 2);
         QTRY_COMPARE(_f->site.requestsTo(watchPath(3)).size(), 2);
         // Nothing to wait for but the old answer's arrival: give it well over its delay.
-        QTest::qWait(600);
+        letTimePass(600);
         QVERIFY(episodeAt(*state, 1).value(u"watched"_s).toBool());
         QVERIFY(episodeAt(*state, 1).value(u"busy"_s).toBool());
         QVERIFY(_f->snackMessage().isEmpty());
@@ -360,7 +360,7 @@ private Q_SLOTS:
         state->setEntryId(3);
         QTRY_COMPARE(_f->site.requestsTo(episodesPath(3)).size(), 1);
         state.reset();
-        QTest::qWait(400);
+        letTimePass(400);
         QVERIFY(_frames.isEmpty());
     }
 };

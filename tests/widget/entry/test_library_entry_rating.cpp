@@ -248,7 +248,7 @@ private Q_SLOTS:
             QCOMPARE(_f->site.requestsTo(ratingPath(5)).size(), 1);
             QCOMPARE(_f->site.requestsTo(ratingPath(5)).first().method, QByteArray("DELETE"));
         } else {
-            QTest::qWait(100);
+            letTimePass(100);
             QVERIFY(_f->site.requestsTo(ratingPath(5)).isEmpty());
             QVERIFY(!panel->sheet()->done());
             QCOMPARE(applied.size(), 0);
@@ -285,7 +285,7 @@ private Q_SLOTS:
         panel->save();
         delete panel;
         QTRY_COMPARE(_f->site.requestsTo(ratingPath(5)).size(), 1);
-        QTest::qWait(400);
+        letTimePass(400);
         QVERIFY(_f->snackMessage().isEmpty());
     }
 
@@ -426,7 +426,7 @@ private Q_SLOTS:
         model->setEntryId(9);
         QTRY_COMPARE(_f->site.requestsTo(votersPath(9)).size(), 1);
         model.reset();
-        QTest::qWait(400);
+        letTimePass(400);
     }
 
     void theSummaryHeader_data()

@@ -1,6 +1,7 @@
 #include "api/community/community_api_fixture.h"
 #include "api/reelmonde_members_api.h"
 #include "core/rank_localization.h"
+#include "doubles/lookup_value.h"
 #include "widget/kit/cached_image_source.h"
 #include "widget/kit/country_list_model.h"
 #include "widget/kit/icon_image_provider.h"
@@ -199,7 +200,7 @@ ApplicationWindow {
         QVERIFY(!_engine->rootObjects().isEmpty());
         _window = qobject_cast<QQuickWindow *>(_engine->rootObjects().constFirst());
         _window->resize(width, height);
-        QVERIFY(QTest::qWaitForWindowExposed(_window));
+        QVERIFY(QTest::qWaitForWindowExposed(_window, scaledMs(5000)));
         _kit = UiKit::of(_engine.get());
         QVERIFY(_kit);
     }
@@ -276,11 +277,11 @@ private Q_SLOTS:
         queue.setDurationMs(80);
         queue.showOverlay(u"first"_s, -1);
         QVERIFY(queue.shown());
-        QTest::qWait(50);
+        letTimePass(50);
         queue.showOverlay(u"second"_s, 1);
         QCOMPARE(queue.message(), u"second"_s);
         // The first message's time is up now; the second one must stay its own full time.
-        QTest::qWait(45);
+        letTimePass(45);
         QVERIFY(queue.shown());
         QCOMPARE(queue.message(), u"second"_s);
         QTRY_VERIFY_WITH_TIMEOUT(!queue.shown(), 1000);
@@ -360,7 +361,7 @@ private Q_SLOTS:
         QTRY_VERIFY((dialog = findDialog()));
         QTRY_COMPARE(dialog->property("opened").toBool(), true);
         QTest::mouseClick(_window, Qt::LeftButton, {}, QPoint(5, 5));
-        QTest::qWait(50);
+        letTimePass(50);
         QVERIFY(!request->done());
         QVERIFY(dialog->property("visible").toBool());
     }
@@ -546,7 +547,7 @@ private Q_SLOTS:
             if (event == u"down")
                 gesture.setAtTop(false);
             else if (event == u"pause")
-                QTest::qWait(500);
+                letTimePass(500);
             else
                 gesture.wheel(event.section(u' ', 0, 0).toDouble(), event.section(u' ', 1, 1).toDouble());
         }
@@ -622,7 +623,7 @@ private Q_SLOTS:
         QTRY_VERIFY((panel = _window->findChild<QQuickItem *>(u"sheetPanel"_s)));
         QTRY_VERIFY(panel->isVisible());
         QCOMPARE(panel->width(), 600.0);
-        QTRY_VERIFY(_window->findChild<QObject *>(u"draggableSheet"_s)->property("opened").toBool());
+        QTRY_VERIFY(propertyOf(_window->findChild<QObject *>(u"draggableSheet"_s), "opened").toBool());
         QTest::mouseClick(_window, Qt::LeftButton, {}, QPoint(500, 20));
         QTRY_VERIFY(request->done());
         QVERIFY(!answer.isValid());
@@ -762,7 +763,7 @@ private Q_SLOTS:
         model->reload();
         model.reset();
         Q_EMIT script.released();
-        QTest::qWait(20);
+        letTimePass(20);
     }
 
     void memberPagesFromSite()
@@ -878,7 +879,7 @@ private Q_SLOTS:
         const auto fetch = [](ReelmondeImageCache &cache, const QUrl &u) {
             QString file = u"pending"_s;
             cache.fetch(u, &cache, [&file](const QString &f) { file = f; });
-            (void)QTest::qWaitFor([&file] { return file != u"pending"_s; }, 5000);
+            (void)waitFor([&file] { return file != u"pending"_s; }, 5000);
             return file;
         };
         QDateTime now = QDateTime::currentDateTimeUtc();
@@ -1279,7 +1280,7 @@ private Q_SLOTS:
         connect(request, &KitRequest::finished, this, [&answers] { ++answers; });
         QQuickItem *row = nullptr;
         QTRY_VERIFY((row = _window->findChild<QQuickItem *>(u"copyLinkRow"_s)));
-        QTRY_VERIFY(_window->findChild<QObject *>(u"draggableSheet"_s)->property("opened").toBool());
+        QTRY_VERIFY(propertyOf(_window->findChild<QObject *>(u"draggableSheet"_s), "opened").toBool());
         auto *code = _window->findChild<QrCodeItem *>(u"shareQrCode"_s);
         QVERIFY(code);
         QCOMPARE(code->text(), url);
@@ -1317,7 +1318,7 @@ private Q_SLOTS:
         connect(request, &KitRequest::finished, this, [&] { doneBeforeShare = service.shared.isEmpty(); });
         QQuickItem *row = nullptr;
         QTRY_VERIFY((row = _window->findChild<QQuickItem *>(u"shareRow"_s)));
-        QTRY_VERIFY(_window->findChild<QObject *>(u"draggableSheet"_s)->property("opened").toBool());
+        QTRY_VERIFY(propertyOf(_window->findChild<QObject *>(u"draggableSheet"_s), "opened").toBool());
         QTest::mouseClick(_window, Qt::LeftButton, {}, row->mapToScene(QPointF(row->width() / 2, 10)).toPoint());
         QVERIFY(request->done());
         QVERIFY(doneBeforeShare);
@@ -1380,14 +1381,14 @@ private Q_SLOTS:
         QCOMPARE(request->title(), u"ana lópez"_s);
         QCOMPARE(request->intrinsicContentPadding(), 0.0);
         QCOMPARE(request->titleFontSize(), 20.0);
-        QTRY_VERIFY(_window->findChild<QObject *>(u"draggableSheet"_s)->property("opened").toBool());
+        QTRY_VERIFY(propertyOf(_window->findChild<QObject *>(u"draggableSheet"_s), "opened").toBool());
         auto *picture = _window->findChild<QQuickItem *>(u"sheetPicture"_s);
         auto *fallback = _window->findChild<QQuickItem *>(u"sheetPictureAvatar"_s);
         QVERIFY(picture && fallback);
         if (requests > 0)
             QTRY_VERIFY(picture->property("ready").toBool() || picture->property("failed").toBool());
         else
-            QTest::qWait(50);
+            letTimePass(50);
         QCOMPARE(seen, requests);
         QCOMPARE(fallback->isVisible(), avatar);
         if (avatar) {
@@ -1410,7 +1411,7 @@ private Q_SLOTS:
         openWindow(500, 800);
         SheetRequest *request = _kit->showReelmondeNetworkImageSheet(
             u"http://127.0.0.1:%1/slow.png"_s.arg(silent.serverPort()), u"ana"_s);
-        QTRY_VERIFY(_window->findChild<QObject *>(u"draggableSheet"_s)->property("opened").toBool());
+        QTRY_VERIFY(propertyOf(_window->findChild<QObject *>(u"draggableSheet"_s), "opened").toBool());
         auto *spinner = _window->findChild<QQuickItem *>(u"sheetPictureLoading"_s);
         QTRY_VERIFY(spinner->isVisible());
         QCOMPARE(spinner->property("strokeWidth").toReal(), 2.0);
@@ -1552,7 +1553,7 @@ private Q_SLOTS:
         auto *editor = field->findChild<QQuickItem *>(u"composerEditor"_s);
         QTRY_VERIFY(editor->hasActiveFocus());
         auto *tab = field->findChild<QQuickItem *>(u"spoilerTab"_s);
-        QTRY_VERIFY(_window->findChild<QObject *>(u"kitDialog"_s)->property("opened").toBool());
+        QTRY_VERIFY(propertyOf(_window->findChild<QObject *>(u"kitDialog"_s), "opened").toBool());
         editor->setProperty("cursorPosition", 7);
         QTest::mouseClick(_window, Qt::LeftButton, {}, tab->mapToScene({17, 20}).toPoint());
         auto *counter = _window->findChild<QObject *>(u"dialogCounter"_s);

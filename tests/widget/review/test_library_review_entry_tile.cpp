@@ -383,7 +383,7 @@ Item {
         view.setContent(QUrl(), &component, root);
         view.resize(500, 400);
         view.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QVERIFY(QTest::qWaitForWindowExposed(&view, scaledMs(5000)));
 
         QQuickItem *likes = itemNamed(root, u"likesCount"_s);
         QVERIFY(likes);

@@ -3,6 +3,7 @@
 #include "doubles/sample_site.h"
 #include "doubles/sample_site_catalogue.h"
 #include "doubles/site_double.h"
+#include "doubles/task_wait.h"
 #include "generated/s.h"
 #include "widget/kit/ui_kit.h"
 #include "widget/review/library_review_entry_standalone_actions.h"
@@ -37,12 +38,12 @@ QString repeated(QChar unit, int count)
 
 template<typename T> T await(QCoro::Task<T> task)
 {
-    return QCoro::waitFor(std::move(task));
+    return awaitTask(std::move(task));
 }
 
 void await(QCoro::Task<> task)
 {
-    QCoro::waitFor(std::move(task));
+    awaitTask(std::move(task));
 }
 
 } // namespace
@@ -76,7 +77,7 @@ class TestLibraryReviewThreadActions : public QObject
         QNetworkRequest request(QUrl(_site.origin().toString() + SiteDouble::apiPath(u"/auth/login")));
         request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
         QNetworkReply *reply = network.post(request, body);
-        QVERIFY(QTest::qWaitFor([reply] { return reply->isFinished(); }, 5000));
+        QVERIFY(waitFor([reply] { return reply->isFinished(); }, 5000));
         const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
         reply->deleteLater();
         ReelmondeUser member;

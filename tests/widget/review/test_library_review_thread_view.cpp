@@ -59,7 +59,7 @@ class TestLibraryReviewThreadView : public QObject
         QNetworkRequest request(QUrl(_w.site.origin().toString() + SiteDouble::apiPath(u"/auth/login")));
         request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
         QNetworkReply *reply = network.post(request, body);
-        QVERIFY(QTest::qWaitFor([reply] { return reply->isFinished(); }, 5000));
+        QVERIFY(waitFor([reply] { return reply->isFinished(); }, 5000));
         const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
         reply->deleteLater();
         ReelmondeUser member;
@@ -179,7 +179,7 @@ ApplicationWindow {
     {
         QTest::mouseMove(_w.window, QPoint(_w.window->width() - 3, _w.window->height() - 3));
         QTest::mouseMove(_w.window, QPoint(_w.window->width() - 2, _w.window->height() - 2));
-        QTest::qWait(300);
+        letTimePass(300);
         QVERIFY(_w.window->grabWindow().save(testOutputDir(QStringLiteral("screenshots")) + u"/reviews_"_s + name
                                              + u".png"_s));
     }

@@ -2,6 +2,7 @@
 #include "core/app_state.h"
 #include "doubles/fail_on_warnings.h"
 #include "doubles/kit_window.h"
+#include "doubles/lookup_value.h"
 #include "doubles/sample_site.h"
 #include "doubles/sample_site_catalogue.h"
 #include "doubles/site_double.h"
@@ -163,7 +164,7 @@ class TestLibraryReviewsSection : public QObject
         QNetworkRequest request(QUrl(_w.site.origin().toString() + SiteDouble::apiPath(u"/auth/login")));
         request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
         QNetworkReply *reply = network.post(request, body);
-        QVERIFY(QTest::qWaitFor([reply] { return reply->isFinished(); }, 5000));
+        QVERIFY(waitFor([reply] { return reply->isFinished(); }, 5000));
         const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
         reply->deleteLater();
         const QString token = answer.value(u"token"_s).toString();
@@ -251,7 +252,7 @@ ApplicationWindow {
     }
     bool loadedThread() const
     {
-        return QTest::qWaitFor([this] { return thread() && !thread()->loading(); }, 5000);
+        return waitFor([this] { return thread() && !thread()->loading(); }, 5000);
     }
     // The visible item named `name`.
     QQuickItem *item(const QString &name) const
@@ -321,7 +322,7 @@ ApplicationWindow {
         // Two moves, so that the hover follows content that scrolled under a still pointer.
         QTest::mouseMove(_w.window, QPoint(_w.window->width() - 3, _w.window->height() - 3));
         QTest::mouseMove(_w.window, QPoint(_w.window->width() - 2, _w.window->height() - 2));
-        QTest::qWait(300);
+        letTimePass(300);
         QVERIFY(_w.window->grabWindow().save(testOutputDir(QStringLiteral("screenshots")) + u"/reviews_"_s + name
                                              + u".png"_s));
     }
@@ -537,7 +538,7 @@ private Q_SLOTS:
         QCOMPARE(thread()->groupsList().value(0).entries.value(0).id, 500);
         QCOMPARE(thread()->page(), 1);
         // The late answer of the old sort arrives and changes nothing.
-        QTest::qWait(800);
+        letTimePass(800);
         QCOMPARE(thread()->groupsList().value(0).entries.value(0).id, 500);
         QCOMPARE(thread()->page(), 1);
         QVERIFY(shown(u"reviewTile_500"_s));
@@ -546,7 +547,7 @@ private Q_SLOTS:
         thread()->chooseSort(u"recent"_s);
         thread()->chooseSort(u"best"_s);
         QCOMPARE(thread()->sort(), u"recent"_s);
-        QTest::qWait(100);
+        letTimePass(100);
         QVERIFY(threadRequests().isEmpty());
     }
 
@@ -576,7 +577,7 @@ private Q_SLOTS:
         QCOMPARE(lists.first().queryValue(u"sort"_s), u"old"_s);
         QCOMPARE(lists.first().queryValue(u"lang"_s), u"en"_s);
         QCOMPARE(same->groupsList().value(0).entries.value(0).id, 222);
-        QTest::qWait(700);
+        letTimePass(700);
         QCOMPARE(same->groupsList().value(0).entries.value(0).id, 222);
         // The host builds a new section for another entry; the old one's late answer is dropped with it.
         _w.window->setProperty("entryId", 14);
@@ -586,7 +587,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!threadRequests().isEmpty());
         _w.window->setProperty("entryId", 12);
         QTRY_VERIFY(thread()->libraryEntryId() == 12 && !thread()->loading());
-        QTest::qWait(700);
+        letTimePass(700);
         QVERIFY(shown(u"reviewTile_222"_s));
         QVERIFY(!shown(u"reviewTile_111"_s));
     }
@@ -597,7 +598,7 @@ private Q_SLOTS:
         QVERIFY(open(11));
         QTRY_VERIFY(!threadRequests().isEmpty());
         _w.close();
-        QTest::qWait(600);
+        letTimePass(600);
 
         _threadAnswer = [](const RecordedRequest &) { return ScriptedResponse::hang(); };
         {
@@ -890,7 +891,7 @@ private Q_SLOTS:
         QVERIFY(loadedThread());
         QQuickItem *bar = nullptr;
         QTRY_VERIFY((bar = item(u"reviewsPageBar"_s)));
-        QTRY_COMPARE(item(u"reviewsPageNumbers"_s)->width(), barWidth - 160.0);
+        QTRY_COMPARE(valueOf(item(u"reviewsPageNumbers"_s), &QQuickItem::width), barWidth - 160.0);
         QCOMPARE(bar->property("numbersScroll").toBool(), scrolls);
         const auto enabled = [this](const QString &name) { return item(name)->isEnabled(); };
         QVERIFY(!enabled(u"reviewsFirstPage"_s) && !enabled(u"reviewsPrevPage"_s));
@@ -987,7 +988,7 @@ private Q_SLOTS:
         thread()->chooseLanguageFilter(false);
         QTRY_VERIFY(!thread()->pageLoading() && thread()->totalPages() == 3);
         // After the scroll to the others' header has ended.
-        QTest::qWait(500);
+        letTimePass(500);
         item(u"hostFlickable"_s)->setProperty("contentY", 260);
         saveScreenshot(u"loaded"_s + suffix);
         QQuickItem *bar = item(u"reviewsPageBar"_s);
@@ -1023,7 +1024,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!thread()->pageLoading());
         QVERIFY(item(u"reviewsPageBar"_s)->property("numbersScroll").toBool());
         // After the scroll to the header and the centring of the number.
-        QTest::qWait(500);
+        letTimePass(500);
         saveScreenshot(u"scrolling_page_bar"_s + suffix);
     }
 };

@@ -28,6 +28,24 @@ QCoro::Task<void> CastSession::disconnect()
         std::rethrow_exception(failure);
 }
 
+QCoro::Task<void> CastSession::loadOneAtATime(std::function<QCoro::Task<void>()> start)
+{
+    if (_loadInProgress)
+        co_return;
+    _loadInProgress = true;
+    QPointer self(this);
+    std::exception_ptr failure;
+    try {
+        co_await start();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (self)
+        _loadInProgress = false;
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
 void CastSession::updatePosition(std::chrono::milliseconds position)
 {
     _lastPosition = position;

@@ -9,6 +9,7 @@
 #include <QObject>
 
 #include <chrono>
+#include <functional>
 
 namespace cast_engine {
 
@@ -56,6 +57,13 @@ protected:
     /// The subclass's part of disconnect(): runs at most once per session.
     virtual QCoro::Task<void> doDisconnect() = 0;
 
+    /// Runs the load that `start` begins, unless a load of this session is running already: then it does
+    /// nothing, so one load runs at a time. The failure of the load is the caller's.
+    QCoro::Task<void> loadOneAtATime(std::function<QCoro::Task<void>()> start);
+    bool loadInProgress() const { return _loadInProgress; }
+    /// Forgets the running load, for a session whose transport is gone.
+    void forgetLoadInProgress() { _loadInProgress = false; }
+
     bool canTransitionTo(SessionState target) const { return _stateMachine.canTransitionTo(target); }
     /// Raises the machine's StateError for a move the table refuses.
     void transitionTo(SessionState target) { _stateMachine.transitionTo(target); }
@@ -72,6 +80,7 @@ private:
     std::chrono::milliseconds _lastPosition {0};
     std::chrono::milliseconds _lastDuration {0};
     bool _disconnectStarted = false;
+    bool _loadInProgress = false;
 };
 
 } // namespace cast_engine

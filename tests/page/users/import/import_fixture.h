@@ -10,6 +10,7 @@
 #include "doubles/scripted_response.h"
 #include "doubles/site_double.h"
 #include "doubles/task_wait.h"
+#include "doubles/test_deadline.h"
 #include "generated/s.h"
 #include "page/users/import/import_data_controller.h"
 
@@ -73,7 +74,7 @@ struct ImportFixture
     {
         // Searches still waiting for their answer hold the network; let them end before it goes.
         close();
-        static_cast<void>(QTest::qWaitFor([this] { return searchesInFlight == 0; }, 10000));
+        static_cast<void>(waitFor([this] { return searchesInFlight == 0; }, 10000));
     }
 
     /// The page closes: its controller goes, the model testers first.
@@ -120,7 +121,7 @@ struct ImportFixture
     bool loadAndMatch(const QString &name)
     {
         load(name);
-        return QTest::qWaitFor([this] { return controller->stage() == ImportStage::Review; }, 15000);
+        return waitFor([this] { return controller->stage() == ImportStage::Review; }, 15000);
     }
 
     QList<RecordedRequest> searches() const { return site.requestsTo(SiteDouble::apiPath(u"/library")); }

@@ -341,7 +341,7 @@ private Q_SLOTS:
         QTRY_COMPARE(page->stage(), ImportStage::Review);
         QTRY_COMPARE(f.searchesInFlight, 0);
         // The late answers reach the client just after the site wrote them.
-        QTest::qWait(100);
+        letTimePass(100);
         QCOMPARE(page->rows()->rowCount(), 1);
         QCOMPARE(f.selectedIds(), QList<int> {211});
         QCOMPARE(page->processed(), 1);
@@ -363,7 +363,7 @@ private Q_SLOTS:
         page->cancelMatching();
         QTRY_COMPARE(f.searchesInFlight, 0);
         // The late answers reach the client just after the site wrote them.
-        QTest::qWait(100);
+        letTimePass(100);
         QCOMPARE(page->stage(), ImportStage::Idle);
         QCOMPARE(page->rows()->rowCount(), 0);
         QCOMPARE(f.searches().size(), 3);
@@ -830,7 +830,7 @@ private Q_SLOTS:
         QVERIFY(f.site.waitForRequests(2));
         f.close();
         QTRY_COMPARE(f.searchesInFlight, 0);
-        QTest::qWait(100);
+        letTimePass(100);
 
         f.searchDelay = 0ms;
         f.site.routeOnce("POST", migratePath(u"watches"), SampleSite::ok({{u"imported"_s, 3}}).after(200ms));
@@ -840,7 +840,7 @@ private Q_SLOTS:
         QVERIFY(f.site.waitForRequests(f.site.requests().size() + 1));
         f.close();
         // The answer comes 200 ms after the request and reaches a controller that is gone.
-        QTest::qWait(300);
+        letTimePass(300);
         QCOMPARE(f.site.requestsTo(migratePath(u"watches")).size(), 1);
     }
 };

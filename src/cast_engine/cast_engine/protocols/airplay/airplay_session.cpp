@@ -99,21 +99,7 @@ QCoro::Task<void> AirPlaySession::connect()
 
 QCoro::Task<void> AirPlaySession::loadMedia(CastMedia media)
 {
-    if (_loadInProgress)
-        co_return;
-    _loadInProgress = true;
-    QPointer self(this);
-    std::exception_ptr failure;
-    try {
-        auto loading = loadMediaInternal(std::move(media));
-        co_await loading;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (self)
-        _loadInProgress = false;
-    if (failure)
-        std::rethrow_exception(failure);
+    co_await loadOneAtATime([this, media] { return loadMediaInternal(media); });
 }
 
 QCoro::Task<void> AirPlaySession::loadMediaInternal(CastMedia media)

@@ -63,7 +63,6 @@ private:
     DefaultMediaTransformer _transformer {false};
     QTimer _pollTimer;
     bool _pollInFlight = false;
-    bool _loadInProgress = false;
 };
 
 } // namespace cast_engine

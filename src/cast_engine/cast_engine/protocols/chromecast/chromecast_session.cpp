@@ -259,21 +259,7 @@ QCoro::Task<void> ChromecastSession::loadMedia(CastMedia media)
 {
     if (!_transportId)
         throw StateError(u"Not connected. Call connect() first."_s);
-    if (_loadInProgress)
-        co_return;
-    _loadInProgress = true;
-    QPointer self(this);
-    std::exception_ptr failure;
-    try {
-        auto load = loadMediaInternal(std::move(media));
-        co_await load;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (self)
-        _loadInProgress = false;
-    if (failure)
-        std::rethrow_exception(failure);
+    co_await loadOneAtATime([this, media] { return loadMediaInternal(media); });
 }
 
 QCoro::Task<void> ChromecastSession::loadMediaInternal(CastMedia media)
@@ -500,7 +486,7 @@ void ChromecastSession::onSocketLost()
     cancelLoadWaiter();
     _transportId.reset();
     _mediaSessionId.reset();
-    _loadInProgress = false;
+    forgetLoadInProgress();
     transitionTo(SessionState::Disconnected);
 }
 

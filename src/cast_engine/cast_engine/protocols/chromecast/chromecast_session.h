@@ -151,7 +151,6 @@ private:
     std::unique_ptr<EventSource<LoadOutcome>> _loadOutcome;
     QTimer _pollTimer;
     bool _pollInFlight = false;
-    bool _loadInProgress = false;
     QSet<qint64> _deprecatedMediaSessionIds;
     QTimer _heartbeatTimer;
     Subscription _messageSubscription;

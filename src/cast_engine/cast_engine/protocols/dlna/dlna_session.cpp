@@ -100,27 +100,19 @@ QCoro::Task<void> DlnaSession::connect()
 
 QCoro::Task<void> DlnaSession::loadMedia(CastMedia media)
 {
-    if (_loadInProgress)
+    if (loadInProgress())
         co_return;
     if (media.isLocalFile && media.type == CastMediaType::Hls)
         throw MediaLoadFailedException(u"A local HLS playlist cannot be cast to a DLNA renderer: only remote HLS "
                                        "sources are streamed as MPEG-TS."_s);
-    _loadInProgress = true;
     QPointer self(this);
-    std::exception_ptr failure;
     try {
-        auto load = runLoad(std::move(media));
-        co_await load;
+        co_await loadOneAtATime([this, media] { return runLoad(media); });
     } catch (...) {
-        failure = std::current_exception();
-    }
-    if (self) {
-        _loadInProgress = false;
-        if (failure && canTransitionTo(SessionState::Idle))
+        if (self && canTransitionTo(SessionState::Idle))
             transitionTo(SessionState::Idle);
+        throw;
     }
-    if (failure)
-        std::rethrow_exception(failure);
 }
 
 QCoro::Task<void> DlnaSession::runLoad(CastMedia media)

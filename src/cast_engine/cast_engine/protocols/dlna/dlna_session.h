@@ -85,7 +85,6 @@ private:
     DefaultMediaTransformer _transformer {false};
     QTimer _pollTimer;
     bool _pollInFlight = false;
-    bool _loadInProgress = false;
     std::optional<std::chrono::milliseconds> _pendingStartPosition;
     /// The HLS media being streamed, and where its current stream begins; none for other media.
     std::optional<CastMedia> _hlsMedia;
