@@ -65,13 +65,14 @@ set(REELMONDE_WINDOW_TEST_LAUNCHER "${PROJECT_SOURCE_DIR}/scripts/lib/display-se
 set(REELMONDE_KEYRING_TEST_LAUNCHER "${PROJECT_SOURCE_DIR}/scripts/lib/private-keyring")
 
 # reelmonde_add_test_program(name sources...): a Qt Test executable with the tests' include paths and warnings,
-# whose sources all start with the scaled waits (before any QTRY_* is expanded). reelmonde_add_test registers
+# whose sources all start with the scaled waits (included first, so before any QTRY_* is expanded; a
+# precompiled header would cost more than it saves in programs of one or two sources). reelmonde_add_test registers
 # one with CTest; programs that a script runs register themselves.
 function(reelmonde_add_test_program name)
   add_executable(${name} ${ARGN})
   target_link_libraries(${name} PRIVATE Qt6::Test)
   target_compile_options(${name} PRIVATE ${REELMONDE_OWN_WARNINGS})
-  target_precompile_headers(${name} PRIVATE "${PROJECT_SOURCE_DIR}/tests/doubles/test_deadline.h")
+  target_compile_options(${name} PRIVATE -include "${PROJECT_SOURCE_DIR}/tests/doubles/test_deadline.h")
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/src" "${PROJECT_SOURCE_DIR}/tests")
 endfunction()
 

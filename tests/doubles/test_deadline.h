@@ -1,6 +1,6 @@
 #pragma once
 
-// Every test program includes this header first (it is the tests' precompiled header), so every wait of the
+// Every test program includes this header first (reelmonde_add_test_program), so every wait of the
 // suite takes one time scale: REELMONDE_TEST_TIME_SCALE (default 1) stretches the deadlines of QTRY_*,
 // waitFor, waitForSignal and awaitTask and the pauses of letTimePass, so a loaded machine (scripts/test
 // --stress runs with 4) waits longer instead of failing. A wait that still runs out fails the test and names
