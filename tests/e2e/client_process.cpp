@@ -1,4 +1,5 @@
 #include "client_process.h"
+#include "doubles/test_deadline.h"
 
 #include <QProcessEnvironment>
 #include <QRegularExpression>
