@@ -36,7 +36,9 @@ QCoro::Task<void> CastSession::loadOneAtATime(std::function<QCoro::Task<void>()>
     QPointer self(this);
     std::exception_ptr failure;
     try {
-        co_await start();
+        // Held in a local: GCC 12 destroys a temporary inside co_await twice.
+        auto loading = start();
+        co_await loading;
     } catch (...) {
         failure = std::current_exception();
     }

@@ -99,7 +99,8 @@ QCoro::Task<void> AirPlaySession::connect()
 
 QCoro::Task<void> AirPlaySession::loadMedia(CastMedia media)
 {
-    co_await loadOneAtATime([this, media] { return loadMediaInternal(media); });
+    auto loading = loadOneAtATime([this, media] { return loadMediaInternal(media); });
+    co_await loading;
 }
 
 QCoro::Task<void> AirPlaySession::loadMediaInternal(CastMedia media)

@@ -259,7 +259,8 @@ QCoro::Task<void> ChromecastSession::loadMedia(CastMedia media)
 {
     if (!_transportId)
         throw StateError(u"Not connected. Call connect() first."_s);
-    co_await loadOneAtATime([this, media] { return loadMediaInternal(media); });
+    auto loading = loadOneAtATime([this, media] { return loadMediaInternal(media); });
+    co_await loading;
 }
 
 QCoro::Task<void> ChromecastSession::loadMediaInternal(CastMedia media)

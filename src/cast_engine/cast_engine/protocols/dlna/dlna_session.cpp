@@ -107,7 +107,8 @@ QCoro::Task<void> DlnaSession::loadMedia(CastMedia media)
                                        "sources are streamed as MPEG-TS."_s);
     QPointer self(this);
     try {
-        co_await loadOneAtATime([this, media] { return runLoad(media); });
+        auto loading = loadOneAtATime([this, media] { return runLoad(media); });
+        co_await loading;
     } catch (...) {
         if (self && canTransitionTo(SessionState::Idle))
             transitionTo(SessionState::Idle);
