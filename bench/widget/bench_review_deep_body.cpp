@@ -28,7 +28,8 @@ int main(int argc, char **argv)
         while (ordinary.size() < body.size())
             ordinary += u"<p>A film that takes its time with its characters, and the night is <b>superb</b>.</p>"_s;
         const auto tree = [&body] {
-            const std::vector<ReviewHtmlBlock> blocks = ReviewHtmlTreeBuilder::build(reviewBbcodeSpoilerBlocksToHtml(body));
+            const std::vector<ReviewHtmlBlock> blocks
+                = ReviewHtmlTreeBuilder::build(reviewBbcodeSpoilerBlocksToHtml(body));
             Q_UNUSED(blocks);
         };
         const auto document = [&ordinary] {
