@@ -21,8 +21,10 @@ add_link_options($<$<AND:$<CONFIG:Debug>,$<CXX_COMPILER_ID:GNU>>:LINKER:--compre
 # a few kilobytes of them instead of the megabytes a large executable carries, which then stay resident.
 include(CheckLinkerFlag)
 check_linker_flag(CXX "LINKER:-z,pack-relative-relocs" REELMONDE_LINKER_PACKS_RELATIVE_RELOCS)
+# The test programs link with lld where it is there (reelmonde_add_test_program), which packs none.
+check_linker_flag(CXX "-fuse-ld=lld" REELMONDE_LINKER_LLD)
 if(REELMONDE_LINKER_PACKS_RELATIVE_RELOCS)
-  add_link_options(LINKER:-z,pack-relative-relocs)
+  add_link_options("$<$<NOT:$<BOOL:$<TARGET_PROPERTY:REELMONDE_LINKS_WITH_LLD>>>:LINKER:-z,pack-relative-relocs>")
 endif()
 
 if(REELMONDE_SANITIZE)
@@ -43,9 +45,18 @@ function(reelmonde_quiet_generated_sources target)
   endforeach()
 endfunction()
 
-# Every target of ours: precompiled Qt headers keep each compile unit cheap, and the project's own warnings.
+# Static libraries are thin archives: they name the objects beside them instead of holding a second copy.
+set(CMAKE_CXX_ARCHIVE_CREATE "<CMAKE_AR> qcT <TARGET> <LINK_FLAGS> <OBJECTS>")
+set(CMAKE_CXX_ARCHIVE_APPEND "<CMAKE_AR> qT <TARGET> <LINK_FLAGS> <OBJECTS>")
+
+# reelmonde_target_defaults(target [OPTIMISED]): every target of ours takes the shared precompiled Qt headers,
+# which keep each compile unit cheap, and the project's own warnings. An OPTIMISED target (one compiled with its
+# own optimisation whatever the build type) takes no precompiled header, since GCC ties one to the optimisation
+# it was made with.
 function(reelmonde_target_defaults target)
-  target_precompile_headers(${target} PRIVATE <QtCore/QtCore>)
+  if(NOT "OPTIMISED" IN_LIST ARGN)
+    target_precompile_headers(${target} REUSE_FROM reelmonde_precompiled_qt)
+  endif()
   target_compile_options(${target} PRIVATE ${REELMONDE_OWN_WARNINGS})
   cmake_language(EVAL CODE "cmake_language(DEFER CALL reelmonde_quiet_generated_sources [[${target}]])")
 endfunction()
@@ -65,15 +76,27 @@ set(REELMONDE_WINDOW_TEST_LAUNCHER "${PROJECT_SOURCE_DIR}/scripts/lib/display-se
 set(REELMONDE_KEYRING_TEST_LAUNCHER "${PROJECT_SOURCE_DIR}/scripts/lib/private-keyring")
 
 # reelmonde_add_test_program(name sources...): a Qt Test executable with the tests' include paths and warnings,
-# whose sources all start with the scaled waits (included first, so before any QTRY_* is expanded; a
-# precompiled header would cost more than it saves in programs of one or two sources). reelmonde_add_test registers
-# one with CTest; programs that a script runs register themselves.
+# whose sources all start with the scaled waits (the tests' shared precompiled header holds them, so they come
+# before any QTRY_* is expanded). reelmonde_add_test registers one with CTest; programs that a script runs
+# register themselves.
+# The programs link with lld, many times faster than GNU ld on executables this size; the client itself keeps
+# GNU ld for its packed relocations. The name indexes GCC writes beside split debug information are taken out
+# of each program (a third of its size), since gdb reads the names from the .dwo files.
 function(reelmonde_add_test_program name)
   add_executable(${name} ${ARGN})
-  target_link_libraries(${name} PRIVATE Qt6::Test)
+  target_link_libraries(${name} PRIVATE Qt6::Test Qt6::Gui Qt6::Network)
+  target_precompile_headers(${name} REUSE_FROM reelmonde_precompiled_test)
   target_compile_options(${name} PRIVATE ${REELMONDE_OWN_WARNINGS})
-  target_compile_options(${name} PRIVATE -include "${PROJECT_SOURCE_DIR}/tests/doubles/test_deadline.h")
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/src" "${PROJECT_SOURCE_DIR}/tests")
+  if(REELMONDE_LINKER_LLD)
+    target_link_options(${name} PRIVATE -fuse-ld=lld)
+    set_target_properties(${name} PROPERTIES REELMONDE_LINKS_WITH_LLD ON)
+  endif()
+  if(CMAKE_BUILD_TYPE STREQUAL "Debug" AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    add_custom_command(TARGET ${name} POST_BUILD VERBATIM
+      COMMAND "${CMAKE_OBJCOPY}" --remove-section=.debug_gnu_pubnames --remove-section=.debug_gnu_pubtypes
+              "$<TARGET_FILE:${name}>")
+  endif()
 endfunction()
 
 function(reelmonde_add_test)
