@@ -12,9 +12,9 @@ add_compile_definitions(
   QT_MESSAGELOGCONTEXT)
 add_compile_options(-Wall -Wextra -Wno-unused-parameter)
 # Debug information of GCC builds stays in .dwo files beside the objects, so the many test executables
-# that link the same static libraries stay small and link fast.
-# The name indexes left in the executables are compressed for the same reason.
-add_compile_options($<$<AND:$<CONFIG:Debug>,$<CXX_COMPILER_ID:GNU>>:-gsplit-dwarf>)
+# that link the same static libraries stay small and link fast. It is compressed, in the objects, the .dwo
+# files and what is left in the executables, for the same reason (gdb reads it as it is).
+add_compile_options("$<$<AND:$<CONFIG:Debug>,$<CXX_COMPILER_ID:GNU>>:-gsplit-dwarf;-gz>")
 add_link_options($<$<AND:$<CONFIG:Debug>,$<CXX_COMPILER_ID:GNU>>:LINKER:--compress-debug-sections=zlib>)
 
 # Relative relocations are packed (DT_RELR: binutils 2.38 and glibc 2.36 on): at every start the loader reads
@@ -86,6 +86,10 @@ function(reelmonde_add_test_program name)
   add_executable(${name} ${ARGN})
   target_link_libraries(${name} PRIVATE Qt6::Test Qt6::Gui Qt6::Network)
   target_precompile_headers(${name} REUSE_FROM reelmonde_precompiled_test)
+  # A test's moc file is included by its source, which leaves the target's own moc unit empty: loading the
+  # precompiled header would be all of its cost.
+  set_source_files_properties("${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/mocs_compilation.cpp"
+    TARGET_DIRECTORY ${name} PROPERTIES SKIP_PRECOMPILE_HEADERS ON)
   target_compile_options(${name} PRIVATE ${REELMONDE_OWN_WARNINGS})
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/src" "${PROJECT_SOURCE_DIR}/tests")
   if(REELMONDE_LINKER_LLD)
