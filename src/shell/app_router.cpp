@@ -6,6 +6,8 @@
 #include <QQmlEngine>
 #include <QUrlQuery>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 void AppRouter::PendingResult::complete(const QVariant &result)
@@ -65,6 +67,16 @@ QList<RoutePage> AppRouter::pages() const
     for (const Entry &entry : _stack)
         result.append(entry.page);
     return result;
+}
+
+quint64 AppRouter::topPageKey() const
+{
+    return _stack.isEmpty() ? 0 : _stack.constLast().key;
+}
+
+bool AppRouter::holdsPage(quint64 key) const
+{
+    return std::any_of(_stack.cbegin(), _stack.cend(), [key](const Entry &entry) { return entry.key == key; });
 }
 
 static QString pathOf(const QString &location)

@@ -53,6 +53,10 @@ public:
     bool canGoBack() const;
     QStringList locations() const;
     QList<RoutePage> pages() const;
+    /// The key of the page on top; 0 with an empty stack. Keys are never reused.
+    quint64 topPageKey() const;
+    /// Whether the page of `key` is still on the stack.
+    bool holdsPage(quint64 key) const;
 
     /// Resolves `location` through the redirect and the routes to the page it shows.
     QCoro::Task<ResolvedRoute> resolve(QString location, QVariant extra = {});

@@ -19,9 +19,14 @@ void ShellServices::attach(QJSEngine *engine, ShellServices *services)
     engine->setProperty(servicesProperty, QVariant::fromValue(services));
 }
 
+ShellServices *ShellServices::find(QJSEngine *engine)
+{
+    return engine ? engine->property(servicesProperty).value<ShellServices *>() : nullptr;
+}
+
 ShellServices *ShellServices::fromEngine(QJSEngine *engine)
 {
-    auto *services = engine ? engine->property(servicesProperty).value<ShellServices *>() : nullptr;
+    auto *services = find(engine);
     if (!services)
         qFatal("No ShellServices attached to the QML engine");
     return services;

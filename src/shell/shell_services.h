@@ -29,6 +29,8 @@ public:
     static void attach(QJSEngine *engine, ShellServices *services);
     /// The services attached to `engine`; aborts when none were (a wiring fault, not a run-time state).
     static ShellServices *fromEngine(QJSEngine *engine);
+    /// The services attached to `engine`, or null (an engine of a test that runs without the shell).
+    static ShellServices *find(QJSEngine *engine);
 
     AppRouter *router() const;
     AppNavigation *navigation() const;

@@ -278,6 +278,9 @@ Item {
 
         ScrollBar.vertical: ScrollBar {
         }
+        PageWheelScroll {
+            flickable: flick
+        }
 
         ColumnLayout {
             id: column

@@ -22,7 +22,8 @@ Popup {
     height: parent && !request.suspended ? parent.height : 0
     padding: 0
     modal: !request.suspended
-    closePolicy: Popup.CloseOnEscape
+    // A suspended sheet leaves the keys to the page it opened.
+    closePolicy: request.suspended ? Popup.NoAutoClose : Popup.CloseOnEscape
     Component.onCompleted: open()
     Component.onDestruction: request.release()
     onClosed: {
@@ -133,12 +134,13 @@ Popup {
                     Layout.preferredHeight: root.request.intrinsicHeight
                                             ? Math.min(root.contentHeightLimit, contentHeight) : -1
                     contentWidth: width
-                    contentHeight: root.request.intrinsicHeight ? loader.implicitHeight + 2 * padding : height
+                    contentHeight: root.request.intrinsicHeight ? loader.implicitHeight + padding + bottomPadding : height
                     interactive: root.request.intrinsicHeight && contentHeight > height
                     boundsBehavior: Flickable.StopAtBounds
                     clip: true
 
                     readonly property real padding: root.request.intrinsicHeight ? root.request.intrinsicContentPadding : 0
+                    readonly property real bottomPadding: root.request.intrinsicHeight ? root.request.intrinsicBottomPadding : 0
 
                     ScrollBar.vertical: ScrollBar {}
 

@@ -22,6 +22,9 @@ Item {
         return overlay;
     }
 
+    // Escape closes the topmost dialog or sheet before the page below sees it.
+    Component.onCompleted: UiKit.watchKeys(root)
+
     Connections {
         function onFilePickRequested(request, title) {
             const dialog = root.openOverlay("FilePickDialog.qml", request, { request: request, title: title });

@@ -76,6 +76,7 @@ public:
     /// Closed without an answer: false for confirm, nothing for info and text edit, {saved: false,
     /// success: false} for unsaved changes. Ignored while saving.
     void dismiss() override;
+    bool closesOnEscape() const override { return dismissible(); }
     /// "Yes" of the unsaved-changes dialog: runs the save action, then closes with saved true.
     Q_INVOKABLE void pressSave();
     /// "No" of the unsaved-changes dialog: runs the discard action, then closes with saved false.

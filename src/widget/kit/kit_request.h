@@ -28,6 +28,12 @@ public:
     /// Closes without an answer (tap outside, escape): the kind's "no answer" value.
     Q_INVOKABLE virtual void dismiss();
 
+    /// Whether Escape closes it (through `dismiss`); a request that does not still holds Escape back from
+    /// the page below.
+    virtual bool closesOnEscape() const { return true; }
+    /// Whether it stepped aside for a page it opened, so that keys belong to that page.
+    virtual bool steppedAside() const { return false; }
+
     /// The view that showed this request is gone: frees it.
     Q_INVOKABLE void release() { deleteLater(); }
 

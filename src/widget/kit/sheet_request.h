@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QQmlComponent>
 
+#include <algorithm>
+
 /// An open bottom sheet: its content, title and options. Closing by the close button or a drag gives
 /// `closeValue`; a tap outside, back or escape gives nothing; the content may close it with any value.
 class SheetRequest : public KitRequest
@@ -31,6 +33,9 @@ class SheetRequest : public KitRequest
     Q_PROPERTY(qreal maxIntrinsicFraction READ maxIntrinsicFraction CONSTANT FINAL)
     /// Intrinsic sheet: padding around the content (8).
     Q_PROPERTY(qreal intrinsicContentPadding READ intrinsicContentPadding CONSTANT FINAL)
+    /// Intrinsic sheet: room below the content, at least the kit's margin, so that it never ends at the
+    /// window's edge.
+    Q_PROPERTY(qreal intrinsicBottomPadding READ intrinsicBottomPadding CONSTANT FINAL)
     /// A ready-made content of the kit instead of `content` ("country": the country chooser).
     Q_PROPERTY(QString builtIn READ builtIn CONSTANT FINAL)
     /// Options of the ready-made content (the chooser's favourite codes).
@@ -41,6 +46,9 @@ class SheetRequest : public KitRequest
     Q_PROPERTY(bool suspended READ suspended WRITE setSuspended NOTIFY suspendedChanged FINAL)
 
 public:
+    /// The kit's margin between a sheet's content and the window's bottom edge.
+    static constexpr qreal bottomMargin = 16;
+
     SheetRequest(QQmlComponent *content, const QString &title, const QVariantMap &options, QObject *parent = nullptr);
 
     QQmlComponent *content() const { return _content; }
@@ -52,11 +60,13 @@ public:
     bool intrinsicHeight() const { return _intrinsicHeight; }
     qreal maxIntrinsicFraction() const { return _maxIntrinsicFraction; }
     qreal intrinsicContentPadding() const { return _intrinsicContentPadding; }
+    qreal intrinsicBottomPadding() const { return std::max(_intrinsicContentPadding, bottomMargin); }
     qreal titleFontSize() const { return _titleFontSize; }
     QString builtIn() const { return _options.value(QStringLiteral("builtIn")).toString(); }
     QVariantMap options() const { return _options; }
     bool suspended() const { return _suspended; }
     void setSuspended(bool suspended);
+    bool steppedAside() const override { return _suspended; }
 
     /// Close button, closing drag or fling: closes with `closeValue`.
     Q_INVOKABLE void closeWithValue();

@@ -1,6 +1,7 @@
 #include "widget/kit/ui_kit.h"
 
 #include "generated/s.h"
+#include "shell/shell_services.h"
 #include "widget/kit/clipboard_share_service.h"
 #include "widget/kit/country_list_model.h"
 #include "widget/kit/share_link_sheet_request.h"
@@ -14,6 +15,14 @@ using namespace Qt::StringLiterals;
 UiKit::UiKit(QObject *parent)
     : QObject(parent)
 {
+}
+
+UiKit *UiKit::create(QQmlEngine *qmlEngine, QJSEngine *)
+{
+    auto *kit = new UiKit;
+    if (ShellServices *services = ShellServices::find(qmlEngine); services && services->router())
+        kit->_overlays.followPages(services->router());
+    return kit;
 }
 
 UiKit *UiKit::of(QQmlEngine *engine)
@@ -63,7 +72,7 @@ qreal UiKit::reelmondeDialogHorizontalInset(qreal windowWidth)
 
 DialogRequest *UiKit::openDialog(DialogRequest::Kind kind, DialogRequest::Texts texts)
 {
-    auto *request = new DialogRequest(kind, std::move(texts), this);
+    auto *request = opened(new DialogRequest(kind, std::move(texts), this));
     Q_EMIT dialogRequested(request);
     return request;
 }
@@ -114,7 +123,7 @@ DialogRequest::Texts UiKit::saveChangesTexts() const
 
 DialogRequest *UiKit::showConfirmSaveChangesDialog(const QJSValue &discardAction, const QJSValue &saveAction)
 {
-    auto *request = new DialogRequest(DialogRequest::Kind::SaveChanges, saveChangesTexts(), this);
+    auto *request = opened(new DialogRequest(DialogRequest::Kind::SaveChanges, saveChangesTexts(), this));
     request->setScriptActions(discardAction, saveAction);
     Q_EMIT dialogRequested(request);
     return request;
@@ -122,7 +131,7 @@ DialogRequest *UiKit::showConfirmSaveChangesDialog(const QJSValue &discardAction
 
 DialogRequest *UiKit::showConfirmSaveChangesDialog(DialogRequest::DiscardAction discard, DialogRequest::SaveAction save)
 {
-    auto *request = new DialogRequest(DialogRequest::Kind::SaveChanges, saveChangesTexts(), this);
+    auto *request = opened(new DialogRequest(DialogRequest::Kind::SaveChanges, saveChangesTexts(), this));
     request->setActions(std::move(discard), std::move(save));
     Q_EMIT dialogRequested(request);
     return request;
@@ -130,7 +139,7 @@ DialogRequest *UiKit::showConfirmSaveChangesDialog(DialogRequest::DiscardAction 
 
 SheetRequest *UiKit::showDraggableAppSheet(QQmlComponent *content, const QString &title, const QVariantMap &options)
 {
-    auto *request = new SheetRequest(content, title, options, this);
+    auto *request = opened(new SheetRequest(content, title, options, this));
     Q_EMIT sheetRequested(request);
     return request;
 }
@@ -140,13 +149,13 @@ SheetRequest *UiKit::showReelmondeCountryPicker(const QStringList &favourites, c
     // The list lives with the request: built here, it needs no QML registration of the model type.
     auto *countries = new CountryListModel;
     countries->setFavourites(favourites);
-    auto *request = new SheetRequest(nullptr, title,
-                                     {{u"intrinsicHeight"_s, true},
-                                      {u"titleFontSize"_s, 18},
-                                      {u"intrinsicContentPadding"_s, 0},
-                                      {u"builtIn"_s, u"country"_s},
-                                      {u"countries"_s, QVariant::fromValue<QObject *>(countries)}},
-                                     this);
+    auto *request = opened(new SheetRequest(nullptr, title,
+                                            {{u"intrinsicHeight"_s, true},
+                                             {u"titleFontSize"_s, 18},
+                                             {u"intrinsicContentPadding"_s, 0},
+                                             {u"builtIn"_s, u"country"_s},
+                                             {u"countries"_s, QVariant::fromValue<QObject *>(countries)}},
+                                            this));
     countries->setParent(request);
     Q_EMIT sheetRequested(request);
     return request;
@@ -155,7 +164,7 @@ SheetRequest *UiKit::showReelmondeCountryPicker(const QStringList &favourites, c
 ShareLinkSheetRequest *UiKit::showShareLinkWithQrBottomSheet(const QString &url, const QString &subject,
                                                              const QString &title)
 {
-    auto *request = new ShareLinkSheetRequest(url, subject, title, this);
+    auto *request = opened(new ShareLinkSheetRequest(url, subject, title, this));
     Q_EMIT sheetRequested(request);
     return request;
 }
@@ -165,13 +174,13 @@ SheetRequest *UiKit::showReelmondeNetworkImageSheet(const QString &url, const QS
 {
     const bool given = fallbackInitialsName.isValid() && !fallbackInitialsName.isNull();
     const QString initials = (given ? fallbackInitialsName.toString() : title).trimmed();
-    auto *request = new SheetRequest(nullptr, title,
-                                     {{u"intrinsicHeight"_s, true},
-                                      {u"intrinsicContentPadding"_s, 0},
-                                      {u"builtIn"_s, u"picture"_s},
-                                      {u"url"_s, url.trimmed()},
-                                      {u"initialsName"_s, initials}},
-                                     this);
+    auto *request = opened(new SheetRequest(nullptr, title,
+                                            {{u"intrinsicHeight"_s, true},
+                                             {u"intrinsicContentPadding"_s, 0},
+                                             {u"builtIn"_s, u"picture"_s},
+                                             {u"url"_s, url.trimmed()},
+                                             {u"initialsName"_s, initials}},
+                                            this));
     Q_EMIT sheetRequested(request);
     return request;
 }

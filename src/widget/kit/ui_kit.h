@@ -2,6 +2,7 @@
 
 #include "widget/kit/clipboard.h"
 #include "widget/kit/dialog_request.h"
+#include "widget/kit/kit_overlay_stack.h"
 #include "widget/kit/share_link_sheet_request.h"
 #include "widget/kit/share_service.h"
 #include "widget/kit/sheet_request.h"
@@ -43,8 +44,15 @@ class UiKit : public QObject
 public:
     explicit UiKit(QObject *parent = nullptr);
 
+    /// The kit of an engine: its dialogs and sheets follow the pages of the engine's router, when it has one.
+    static UiKit *create(QQmlEngine *qmlEngine, QJSEngine *jsEngine);
     /// The kit of `engine` (created on first use).
     static UiKit *of(QQmlEngine *engine);
+
+    /// The dialogs and sheets on screen, with the pages that opened them.
+    KitOverlayStack *overlays() { return &_overlays; }
+    /// The overlay host `host` shows them: Escape in its window closes the topmost before the page sees it.
+    Q_INVOKABLE void watchKeys(QQuickItem *host) { _overlays.watchKeys(host); }
 
     SnackBarQueue *snackBar() { return &_snackBar; }
     bool loaderVisible() const { return !_loaders.isEmpty(); }
@@ -168,7 +176,15 @@ private:
         QColor barrier;
     };
 
+    /// Every dialog and sheet goes on the stack as it opens.
+    template<typename Request> Request *opened(Request *request)
+    {
+        _overlays.add(request);
+        return request;
+    }
+
     SnackBarQueue _snackBar;
+    KitOverlayStack _overlays;
     QPointer<Clipboard> _clipboard;
     QPointer<ShareService> _shareService;
     QList<Loader> _loaders;

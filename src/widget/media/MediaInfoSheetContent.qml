@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import Reelmonde.I18n
 import Reelmonde.Widgets
@@ -13,7 +12,8 @@ Item {
     property MediaInfoSheetState sheetState
 
     objectName: "mediaInfoSheetContent"
-    implicitHeight: 240
+    // As tall as its rows: the sheet sizes itself to them and scrolls when they are more than it holds.
+    implicitHeight: list.visible ? list.contentHeight + 2 * list.anchors.margins : 240
 
     AppSpinner {
         objectName: "mediaInfoPending"
@@ -37,9 +37,8 @@ Item {
         anchors.margins: 8
         visible: root.sheetState !== null && !root.sheetState.pending && root.sheetState.rows.length > 0
         model: root.sheetState ? root.sheetState.rows : []
-        clip: true
-        boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: ScrollBar {}
+        // The sheet scrolls.
+        interactive: false
 
         delegate: Item {
             id: row

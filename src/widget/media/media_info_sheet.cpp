@@ -30,9 +30,11 @@ void MediaInfoSheetState::setRows(const QList<MediaInfoRow> &rows)
 SheetRequest *MediaInfoSheet::show(UiKit *kit, QCoro::Task<QList<MediaInfoRow>> rows, const QString &title)
 {
     auto *state = new MediaInfoSheetState;
-    SheetRequest *request = kit->showDraggableAppSheet(
-        nullptr, title,
-        {{u"titleFontSize"_s, 18}, {u"builtIn"_s, u"mediaInfo"_s}, {u"rows"_s, QVariant::fromValue<QObject *>(state)}});
+    SheetRequest *request = kit->showDraggableAppSheet(nullptr, title,
+                                                       {{u"intrinsicHeight"_s, true},
+                                                        {u"titleFontSize"_s, 18},
+                                                        {u"builtIn"_s, u"mediaInfo"_s},
+                                                        {u"rows"_s, QVariant::fromValue<QObject *>(state)}});
     state->setParent(request);
     // The state goes with the sheet: a result that arrives after the sheet closed is dropped.
     QCoro::connect(std::move(rows), state, [state](const QList<MediaInfoRow> &result) { state->setRows(result); });

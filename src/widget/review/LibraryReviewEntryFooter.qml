@@ -23,6 +23,13 @@ Column {
     signal likesRequested(int reviewId)
 
     spacing: 0
+    // An opened composer is brought into view with the keys in its field.
+    onComposerOpenChanged: {
+        if (!root.composerOpen)
+            return;
+        composer.field.forceActiveFocus();
+        ScrollReveal.revealWhenLaidOut(composer);
+    }
 
     Item {
         width: 1
@@ -31,6 +38,8 @@ Column {
     }
 
     LibraryReviewRootComposer {
+        id: composer
+
         objectName: "replyComposer_" + root.rootId
         width: root.width
         visible: root.composerOpen

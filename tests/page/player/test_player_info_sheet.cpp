@@ -1,5 +1,6 @@
 #include "doubles/fail_on_warnings.h"
 #include "player_window_fixture.h"
+#include "widget/kit/sheet_request.h"
 
 #include <QFileInfo>
 #include <QQuickStyle>
@@ -131,6 +132,46 @@ private Q_SLOTS:
         QCOMPARE(rows.last(), u"Subtitles: English"_s);
         page.window.saveScreenshot(u"player-info-sheet-"_s + playerLook(width, dark));
         closeSheet(page);
+    }
+
+    // The sheets stand on their content with the kit's margin below it: the information sheet is as tall as
+    // its rows (not most of the window), and a two-choice sheet's last tile does not end at the window's edge.
+    void sheetsFitTheirContent()
+    {
+        PlayerWindowPage page;
+        QVERIFY(page.start(1200, true));
+        FilmServer &films = page.backend.films;
+        films.server.files.append({.entryId = 42,
+                                   .title = u"Sample"_s,
+                                   .path = FilmServer::filmPath.toString(),
+                                   .sizeBytes = QFileInfo(films.film->film).size(),
+                                   .durationSec = 20.02});
+        page.open({{u"mediaUrl"_s, films.url(u"/stream")}, {u"title"_s, u"Sample (2024)"_s}});
+        openSheet(page);
+        if (QTest::currentTestFailed())
+            return;
+        const qreal windowHeight = page.window.shell.window()->height();
+        const auto lowestBottom = [](const QList<QQuickItem *> &items) {
+            qreal bottom = 0;
+            for (const QQuickItem *item : items)
+                bottom = std::max(bottom, item->mapToScene(QPointF(0, item->height())).y());
+            return bottom;
+        };
+        const QList<QQuickItem *> rows = shown(page, u"mediaInfoRow"_s);
+        QVERIFY(!rows.isEmpty());
+        // Below the last row only the list's inset of 8 and the margin.
+        const qreal belowRows = windowHeight - lowestBottom(rows);
+        QVERIFY2(belowRows >= SheetRequest::bottomMargin && belowRows <= SheetRequest::bottomMargin + 8 + 1,
+                 qPrintable(QString::number(belowRows)));
+        closeSheet(page);
+
+        QTRY_VERIFY_WITH_TIMEOUT(page.controls()->audioTracks().size() == 2, 10000);
+        page.window.click(page.window.item(u"playerAudioButton"_s));
+        QTRY_VERIFY(page.sheetOpen());
+        QVERIFY(page.sheetSettled());
+        const qreal belowTiles = windowHeight - lowestBottom(page.sheetTiles());
+        QVERIFY2(belowTiles >= SheetRequest::bottomMargin, qPrintable(QString::number(belowTiles)));
+        page.window.saveScreenshot(u"player-audio-sheet-margin-dark-1200"_s);
     }
 
     void aFailedMetadataRequestShowsTheEmptyState()

@@ -272,6 +272,44 @@ private Q_SLOTS:
         QCOMPARE(page.backend.saveCount(), 0);
     }
 
+    // Escape closes the open choice sheet and leaves the page alone; only the next Escape leaves. A sheet
+    // never outlives its page: popping the page closes the sheet it opened.
+    void escapeClosesTheSheetBeforeThePage()
+    {
+        Page page;
+        QVERIFY(page.start(1200, true));
+        page.open({{u"mediaUrl"_s, page.backend.films.url(u"/stream")}});
+        LibraryAportePlayerController *controller = page.controller();
+        PlayerControlsState *controls = page.controls();
+        QTRY_VERIFY_WITH_TIMEOUT(controller->player() && controller->player()->playing(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(controls->audioTracks().size() == 2, 10000);
+        controls->setHideDelay(std::chrono::hours(1));
+        controls->activity();
+        QTRY_VERIFY(page.overlayShown());
+        QQuickWindow *window = page.window.shell.window();
+
+        page.window.click(page.window.item(u"playerAudioButton"_s));
+        QTRY_VERIFY(page.sheetOpen());
+        QVERIFY(page.sheetSettled());
+        QTest::keyClick(window, Qt::Key_Escape);
+        QTRY_VERIFY(!page.sheetOpen());
+        QCOMPARE(page.window.topPage()->objectName(), u"libraryAportePlayerPage"_s);
+        QVERIFY(controller->player()->playing());
+        QTest::keyClick(window, Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(page.window.topPage()->objectName() != u"libraryAportePlayerPage", 5000);
+
+        page.open({{u"mediaUrl"_s, page.backend.films.url(u"/stream")}});
+        QTRY_VERIFY_WITH_TIMEOUT(page.controls()->audioTracks().size() == 2, 10000);
+        page.controls()->setHideDelay(std::chrono::hours(1));
+        page.controls()->activity();
+        QTRY_VERIFY(page.overlayShown());
+        page.window.click(page.window.item(u"playerSpeedChip"_s));
+        QTRY_VERIFY(page.sheetOpen());
+        page.window.shell.router->pop();
+        QVERIFY(page.window.settled());
+        QTRY_VERIFY(!page.sheetOpen());
+    }
+
     void leavingTheWindowInFullScreenRestoresIt()
     {
         Page page;

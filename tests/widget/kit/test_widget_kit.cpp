@@ -16,11 +16,13 @@
 #include "widget/kit/sheet_drag_model.h"
 #include "widget/kit/ui_kit.h"
 #include "widget/kit/wheel_pull_gesture.h"
+#include "widget/kit/wheel_scroll.h"
 #include "widget/kit/widget_setup.h"
 #include "widget/review/spoiler_tag_inserter.h"
 
 #include <QAbstractItemModelTester>
 #include <QBuffer>
+#include <QGuiApplication>
 #include <QHttpServer>
 #include <QImage>
 #include <QPainter>
@@ -29,6 +31,7 @@
 #include <QQmlContext>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QStyleHints>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -366,6 +369,41 @@ private Q_SLOTS:
         QVERIFY(dialog->property("visible").toBool());
     }
 
+    // Escape in the window answers the topmost dialog or sheet, one at a time; a dialog that a tap outside
+    // cannot close holds the key back; a sheet that stepped aside for a page of its own leaves it to the page.
+    void escapeGoesToTheTopmostOverlay()
+    {
+        openWindow(800, 600);
+        _window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(_window));
+        KitOverlayStack *overlays = _kit->overlays();
+        QVERIFY(!overlays->escape());
+
+        SheetRequest *sheet = _kit->showReelmondeCountryPicker({}, u"Country"_s);
+        DialogRequest *confirm = _kit->showConfirmDialogGlobal(u"Sure?"_s, u"Title"_s);
+        QVERIFY(overlays->open() == (QList<KitRequest *> {sheet, confirm}));
+        QTest::keyClick(_window, Qt::Key_Escape);
+        QTRY_VERIFY(confirm->done());
+        QCOMPARE(confirm->resultValue(), QVariant(false));
+        QVERIFY(!sheet->done());
+
+        sheet->setSuspended(true);
+        QVERIFY(!overlays->escape());
+        QVERIFY(!sheet->done());
+        sheet->setSuspended(false);
+
+        DialogRequest *info = _kit->showInfoDialogGlobal(u"OK"_s, u"Read me"_s, u"Title"_s);
+        QTest::keyClick(_window, Qt::Key_Escape);
+        QVERIFY(overlays->escape());
+        QVERIFY(!info->done());
+        QVERIFY(!sheet->done());
+        info->finish(QVariant());
+        QTRY_VERIFY(overlays->open() == QList<KitRequest *> {sheet});
+        QTest::keyClick(_window, Qt::Key_Escape);
+        QTRY_VERIFY(overlays->open().isEmpty());
+        QTRY_VERIFY(!_window->findChild<QObject *>(u"draggableSheet"_s));
+    }
+
     void textEditAnswers()
     {
         DialogRequest edit(DialogRequest::Kind::TextEdit, {});
@@ -552,6 +590,28 @@ private Q_SLOTS:
                 gesture.wheel(event.section(u' ', 0, 0).toDouble(), event.section(u' ', 1, 1).toDouble());
         }
         QCOMPARE(pulled.count(), refreshes);
+    }
+
+    // A notch is the system's wheel lines wherever the pointer is; a touchpad's pixels count as they come.
+    void wheelScrollDistance_data()
+    {
+        QTest::addColumn<qreal>("angle");
+        QTest::addColumn<qreal>("pixels");
+        QTest::addColumn<qreal>("lines");
+        QTest::addColumn<qreal>("extraPixels");
+        QTest::newRow("a notch down") << -120.0 << 0.0 << 1.0 << 0.0;
+        QTest::newRow("a notch up") << 120.0 << 0.0 << -1.0 << 0.0;
+        QTest::newRow("half a notch") << -60.0 << 0.0 << 0.5 << 0.0;
+        QTest::newRow("touchpad pixels win") << -120.0 << -37.0 << 0.0 << 37.0;
+    }
+    void wheelScrollDistance()
+    {
+        QFETCH(qreal, angle);
+        QFETCH(qreal, pixels);
+        QFETCH(qreal, lines);
+        QFETCH(qreal, extraPixels);
+        const qreal notch = QGuiApplication::styleHints()->wheelScrollLines() * WheelScroll::lineHeight;
+        QCOMPARE(WheelScroll::distance(angle, pixels), lines * notch + extraPixels);
     }
 
     void sheetWithoutHeightIgnoresDrags()

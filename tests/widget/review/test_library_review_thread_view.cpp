@@ -275,6 +275,35 @@ private Q_SLOTS:
         saveScreenshot(u"likes_sheet"_s + suffix(width, dark));
     }
 
+    // Reply pressed at the bottom of the view: its composer is scrolled fully into view and its field takes the
+    // keys.
+    void replyBringsItsComposerIntoView()
+    {
+        QVERIFY(open(1200, true));
+        QTRY_VERIFY(thread() && !thread()->loading());
+        thread()->chooseLanguageFilter(false);
+        thread()->chooseSort(u"old"_s);
+        QTRY_VERIFY(!thread()->pageLoading() && !thread()->loading() && item(u"reviewTile_%1"_s.arg(_rootId)));
+        QQuickItem *tile = item(u"reviewTile_%1"_s.arg(_rootId));
+        QTRY_VERIFY(within(tile, u"replyButton"_s));
+        QQuickItem *button = within(tile, u"replyButton"_s);
+        // The button just above the bottom edge, the composer's place below the fold.
+        const qreal buttonBottom = contentY(button) + button->height();
+        flick()->setProperty("contentY", std::max(0.0, buttonBottom + 12 - flick()->height()));
+        QTRY_VERIFY(button->mapToItem(flick(), QPointF(0, button->height())).y() <= flick()->height());
+        const QPointF centre = button->mapToScene(QPointF(button->width() / 2, button->height() / 2));
+        QTest::mouseClick(_w.window, Qt::LeftButton, {}, centre.toPoint());
+        QTRY_VERIFY(item(u"replyComposer_%1"_s.arg(_rootId)));
+        QQuickItem *composer = item(u"replyComposer_%1"_s.arg(_rootId));
+        QTRY_VERIFY2(composer->mapToItem(flick(), QPointF(0, composer->height())).y() <= flick()->height()
+                         && composer->mapToItem(flick(), QPointF()).y() >= 0,
+                     qPrintable(QString::number(composer->mapToItem(flick(), QPointF()).y())));
+        QQuickItem *field = within(composer, u"reviewComposerField"_s);
+        QVERIFY(field);
+        QTRY_VERIFY(field->hasActiveFocus()
+                    || (_w.window->activeFocusItem() && field->isAncestorOf(_w.window->activeFocusItem())));
+    }
+
     // The sheet pages on by 100, rows carry the like's date, and a review without likers shows the empty
     // view.
     void theLikersSheet()
