@@ -4,7 +4,8 @@
 
 #include <optional>
 
-/// One episode of a series playlist: a file of the contribution. Immutable value.
+/// One episode of a series playlist: a file of the contribution, or one of the member's own files on a media
+/// server. Immutable value.
 struct SeriesEpisodeCue
 {
     /// The file's name or relative path as the contribution lists it, trimmed.
@@ -15,6 +16,8 @@ struct SeriesEpisodeCue
     std::optional<QString> episodeRef;
     /// The member already redeemed the file for online play: playing it again costs no tickets.
     bool alreadyOnline = false;
+    /// The media server's play URL of one of the member's own files; none for a file of the contribution.
+    std::optional<QString> mediaUrl;
 
     bool operator==(const SeriesEpisodeCue &other) const = default;
 };

@@ -26,5 +26,13 @@ struct SeriesEpisodePlaylist
     /// The same playlist (the same cues) with another current cue; the index must exist.
     SeriesEpisodePlaylist atIndex(int index) const;
 
+    /// The title line of `cue`: its displayed reference, " · " and its label (or its file's short name);
+    /// without a reference the display label, else `pageTitle`.
+    QString titleLine(const SeriesEpisodeCue &cue, const QString &pageTitle) const;
+    /// The title line of the current cue; `pageTitle` without one.
+    QString currentTitleLine(const QString &pageTitle) const;
+    /// The last non-empty segment of a path (backslashes read as slashes) without its extension, trimmed.
+    static QString shortMediaLabel(const QString &path);
+
     bool operator==(const SeriesEpisodePlaylist &other) const = default;
 };

@@ -86,10 +86,12 @@ std::optional<SeriesEpisodePlaylist> SeriesEpisodePlaylistBuilder::fromAporteMed
                                     .currentIndex = currentIndex};
     for (const QVariantMap &item : ordered) {
         const QVariant online = item.value(u"already_online"_s);
+        const QString mediaUrl = SeriesEpisodeRefs::text(item, u"media_url"_s);
         playlist.cues.append({.fileName = fileNameOf(item),
                               .label = SeriesEpisodeRefs::text(item, u"label"_s),
                               .episodeRef = SeriesEpisodeRefs::episodeRefForItem(item, ordered),
-                              .alreadyOnline = online.typeId() == QMetaType::Bool && online.toBool()});
+                              .alreadyOnline = online.typeId() == QMetaType::Bool && online.toBool(),
+                              .mediaUrl = mediaUrl.isEmpty() ? std::nullopt : std::optional(mediaUrl)});
     }
     return playlist;
 }

@@ -9,9 +9,9 @@
 #include <optional>
 
 /// Builds the episode playlist of a series contribution from its file maps ("file_name", "label",
-/// "group_name", "already_online"): the files of the played file's group (by group name, parent folder or
-/// season, as the entry page groups them), in file-name order, each with its episode reference (SeriesEpisodeRefs).
-/// Stateless.
+/// "group_name", "already_online", and for the member's own files their "media_url"): the files of the played file's
+/// group (by group name, parent folder or season, as the entry page groups them), in file-name order, each with its
+/// episode reference (SeriesEpisodeRefs). Stateless.
 class SeriesEpisodePlaylistBuilder
 {
 public:

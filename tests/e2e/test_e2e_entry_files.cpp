@@ -88,6 +88,57 @@ private Q_SLOTS:
         QVERIFY(waitForValue(client, u"libraryAporteDownload/fileActionSecondLine"_s, u"text"_s, u"Free"_s));
         QVERIFY(client.snacks().filter(u"snack error"_s).isEmpty());
     }
+
+    // An episode played from "My content" plays as an episode: its reference heads the title, and its end offers
+    // the next file of its season (not a logged watch), which is redeemed by its media URL and plays in place of
+    // the page.
+    void anOwnEpisodePlaysOnToTheNextOne()
+    {
+        ClientProcess client;
+        client.start(_e2e->origin());
+        QVERIFY(client.signIn(u"moviegoer"_s, SampleSite::samplePassword.toString()));
+        const QString entryPath = u"/library/%1"_s.arg(SampleSiteAporte::seriesEntryId);
+        QCOMPARE(client.command(u"go "_s + entryPath), u"value go "_s + entryPath);
+        QTRY_VERIFY_WITH_TIMEOUT(client.routes().contains(entryPath), 10000);
+        QVERIFY(client.waitForControl(u"ownFileRow"_s));
+        QCOMPARE(client.command(u"read ownFileName text"_s), u"value ownFileName text Twin Peaks S01E01.mkv"_s);
+        QVERIFY(client.command(u"click ownFilePlay"_s).startsWith(u"value ownFilePlay clicked enabled"_s));
+        QVERIFY(waitForValue(client, u"libraryAportePlayerPage"_s, u"playing"_s, u"true"_s));
+        QVERIFY(waitForValue(client, u"playerTitle"_s, u"text"_s, u"1x01 · Twin Peaks S01E01"_s));
+
+        // Forward 30 s stops at the end: the episode completes and the offer names the next file.
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                if (client.command(u"read playerWatchNext visible"_s) == u"value playerWatchNext visible true"_s)
+                    return true;
+                if (client.command(u"click playerForward30"_s).startsWith(u"hook-error"_s))
+                    client.command(u"click playerTapArea"_s);
+                return QTest::qWaitFor(
+                    [&] {
+                        return client.command(u"read playerWatchNext visible"_s)
+                            == u"value playerWatchNext visible true"_s;
+                    },
+                    2000);
+            },
+            30000));
+        QCOMPARE(client.command(u"read playerNextEpisodeSubtitle text"_s),
+                 u"value playerNextEpisodeSubtitle text 1x02 · Twin Peaks S01E02"_s);
+        QVERIFY(client.command(u"read playerWatchEndOffer visible"_s) != u"value playerWatchEndOffer visible true"_s);
+        QVERIFY(client.command(u"click playerWatchNext"_s).startsWith(u"value"_s));
+
+        QVERIFY(waitForValue(client, u"playerTitle"_s, u"text"_s, u"1x02 · Twin Peaks S01E02"_s));
+        QVERIFY(waitForValue(client, u"libraryAportePlayerPage"_s, u"playing"_s, u"true"_s));
+        const QList<QJsonObject> redeems = redeemBodies();
+        QCOMPARE(redeems.size(), 2);
+        const QJsonObject next = redeems.last();
+        QCOMPARE(next.value(u"mode"_s).toString(), u"ON"_s);
+        QCOMPARE(next.value(u"source"_s).toString(), u"user_folder"_s);
+        QCOMPARE(next.value(u"file_name"_s).toString(), u"Twin Peaks S01E02.mkv"_s);
+        QCOMPARE(next.value(u"episode_ref"_s).toString(), u"1x02"_s);
+        const QString mediaUrl = next.value(u"media_url"_s).toString();
+        QVERIFY2(mediaUrl.contains(u"S01E02"_s) && !mediaUrl.contains(u"token"_s), qPrintable(mediaUrl));
+        QVERIFY(client.snacks().filter(u"snack error"_s).isEmpty());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestE2eEntryFiles)

@@ -76,6 +76,7 @@ LibraryEntryAporteRow LibraryEntryAporteRow::build(const Context &context, const
     request.displayLabel = context.displayTitle;
     request.entryId = context.entryId;
     request.redeemSource = source;
+    request.contentType = context.contentType;
     row.downloadRequest = request;
     row.downloadRequest.mode = LibraryEntryRedeemRequest::download.toString();
     row.playRequest = request;

@@ -7,6 +7,7 @@
 #include "page/entry/library_entry_media_texts.h"
 #include "page/entry/library_entry_own_files_grouping.h"
 #include "page/entry/library_entry_qml_values.h"
+#include "utils/series_episode_playlist_builder.h"
 #include "widget/kit/ui_kit.h"
 #include "widget/media/media_info_extensions.h"
 #include "widget/media/media_info_rows_builder.h"
@@ -99,6 +100,7 @@ void LibraryEntryOwnFilesModel::setEntry(const QVariant &entry)
 {
     _entry = entry;
     _card = LibraryEntryQmlValues::entryCard(entry);
+    _contentType = _card ? _card->contentType.trimmed() : QString();
     Q_EMIT entryChanged();
     pullFromController();
 }
@@ -192,6 +194,10 @@ void LibraryEntryOwnFilesModel::pullFromController()
         _displayTitle
             = LibraryEntryMediaTexts::displayTitle(card, detail, _controller->pager()->fallbackInitialTitle());
         _folderCards = LibraryEntryMediaTexts::localDirectoriesOnlyFor(card, detail);
+        // As the contribution card reads it: the card's, else the detail's.
+        _contentType = !card.contentType.trimmed().isEmpty()
+            ? card.contentType.trimmed()
+            : LibraryEntryMediaTexts::safeText(detail.value(u"content_type"_s));
     }
     rebuild();
 }
@@ -297,14 +303,56 @@ LibraryEntryRedeemRequest LibraryEntryOwnFilesModel::requestFor(const QString &p
     request.entryId = entryId();
     request.redeemSource = LibraryEntryRedeemRequest::sourceUserFolder.toString();
     request.mediaUrlOverride = playUrl;
+    if (!_contentType.isEmpty())
+        request.contentType = _contentType;
     return request;
+}
+
+std::optional<SeriesEpisodePlaylist> LibraryEntryOwnFilesModel::playlistFor(const QString &playUrl) const
+{
+    const EntryServerMediaHits hits = _hits.value_or(EntryServerMediaHits());
+    const auto played = std::find_if(hits.cbegin(), hits.cend(),
+                                     [&playUrl](const EntryServerMediaHit &hit) { return hit.playUrl == playUrl; });
+    if (played == hits.cend())
+        return std::nullopt;
+    // The files of the played one's server, as the contribution's files are read: the builder keeps its folder.
+    const QList<ReelmondeMediaServerRow> servers = ReelmondeServerRegistry::enabledServers();
+    const QString server = LibraryEntryOwnFilesGrouping::resolveServerGroupLabel(*played, servers);
+    SeriesEpisodePlaylistBuilder::Source source;
+    for (const EntryServerMediaHit &hit : hits) {
+        if (LibraryEntryOwnFilesGrouping::resolveServerGroupLabel(hit, servers) != server)
+            continue;
+        const QString displayName = LibraryEntryFileNames::displayNameForMediaPath(hit.playUrl);
+        const QVariantMap item {
+            {u"file_name"_s, displayName},
+            {u"label"_s, LibraryEntryFileNames::compactFileNameForUi(displayName)},
+            {u"group_name"_s, LibraryEntryOwnFilesGrouping::folderOf(hit)},
+            {u"already_online"_s,
+             _access.playedKeys.contains(LibraryEntryMediaTexts::normalizeLocalPathKey(hit.playUrl))},
+            {u"media_url"_s, hit.playUrl}};
+        if (hit.playUrl == playUrl) {
+            source.currentItem = item;
+            source.currentFileName = displayName;
+        }
+        source.items.append(item);
+    }
+    source.contentType = _contentType;
+    source.entryId = entryId();
+    source.displayLabel = _displayTitle;
+    if (_card && !_card->thumbnailUrl.isEmpty())
+        source.thumbnailUrl = _card->thumbnailUrl;
+    if (!_access.onlinePrice.isEmpty())
+        source.priceLabel = _access.onlinePrice;
+    return SeriesEpisodePlaylistBuilder::fromAporteMediaItems(source);
 }
 
 std::optional<LibraryEntryRedeemRequest> LibraryEntryOwnFilesModel::playRequest(const QString &playUrl) const
 {
     if (!playAction(playUrl).refusal.isEmpty())
         return std::nullopt;
-    return requestFor(playUrl, LibraryEntryRedeemRequest::online.toString());
+    LibraryEntryRedeemRequest request = requestFor(playUrl, LibraryEntryRedeemRequest::online.toString());
+    request.episodePlaylist = playlistFor(playUrl);
+    return request;
 }
 
 std::optional<LibraryEntryRedeemRequest> LibraryEntryOwnFilesModel::downloadRequest(const QString &playUrl,

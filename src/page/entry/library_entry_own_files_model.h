@@ -132,6 +132,8 @@ private:
     LibraryEntryFileAction playAction(const QString &playUrl) const;
     LibraryEntryFileAction downloadAction(const QString &playUrl) const;
     LibraryEntryRedeemRequest requestFor(const QString &playUrl, const QString &mode) const;
+    /// The episodes of the played file's server and folder, for a series; none for a film or a lone file.
+    std::optional<SeriesEpisodePlaylist> playlistFor(const QString &playUrl) const;
     void redeem(const LibraryEntryRedeemRequest &request, QObject *context);
     void showError(const QString &message);
     UiKit *kit() const;
@@ -146,6 +148,8 @@ private:
     Access _access;
     bool _folderCards = false;
     QString _displayTitle;
+    /// The entry's content type: the card's, else its detail's.
+    QString _contentType;
     QHash<QString, bool> _expanded;
     QVariantList _servers;
     /// The other values the card shows, as last announced.

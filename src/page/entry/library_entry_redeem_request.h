@@ -25,6 +25,8 @@ struct LibraryEntryRedeemRequest
     int entryId = 0;
     std::optional<QString> downloadLaunchUrl;
     std::optional<SeriesEpisodePlaylist> episodePlaylist;
+    /// The entry's content type, for the player when the page holds no card of the entry.
+    std::optional<QString> contentType;
     std::optional<QString> mediaUrlOverride;
     QString redeemSource = sourceAporteVintorium.toString();
 

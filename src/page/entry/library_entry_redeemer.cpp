@@ -232,14 +232,18 @@ QVariantMap LibraryEntryRedeemer::playerProperties(const LibraryEntryRedeemReque
     std::optional<QString> contentType;
     if (entry && !entry->contentType.trimmed().isEmpty())
         contentType = entry->contentType;
+    else if (trimmedOrNone(request.contentType))
+        contentType = trimmedOrNone(request.contentType);
     else if (playlist)
         contentType = trimmedOrNone(playlist->contentType);
+    // An episode of a playlist is titled as the next one will be: its reference and its name.
+    const QString title = playerTitle(request.displayLabel, request.label);
     // The page's text properties read an empty text as none.
     return {
         {u"mediaUrl"_s, playbackUrl},
         {u"metadataSourceUrl"_s, metadataSourceUrlForPlayer(playbackUrl, request.mediaUrlOverride).value_or(QString())},
         {u"episodeRef"_s, trimmedOrNone(request.episodeRef).value_or(QString())},
-        {u"title"_s, playerTitle(request.displayLabel, request.label)},
+        {u"title"_s, playlist ? playlist->currentTitleLine(title) : title},
         {u"entryId"_s, request.entryId},
         {u"entry"_s, entry ? QVariant::fromValue(*entry) : QVariant::fromValue(nullptr)},
         {u"thumbnailUrl"_s, entry ? entry->thumbnailUrl : QString()},

@@ -71,7 +71,8 @@ public:
     /// The player's title line: the trimmed display label, else the trimmed label, else "Watch online".
     static QString playerTitle(const std::optional<QString> &displayLabel, const QString &label);
     /// The start properties of the player page for a redeemed `playbackUrl`; `card` is the page's entry card
-    /// of the request's entry (a LibraryEntry or its JSON map), invalid when absent.
+    /// of the request's entry (a LibraryEntry or its JSON map), invalid when absent. The content type is the
+    /// card's, else the request's, else the playlist's; an episode of a playlist is titled with its title line.
     static QVariantMap playerProperties(const LibraryEntryRedeemRequest &request, const QString &playbackUrl,
                                         const QVariant &card);
 

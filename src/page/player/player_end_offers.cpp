@@ -1,8 +1,10 @@
 #include "page/player/player_end_offers.h"
 
+#include "api/media/reelmonde_server_stream_access.h"
 #include "api/reelmonde_api.h"
 #include "core/api_error_messages.h"
 #include "core/app_state.h"
+#include "core/reelmonde_server_stream_url.h"
 #include "generated/s.h"
 #include "model/library/library_entry.h"
 #include "page/player/library_aporte_player_controller.h"
@@ -14,6 +16,7 @@
 #include "utils/series_episode_playlist_builder.h"
 #include "widget/entry/library_entry_watched_sheet.h"
 #include "widget/kit/ui_kit.h"
+#include "widget/media/media_info_extensions.h"
 
 #include <QJSValue>
 #include <QQmlEngine>
@@ -234,7 +237,7 @@ std::optional<SeriesEpisodeCue> PlayerEndOffers::nextCue() const
 QString PlayerEndOffers::nextEpisodeSubtitle() const
 {
     const std::optional<SeriesEpisodeCue> cue = nextCue();
-    return cue ? titleLineForCue(*cue, *_playlist, _title) : QString();
+    return cue ? _playlist->titleLine(*cue, _title) : QString();
 }
 
 bool PlayerEndOffers::nextEpisodeFree() const
@@ -338,7 +341,8 @@ void PlayerEndOffers::redeemNextEpisode()
     const SeriesEpisodePlaylist playlist = *_playlist;
     const SeriesEpisodeCue cue = *nextCue();
     // The site decides whether tickets are spent: none for a file already played online.
-    // Online play of the contribution's own file: no source and no media URL.
+    // Online play of the contribution's own file: no source and no media URL. One of the member's own files
+    // is named by its media URL in the form the site keeps (without the server's access token).
     ReelmondeApi::AporteRedeem redeem;
     redeem.entryId = _entryId;
     redeem.mode = u"ON"_s;
@@ -346,6 +350,10 @@ void PlayerEndOffers::redeemNextEpisode()
     redeem.label = cue.label;
     redeem.displayLabel = playlist.displayLabel;
     redeem.episodeRef = cue.episodeRef;
+    if (cue.mediaUrl) {
+        redeem.source = u"user_folder"_s;
+        redeem.mediaUrl = ReelmondeServerStreamUrl::forProgressStorage(*cue.mediaUrl);
+    }
     QCoro::Task<QVariantMap> request = ReelmondeApi::postLibraryEntryAporteRedeem(std::move(redeem));
     // A page left or closed meanwhile opens nothing.
     QCoro::connect(std::move(request), this, [this, playlist](const QVariantMap &answer) {
@@ -359,7 +367,7 @@ void PlayerEndOffers::applyRedeemAnswer(const QVariantMap &answer, const SeriesE
     if (answer.value(u"success"_s).toBool()) {
         const QString url = answer.value(u"media_url"_s).toString().trimmed();
         if (!url.isEmpty()) {
-            replacePage(nextPageProperties(url, playlist));
+            openNextPage(url, playlist);
             return;
         }
         setFlags(false, _showWatchEndOffer, false);
@@ -371,16 +379,36 @@ void PlayerEndOffers::applyRedeemAnswer(const QVariantMap &answer, const SeriesE
     setFlags(hasNextEpisode(), _showWatchEndOffer, false);
 }
 
+void PlayerEndOffers::openNextPage(const QString &mediaUrl, const SeriesEpisodePlaylist &playlist)
+{
+    const SeriesEpisodeCue &cue = playlist.cues.at(playlist.currentIndex + 1);
+    if (!cue.mediaUrl) {
+        replacePage(nextPageProperties(mediaUrl, playlist));
+        return;
+    }
+    // A media server's URL gets the current access token first, as the entry page's Play does.
+    QCoro::Task<QString> refreshing = ReelmondeServerStreamAccess::playbackUrl(mediaUrl);
+    QCoro::connect(std::move(refreshing), this, [this, playlist](const QString &url) {
+        if (_shown)
+            replacePage(nextPageProperties(url, playlist));
+    });
+}
+
 QVariantMap PlayerEndOffers::nextPageProperties(const QString &mediaUrl, const SeriesEpisodePlaylist &playlist) const
 {
     const int nextIndex = playlist.currentIndex + 1;
     const SeriesEpisodeCue &cue = playlist.cues.at(nextIndex);
     const QString contentType = _contentType.isEmpty() ? playlist.contentType.value_or(QString()) : _contentType;
+    // An own file is described by its own local path (a media server's file by nothing); a contribution's
+    // episodes share the page's source.
+    QString metadataSource = _metadataSourceUrl;
+    if (cue.mediaUrl)
+        metadataSource = mediaInfoIsRemoteUrl(*cue.mediaUrl) ? QString() : cue.mediaUrl->trimmed();
     // No initial position and no known duration: the new page looks up the next episode's saved point itself.
     return {{u"mediaUrl"_s, mediaUrl},
-            {u"metadataSourceUrl"_s, _metadataSourceUrl},
+            {u"metadataSourceUrl"_s, metadataSource},
             {u"episodeRef"_s, cue.episodeRef.value_or(QString()).trimmed()},
-            {u"title"_s, titleLineForCue(cue, playlist, _title)},
+            {u"title"_s, playlist.titleLine(cue, _title)},
             {u"entryId"_s, _entryId},
             {u"thumbnailUrl"_s, _thumbnailUrl},
             {u"entry"_s, _entry},
@@ -428,32 +456,4 @@ void PlayerEndOffers::snack(const QString &message)
 {
     if (UiKit *uiKit = kit())
         uiKit->showCustomSnackBar(message, -1);
-}
-
-QString PlayerEndOffers::titleLineForCue(const SeriesEpisodeCue &cue, const SeriesEpisodePlaylist &playlist,
-                                         const QString &pageTitle)
-{
-    const QString reference = displayEpisodeRefForUi(cue.episodeRef);
-    if (!reference.isEmpty()) {
-        const QString label = cue.label.trimmed();
-        const QString name = label.isEmpty() ? shortMediaLabel(cue.fileName) : label;
-        // A file without a usable name keeps the reference alone rather than a dangling dot.
-        return name.isEmpty() ? reference : reference + u" · "_s + name;
-    }
-    const QString series = playlist.displayLabel.value_or(QString()).trimmed();
-    return series.isEmpty() ? pageTitle : series;
-}
-
-QString PlayerEndOffers::shortMediaLabel(const QString &path)
-{
-    QString text = path;
-    text.replace(u'\\', u'/');
-    if (text.contains(u'/')) {
-        const QStringList segments = text.split(u'/', Qt::SkipEmptyParts);
-        text = segments.isEmpty() ? QString() : segments.constLast();
-    }
-    const qsizetype dot = text.lastIndexOf(u'.');
-    if (dot > 0)
-        text = text.left(dot);
-    return text.trimmed();
 }

@@ -148,15 +148,10 @@ public:
     Q_INVOKABLE void dismiss();
     /// "Log a watch": opens the entry's watch-dates sheet; the offer does not come back for this end.
     Q_INVOKABLE void openLogWatchSheet();
-    /// "Watch next": redeems the next episode for online play and opens it in place of this page.
+    /// "Watch next": redeems the next episode for online play and opens it in place of this page. One of the
+    /// member's own files is redeemed by its media URL and played with a fresh access token.
     Q_INVOKABLE void openNextEpisode();
 
-    /// The cue's displayed reference, " · " and its label (or its file's short name); without a reference the
-    /// playlist's display label, else `pageTitle`.
-    static QString titleLineForCue(const SeriesEpisodeCue &cue, const SeriesEpisodePlaylist &playlist,
-                                   const QString &pageTitle);
-    /// The last non-empty segment of a path (backslashes read as slashes) without its extension, trimmed.
-    static QString shortMediaLabel(const QString &path);
     /// The playlist a page parameter describes (see episodePlaylist); none for anything else.
     static std::optional<SeriesEpisodePlaylist> playlistFrom(const QVariant &value);
 
@@ -186,6 +181,7 @@ private:
     void showActivity();
     void redeemNextEpisode();
     void applyRedeemAnswer(const QVariantMap &answer, const SeriesEpisodePlaylist &playlist);
+    void openNextPage(const QString &mediaUrl, const SeriesEpisodePlaylist &playlist);
     QVariantMap nextPageProperties(const QString &mediaUrl, const SeriesEpisodePlaylist &playlist) const;
     std::optional<SeriesEpisodeCue> nextCue() const;
     QString entryContentType() const;

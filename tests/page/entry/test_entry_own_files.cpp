@@ -371,6 +371,54 @@ private Q_SLOTS:
         QCOMPARE(model.playActionFor(playUrl).value(u"busy"_s).toBool(), false);
     }
 
+    // Play of an episode hands the player the entry's content type and the playlist of its season on its
+    // server, each file with its media URL; a film, or a lone file, gets none.
+    void playOfAnEpisodeCarriesItsSeason_data()
+    {
+        QTest::addColumn<QString>("contentType");
+        QTest::addColumn<int>("played");
+        QTest::addColumn<int>("cues");
+        QTest::addColumn<int>("current");
+        QTest::newRow("second episode of three") << u"serie"_s << 1 << 3 << 1;
+        QTest::newRow("the other server's lone file") << u"serie"_s << 3 << 0 << -1;
+        QTest::newRow("a film") << u"pelicula"_s << 1 << 0 << -1;
+    }
+    void playOfAnEpisodeCarriesItsSeason()
+    {
+        QFETCH(QString, contentType);
+        QFETCH(int, played);
+        QFETCH(int, cues);
+        QFETCH(int, current);
+        const QString season = u"/tv/Twin Peaks/Season 1/Twin Peaks S01E0%1.mkv"_s;
+        const EntryServerMediaHits hits {
+            hit(streamUrl(u"192.168.1.20:8080"_s, season.arg(1)), u"Home"_s, season.arg(1), u"Season 1"_s),
+            hit(streamUrl(u"192.168.1.20:8080"_s, season.arg(2)), u"Home"_s, season.arg(2), u"Season 1"_s),
+            hit(streamUrl(u"192.168.1.20:8080"_s, season.arg(3)), u"Home"_s, season.arg(3), u"Season 1"_s),
+            hit(streamUrl(u"10.0.0.9:8080"_s, season.arg(4)), u"Friend"_s, season.arg(4), u"Season 1"_s)};
+        LibraryEntryOwnFilesModel model;
+        model.setEntry(QVariant::fromValue(EntryPageFixture::card(812, contentType)));
+        model.setDisplayTitle(u"Twin Peaks"_s);
+        model.setSearchState(false, hits);
+
+        const std::optional<LibraryEntryRedeemRequest> play = model.playRequest(hits.at(played).playUrl);
+        QVERIFY(play);
+        QCOMPARE(play->contentType, std::optional<QString>(contentType));
+        if (cues == 0) {
+            QVERIFY(!play->episodePlaylist);
+            return;
+        }
+        QVERIFY(play->episodePlaylist);
+        const SeriesEpisodePlaylist &playlist = *play->episodePlaylist;
+        QCOMPARE(playlist.cues.size(), cues);
+        QCOMPARE(playlist.currentIndex, current);
+        QCOMPARE(playlist.contentType, std::optional<QString>(contentType));
+        QCOMPARE(playlist.displayLabel, std::optional<QString>(u"Twin Peaks"_s));
+        QCOMPARE(playlist.cues.at(current).mediaUrl, std::optional<QString>(hits.at(played).playUrl));
+        QCOMPARE(playlist.cues.at(current + 1).fileName, u"Twin Peaks S01E03.mkv"_s);
+        QCOMPARE(playlist.cues.at(current + 1).episodeRef, std::optional<QString>(u"1x03"_s));
+        QCOMPARE(playlist.currentTitleLine(u"Twin Peaks"_s), u"1x02 · Twin Peaks S01E02"_s);
+    }
+
     // The sheet holds the card while the registry lists an enabled server (an id and an address), for an
     // entry with an id.
     void cardShownWithAnEnabledServer()

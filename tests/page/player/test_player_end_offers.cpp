@@ -273,7 +273,7 @@ private Q_SLOTS:
         QFETCH(QString, line);
         SeriesEpisodePlaylist playlist;
         playlist.displayLabel = displayLabel;
-        QCOMPARE(PlayerEndOffers::titleLineForCue(cue(fileName, label, reference), playlist, u"Sample (2024)"_s), line);
+        QCOMPARE(playlist.titleLine(cue(fileName, label, reference), u"Sample (2024)"_s), line);
     }
 
     void shortMediaLabels_data()
@@ -291,7 +291,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, path);
         QFETCH(QString, label);
-        QCOMPARE(PlayerEndOffers::shortMediaLabel(path), label);
+        QCOMPARE(SeriesEpisodePlaylist::shortMediaLabel(path), label);
     }
 
     // What the next-episode offer says about the episode after the playing one.
