@@ -122,6 +122,17 @@ QHash<QString, ReviewHtmlElementStyle> libraryReviewCommentHtmlStyleForContent(c
             {u"a"_s, link}};
 }
 
+QString libraryReviewBodyText(const QString &html)
+{
+    if (!html.contains(u"&amp;"))
+        return decodeWpHtmlEntities(html);
+    static const QRegularExpression escapedReference(
+        u"&amp;(?=(?:#[0-9]{1,7}|#[xX][0-9a-fA-F]{1,6}|[A-Za-z][A-Za-z0-9]{1,31});)"_s);
+    QString once = html;
+    once.replace(escapedReference, u"&"_s);
+    return decodeWpHtmlEntities(once);
+}
+
 QString libraryReviewHtmlToPlain(const QString &html)
 {
     using Re = QRegularExpression;

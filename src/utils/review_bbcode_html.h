@@ -46,6 +46,12 @@ struct ReviewHtmlPalette
 QHash<QString, ReviewHtmlElementStyle> libraryReviewCommentHtmlStyleForContent(const ReviewHtmlPalette &palette,
                                                                                const QString &convertedHtml);
 
+/// The plain text of one run of a review body's HTML, decoded once: the site escapes bodies twice, so an
+/// escaped ampersand that begins a character reference is read with it ("It&amp;#39;s" is "It's",
+/// "&amp;lt;" is "<"); then the references are decoded in one left-to-right pass. References the decoder does
+/// not know stay as written. The result is text: whoever shows it escapes it, so a "<" never becomes mark-up.
+QString libraryReviewBodyText(const QString &html);
+
 /// The plain text that pre-fills the edit of a review that has no typed text: line breaks and paragraphs
 /// become line feeds, every other tag goes, and entities are decoded in one pass (so a typed "&#39;" or
 /// "&lt;" comes back as typed). Spoiler mark-up stays.

@@ -278,8 +278,11 @@ private:
             openBlock(tag.name, kind, tag.selfClosing || tag.name == u"hr");
     }
 
-    void appendText(QStringView text)
+    void appendText(QStringView html)
     {
+        // The run is read as the text its author typed; only then escaped for the rich text.
+        const QString plain = libraryReviewBodyText(html.toString());
+        const QStringView text(plain);
         static const QRegularExpression entity(u"^&(#[0-9]{1,7}|#[xX][0-9a-fA-F]{1,6}|[A-Za-z][A-Za-z0-9]{1,31});"_s);
         QString escaped;
         escaped.reserve(text.size() + 8);

@@ -12,6 +12,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
+#include <QTextDocument>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 
@@ -135,6 +136,34 @@ private Q_SLOTS:
         QFETCH(QString, html);
         QFETCH(QString, tree);
         QCOMPARE(shape(ReviewHtmlTreeBuilder::build(html)), tree);
+    }
+
+    // What the member reads of a body the site escaped twice: the text its author typed, decoded once, and
+    // never mark-up made of escaped brackets.
+    void bodyTextIsDecodedOnce_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("double-escaped apostrophe") << u"<p>It&amp;#39;s</p>"_s << u"It's"_s;
+        QTest::newRow("double-escaped quotes and ampersand")
+            << u"&amp;quot;Tom &amp;amp; Jerry&amp;quot;"_s << u"\"Tom & Jerry\""_s;
+        QTest::newRow("double-escaped tag is text")
+            << u"a &amp;lt;b&amp;gt;bold&amp;lt;/b&amp;gt;"_s << u"a <b>bold</b>"_s;
+        QTest::newRow("literal less-than is text") << u"1 &lt;b&gt; 2"_s << u"1 <b> 2"_s;
+        QTest::newRow("single escapes") << u"Tom &amp; Jerry&#8217;s &eacute;"_s << u"Tom & Jerry’s é"_s;
+        QTest::newRow("a bare ampersand") << u"AT&T &amp x"_s << u"AT&T &amp x"_s;
+    }
+    void bodyTextIsDecodedOnce()
+    {
+        QFETCH(QString, html);
+        QFETCH(QString, shown);
+        const std::vector<ReviewHtmlBlock> blocks = ReviewHtmlTreeBuilder::build(html);
+        QCOMPARE(blocks.size(), size_t(1));
+        QTextDocument document;
+        document.setHtml(blocks.front().html);
+        QCOMPARE(document.toPlainText(), shown);
+        // Nothing the text holds became a mark.
+        QVERIFY2(!blocks.front().html.contains(u"<b>"_s), qPrintable(blocks.front().html));
     }
 
     void nestedSpoilersFromMarkup()
