@@ -6,9 +6,12 @@
 #include "core/media_location_policy.h"
 #include "core/reelmonde_server_stream_url.h"
 #include "generated/s.h"
+#include "widget/kit/after_next_frame.h"
 
 #include <QGuiApplication>
 #include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
 
 #include <QCoroTask>
 
@@ -62,7 +65,16 @@ void LibraryAportePlayerController::componentComplete()
 {
     if (QQmlEngine *engine = qmlEngine(this); engine && !_kit)
         _kit = UiKit::of(engine);
-    start();
+    // Making the first player loads the video library, which takes a moment: a page in a window shows itself
+    // with its "Loading..." scrim first.
+    const auto *page = qobject_cast<QQuickItem *>(parent());
+    QQuickWindow *window = page ? page->window() : _window.data();
+    if (!window) {
+        start();
+        return;
+    }
+    setWaitingForResume(_entryId >= 1);
+    runAfterNextFrame(window, this, [this] { start(); });
 }
 
 void LibraryAportePlayerController::setMediaUrl(const QString &url)

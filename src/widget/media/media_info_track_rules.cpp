@@ -1,16 +1,41 @@
 #include "widget/media/media_info_track_rules.h"
 
+#include <QLocale>
 #include <QRegularExpression>
 #include <QSet>
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
+// A language code of two or three letters (ISO 639-1 or -2) as the language's own name with a capital, as
+// files name their tracks ("English", "Español"); anything else as it stands.
+QString languageName(const QString &code)
+{
+    static const QRegularExpression letters(u"^[A-Za-z]{2,3}$"_s);
+    if (!letters.match(code).hasMatch())
+        return code;
+    const QLocale::Language language = QLocale::codeToLanguage(code.toLower());
+    if (language == QLocale::AnyLanguage || language == QLocale::C)
+        return code;
+    QString iso = QLocale::languageToCode(language, QLocale::ISO639Part1);
+    if (iso.isEmpty())
+        iso = QLocale::languageToCode(language);
+    const icu::Locale locale(iso.toLatin1().constData());
+    icu::UnicodeString name;
+    locale.getDisplayLanguage(locale, name);
+    const QString text = QString(reinterpret_cast<const QChar *>(name.getBuffer()), name.length());
+    if (text.isEmpty() || text == iso)
+        return code;
+    return text.left(1).toUpper() + text.mid(1);
+}
+
 QString trackLanguage(const std::optional<QString> &language)
 {
     const QString text = language.value_or(QString()).trimmed();
-    return text == u"und" ? QString() : text;
+    return text == u"und" ? QString() : languageName(text);
 }
 
 QString trackLabel(const std::optional<QString> &title, const std::optional<QString> &language)

@@ -12,7 +12,8 @@
 
 /// An absent or blank title, or one such as "Track 2", "Pista #01", "sub3" or "Subtítulo 1".
 bool mediaInfoIsGenericTrackTitle(const std::optional<QString> &title);
-/// A generic title gives the language (empty for none or "und"); any other title gives itself, trimmed.
+/// A generic title gives the language (empty for none or "und"), a language code by the language's own name
+/// ("eng" reads "English", "spa" "Español"); any other title gives itself, trimmed.
 QString mediaInfoAudioTrackLabel(const std::optional<QString> &title, const std::optional<QString> &language);
 QString mediaInfoSubtitleTrackLabel(const std::optional<QString> &title, const std::optional<QString> &language);
 

@@ -247,7 +247,7 @@ private Q_SLOTS:
                                 << facts + QStringList {u"Audio languages: spa, eng"_s, u"Subtitles: eng, Yes"_s};
         QTest::newRow("probed with the player's tracks")
             << probed << Snapshot(livePlayer())
-            << facts + QStringList {u"Audio languages: spa | English"_s, u"Subtitles: Forced"_s, u"Speed: 1.5×"_s};
+            << facts + QStringList {u"Audio languages: Español | English"_s, u"Subtitles: Forced"_s, u"Speed: 1.5×"_s};
 
         const FileMetadata nothing = FileMetadata::empty(0, u"mkv"_s);
         QTest::newRow("no ffprobe, no player")
@@ -257,7 +257,7 @@ private Q_SLOTS:
                                                                       u"Duration: 1:02:05"_s,
                                                                       u"Resolution: 1280x534 (480p)"_s,
                                                                       u"Aspect ratio: 640:267"_s,
-                                                                      u"Audio languages: spa | English"_s,
+                                                                      u"Audio languages: Español | English"_s,
                                                                       u"Subtitles: Forced"_s};
         MediaInfoPlayerSnapshot decodedOnly = livePlayer(1.0);
         decodedOnly.videoParams = {720, 576, std::nullopt, 0};
@@ -278,7 +278,7 @@ private Q_SLOTS:
         QTest::newRow("audio file with player subtitles")
             << song << Snapshot(livePlayer(1.0))
             << QStringList {u"Format: MP3"_s,       u"Size: 4.50 MB"_s,    u"Duration: 1:02:05"_s,
-                            u"Bitrate: 320 kbps"_s, u"Audio codec: MP3"_s, u"Audio languages: spa | English"_s,
+                            u"Bitrate: 320 kbps"_s, u"Audio codec: MP3"_s, u"Audio languages: Español | English"_s,
                             u"Subtitles: Forced"_s};
         QTest::newRow("audio file alone")
             << song << Snapshot()

@@ -50,22 +50,26 @@ private Q_SLOTS:
         QTest::addColumn<bool>("generic");
         QTest::addColumn<QString>("label");
 
-        QTest::newRow("no title: the language") << MaybeTitle() << MaybeTitle(u"eng"_s) << true << u"eng"_s;
+        QTest::newRow("no title: the language") << MaybeTitle() << MaybeTitle(u"eng"_s) << true << u"English"_s;
         QTest::newRow("blank title, language trimmed")
-            << MaybeTitle(u"  "_s) << MaybeTitle(u" spa "_s) << true << u"spa"_s;
+            << MaybeTitle(u"  "_s) << MaybeTitle(u" spa "_s) << true << u"Español"_s;
         QTest::newRow("und is no language") << MaybeTitle() << MaybeTitle(u"und"_s) << true << QString();
         QTest::newRow("UND keeps its case") << MaybeTitle() << MaybeTitle(u"UND"_s) << true << u"UND"_s;
-        QTest::newRow("Pista 2") << MaybeTitle(u"Pista 2"_s) << MaybeTitle(u"spa"_s) << true << u"spa"_s;
+        QTest::newRow("Pista 2") << MaybeTitle(u"Pista 2"_s) << MaybeTitle(u"spa"_s) << true << u"Español"_s;
         QTest::newRow("Track #01") << MaybeTitle(u"Track #01"_s) << MaybeTitle() << true << QString();
-        QTest::newRow("sub3") << MaybeTitle(u"sub3"_s) << MaybeTitle(u"fre"_s) << true << u"fre"_s;
+        QTest::newRow("sub3") << MaybeTitle(u"sub3"_s) << MaybeTitle(u"fre"_s) << true << u"Français"_s;
         QTest::newRow("Subtítulo 1 with its accent")
-            << MaybeTitle(u" Subtítulo 1 "_s) << MaybeTitle(u"spa"_s) << true << u"spa"_s;
-        QTest::newRow("AUDIO 10") << MaybeTitle(u"AUDIO 10"_s) << MaybeTitle(u"ger"_s) << true << u"ger"_s;
+            << MaybeTitle(u" Subtítulo 1 "_s) << MaybeTitle(u"spa"_s) << true << u"Español"_s;
+        QTest::newRow("AUDIO 10") << MaybeTitle(u"AUDIO 10"_s) << MaybeTitle(u"ger"_s) << true << u"Deutsch"_s;
         QTest::newRow("Audio Latino is a name")
             << MaybeTitle(u" Audio Latino "_s) << MaybeTitle(u"spa"_s) << false << u"Audio Latino"_s;
         QTest::newRow("English is a name") << MaybeTitle(u"English"_s) << MaybeTitle(u"eng"_s) << false << u"English"_s;
         QTest::newRow("Track 2 extra is a name")
             << MaybeTitle(u"Track 2 extra"_s) << MaybeTitle(u"eng"_s) << false << u"Track 2 extra"_s;
+        QTest::newRow("a two-letter code") << MaybeTitle() << MaybeTitle(u"it"_s) << true << u"Italiano"_s;
+        QTest::newRow("an unknown code stays") << MaybeTitle() << MaybeTitle(u"xqz"_s) << true << u"xqz"_s;
+        QTest::newRow("a language written out stays")
+            << MaybeTitle() << MaybeTitle(u"Latin American"_s) << true << u"Latin American"_s;
         QTest::newRow("Track without a number is a name")
             << MaybeTitle(u"Track"_s) << MaybeTitle() << false << u"Track"_s;
     }
