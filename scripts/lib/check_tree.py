@@ -27,8 +27,9 @@ WIDGET_ROOMS = [
     ("entry", r"library_entry_|LibraryEntry|rating_distribution_chart|RatingDistributionChart"),
     ("media", r"media_info|MediaInfo"),
     ("cast", r"cast_|Cast"),
+    # Before the member room, whose "User" and "user_" would claim the profile tabs.
+    ("profile", r"profile_|Profile|user_profile_|UserProfile"),
     ("member", r"member_|rank_|Rank|Badge|Emblem|User|user_|InitialAvatar|HomeProfileShortcutCard"),
-    ("profile", r"profile_|Profile"),
     ("splash", r"Splash|ReelmondeSplash|CurtainHalf"),
     ("kit", r"App|Reelmonde|reelmonde_|kit_|Kit|ui_kit|dialog_|sheet_|snack_bar|SnackBar|share_|Share|"
             r"clipboard|qr_code|date_picker|DatePicker|Network|icon_|cached_image|picture_|country_|Country|"

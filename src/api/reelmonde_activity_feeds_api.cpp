@@ -49,9 +49,9 @@ QVariantMap readPage(Feed feed, int page, const QJsonObject &body)
 }
 
 QCoro::Task<QVariantMap> fetchFeed(Feed feed, QString path, int page, QString sort, bool following,
-                                   ApiAnswerShape shape)
+                                   ApiAnswerShape shape, std::chrono::milliseconds timeout = {})
 {
-    ApiRequest request {.path = path, .tokenPolicy = TokenPolicy::Optional};
+    ApiRequest request {.path = path, .tokenPolicy = TokenPolicy::Optional, .timeout = timeout};
     request.query = {{u"page"_s, QString::number(page)}, {u"per_page"_s, u"15"_s}, {u"sort"_s, sort}};
     if (following)
         request.query.append({u"user_scope"_s, u"following"_s});
@@ -60,31 +60,35 @@ QCoro::Task<QVariantMap> fetchFeed(Feed feed, QString path, int page, QString so
     co_return co_await ApiClient::call(std::move(request), shape, reader);
 }
 
-QCoro::Task<QVariantMap> fetchMemberFeed(Feed feed, int userId, QStringView tail, int page, QString sort)
+QCoro::Task<QVariantMap> fetchMemberFeed(Feed feed, int userId, QStringView tail, int page, QString sort,
+                                         std::chrono::milliseconds timeout)
 {
     if (userId <= 0) {
         const QVariantMap extra {{u"code"_s, u"invalid_user"_s}, {u"statusCode"_s, QVariant::fromValue(nullptr)}};
         co_return reelmondeApiInvalidUserFail(extra);
     }
-    co_return co_await fetchFeed(feed, u"/user/"_s + QString::number(userId) + tail, page, sort, false,
-                                 memberFeedShape);
+    co_return co_await fetchFeed(feed, u"/user/"_s + QString::number(userId) + tail, page, sort, false, memberFeedShape,
+                                 timeout);
 }
 
 } // namespace
 
-QCoro::Task<QVariantMap> ReelmondeActivityFeedsApi::getUserProfileReviews(int userId, int page, QString sort)
+QCoro::Task<QVariantMap> ReelmondeActivityFeedsApi::getUserProfileReviews(int userId, int page, QString sort,
+                                                                          std::chrono::milliseconds timeout)
 {
-    co_return co_await fetchMemberFeed(Feed::Reviews, userId, u"/reviews", page, sort);
+    co_return co_await fetchMemberFeed(Feed::Reviews, userId, u"/reviews", page, sort, timeout);
 }
 
-QCoro::Task<QVariantMap> ReelmondeActivityFeedsApi::getUserProfileWatches(int userId, int page, QString sort)
+QCoro::Task<QVariantMap> ReelmondeActivityFeedsApi::getUserProfileWatches(int userId, int page, QString sort,
+                                                                          std::chrono::milliseconds timeout)
 {
-    co_return co_await fetchMemberFeed(Feed::Watches, userId, u"/watches", page, sort);
+    co_return co_await fetchMemberFeed(Feed::Watches, userId, u"/watches", page, sort, timeout);
 }
 
-QCoro::Task<QVariantMap> ReelmondeActivityFeedsApi::getUserProfileRatings(int userId, int page, QString sort)
+QCoro::Task<QVariantMap> ReelmondeActivityFeedsApi::getUserProfileRatings(int userId, int page, QString sort,
+                                                                          std::chrono::milliseconds timeout)
 {
-    co_return co_await fetchMemberFeed(Feed::Ratings, userId, u"/ratings", page, sort);
+    co_return co_await fetchMemberFeed(Feed::Ratings, userId, u"/ratings", page, sort, timeout);
 }
 
 QCoro::Task<QVariantMap> ReelmondeActivityFeedsApi::getCommunityReviews(int page, QString sort, QString userScope)

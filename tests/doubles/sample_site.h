@@ -129,6 +129,7 @@ private:
     friend class SampleSiteEntryNeighbours;
     friend class SampleSiteAporte;
     friend class SampleSiteImport;
+    friend class SampleSiteProfileActivity;
     /// The member signed in with the request's bearer token, or null.
     const Member *memberFor(const RecordedRequest &request) const;
 

@@ -29,6 +29,7 @@ bool SampleSiteWorld::install(SiteDouble &site)
     episodes.install(site);
     neighbours.install(site);
     dataImport.install(site);
+    profileActivity.install(site);
     // After the catalogue, whose answers to the media-server routes it replaces.
     mediaServers.install(site);
     return true;

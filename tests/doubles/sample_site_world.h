@@ -8,6 +8,7 @@
 #include "doubles/sample_site_entry_neighbours.h"
 #include "doubles/sample_site_episodes.h"
 #include "doubles/sample_site_import.h"
+#include "doubles/sample_site_profile_activity.h"
 #include "doubles/sample_site_rating_voters.h"
 
 class SiteDouble;
@@ -35,4 +36,5 @@ public:
     SampleSiteEntryNeighbours neighbours {sample};
     SampleSiteAporte aporte {sample, mediaServers};
     SampleSiteImport dataImport {sample, catalogue};
+    SampleSiteProfileActivity profileActivity {sample, catalogue, community};
 };

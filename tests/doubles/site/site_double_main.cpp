@@ -86,6 +86,7 @@ int main(int argc, char *argv[])
     if (!world.mediaServers.serveSampleFilm(parser.value(filmOption), &filmError))
         QTextStream(stderr) << "reelmonde-site-double: the home server plays nothing: " << filmError << '\n';
     world.catalogue.addSampleActivity();
+    world.profileActivity.addSampleActivity();
     world.ratingVoters.addSampleActivity(world.community.follows);
     world.dataImport.addEntries(site.origin());
 

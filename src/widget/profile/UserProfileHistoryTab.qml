@@ -1,0 +1,48 @@
+import QtQuick
+import QtQuick.Layouts
+import Reelmonde.I18n
+import Reelmonde.Widgets
+
+/// The profile's History tab: the member's ticket history, embedded (no app bar, no member search). That page
+/// comes later; until it lands, this frame names it and what it will be given, where it will stand.
+ProfileTabPadding {
+    id: root
+
+    /// The member whose ledger the tab shows.
+    property int userId
+
+    ProfileTabNestedFill {
+        anchors.fill: parent
+
+        ColumnLayout {
+            anchors.centerIn: parent
+            width: Math.min(parent.width - 32, 480)
+            spacing: 10
+
+            AppIcon {
+                Layout.alignment: Qt.AlignHCenter
+                name: "history"
+                size: 48
+                color: Theme.withAlpha(Theme.onSurface, 0.7)
+            }
+
+            AppLabel {
+                Layout.fillWidth: true
+                horizontalAlignment: Text.AlignHCenter
+                text: S.profileTabHistory
+                font.pixelSize: 18
+                font.weight: Font.Bold
+            }
+
+            AppLabel {
+                objectName: "historyPagePlaceholder"
+                Layout.fillWidth: true
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.WrapAnywhere
+                text: "MycredTicketHistoryPage(userId: " + root.userId + ", embedded: true)"
+                font.family: "monospace"
+                opacity: 0.72
+            }
+        }
+    }
+}
