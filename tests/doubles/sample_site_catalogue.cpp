@@ -868,7 +868,7 @@ void SampleSiteCatalogue::installMessages(SiteDouble &site)
                 {{u"other_user"_s,
                   SampleSite::object({{u"id"_s, other},
                                       {u"username"_s, otherMember ? otherMember->username : QString()},
-                                      {u"avatar_url"_s, QString()}})},
+                                      {u"avatar_url"_s, otherMember ? otherMember->avatarUrl : QString()}})},
                  {u"last_message"_s,
                   SampleSite::object({{u"id"_s, it->id},
                                       {u"sender_id"_s, it->senderId},

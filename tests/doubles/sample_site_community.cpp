@@ -68,10 +68,15 @@ SampleSite::Member *SampleSiteCommunity::signedIn(const RecordedRequest &request
     return known ? member(known->id) : nullptr;
 }
 
+void SampleSiteCommunity::addNotification(int userId, const QString &title, const QString &message,
+                                          const QString &createdAt, bool read)
+{
+    notifications.append({_nextNotification++, userId, read, title, message, createdAt});
+}
+
 void SampleSiteCommunity::notify(int userId, const QString &title, const QString &message)
 {
-    notifications.append(
-        {_nextNotification++, userId, false, title, message, now().toString(u"yyyy-MM-dd HH:mm:ss"_s)});
+    addNotification(userId, title, message, now().toString(u"yyyy-MM-dd HH:mm:ss"_s));
 }
 
 void SampleSiteCommunity::record(const QString &ref, int userId, double creds, int counterpartyId,

@@ -91,6 +91,10 @@ public:
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTimeUtc(); };
     std::function<int(int segments)> pickSegment;
 
+    /// Adds one notification for `userId`; `createdAt` is the site's "yyyy-MM-dd HH:mm:ss".
+    void addNotification(int userId, const QString &title, const QString &message, const QString &createdAt,
+                         bool read = false);
+
     SampleSite::Member *member(int id);
     SampleSite::Member *memberNamed(const QString &username);
     OrderedJsonObject memberJson(const SampleSite::Member &member) const;

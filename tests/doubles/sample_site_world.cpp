@@ -13,6 +13,7 @@ SampleSiteWorld::SampleSiteWorld()
         return listed;
     };
     catalogue.follows = [this](int follower, int followed) { return community.follows.contains({follower, followed}); };
+    inbox.seedNotifications();
 }
 
 bool SampleSiteWorld::install(SiteDouble &site)

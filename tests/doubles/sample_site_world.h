@@ -8,6 +8,7 @@
 #include "doubles/sample_site_entry_neighbours.h"
 #include "doubles/sample_site_episodes.h"
 #include "doubles/sample_site_import.h"
+#include "doubles/sample_site_inbox.h"
 #include "doubles/sample_site_profile_activity.h"
 #include "doubles/sample_site_rating_voters.h"
 
@@ -37,4 +38,5 @@ public:
     SampleSiteAporte aporte {sample, mediaServers};
     SampleSiteImport dataImport {sample, catalogue};
     SampleSiteProfileActivity profileActivity {sample, catalogue, community};
+    SampleSiteInbox inbox {sample, community, catalogue};
 };
