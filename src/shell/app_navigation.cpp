@@ -80,6 +80,23 @@ QCoro::Task<QVariant> AppNavigation::pushMediaSettingsPage()
     co_return co_await std::move(page);
 }
 
+QCoro::Task<QVariant> AppNavigation::pushPrivateChat(int userId, QString username, QString avatarUrl)
+{
+    if (userId <= 0 || !_router)
+        co_return QVariant();
+    const QVariantMap extra {{u"username"_s, username}, {u"avatarUrl"_s, avatarUrl}};
+    QCoro::Task<QVariant> page = _router->push(AppRoutes::privateChatOf(userId), extra);
+    co_return co_await std::move(page);
+}
+
+QCoro::Task<QVariant> AppNavigation::pushNotificationsPage()
+{
+    if (!_router)
+        co_return QVariant();
+    QCoro::Task<QVariant> page = _router->pushPage(pageSource(u"Pages/Users/NotificationsPage.qml"_s));
+    co_return co_await std::move(page);
+}
+
 QCoro::Task<QVariant> AppNavigation::pushGeneralSettings()
 {
     if (!_router)

@@ -45,6 +45,11 @@ public:
     QCoro::Task<QVariant> pushGeneralSettings();
     /// Pushes the account page, in editing mode when `editing`; completes when it is closed.
     QCoro::Task<QVariant> pushAccountProfile(bool editing);
+    /// Pushes the chat with member `userId`, whose name and picture its app bar shows; ids below 1 push
+    /// nothing. Completes when it is closed.
+    QCoro::Task<QVariant> pushPrivateChat(int userId, QString username, QString avatarUrl);
+    /// Pushes the member's notifications; completes when they are closed.
+    QCoro::Task<QVariant> pushNotificationsPage();
 
     /// Opens an entry page; `onResult`, when callable, gets the page's result.
     Q_INVOKABLE void openLibraryEntry(int entryId, const QVariant &extra = {}, const QJSValue &onResult = {});

@@ -108,7 +108,10 @@ AppRouter *createAppRouter(SessionGate *gate, QObject *parent)
                    [](const RouteState &state) { return AppNavigation::publicProfilePageFromRoute(state); }),
         plainRoute(u"/user-id/:id"_s,
                    [](const RouteState &state) { return AppNavigation::publicProfileByIdPageFromRoute(state); }),
-        plainRoute(AppRoutes::conversations),
+        {RoutePattern(AppRoutes::conversations),
+         [](const RouteState &) {
+             return RoutePage {pageSource(u"Pages/Chat/PrivateConversationsPage.qml"_s), {}};
+         }},
         {RoutePattern(u"/chat/:userId"_s),
          [](const RouteState &state) {
              return RoutePage {pageSource(u"Pages/Chat/PrivateChatPage.qml"_s), chatProperties(state)};

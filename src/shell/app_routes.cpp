@@ -18,3 +18,8 @@ QString AppRoutes::publicProfileByIdOf(int userId)
 {
     return u"/user-id/"_s + QString::number(userId);
 }
+
+QString AppRoutes::privateChatOf(int userId)
+{
+    return u"/chat/"_s + QString::number(userId);
+}

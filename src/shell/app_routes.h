@@ -16,7 +16,6 @@ public:
     static constexpr QLatin1StringView library {"/library"};
     static constexpr QLatin1StringView accountProfile {"/account-profile"};
     static constexpr QLatin1StringView conversations {"/conversations"};
-    static constexpr QLatin1StringView notifications {"/notifications"};
     static constexpr QLatin1StringView importData {"/import-data"};
 
     static QString libraryEntryOf(int entryId);
@@ -24,4 +23,5 @@ public:
     /// the route; the router decodes it again.
     static QString publicProfileOf(const QString &username);
     static QString publicProfileByIdOf(int userId);
+    static QString privateChatOf(int userId);
 };

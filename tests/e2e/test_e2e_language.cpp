@@ -89,7 +89,7 @@ private Q_SLOTS:
         client.start(_e2e->origin());
         QVERIFY(client.signIn(u"cinefilo"_s, SampleSite::samplePassword.toString()));
         // The home page has no language row; a page that still shows the settings row has one.
-        client.command(u"go /conversations"_s);
+        client.command(u"go /user-id/2"_s);
         QVERIFY(client.waitForControl(u"languageSelector"_s));
 
         choose(client, u"ar"_s);

@@ -771,12 +771,12 @@ void HomeFeed::openNotifications()
 
 QCoro::Task<> HomeFeed::openCountingPage(bool messages)
 {
-    if (!_router)
+    if (!_router || (!messages && !_navigation))
         co_return;
     QPointer<HomeFeed> self(this);
-    // The notifications page has no page of its own yet: the router answers its route as unknown.
-    const QString location = messages ? AppRoutes::conversations : AppRoutes::notifications;
-    QCoro::Task<QVariant> page = _router->push(location);
+    // The conversations have a path of their own; the notifications are a page without one.
+    QCoro::Task<QVariant> page
+        = messages ? _router->push(AppRoutes::conversations) : _navigation->pushNotificationsPage();
     co_await std::move(page);
     if (!self)
         co_return;

@@ -580,7 +580,11 @@ private Q_SLOTS:
         else
             feed->openNotifications();
         QTRY_COMPARE(f.pushed.size(), 1);
-        QCOMPARE(f.locations.constFirst(), messages ? u"/conversations"_s : u"/notifications"_s);
+        // The conversations open at their path, the notifications as a page without one.
+        if (messages)
+            QCOMPARE(f.locations.constFirst(), u"/conversations"_s);
+        else
+            QVERIFY(f.pushed.constFirst().value(u"source"_s).toUrl().path().endsWith(u"/NotificationsPage.qml"_s));
         // The count is not cleared when the page opens.
         letTimePass(50);
         QCOMPARE(f.site.requests().size(), 0);
