@@ -36,11 +36,13 @@ private Q_SLOTS:
 
     void theEnvelopeAndTheBell()
     {
+        // Members 2 and 3 have each written to the sample member.
+        _e2e->world().catalogue.addSampleActivity();
         ClientProcess client;
         client.start(_e2e->origin());
         QVERIFY(client.signIn(u"cinefilo"_s, SampleSite::samplePassword.toString()));
         QVERIFY(client.waitForControl(u"homeMessagesButton"_s));
-        // Two members wrote to the sample member, and one notification is unread.
+        // Both conversations end in a message the sample member has not read, and one notification is new.
         QTRY_COMPARE_WITH_TIMEOUT(read(client, u"homeMessagesButtonBadgeText"_s, u"text"_s), u"2"_s, 10000);
         QTRY_COMPARE_WITH_TIMEOUT(read(client, u"homeNotificationsButtonBadgeText"_s, u"text"_s), u"1"_s, 10000);
 

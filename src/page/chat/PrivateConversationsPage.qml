@@ -55,13 +55,6 @@ Page {
     ListView {
         id: list
 
-        /// The spinner row asks for the next page once it comes within 250 px of the view.
-        function askWhenMoreRowNear() {
-            const row = list.footerItem;
-            if (list.visible && conversations.more && row && row.y - list.contentY < list.height + 250)
-                conversations.loadMore();
-        }
-
         objectName: "conversationList"
         anchors.fill: parent
         visible: !conversations.loading && !conversations.empty
@@ -76,12 +69,20 @@ Page {
             onTapped: row => conversations.openChat(row)
         }
 
-        // The spinner row, while another page may exist; coming within reach of the view asks for that page.
+        // The spinner row, while another page may exist. It asks for that page once it comes within 250 px
+        // of the view; the rule lives in the row, so it goes with it.
         footer: Item {
+            readonly property bool wantsNextPage: list.visible && conversations.more && !conversations.loadingMore
+                                                  && y - list.contentY < list.height + 250
+
             objectName: "conversationsMoreRow"
-            width: ListView.view.width
+            width: list.width
             height: conversations.more ? 64 : 0
             visible: conversations.more
+            onWantsNextPageChanged: {
+                if (wantsNextPage)
+                    conversations.loadMore();
+            }
 
             AppSpinner {
                 anchors.centerIn: parent
@@ -89,10 +90,6 @@ Page {
                 height: 28
             }
         }
-
-        onContentYChanged: list.askWhenMoreRowNear()
-        onContentHeightChanged: Qt.callLater(list.askWhenMoreRowNear)
-        onVisibleChanged: Qt.callLater(list.askWhenMoreRowNear)
     }
 
     ReelmondeRefreshIndicator {

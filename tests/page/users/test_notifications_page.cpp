@@ -195,8 +195,8 @@ private Q_SLOTS:
         f.site.route("GET", NotificationsFixture::listPath(), NotificationsFixture::page(sampleRows(), 1, 1, 4));
         QVERIFY(open(f, 1200, 760, false));
         f.click(f.item(u"notificationsMarkAll"_s));
-        QTRY_VERIFY(f.shell.find<QQuickItem>("kitDialog")
-                    && f.shell.find<QQuickItem>("kitDialog")->property("opened").toBool());
+        // The dialog is a popup, an object beside the items.
+        QTRY_VERIFY(propertyOf(f.shell.find<QObject>("kitDialog"), "opened").toBool());
         f.click(f.shell.find<QQuickItem>("saveButton"));
         QTRY_VERIFY(!f.item(u"notificationsMarkAll"_s));
         QVERIFY(settled(f));
