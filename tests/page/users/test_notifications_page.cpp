@@ -1,4 +1,5 @@
 #include "doubles/fail_on_warnings.h"
+#include "doubles/lookup_value.h"
 #include "notifications_fixture.h"
 #include "page/chat/conversations_fixture.h"
 #include "page/chat/inbox_window_fixture.h"
