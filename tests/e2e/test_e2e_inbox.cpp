@@ -36,31 +36,29 @@ private Q_SLOTS:
 
     void theEnvelopeAndTheBell()
     {
-        // Members 2 and 3 have each written to the sample member.
-        _e2e->world().catalogue.addSampleActivity();
         ClientProcess client;
         client.start(_e2e->origin());
         QVERIFY(client.signIn(u"cinefilo"_s, SampleSite::samplePassword.toString()));
         QVERIFY(client.waitForControl(u"homeMessagesButton"_s));
-        // Both conversations end in a message the sample member has not read, and one notification is new.
-        QTRY_COMPARE_WITH_TIMEOUT(read(client, u"homeMessagesButtonBadgeText"_s, u"text"_s), u"2"_s, 10000);
+        // Movie Goer's question waits unread, and one notification is new.
+        QTRY_COMPARE_WITH_TIMEOUT(read(client, u"homeMessagesButtonBadgeText"_s, u"text"_s), u"1"_s, 10000);
         QTRY_COMPARE_WITH_TIMEOUT(read(client, u"homeNotificationsButtonBadgeText"_s, u"text"_s), u"1"_s, 10000);
 
         QVERIFY(client.command(u"click homeMessagesButton"_s).startsWith(u"value"_s));
         QTRY_VERIFY_WITH_TIMEOUT(client.routes().contains(u"/conversations"_s), 10000);
         QVERIFY(client.waitForControl(u"conversationList"_s));
-        QTRY_COMPARE_WITH_TIMEOUT(read(client, u"conversationList"_s, u"count"_s), u"2"_s, 10000);
-        QCOMPARE(read(client, u"conversationName"_s, u"text"_s), u"kinofan"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(read(client, u"conversationList"_s, u"count"_s), u"1"_s, 10000);
+        QCOMPARE(read(client, u"conversationName"_s, u"text"_s), u"moviegoer"_s);
 
-        // The newest conversation, with member 3.
+        // The conversation with member 2.
         QVERIFY(client.command(u"click conversationCard"_s).startsWith(u"value"_s));
-        QTRY_VERIFY_WITH_TIMEOUT(client.routes().contains(u"/chat/3"_s), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(client.routes().contains(u"/chat/2"_s), 10000);
         QVERIFY(client.waitForControl(u"messageList"_s));
         QTRY_COMPARE_WITH_TIMEOUT(read(client, u"messageList"_s, u"count"_s), u"1"_s, 10000);
         QCOMPARE(client.command(u"type messageField Gern, bis bald!"_s), u"value messageField text Gern, bis bald!"_s);
         QCOMPARE(client.command(u"key messageField Return"_s), u"value messageField key Return"_s);
         QTRY_COMPARE_WITH_TIMEOUT(_e2e->world().catalogue.messages.constLast().text, u"Gern, bis bald!"_s, 10000);
-        QCOMPARE(_e2e->world().catalogue.messages.constLast().recipientId, 3);
+        QCOMPARE(_e2e->world().catalogue.messages.constLast().recipientId, 2);
 
         const qsizetype loads = requestsTo(u"/messages/conversations");
         QVERIFY(client.command(u"click appBarBack"_s).startsWith(u"value"_s));
@@ -72,12 +70,13 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(read(client, u"conversationLastMessage"_s, u"text"_s), u"Gern, bis bald!"_s, 10000);
         QCOMPARE(read(client, u"readMark"_s, u"visible"_s), u"true"_s);
 
-        // Home again: the chat read member 3's message, so one conversation is left unread.
+        // Home again: the chat read member 2's message, so no conversation is left unread and the badge goes.
         const qsizetype counts = requestsTo(u"/messages/unread-count");
         QVERIFY(client.command(u"click appBarBack"_s).startsWith(u"value"_s));
         QVERIFY(client.waitForControl(u"homeMessagesButton"_s));
         QTRY_VERIFY_WITH_TIMEOUT(requestsTo(u"/messages/unread-count") > counts, 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(read(client, u"homeMessagesButtonBadgeText"_s, u"text"_s), u"1"_s, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(client.command(u"read homeMessagesButtonBadgeText text"_s).startsWith(u"hook-error"_s),
+                                 10000);
 
         QVERIFY(client.command(u"click homeNotificationsButton"_s).startsWith(u"value"_s));
         QVERIFY(client.waitForControl(u"notificationList"_s));

@@ -70,8 +70,11 @@ Page {
         }
 
         // The spinner row, while another page may exist. It asks for that page once it comes within 250 px
-        // of the view; the rule lives in the row, so it goes with it.
+        // of the view, checked again once the list is laid out; the rule and its timer live in the row, so they
+        // go with it.
         footer: Item {
+            id: moreRow
+
             readonly property bool wantsNextPage: list.visible && conversations.more && !conversations.loadingMore
                                                   && y - list.contentY < list.height + 250
 
@@ -81,7 +84,19 @@ Page {
             visible: conversations.more
             onWantsNextPageChanged: {
                 if (wantsNextPage)
-                    conversations.loadMore();
+                    settledCheck.restart();
+            }
+
+            Timer {
+                id: settledCheck
+
+                interval: 0
+                onTriggered: {
+                    // Rows that just arrived may not be laid out yet, which would leave the row near the top.
+                    list.forceLayout();
+                    if (moreRow.wantsNextPage)
+                        conversations.loadMore();
+                }
             }
 
             AppSpinner {

@@ -11,9 +11,10 @@ Item {
     property Flickable flickable
     /// A refresh is running.
     property bool refreshing: false
-    /// How far the list is pulled past its top, by a drag or by the wheel.
-    readonly property real pull: Math.max(flickable ? Math.max(0, flickable.originY - flickable.contentY) : 0,
-                                          wheelPull.pull)
+    /// How far the list is pulled past its top, by a drag or by the wheel. A list at rest shows its top margin
+    /// above its content, which is no pull.
+    readonly property real pull: Math.max(flickable ? Math.max(0, flickable.originY - flickable.topMargin
+                                                                  - flickable.contentY) : 0, wheelPull.pull)
 
     /// The member asked for a refresh.
     signal refresh

@@ -59,7 +59,11 @@ class TestConversationsPage : public QObject
     }
     static bool loaded(const InboxWindowFixture &f)
     {
-        return QTest::qWaitFor([&f] { return controller(f) && !controller(f)->loading(); }, 5000);
+        // Loaded, and laid out: the list makes its cards, all that the window shows at once, when it next lays out.
+        return reelmonde::test::waitFor([&f] {
+            PrivateConversationsController *c = controller(f);
+            return c && !c->loading() && (c->conversations()->rowCount() == 0 || f.item(u"conversationCard"_s));
+        });
     }
 
 private Q_SLOTS:
@@ -181,7 +185,7 @@ private Q_SLOTS:
                      ScriptedResponse::json(200, R"({"is_read":false})"));
         QVERIFY(f.start(1200, 760, false));
         QVERIFY(loaded(f));
-        f.click(f.items(u"conversationCard"_s).at(1));
+        f.click(f.items(u"conversationCard"_s).value(1));
         QVERIFY(f.settled());
         QTRY_COMPARE(f.topPage()->objectName(), u"privateChatPage"_s);
         QCOMPARE(f.shell.router->location(), u"/chat/12"_s);

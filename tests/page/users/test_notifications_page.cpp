@@ -46,12 +46,10 @@ class TestNotificationsPage : public QObject
     }
     static bool settled(const InboxWindowFixture &f)
     {
-        return QTest::qWaitFor(
-            [&f] {
-                NotificationsController *c = controller(f);
-                return c && !c->loading() && !c->loadingMore() && !c->busy();
-            },
-            5000);
+        return reelmonde::test::waitFor([&f] {
+            NotificationsController *c = controller(f);
+            return c && !c->loading() && !c->loadingMore() && !c->busy();
+        });
     }
     static bool open(InboxWindowFixture &f, int width, int height, bool dark, const QString &language = u"en"_s)
     {
