@@ -177,7 +177,8 @@ private Q_SLOTS:
         // A row outside the entries (the list changed under the tap) opens at the first neighbour.
         QTest::newRow("index beyond the rows")
             << QList<int> {11, 12} << 5 << true << QList<int> {11, 12} << QVariant(0);
-        QTest::newRow("only invalid neighbours") << QList<int> {0, 0} << 0 << true << QList<int> {} << none;
+        // A valid entry tapped outside rows that are all invalid: it opens with no neighbours at all.
+        QTest::newRow("only invalid neighbours") << QList<int> {0, 0} << 2 << true << QList<int> {} << none;
     }
     void entryOpenerSkipsInvalidRows()
     {
