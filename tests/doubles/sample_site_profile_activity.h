@@ -14,10 +14,10 @@ class SiteDouble;
 
 /// A member's activity on their profile, from the catalogue's watches, ratings and reviews: GET
 /// /user/{id}/watches, /user/{id}/ratings and /user/{id}/reviews in pages of "per_page" (15 by the client),
-/// sorted by "sort" (watches "recent" or "old"; ratings also "high" and "low"; reviews also "popular"), with
-/// "unique_total" for watches. A guest's "language" limits the reviews to that language. A block between
-/// the viewer and the member refuses with "blocked" (the member blocked the viewer) or "interaction_blocked"
-/// (the viewer blocked the member), as the community's blocks say.
+/// sorted by "sort" (watches "recent" or "old"; ratings also "high" and "low"; reviews also "popular"; equal
+/// ratings or scores go most recent first), with "unique_total" for watches. A guest's "language" limits the
+/// reviews to that language. A block between the viewer and the member refuses with "blocked" (the member
+/// blocked the viewer) or "interaction_blocked" (the viewer blocked the member), as the community's blocks say.
 class SampleSiteProfileActivity
 {
 public:

@@ -92,9 +92,10 @@ private Q_SLOTS:
         QTest::newRow("watches, old") << Feed::Watches << u"old"_s << ProfileTabsSite::firstEntry;
         QTest::newRow("ratings, recent") << Feed::Ratings << u"recent"_s << last;
         QTest::newRow("ratings, old") << Feed::Ratings << u"old"_s << ProfileTabsSite::firstEntry;
-        // Ratings 10 for entries 10 and 20, 1 for entries 1 and 11: the site keeps the entry order in ties.
-        QTest::newRow("ratings, high") << Feed::Ratings << u"high"_s << ProfileTabsSite::firstEntry + 9;
-        QTest::newRow("ratings, low") << Feed::Ratings << u"low"_s << ProfileTabsSite::firstEntry;
+        // Ratings 10 for entries 10 and 20, 1 for entries 1 and 11: among equal ratings the site puts the most
+        // recently rated first.
+        QTest::newRow("ratings, high") << Feed::Ratings << u"high"_s << ProfileTabsSite::firstEntry + 19;
+        QTest::newRow("ratings, low") << Feed::Ratings << u"low"_s << ProfileTabsSite::firstEntry + 10;
         QTest::newRow("reviews, recent") << Feed::Reviews << u"recent"_s << last;
         QTest::newRow("reviews, popular") << Feed::Reviews << u"popular"_s << ProfileTabsSite::firstEntry + 4;
         QTest::newRow("reviews, old") << Feed::Reviews << u"old"_s << ProfileTabsSite::firstEntry;
