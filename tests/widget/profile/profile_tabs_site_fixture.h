@@ -16,8 +16,9 @@
 #include <QNetworkReply>
 #include <QTest>
 
-/// The sample site's members with a profile's activity, behind the kit's window ground: `seed` gives a
-/// member watches, ratings and reviews of generated entries (ids from 1001), one day apart.
+/// The sample site's members with a profile's activity, behind the kit's window ground: no reviews to start
+/// with, and `seed` gives a member watches, ratings and reviews of generated entries (ids from 1001), one day
+/// apart.
 struct ProfileTabsSite
 {
     KitWindow w;
@@ -33,6 +34,9 @@ struct ProfileTabsSite
         if (!w.start())
             return false;
         S::load(QStringLiteral("en"));
+        // The catalogue starts with a review by Movie Goer (and a reply to it); the profile tests count
+        // only the activity they seed.
+        catalogue.reviews.clear();
         sample.install(w.site);
         community.install(w.site);
         catalogue.install(w.site);
