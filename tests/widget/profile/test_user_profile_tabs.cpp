@@ -17,6 +17,8 @@ using Feed = UserProfilePagedTabState::Feed;
 using Body = UserProfilePagedTabState::Body;
 
 constexpr int member = 2;
+// What a refusal with status 500 and a code the client does not know reads as.
+const QString serverError = u"A server error has occurred. Please try again later."_s;
 
 QString feedPath(Feed feed)
 {
@@ -172,12 +174,12 @@ private Q_SLOTS:
         QTRY_VERIFY(tab.settled());
         QCOMPARE(tab->headingText(), u"Ratings: 20"_s);
 
-        // A server error on the next page keeps the rows and says why.
+        // A server error on the next page keeps the rows and says why, in the client's words for the status.
         site().w.site.routeOnce("GET", SiteDouble::apiPath(u"/user/2/ratings"),
                                 ScriptedResponse::error(500, "internal_error", "The ratings are resting."));
         tab.scrollToEnd();
         QTRY_VERIFY(tab.settled());
-        QCOMPARE(tab->errorMessage(), u"The ratings are resting."_s);
+        QCOMPARE(tab->errorMessage(), serverError);
         QCOMPARE(tab->headingText(), u"Ratings"_s);
         QCOMPARE(tab->rows()->rowCount(), 15);
         QCOMPARE(tab->page(), 1);
@@ -295,7 +297,7 @@ private Q_SLOTS:
         QCOMPARE(tab->sort(), u"old"_s);
         QTRY_VERIFY(tab.settled());
         QCOMPARE(snacks.size(), 1);
-        QCOMPARE(snacks.constFirst().value(0).toString(), u"Sorting is resting."_s);
+        QCOMPARE(snacks.constFirst().value(0).toString(), serverError);
         QCOMPARE(snacks.constFirst().value(1).toInt(), -1);
         QCOMPARE(tab->sort(), u"recent"_s);
         QCOMPARE(tab->sortLabel(), u"Most recent"_s);
@@ -342,7 +344,7 @@ private Q_SLOTS:
         QTest::newRow("rank gate") << ScriptedResponse::error(403, "reelmonde_rank_required", "") << u"locked"_s
                                    << u"Access blocked"_s;
         QTest::newRow("other") << ScriptedResponse::error(500, "internal_error", "Resting.") << u"error"_s
-                               << u"Resting."_s;
+                               << serverError;
     }
     void failureViewByCode()
     {
