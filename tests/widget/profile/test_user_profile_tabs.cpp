@@ -241,6 +241,7 @@ private Q_SLOTS:
     void timeOutShowsTheFailure()
     {
         site().w.site.routeOnce("GET", SiteDouble::apiPath(u"/user/2/watches"), ScriptedResponse::hang());
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"/user/2/watches.* failed without an answer"_s));
         Tab tab(Feed::Watches, member, 300ms);
         QTRY_COMPARE_WITH_TIMEOUT(tab->body(), Body::Failure, 5000);
         QVERIFY(!tab->loading());
