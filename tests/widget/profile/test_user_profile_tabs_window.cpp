@@ -113,7 +113,8 @@ class TestUserProfileTabsWindow : public QObject
 
     UserProfilePagedTabState *tabState(const QString &tab) const
     {
-        QQuickItem *item = _site->w.window->contentItem()->findChild<QQuickItem *>(tab);
+        // The window, not its content item, owns what the QML declares in it; hidden tabs count too.
+        QQuickItem *item = _site->w.window ? _site->w.window->findChild<QQuickItem *>(tab) : nullptr;
         return item ? item->property("tabState").value<UserProfilePagedTabState *>() : nullptr;
     }
 
