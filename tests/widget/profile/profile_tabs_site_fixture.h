@@ -114,7 +114,7 @@ struct ProfileTabsSite
         QNetworkRequest request(QUrl(w.site.origin().toString() + SiteDouble::apiPath(u"/auth/login")));
         request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
         QNetworkReply *reply = network.post(request, body);
-        const bool finished = QTest::qWaitFor([reply] { return reply->isFinished(); }, 5000);
+        const bool finished = waitFor([reply] { return reply->isFinished(); });
         const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
         reply->deleteLater();
         if (!finished)

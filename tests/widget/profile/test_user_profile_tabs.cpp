@@ -202,7 +202,7 @@ private Q_SLOTS:
         tab->chooseSort(u"old"_s);
         tab.scrollToEnd();
         QVERIFY(!tab->sortChanging());
-        QTest::qWait(50);
+        letTimePass(50);
         QCOMPARE(site().w.site.requests().size(), 0);
     }
 
@@ -217,7 +217,7 @@ private Q_SLOTS:
         tab->setUserId(3);
         QTRY_VERIFY(tab.settled());
         QCOMPARE(tab->rows()->rowCount(), 2);
-        QTest::qWait(600);
+        letTimePass(600);
         QCOMPARE(tab->rows()->rowCount(), 2);
         QCOMPARE(tab->total(), 2);
         QVERIFY(tab.firstEntryId() != 4444);
@@ -225,7 +225,7 @@ private Q_SLOTS:
         // The same member again loads nothing.
         const qsizetype asked = site().w.site.requests().size();
         tab->setUserId(3);
-        QTest::qWait(50);
+        letTimePass(50);
         QCOMPARE(site().w.site.requests().size(), asked);
     }
 
@@ -235,7 +235,7 @@ private Q_SLOTS:
         auto tab = std::make_unique<Tab>(Feed::Reviews, member);
         QVERIFY(site().w.site.waitForRequests(1));
         tab.reset();
-        QTest::qWait(500);
+        letTimePass(500);
     }
 
     void timeOutShowsTheFailure()
@@ -277,7 +277,7 @@ private Q_SLOTS:
         QCOMPARE((*tab)->rows()->rowCount(), 15);
         QCOMPARE(tab->firstEntryId(), ProfileTabsSite::firstEntry);
         // The superseded answer lands and changes nothing.
-        QTest::qWait(600);
+        letTimePass(600);
         QCOMPARE((*tab)->rows()->rowCount(), 15);
         QCOMPARE((*tab)->page(), 1);
         QCOMPARE((*tab)->totalPages(), 2);
