@@ -11,6 +11,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 #include <tuple>
 
@@ -26,6 +27,7 @@ constexpr int member = 2;
 const QString hostQml = uR"(
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Reelmonde.I18n
 import Reelmonde.Widgets
@@ -34,6 +36,11 @@ ApplicationWindow {
     width: windowWidth
     height: 860
     color: Theme.surface
+    Material.theme: Theme.dark ? Material.Dark : Material.Light
+    Material.primary: Theme.primary
+    Material.accent: Theme.secondary
+    Material.background: Theme.surface
+    Material.foreground: Theme.onSurface
     Component.onCompleted: Theme.dark = darkTheme
     ColumnLayout {
         anchors.fill: parent
@@ -131,10 +138,23 @@ class TestUserProfileTabsWindow : public QObject
         bar->setProperty("currentIndex", index);
     }
 
+    // Posters arrive from the double after the rows. List delegates have no object parent, so the walk
+    // follows the visual tree.
+    static bool imageLoadingUnder(QQuickItem *item)
+    {
+        if (!item->isVisible())
+            return false;
+        if (QByteArray(item->metaObject()->className()).startsWith("NetworkImage")
+            && item->property("loading").toBool())
+            return true;
+        const QList<QQuickItem *> children = item->childItems();
+        return std::any_of(children.cbegin(), children.cend(), imageLoadingUnder);
+    }
+    bool postersLoading() const { return imageLoadingUnder(_site->w.window->contentItem()); }
+
     void saveScreenshot(const QString &name)
     {
-        // Posters arrive from the double after the rows; give them their frames.
-        QTest::qWait(400);
+        QTRY_VERIFY_WITH_TIMEOUT(!postersLoading(), 5000);
         QVERIFY(_site->w.window->grabWindow().save(testOutputDir(u"screenshots"_s) + u'/' + name + u".png"_s));
     }
 
@@ -213,7 +233,7 @@ private Q_SLOTS:
         QVERIFY(open(900, false, false));
         showTab(1);
         QTRY_VERIFY_WITH_TIMEOUT(settled(u"ratingsTab"_s), 5000);
-        QTest::qWait(300);
+        letTimePass(300);
         QCOMPARE(_site->requestsTo(member, u"ratings"_s).size(), 1);
         QQuickItem *list = _site->w.item(u"activityList"_s);
         QVERIFY(list);
