@@ -49,6 +49,8 @@ ApplicationWindow {
             id: bar
             objectName: "hostTabs"
             Layout.fillWidth: true
+            // The indicator jumps to the chosen tab, so a screenshot right after the switch shows it there.
+            Component.onCompleted: bar.contentItem.highlightMoveDuration = 0
             TabButton { text: S.profileTabWatches }
             TabButton { text: S.profileTabRatings }
             TabButton { text: S.profileTabReviews }
@@ -139,22 +141,31 @@ class TestUserProfileTabsWindow : public QObject
     }
 
     // Posters arrive from the double after the rows. List delegates have no object parent, so the walk
-    // follows the visual tree.
-    static bool imageLoadingUnder(QQuickItem *item)
+    // follows the visual tree; a poster whose picture is not made yet counts as pending.
+    static bool posterPendingUnder(QQuickItem *item)
     {
         if (!item->isVisible())
             return false;
-        if (QByteArray(item->metaObject()->className()).startsWith("NetworkImage")
-            && item->property("loading").toBool())
-            return true;
+        if (QByteArray(item->metaObject()->className()).startsWith("ReelmondePosterImage")
+            && !item->property("trimmedSource").toString().isEmpty()) {
+            const QList<QQuickItem *> images = item->findChildren<QQuickItem *>();
+            return std::none_of(images.cbegin(), images.cend(), [](QQuickItem *image) {
+                return QByteArray(image->metaObject()->className()).startsWith("NetworkImage")
+                    && (image->property("ready").toBool() || image->property("failed").toBool());
+            });
+        }
         const QList<QQuickItem *> children = item->childItems();
-        return std::any_of(children.cbegin(), children.cend(), imageLoadingUnder);
+        return std::any_of(children.cbegin(), children.cend(), posterPendingUnder);
     }
-    bool postersLoading() const { return imageLoadingUnder(_site->w.window->contentItem()); }
+    bool postersPending() const { return posterPendingUnder(_site->w.window->contentItem()); }
 
     void saveScreenshot(const QString &name)
     {
-        QTRY_VERIFY_WITH_TIMEOUT(!postersLoading(), 5000);
+        // A frame first, so that a tab just shown has laid out its rows.
+        QSignalSpy frame(_site->w.window, &QQuickWindow::frameSwapped);
+        _site->w.window->update();
+        QVERIFY(waitForSignal(frame));
+        QTRY_VERIFY_WITH_TIMEOUT(!postersPending(), 5000);
         QVERIFY(_site->w.window->grabWindow().save(testOutputDir(u"screenshots"_s) + u'/' + name + u".png"_s));
     }
 
