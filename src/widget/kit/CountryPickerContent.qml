@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Reelmonde.I18n
-import Reelmonde.Shell
 import Reelmonde.Widgets
 
 /// The searchable country list of the country chooser: localized names with flags, favourites first.
@@ -35,7 +34,7 @@ ColumnLayout {
     Binding {
         target: root.countries
         property: "language"
-        value: LanguageProvider.currentLanguage
+        value: S.localeName
     }
 
     ListView {
