@@ -17,12 +17,15 @@ UiKit::UiKit(QObject *parent)
 {
 }
 
-UiKit *UiKit::create(QQmlEngine *qmlEngine, QJSEngine *)
+void UiKit::watchKeys(QQuickItem *host)
 {
-    auto *kit = new UiKit;
-    if (ShellServices *services = ShellServices::find(qmlEngine); services && services->router())
-        kit->_overlays.followPages(services->router());
-    return kit;
+    if (!host)
+        return;
+    // The engine makes its kit with the default constructor (Qt 6.4 prefers it to a factory), so the kit learns
+    // its engine's router from the host. An engine without the shell (a kit test's) has no pages to follow.
+    if (ShellServices *services = ShellServices::find(qmlEngine(host)); services && services->router())
+        _overlays.followPages(services->router());
+    _overlays.watchKeys(host);
 }
 
 UiKit *UiKit::of(QQmlEngine *engine)

@@ -44,15 +44,14 @@ class UiKit : public QObject
 public:
     explicit UiKit(QObject *parent = nullptr);
 
-    /// The kit of an engine: its dialogs and sheets follow the pages of the engine's router, when it has one.
-    static UiKit *create(QQmlEngine *qmlEngine, QJSEngine *jsEngine);
     /// The kit of `engine` (created on first use).
     static UiKit *of(QQmlEngine *engine);
 
     /// The dialogs and sheets on screen, with the pages that opened them.
     KitOverlayStack *overlays() { return &_overlays; }
-    /// The overlay host `host` shows them: Escape in its window closes the topmost before the page sees it.
-    Q_INVOKABLE void watchKeys(QQuickItem *host) { _overlays.watchKeys(host); }
+    /// The overlay host `host` shows them: Escape in its window closes the topmost before the page sees it, and
+    /// when the host's engine runs the shell, what opens from then on follows the pages of the shell's router.
+    Q_INVOKABLE void watchKeys(QQuickItem *host);
 
     SnackBarQueue *snackBar() { return &_snackBar; }
     bool loaderVisible() const { return !_loaders.isEmpty(); }
