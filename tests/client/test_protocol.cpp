@@ -196,8 +196,20 @@ QQuickItem *TestProtocol::find(const QString &name) const
     }
     if (!scope)
         return nullptr;
+    // "<name>@<n>" picks the n-th match (from 0) in the item tree's order, a row of a list by its place.
+    qsizetype index = -1;
+    if (const qsizetype at = wanted.lastIndexOf(u'@'); at > 0) {
+        bool isNumber = false;
+        const int place = wanted.mid(at + 1).toInt(&isNumber);
+        if (isNumber && place >= 0) {
+            index = place;
+            wanted = wanted.left(at);
+        }
+    }
     QList<QQuickItem *> found;
     collectVisible(scope, wanted, found);
+    if (index >= 0)
+        return found.value(index);
     return found.isEmpty() ? nullptr : found.constLast();
 }
 

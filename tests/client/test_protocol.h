@@ -36,7 +36,8 @@ class ReelmondeApp;
 /// - "pick <path|cancel>": answers the open file request with the file at `path`, or cancels it.
 /// Controls are found by object name among the visible items of the window, those that repeaters make and
 /// those of open popups (dialogs, menus: the overlay is part of the window's item tree) included; the newest
-/// match wins. "<scope>/<name>" looks only inside the item or open popup named `scope` (e.g.
+/// match wins; "<name>@<n>" is the n-th match instead, counted from 0 in the item tree's order (a list's rows
+/// in their order: "ownFilePlay@0"). "<scope>/<name>" looks only inside the item or open popup named `scope` (e.g.
 /// "changePasswordDialog/saveButton"). A command waits until the page stack has settled.
 class TestProtocol : public QObject
 {

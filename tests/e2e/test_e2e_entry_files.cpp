@@ -101,8 +101,9 @@ private Q_SLOTS:
         QCOMPARE(client.command(u"go "_s + entryPath), u"value go "_s + entryPath);
         QTRY_VERIFY_WITH_TIMEOUT(client.routes().contains(entryPath), 10000);
         QVERIFY(client.waitForControl(u"ownFileRow"_s));
-        QCOMPARE(client.command(u"read ownFileName text"_s), u"value ownFileName text Twin Peaks S01E01.mkv"_s);
-        QVERIFY(client.command(u"click ownFilePlay"_s).startsWith(u"value ownFilePlay clicked enabled"_s));
+        // The season's first file: its rows come in file-name order.
+        QCOMPARE(client.command(u"read ownFileName@0 text"_s), u"value ownFileName@0 text Twin Peaks S01E01.mkv"_s);
+        QVERIFY(client.command(u"click ownFilePlay@0"_s).startsWith(u"value ownFilePlay@0 clicked enabled"_s));
         QVERIFY(waitForValue(client, u"libraryAportePlayerPage"_s, u"playing"_s, u"true"_s));
         QVERIFY(waitForValue(client, u"playerTitle"_s, u"text"_s, u"1x01 · Twin Peaks S01E01"_s));
 
