@@ -109,13 +109,16 @@ struct PlayerWindowPage
         QFAIL(qPrintable(u"no tile "_s + label));
     }
     bool sheetOpen() const { return !sheetTiles().isEmpty(); }
-    // True once the open sheet has slid in and stopped.
+    // True once the open sheet has slid in, stopped and finished fading in.
     bool sheetSettled() const
     {
         return waitFor(
             [this, last = -1.0]() mutable {
                 const QList<QQuickItem *> tiles = sheetTiles();
                 if (tiles.isEmpty())
+                    return false;
+                auto *sheet = window.shell.window()->findChild<QObject *>(u"draggableSheet"_s);
+                if (!sheet || !sheet->property("opened").toBool())
                     return false;
                 const double y = tiles.last()->mapToScene({}).y();
                 const bool still = y == last && y + tiles.last()->height() <= window.shell.window()->height();
