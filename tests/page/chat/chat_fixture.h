@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/app_state.h"
+#include "doubles/signed_in_member.h"
 #include "doubles/site_double.h"
 #include "doubles/test_deadline.h"
 #include "generated/s.h"
@@ -46,13 +47,10 @@ struct SiteMessage
 
 // The member (id 1) in a conversation with member `other` of a scripted site double on 127.0.0.1: no
 // window, the kit's snack bars and dialogs recorded, the poll driven by the test.
-struct ChatFixture
+struct ChatFixture : SignedInMember
 {
     static constexpr int me = 1;
 
-    SiteDouble site;
-    QTemporaryDir dataDir;
-    std::unique_ptr<AppState> state;
     UiKit kit;
     std::unique_ptr<PrivateChatController> chat;
     // Snack bars as shown: message and type.
@@ -62,19 +60,8 @@ struct ChatFixture
     QVariant dialogAnswer = false;
 
     ChatFixture()
+        : SignedInMember(me)
     {
-        if (!site.listen())
-            qFatal("The site double cannot listen on 127.0.0.1");
-        AppConfig config = AppConfig::defaults();
-        config.siteOrigin = site.origin();
-        config.dataDir = dataDir.path();
-        state = std::make_unique<AppState>(config);
-        state->setAuthToken(u"chat-token"_qs);
-        ReelmondeUser user;
-        user.id = me;
-        user.username = u"cinefilo"_qs;
-        state->setCurrentUser(user);
-        S::load(u"en"_qs);
         kit.snackBar()->setDurationMs(1);
         QObject::connect(kit.snackBar(), &SnackBarQueue::changed, &site, [this] {
             SnackBarQueue *queue = kit.snackBar();

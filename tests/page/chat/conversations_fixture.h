@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/app_state.h"
+#include "doubles/signed_in_member.h"
 #include "doubles/site_double.h"
 #include "generated/s.h"
 #include "page/chat/private_conversations_controller.h"
@@ -26,13 +27,10 @@ public:
 
 // The conversations controller of member 1 against a scripted site double on 127.0.0.1, with a real router
 // whose pushed pages are recorded. No window.
-struct ConversationsFixture
+struct ConversationsFixture : SignedInMember
 {
     static constexpr int me = 1;
 
-    SiteDouble site;
-    QTemporaryDir dataDir;
-    std::unique_ptr<AppState> state;
     SignedInGate gate;
     std::unique_ptr<AppRouter> router;
     std::unique_ptr<AppNavigation> navigation;
@@ -41,19 +39,8 @@ struct ConversationsFixture
     QList<QVariant> extras;
 
     ConversationsFixture()
+        : SignedInMember(me)
     {
-        if (!site.listen())
-            qFatal("The site double cannot listen on 127.0.0.1");
-        AppConfig config = AppConfig::defaults();
-        config.siteOrigin = site.origin();
-        config.dataDir = dataDir.path();
-        state = std::make_unique<AppState>(config);
-        state->setAuthToken(u"inbox-token"_qs);
-        ReelmondeUser user;
-        user.id = me;
-        user.username = u"cinefilo"_qs;
-        state->setCurrentUser(user);
-        S::load(u"en"_qs);
         router.reset(createAppRouter(&gate));
         navigation = std::make_unique<AppNavigation>(router.get());
         QObject::connect(router.get(), &AppRouter::pagePushed, &site,

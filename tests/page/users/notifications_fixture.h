@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/app_state.h"
+#include "doubles/signed_in_member.h"
 #include "doubles/site_double.h"
 #include "generated/s.h"
 #include "page/users/notifications_controller.h"
@@ -16,11 +17,8 @@
 
 // The notifications controller of a signed-in member against a scripted site double on 127.0.0.1: the kit's
 // snack bars recorded and its dialogs answered by `dialogAnswer`. No window.
-struct NotificationsFixture
+struct NotificationsFixture : SignedInMember
 {
-    SiteDouble site;
-    QTemporaryDir dataDir;
-    std::unique_ptr<AppState> state;
     UiKit kit;
     std::unique_ptr<NotificationsController> controller;
     // Snack bars as shown: message and type.
@@ -29,19 +27,8 @@ struct NotificationsFixture
     QVariant dialogAnswer = true;
 
     NotificationsFixture()
+        : SignedInMember(1)
     {
-        if (!site.listen())
-            qFatal("The site double cannot listen on 127.0.0.1");
-        AppConfig config = AppConfig::defaults();
-        config.siteOrigin = site.origin();
-        config.dataDir = dataDir.path();
-        state = std::make_unique<AppState>(config);
-        state->setAuthToken(u"inbox-token"_qs);
-        ReelmondeUser user;
-        user.id = 1;
-        user.username = u"cinefilo"_qs;
-        state->setCurrentUser(user);
-        S::load(u"en"_qs);
         kit.snackBar()->setDurationMs(1);
         QObject::connect(kit.snackBar(), &SnackBarQueue::changed, &site, [this] {
             SnackBarQueue *queue = kit.snackBar();
