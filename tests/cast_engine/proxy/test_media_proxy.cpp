@@ -148,6 +148,8 @@ private Q_SLOTS:
     void servesFileRanges();
     void servesRangeOfLargeFile_data();
     void servesRangeOfLargeFile();
+    void answersRequestSentInPieces_data();
+    void answersRequestSentInPieces();
     void releasesFileWhenClientLeaves_data();
     void releasesFileWhenClientLeaves();
     void answersEmptyFileWith416_data();
@@ -313,6 +315,39 @@ void TestMediaProxy::servesRangeOfLargeFile()
         = get(url, "Range: bytes=" + QByteArray::number(first) + '-' + QByteArray::number(last) + "\r\n");
     QCOMPARE(head(answer), expectedHead);
     QVERIFY(answer.sliced(expectedHead.size()) == data.mid(1000, data.size() - 2000));
+}
+
+void TestMediaProxy::answersRequestSentInPieces_data()
+{
+    QTest::addColumn<bool>("zeroCopy");
+    addPathRows("head cut in its host field", [](QTestData &) {});
+}
+
+// The part of a head that is there when the connection is accepted is read at once; the rest, sent
+// later, completes it.
+void TestMediaProxy::answersRequestSentInPieces()
+{
+    QFETCH(bool, zeroCopy);
+    restart(zeroCopy);
+    const QUrl url(_proxy->registerFile(writeFile(u"movie.mp4"_s, _movie)));
+    QTcpSocket client;
+    client.connectToHost(QHostAddress::LocalHost, url.port());
+    QVERIFY(client.waitForConnected(reelmonde::test::scaledMs(5000)));
+    client.write("GET " + url.path().toUtf8() + " HTTP/1.1\r\nHo");
+    QVERIFY(client.waitForBytesWritten(reelmonde::test::scaledMs(5000)));
+    QTRY_COMPARE(_proxy->findChildren<HttpConnection *>().size(), 1);
+    expectBody(10, zeroCopy);
+    client.write("st: x\r\nRange: bytes=10-19\r\n\r\n");
+    QByteArray answer;
+    QVERIFY(reelmonde::test::waitFor([&] {
+        answer += client.readAll();
+        return client.state() == QAbstractSocket::UnconnectedState;
+    }));
+    answer += client.readAll();
+    QCOMPARE(answer,
+             "HTTP/1.0 206 Partial Content\r\nContent-Type: video/mp4\r\nContent-Length: 10\r\n"
+             "Accept-Ranges: bytes\r\nContent-Range: bytes 10-19/1000\r\n\r\n"
+                 + _movie.mid(10, 10));
 }
 
 void TestMediaProxy::releasesFileWhenClientLeaves_data()

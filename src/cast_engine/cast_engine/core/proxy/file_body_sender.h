@@ -31,6 +31,9 @@ public:
     static void send(HttpConnection *connection, std::unique_ptr<QFile> file, qint64 start, qint64 length,
                      const ProxySettings &settings);
 
+    /// Counts body bytes that went out before this sender took the answer over, for the end's log line.
+    void countEarlier(qint64 bytes) { _sent += bytes; }
+
 protected:
     FileBodySender(HttpConnection *connection, std::unique_ptr<QFile> file, qint64 offset, qint64 remaining,
                    const ProxySettings &settings);

@@ -15,10 +15,7 @@ bool Http10FileServer::serve(HttpConnection *connection, const QString &path, co
         return false;
     const qint64 size = file->size();
     const HttpRequest &request = connection->request();
-    // A repeated "Range" field is as unusable as a list of ranges: the whole file is sent.
-    const QByteArray rangeValue = request.header("Range");
-    const auto header = request.headerCount("Range") == 1 ? std::optional<QByteArrayView>(rangeValue) : std::nullopt;
-    const ByteRange range = ByteRange::forFile(header, size);
+    const ByteRange range = rangeFor(request, size);
 
     if (range.kind == ByteRange::Kind::Unsatisfiable) {
         HttpResponse response(416);
@@ -28,6 +25,25 @@ bool Http10FileServer::serve(HttpConnection *connection, const QString &path, co
         connection->finish();
         return true;
     }
+    connection->write(head(range, size, contentType));
+    if (request.isHead()) {
+        connection->finish();
+        return true;
+    }
+    FileBodySender::send(connection, std::move(file), range.start, range.length(), settings);
+    return true;
+}
+
+ByteRange Http10FileServer::rangeFor(const HttpRequest &request, qint64 size)
+{
+    // A repeated "Range" field is as unusable as a list of ranges: the whole file is sent.
+    const QByteArray rangeValue = request.header("Range");
+    const auto header = request.headerCount("Range") == 1 ? std::optional<QByteArrayView>(rangeValue) : std::nullopt;
+    return ByteRange::forFile(header, size);
+}
+
+QByteArray Http10FileServer::head(const ByteRange &range, qint64 size, const QByteArray &contentType)
+{
     const bool partial = range.kind == ByteRange::Kind::Partial;
     HttpResponse response(partial ? 206 : 200);
     response.addHeader("Content-Type", contentType);
@@ -38,13 +54,7 @@ bool Http10FileServer::serve(HttpConnection *connection, const QString &path, co
                            "bytes " + QByteArray::number(range.start) + '-' + QByteArray::number(range.end) + '/'
                                + QByteArray::number(size));
     }
-    connection->write(response.http10Head());
-    if (request.isHead()) {
-        connection->finish();
-        return true;
-    }
-    FileBodySender::send(connection, std::move(file), range.start, range.length(), settings);
-    return true;
+    return response.http10Head();
 }
 
 } // namespace cast_engine

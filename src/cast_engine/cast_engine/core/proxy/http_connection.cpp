@@ -8,6 +8,7 @@
 #if defined(Q_OS_WIN)
 #include <winsock2.h>
 #else
+#include <cerrno>
 #include <sys/socket.h>
 #endif
 
@@ -109,9 +110,42 @@ void HttpConnection::reset()
     abort();
 }
 
+void HttpConnection::adoptAnswered(QByteArrayView head)
+{
+    _headerTimer.stop();
+    _parser.feed(head);
+    _answered = true;
+}
+
+void HttpConnection::readWaiting(QByteArrayView early)
+{
+    if (!early.isEmpty())
+        consume(early);
+#if !defined(Q_OS_WIN)
+    // A client sends its request right behind the handshake, so it is mostly there at accept time.
+    // Read past the socket's own buffer only while that is empty, so the bytes keep their order; an
+    // end of stream or an error is left to the socket, which sees it on its next read.
+    const qintptr descriptor = _socket->socketDescriptor();
+    char buffer[4096];
+    while (descriptor != -1 && !_closed && _socket->bytesAvailable() == 0
+           && _parser.state() == HttpRequestParser::State::Incomplete) {
+        const ssize_t got = ::recv(int(descriptor), buffer, sizeof buffer, MSG_DONTWAIT);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return;
+        consume(QByteArrayView(buffer, got));
+    }
+#endif
+}
+
 void HttpConnection::onReadyRead()
 {
-    const QByteArray data = _socket->readAll();
+    consume(_socket->readAll());
+}
+
+void HttpConnection::consume(QByteArrayView data)
+{
     if (_parser.state() != HttpRequestParser::State::Incomplete)
         return;
     switch (_parser.feed(data)) {

@@ -28,6 +28,13 @@ public:
 
     const HttpRequest &request() const { return _parser.request(); }
     QTcpSocket *socket() const { return _socket; }
+    /// Reads the request bytes the peer has already sent (after `early`, bytes the owner took from
+    /// the socket before making the connection), in this turn of the event loop rather than the
+    /// next; the owner calls it once it has connected to the signals, which it may emit.
+    void readWaiting(QByteArrayView early = {});
+    /// Takes over an answer the owner has begun on the socket itself for the request head `head`:
+    /// the request is complete and answered, and `requestReceived` is not emitted for it.
+    void adoptAnswered(QByteArrayView head);
 
     /// Writes a complete HTTP/1.1 answer (no body for HEAD) and finishes.
     void send(const HttpResponse &response);
@@ -66,6 +73,7 @@ Q_SIGNALS:
 
 private:
     void onReadyRead();
+    void consume(QByteArrayView data);
     void onBytesWritten();
     void onDisconnected();
 

@@ -9,6 +9,9 @@
 #include "cast_engine/core/proxy/proxy_log.h"
 #include "cast_engine/core/proxy/proxy_route_handler.h"
 #include "cast_engine/core/proxy/proxy_start_error.h"
+#if defined(Q_OS_LINUX)
+#include "cast_engine/core/proxy/sendfile_body_sender.h"
+#endif
 #include "cast_engine/core/proxy/subtitle_converter.h"
 #include "cast_engine/core/proxy/upstream_fetcher.h"
 #include "cast_engine/utils/host_network.h"
@@ -22,6 +25,16 @@
 #include <QStringDecoder>
 #include <QTcpServer>
 #include <QTcpSocket>
+
+#if defined(Q_OS_LINUX)
+#include <cerrno>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 using namespace Qt::StringLiterals;
 
@@ -40,6 +53,22 @@ QHostAddress withoutV4Mapping(const QHostAddress &address)
     const quint32 v4 = address.toIPv4Address(&isV4);
     return isV4 ? QHostAddress(v4) : address;
 }
+
+// Hands every accepted descriptor to the proxy before a socket object is made for it.
+class DescriptorServer : public QTcpServer
+{
+public:
+    explicit DescriptorServer(std::function<void(qintptr)> accepted)
+        : _accepted(std::move(accepted))
+    {
+    }
+
+protected:
+    void incomingConnection(qintptr descriptor) override { _accepted(descriptor); }
+
+private:
+    std::function<void(qintptr)> _accepted;
+};
 
 } // namespace
 
@@ -73,13 +102,19 @@ void MediaProxy::start(const QString &receiverIp)
     if (local.isNull() || local == QHostAddress::AnyIPv4 || local == QHostAddress::AnyIPv6)
         throw ProxyStartError(u"no safe local address for the receiver "_s + receiverIp);
 
-    auto server = std::make_unique<QTcpServer>();
+    auto server = std::make_unique<DescriptorServer>([this](qintptr descriptor) { onAccepted(descriptor); });
     server->setMaxPendingConnections(_settings.maxConnections);
     if (!server->listen(local, 0))
         throw ProxyStartError(u"cannot listen on "_s + local.toString() + u": "_s + server->errorString());
     _server = server.release();
     _server->setParent(this);
-    connect(_server, &QTcpServer::newConnection, this, &MediaProxy::onNewConnection);
+#if defined(Q_OS_LINUX)
+    // A connection wakes the proxy once its first request bytes are there, so that a file request is
+    // mostly answered in the turn that accepts it. One that stays silent is accepted after about a
+    // second all the same, and then meets the request head time-out.
+    const int deferSeconds = 1;
+    ::setsockopt(int(_server->socketDescriptor()), IPPROTO_TCP, TCP_DEFER_ACCEPT, &deferSeconds, sizeof deferSeconds);
+#endif
     _receiver = receiver;
     const QString host
         = local.protocol() == QAbstractSocket::IPv6Protocol ? u'[' + local.toString() + u']' : local.toString();
@@ -266,25 +301,142 @@ QString MediaProxy::extensionForPath(const QString &path)
     return {};
 }
 
-void MediaProxy::onNewConnection()
+void MediaProxy::onAccepted(qintptr descriptor)
 {
-    while (QTcpSocket *socket = _server->nextPendingConnection()) {
-        const QHostAddress peer = withoutV4Mapping(socket->peerAddress());
-        if (peer != _receiver || _connections.size() >= _settings.maxConnections) {
-            qCInfo(lcProxy) << "refused connection from" << peer;
-            socket->abort();
-            socket->deleteLater();
-            continue;
-        }
-        auto *connection = new HttpConnection(socket, _settings, this);
-        _connections.insert(connection);
-        connect(connection, &HttpConnection::requestReceived, this, [this, connection] { handleRequest(connection); });
-        connect(connection, &HttpConnection::closed, this, [this, connection] {
-            _connections.remove(connection);
-            connection->deleteLater();
-        });
+    QByteArray early;
+#if defined(Q_OS_LINUX)
+    if (answerAtOnce(int(descriptor), early))
+        return;
+#endif
+    auto *socket = new QTcpSocket;
+    if (!socket->setSocketDescriptor(descriptor)) {
+        qCWarning(lcProxy) << "cannot take an accepted connection:" << socket->errorString();
+        delete socket;
+#if !defined(Q_OS_WIN)
+        ::close(int(descriptor));
+#endif
+        return;
     }
+    adoptSocket(socket, early);
 }
+
+void MediaProxy::adoptSocket(QTcpSocket *socket, QByteArrayView early)
+{
+    const QHostAddress peer = withoutV4Mapping(socket->peerAddress());
+    if (peer != _receiver || _connections.size() >= _settings.maxConnections) {
+        qCInfo(lcProxy) << "refused connection from" << peer;
+        socket->abort();
+        socket->deleteLater();
+        return;
+    }
+    auto *connection = new HttpConnection(socket, _settings, this);
+    _connections.insert(connection);
+    connect(connection, &HttpConnection::requestReceived, this, [this, connection] { handleRequest(connection); });
+    connect(connection, &HttpConnection::closed, this, [this, connection] {
+        _connections.remove(connection);
+        connection->deleteLater();
+    });
+    connection->readWaiting(early);
+}
+
+#if defined(Q_OS_LINUX)
+bool MediaProxy::answerAtOnce(int descriptor, QByteArray &early)
+{
+    if (!_settings.zeroCopy || _connections.size() >= _settings.maxConnections)
+        return false;
+    sockaddr_storage address {};
+    socklen_t length = sizeof address;
+    if (::getpeername(descriptor, reinterpret_cast<sockaddr *>(&address), &length) != 0
+        || withoutV4Mapping(QHostAddress(reinterpret_cast<const sockaddr *>(&address))) != _receiver)
+        return false;
+    // The kernel copies the body without waiting; the socket object made later keeps this mode.
+    const int flags = ::fcntl(descriptor, F_GETFL);
+    if (flags < 0 || ::fcntl(descriptor, F_SETFL, flags | O_NONBLOCK) != 0)
+        return false;
+    // Accepted only once the request has come (`TCP_DEFER_ACCEPT`), mostly whole.
+    HttpRequestParser parser(_settings.maxHeadBytes);
+    char buffer[4096];
+    while (parser.state() == HttpRequestParser::State::Incomplete) {
+        const ssize_t got = ::recv(descriptor, buffer, sizeof buffer, MSG_DONTWAIT);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;
+        early.append(buffer, got);
+        parser.feed(QByteArrayView(buffer, got));
+    }
+    if (parser.state() != HttpRequestParser::State::Complete)
+        return false;
+    // Only a plain GET of a file route; everything else takes the usual path with the bytes read.
+    const HttpRequest &request = parser.request();
+    if (request.method != "GET" || !request.path.startsWith("/file/"))
+        return false;
+    const auto found = route(QString::fromUtf8(request.path.sliced(6)));
+    if (!found || found->type != ProxyRouteType::LocalFile || !request.query.isEmpty())
+        return false;
+    const QString &path = found->source;
+    const QString lower = path.toLower();
+    if (lower.endsWith(u".srt") || lower.endsWith(u".vtt"))
+        return false;
+    const int file = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (file < 0)
+        return false;
+    struct stat status = {};
+    const ByteRange range = ::fstat(file, &status) == 0 && S_ISREG(status.st_mode)
+        ? Http10FileServer::rangeFor(request, status.st_size)
+        : ByteRange {ByteRange::Kind::Unsatisfiable};
+    if (range.kind == ByteRange::Kind::Unsatisfiable || range.length() <= 0) {
+        ::close(file);
+        return false;
+    }
+    const QByteArray head = Http10FileServer::head(range, status.st_size, contentTypeForPath(path));
+    SendfileBodySender::prepareSocket(descriptor, range.length());
+    const ssize_t headSent = ::send(descriptor, head.constData(), size_t(head.size()), MSG_NOSIGNAL | MSG_DONTWAIT);
+    qint64 offset = range.start;
+    qint64 remaining = range.length();
+    const SendfileBodySender::Outcome outcome = headSent == head.size()
+        ? SendfileBodySender::sendNow(descriptor, file, offset, remaining, _settings)
+        : SendfileBodySender::Outcome::Blocked;
+    if (outcome == SendfileBodySender::Outcome::Sent || outcome == SendfileBodySender::Outcome::Failed) {
+        if (outcome == SendfileBodySender::Outcome::Sent)
+            qCDebug(lcProxy, "body of %lld bytes sent by sendfile", static_cast<long long>(range.length()));
+        ::close(file);
+        // The close sends what the cork holds.
+        ::close(descriptor);
+        return true;
+    }
+    // The socket is full: a connection sends the rest as its notifier allows.
+    auto *socket = new QTcpSocket;
+    if (!socket->setSocketDescriptor(descriptor)) {
+        qCWarning(lcProxy) << "cannot go on with an answer:" << socket->errorString();
+        delete socket;
+        ::close(file);
+        ::close(descriptor);
+        return true;
+    }
+    auto body = std::make_unique<QFile>();
+    if (!body->open(file, QIODevice::ReadOnly, QFile::AutoCloseHandle)) {
+        qCWarning(lcProxy) << "cannot go on with an answer:" << body->errorString();
+        ::close(file);
+        // The socket owns the descriptor now; deleting it closes the connection.
+        delete socket;
+        return true;
+    }
+    auto *connection = new HttpConnection(socket, _settings, this);
+    _connections.insert(connection);
+    connect(connection, &HttpConnection::closed, this, [this, connection] {
+        _connections.remove(connection);
+        connection->deleteLater();
+    });
+    connection->adoptAnswered(early);
+    if (headSent < head.size())
+        connection->write(head.sliced(qMax<qsizetype>(headSent, 0)));
+    auto *sender = new SendfileBodySender(connection, std::move(body), offset, remaining, _settings);
+    sender->countEarlier(range.length() - remaining);
+    sender->start();
+    return true;
+}
+#endif
 
 void MediaProxy::handleRequest(HttpConnection *connection)
 {

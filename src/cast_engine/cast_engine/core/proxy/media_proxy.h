@@ -17,6 +17,7 @@
 
 class QNetworkAccessManager;
 class QTcpServer;
+class QTcpSocket;
 
 namespace cast_engine {
 
@@ -105,7 +106,12 @@ public:
     static QString extensionForPath(const QString &path);
 
 private:
-    void onNewConnection();
+    void onAccepted(qintptr descriptor);
+    /// Answers a plain file request that is complete at accept time on the descriptor itself, with no
+    /// socket object, as far as the socket takes it at once; then hands the rest to a connection.
+    /// False, with the request bytes it read in `early`, when the request is for the usual path.
+    bool answerAtOnce(int descriptor, QByteArray &early);
+    void adoptSocket(QTcpSocket *socket, QByteArrayView early);
     void handleRequest(HttpConnection *connection);
     void dispatch(HttpConnection *connection);
     void dispatchToHandler(HttpConnection *connection, ProxyRouteType type, const QString &token);

@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <pthread.h>
 #include <sys/sendfile.h>
 #include <sys/socket.h>
@@ -71,8 +73,7 @@ void SendfileBodySender::start()
     // A new connection's send buffer starts small and grows only as the transfer goes on: a short
     // range would wait on the event loop several times for room. Room for the body (up to a bound)
     // lets the kernel take it in one call.
-    const int room = int(qBound<qint64>(64 * 1024, _remaining + 16 * 1024, maxSendBufferBytes));
-    ::setsockopt(int(_connection->socket()->socketDescriptor()), SOL_SOCKET, SO_SNDBUF, &room, sizeof room);
+    _corked = prepareSocket(int(_connection->socket()->socketDescriptor()), _remaining);
     // The head is small: the socket almost always takes it at once, and the body then follows in this
     // very turn. A notifier of its own is made only once the socket is full.
     _connection->socket()->flush();
@@ -155,11 +156,61 @@ qint64 SendfileBodySender::transfer(int socket, int file, qint64 offset, qint64 
     return ::sendfile(socket, file, &from, size_t(count));
 }
 
+bool SendfileBodySender::prepareSocket(int socket, qint64 length)
+{
+    const int room = int(qBound<qint64>(64 * 1024, length + 16 * 1024, maxSendBufferBytes));
+    ::setsockopt(socket, SOL_SOCKET, SO_SNDBUF, &room, sizeof room);
+    // The head waits for the body, so that both leave in full segments: the receiver wakes once for
+    // a short range, not once for the head and again for its body. A close sends what is held.
+    const int on = 1;
+    return ::setsockopt(socket, IPPROTO_TCP, TCP_CORK, &on, sizeof on) == 0;
+}
+
+SendfileBodySender::Outcome SendfileBodySender::sendNow(int socket, int file, qint64 &offset, qint64 &remaining,
+                                                        const ProxySettings &settings)
+{
+    SigpipeGuard guard;
+    for (int call = 0; call < callsPerWakeUp && remaining > 0; ++call) {
+        off_t from = offset;
+        const ssize_t sent = ::sendfile(socket, file, &from, size_t(qMin(remaining, settings.fileChunkBytes)));
+        const int error = errno;
+        if (sent > 0) {
+            offset += sent;
+            remaining -= sent;
+            continue;
+        }
+        if (sent < 0 && error == EINTR)
+            continue;
+        if (sent < 0 && (error == EAGAIN || error == EWOULDBLOCK))
+            return Outcome::Blocked;
+        if (sent < 0 && (error == EINVAL || error == ENOSYS))
+            return Outcome::Unsupported;
+        if (sent == 0) {
+            qCWarning(lcProxy) << "file ended before the announced length";
+        } else if (error == EPIPE || error == ECONNRESET) {
+            guard.noteRaised();
+            qCDebug(lcProxy) << "receiver closed the connection during the body";
+        } else {
+            qCWarning(lcProxy) << "sendfile failed:" << std::strerror(error);
+        }
+        return Outcome::Failed;
+    }
+    return remaining > 0 ? Outcome::Blocked : Outcome::Sent;
+}
+
 void SendfileBodySender::release()
 {
     // The descriptor is about to be closed, and its number may be reused at once.
     if (_writable)
         _writable->setEnabled(false);
+    // The last partial segment goes now, and whatever is written after the body (by a buffered
+    // sender that takes over) is not held back.
+    const qintptr socket = _connection ? _connection->socket()->socketDescriptor() : -1;
+    if (_corked && socket != -1) {
+        const int off = 0;
+        ::setsockopt(int(socket), IPPROTO_TCP, TCP_CORK, &off, sizeof off);
+    }
+    _corked = false;
 }
 
 } // namespace cast_engine

@@ -20,6 +20,24 @@ public:
 
     void start();
 
+    /// How `sendNow` ended.
+    enum class Outcome {
+        /// The whole range went out.
+        Sent,
+        /// The socket is full, or this turn's share is spent: a sender must go on with the rest.
+        Blocked,
+        /// The file cannot be sent by the kernel; a sender takes the rest to the buffered path.
+        Unsupported,
+        /// The peer has gone or the file failed (logged); the connection must be dropped.
+        Failed,
+    };
+    /// Sizes the socket's send buffer for a body of `length` bytes and holds the head back until the
+    /// body follows (`TCP_CORK`); whether the cork is on.
+    static bool prepareSocket(int socket, qint64 length);
+    /// Sends the range from `offset` on a socket that no sender owns yet, as far as the socket takes
+    /// it without waiting; moves `offset` and `remaining` on.
+    static Outcome sendNow(int socket, int file, qint64 &offset, qint64 &remaining, const ProxySettings &settings);
+
 protected:
     void pump() override;
     void release() override;
@@ -34,6 +52,7 @@ private:
     void watchWritable();
 
     std::unique_ptr<QSocketNotifier> _writable;
+    bool _corked = false;
 };
 
 } // namespace cast_engine

@@ -35,14 +35,6 @@ void writeAll(QIODevice &output, QByteArrayView bytes, TsFileRemuxResult &result
     result.bytesWritten += bytes.size();
 }
 
-// The muxer's output so far; its buffer is kept for the next, so that a long remux does not make and
-// fault in fresh pages for every chunk.
-void writeOutput(QIODevice &output, TsInterleavingMuxer &muxer, TsFileRemuxResult &result)
-{
-    writeAll(output, muxer.output(), result);
-    muxer.dropOutput();
-}
-
 std::optional<TsTypedStream> streamOf(QByteArrayView window, TsStreamCategory category)
 {
     try {
@@ -73,19 +65,19 @@ TsFileRemuxResult TsFileRemuxer::remux(QIODevice &video, QIODevice &audio, QIODe
     }
 
     TsInterleavingMuxer muxer;
+    // Units go from the muxer's queues to the output as they are ready, without a copy in between.
+    muxer.setSink([&output, &result](QByteArrayView bytes) { writeAll(output, bytes, result); });
     muxer.beginSegment(videoStream, audioStream);
     muxer.add(Input::Video, videoWindow);
     muxer.add(Input::Audio, audioWindow);
     videoWindow = {};
     audioWindow = {};
-    writeOutput(output, muxer, result);
     while (const std::optional<Input> input = muxer.wanted()) {
         QIODevice &device = *input == Input::Video ? video : audio;
         if (readChunk(device, chunk, chunkBytes) == 0)
             muxer.end(*input);
         else
             muxer.add(*input, chunk);
-        writeOutput(output, muxer, result);
     }
     result.videoPackets = muxer.videoPackets();
     result.audioPackets = muxer.audioPackets();

@@ -12,8 +12,6 @@ namespace {
 constexpr qsizetype packetSize = 188;
 constexpr int nullPid = 0x1FFF;
 constexpr qint64 clockMask = (qint64(1) << 33) - 1;
-/// Written bytes kept at the front of a queue before it is compacted.
-constexpr qsizetype compactBytes = 1024 * 1024;
 
 qint64 readTimestamp(const uchar *p)
 {
@@ -78,8 +76,8 @@ void TsInterleavingMuxer::beginSegment(std::optional<TsTypedStream> video, std::
     pat[3] = char(0x10 | _psiCounter);
     pmt[3] = char(0x10 | _psiCounter);
     _psiCounter = (_psiCounter + 1) % 16;
-    _output += pat;
-    _output += pmt;
+    put(pat);
+    put(pmt);
 }
 
 void TsInterleavingMuxer::add(Input input, QByteArrayView bytes)
@@ -129,6 +127,15 @@ QByteArray TsInterleavingMuxer::takeOutput()
 
 void TsInterleavingMuxer::copyPackets(Stream &stream, QByteArrayView bytes)
 {
+    // Written bytes leave the front before the queue grows, so that growing moves only the unit not yet
+    // written (the queue's buffer is kept, and reallocated only when a chunk is larger than any before).
+    const qsizetype done = stream.written - stream.base;
+    if (done > 0) {
+        const qsizetype rest = stream.queue.size() - done;
+        std::memmove(stream.queue.data(), stream.queue.constData() + done, size_t(rest));
+        stream.queue.truncate(rest);
+        stream.base = stream.written;
+    }
     const qsizetype start = stream.queue.size();
     stream.queue.resize(start + bytes.size());
     auto *out = reinterpret_cast<uchar *>(stream.queue.data()) + start;
@@ -224,13 +231,16 @@ void TsInterleavingMuxer::writeHead(Stream &stream)
     } else {
         stream.hasOpen = false;
     }
-    _output.append(stream.queue.constData() + (stream.written - stream.base), end - stream.written);
+    put(QByteArrayView(stream.queue.constData() + (stream.written - stream.base), end - stream.written));
     stream.written = end;
-    const qint64 done = stream.written - stream.base;
-    if (done >= compactBytes && done * 2 >= stream.queue.size()) {
-        stream.queue.remove(0, done);
-        stream.base = stream.written;
-    }
+}
+
+void TsInterleavingMuxer::put(QByteArrayView bytes)
+{
+    if (_sink)
+        _sink(bytes);
+    else
+        _output.append(bytes);
 }
 
 } // namespace cast_engine

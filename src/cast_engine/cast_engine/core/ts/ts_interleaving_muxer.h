@@ -7,6 +7,7 @@
 
 #include <array>
 #include <deque>
+#include <functional>
 #include <optional>
 
 namespace cast_engine {
@@ -55,6 +56,10 @@ public:
     /// itself and then calls `dropOutput`, which keeps the buffer for the next bytes.
     QByteArrayView output() const { return _output; }
     void dropOutput() { _output.resize(0); }
+    /// Hands every later output byte to `sink` as it is made, straight from the queue it was copied
+    /// to, instead of collecting it for `output()`; a long remux then copies each packet only once.
+    /// The view is valid during the call only. An exception from the sink leaves the muxer unusable.
+    void setSink(std::function<void(QByteArrayView)> sink) { _sink = std::move(sink); }
 
     /// Packets copied, and slots at a sync byte that were not, since the muxer was made.
     qint64 videoPackets() const { return _streams[0].copied; }
@@ -109,10 +114,12 @@ private:
     Stream *nextStream();
     const Stream *nextStream() const;
     void writeHead(Stream &stream);
+    void put(QByteArrayView bytes);
 
     std::array<Stream, 2> _streams;
     int _psiCounter = 0;
     QByteArray _output;
+    std::function<void(QByteArrayView)> _sink;
 };
 
 } // namespace cast_engine
