@@ -12,5 +12,7 @@ target_precompile_headers(reelmonde_precompiled_qt PRIVATE <QtCore/QtCore>)
 
 add_library(reelmonde_precompiled_test STATIC "${CMAKE_CURRENT_LIST_DIR}/precompiled/anchor.cpp")
 target_link_libraries(reelmonde_precompiled_test PRIVATE Qt6::Core Qt6::Gui Qt6::Network Qt6::Test)
-target_precompile_headers(reelmonde_precompiled_test PRIVATE <QtCore/QtCore>
-                          "${PROJECT_SOURCE_DIR}/tests/doubles/test_deadline.h")
+# Named from the include path, not by its absolute path: the generated header's text is part of every test
+# unit's cache key, and an absolute path would tie them all to one checkout.
+target_include_directories(reelmonde_precompiled_test PRIVATE "${PROJECT_SOURCE_DIR}/tests")
+target_precompile_headers(reelmonde_precompiled_test PRIVATE <QtCore/QtCore> <doubles/test_deadline.h>)

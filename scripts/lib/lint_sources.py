@@ -3,6 +3,11 @@
 clean results: a file is checked again only when it, a header it includes, or the tools' settings
 change. Exits non-zero when any file has a finding.
 
+Most of a check's time goes into the Qt headers, so the files still to check are taken a few at a time
+into one translation unit of the same target (one parse of the headers for the lot). A group that is not
+clean, findings or a clash between the files' own names, is checked again file by file, so every finding
+is reported against its own file exactly as a check of that file alone reports it.
+
     lint_sources.py BUILD_DIR CACHE_DIR
 """
 
@@ -27,6 +32,7 @@ CLAZY_CHECKS = ",".join([
 
 # The PCH is GCC's; clang cannot read it, and the sources include what they use anyway.
 PCH_FLAG = re.compile(r"\s-include\s+\S*cmake_pch\.hxx|\s-Winvalid-pch|\s-fpch-preprocess")
+OUTPUT_FLAG = re.compile(r"\s-o\s+(\S+)")
 GCC_ONLY_FLAGS = re.compile(r"\s-fno-gnu-unique|\s-fconcepts-diagnostics-depth=\d+")
 
 
@@ -76,12 +82,13 @@ def main() -> int:
     for entry in entries:
         command = entry.get("command") or shlex.join(entry["arguments"])
         command = GCC_ONLY_FLAGS.sub("", PCH_FLAG.sub("", command))
+        # CMake writes no "output" member before 3.26; the object file is the one ninja's header lists name.
+        output = entry.get("output") or OUTPUT_FLAG.search(command).group(1)
         filtered.append({"directory": entry["directory"], "file": entry["file"], "command": command,
-                         "output": entry.get("output", "")})
+                         "output": output})
     # The commands of this checkout only; the cache of results may be shared with other clones.
     lint_db = build_dir / "lint-db"
     lint_db.mkdir(exist_ok=True)
-    (lint_db / "compile_commands.json").write_text(json.dumps(filtered))
 
     deps = header_deps(build_dir)
     settings = sha((repo / ".clang-tidy").read_bytes(), CLAZY_CHECKS.encode(), tool_version("clang-tidy"),
@@ -101,15 +108,11 @@ def main() -> int:
                 parts.append(path.read_bytes())
         return sha(*parts)
 
-    def check(entry: dict) -> tuple[str, str]:
-        key = key_of(entry)
-        marker = cache_dir / key
-        if marker.exists():
-            return entry["file"], ""
-        tidy = subprocess.run(["clang-tidy", "--quiet", "-p", str(lint_db), entry["file"]],
+    def run_tools(path: str) -> str:
+        tidy = subprocess.run(["clang-tidy", "--quiet", "-p", str(lint_db), path],
                               capture_output=True, text=True, check=False)
         clazy = subprocess.run(["clazy-standalone", f"-checks={CLAZY_CHECKS}", "-p", str(lint_db),
-                                "--header-filter=" + re.escape(src_root), entry["file"]],
+                                "--header-filter=" + re.escape(src_root), path],
                                capture_output=True, text=True, check=False)
         report = ""
         if tidy.returncode != 0:
@@ -119,18 +122,70 @@ def main() -> int:
                        if "[-Wclazy-" in line or " error: " in line]
         if clazy_lines:
             report += "\n".join(clazy_lines) + "\n"
+        return report
+
+    def check_alone(entry: dict) -> tuple[str, str]:
+        report = run_tools(entry["file"])
         if not report:
-            marker.touch()
+            (cache_dir / entry["key"]).touch()
         return entry["file"], report
 
+    def check_together(group: list[dict]) -> bool:
+        if run_tools(group[0]["unity"]):
+            return False
+        for entry in group:
+            (cache_dir / entry["key"]).touch()
+        return True
+
+    pending = []
+    for entry in filtered:
+        entry["key"] = key_of(entry)
+        if not (cache_dir / entry["key"]).exists():
+            pending.append(entry)
+
+    # Files of one target share one command but for their own name and object file.
+    by_command: dict[tuple[str, str], list[dict]] = {}
+    for entry in pending:
+        shared = entry["command"].replace(entry["file"], "@file@")
+        shared = shared.replace(entry["output"], "@output@")
+        by_command.setdefault((entry["directory"], shared), []).append(entry)
+    group_size = int(os.environ.get("LINT_GROUP_SIZE", 6))
+    groups = []
+    unity_dir = lint_db / "unity"
+    unity_dir.mkdir(exist_ok=True)
+    unity_commands = []
+    for (directory, shared), entries in by_command.items():
+        for start in range(0, len(entries), group_size):
+            group = entries[start:start + group_size]
+            groups.append(group)
+            if len(group) < 2:
+                continue
+            unity = unity_dir / (sha(*(entry["file"].encode() for entry in group))[:16] + ".cpp")
+            unity.write_text("".join(f'#include "{entry["file"]}"\n' for entry in group))
+            group[0]["unity"] = str(unity)
+            unity_commands.append({"directory": directory, "file": str(unity),
+                                   "command": shared.replace("@file@", str(unity))
+                                                    .replace("@output@", str(unity) + ".o")})
+    database = [{name: entry[name] for name in ("directory", "file", "command", "output")} for entry in filtered]
+    (lint_db / "compile_commands.json").write_text(json.dumps(database + unity_commands))
+
     failures = 0
+    regrouped = 0
     jobs = int(os.environ.get("LINT_JOBS", os.cpu_count() or 4))
     with concurrent.futures.ThreadPoolExecutor(max_workers=jobs) as pool:
-        for path, report in pool.map(check, filtered):
+        alone = [pool.submit(check_alone, group[0]) for group in groups if len(group) == 1]
+        together = {pool.submit(check_together, group): group for group in groups if len(group) > 1}
+        for done in concurrent.futures.as_completed(together):
+            if not done.result():
+                regrouped += 1
+                alone += [pool.submit(check_alone, entry) for entry in together[done]]
+        for done in alone:
+            path, report = done.result()
             if report:
                 failures += 1
                 print(f"--- {os.path.relpath(path, repo)}\n{report}", flush=True)
-    print(f"clang-tidy and clazy: {len(filtered)} files, {failures} with findings")
+    print(f"clang-tidy and clazy: {len(filtered)} files, {len(pending)} checked in {len(groups)} groups "
+          f"({regrouped} groups checked again file by file), {failures} with findings")
     return 1 if failures else 0
 
 
