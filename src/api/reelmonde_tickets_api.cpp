@@ -32,7 +32,7 @@ bool signedOut()
 QCoro::Task<QVariantMap> ReelmondeTicketsApi::getMycredTicketLog(LedgerQuery query)
 {
     ApiRequest request {.path = u"/mycred/ticket-log"_s};
-    request.query = {{u"page"_s, QString::number(query.page)}, {u"per_page"_s, u"25"_s}};
+    request.query = {{u"page"_s, QString::number(query.page)}, {u"per_page"_s, QString::number(query.perPage)}};
     if (const QString refs = query.refs.trimmed(); !refs.isEmpty())
         request.query.append({u"refs"_s, refs});
     if (!query.dateFrom.isEmpty())

@@ -22,6 +22,8 @@ public:
         int userId = 0;
         /// "following" asks the ledger of the members followed.
         QString userScope;
+        /// Rows a page; the ticket history asks for 50.
+        int perPage = 25;
     };
 
     /// "items" (MycredTicketLogEntry), "targetUserId" (integer or null), "pagination" (total, perPage,

@@ -20,9 +20,10 @@ QVariantMap readWholeReply(const QJsonObject &body)
     return reelmondeApiOk({{u"data"_s, body.toVariantMap()}});
 }
 
-QCoro::Task<QVariantMap> fetchStats(QString path, QueryItems query, ApiAnswerReader reader)
+QCoro::Task<QVariantMap> fetchStats(QString path, QueryItems query, ApiAnswerReader reader,
+                                    std::chrono::milliseconds timeout)
 {
-    ApiRequest request {.path = path, .query = query, .tokenPolicy = TokenPolicy::Optional};
+    ApiRequest request {.path = path, .query = query, .tokenPolicy = TokenPolicy::Optional, .timeout = timeout};
     co_return co_await ApiClient::call(std::move(request), statsShape, reader);
 }
 
@@ -51,34 +52,40 @@ QueryItems ReelmondeWatchStatsApi::watchStatsQuery(const QString &period, std::o
 
 QCoro::Task<QVariantMap> ReelmondeWatchStatsApi::getUserProfileWatchStats(int userId, QString period,
                                                                           std::optional<int> year,
-                                                                          std::optional<int> month)
+                                                                          std::optional<int> month,
+                                                                          std::chrono::milliseconds timeout)
 {
     if (userId <= 0)
         co_return reelmondeApiInvalidUserFail();
-    co_return co_await fetchStats(memberPath(userId, u"/watch-stats"), watchStatsQuery(period, year, month), readStats);
+    co_return co_await fetchStats(memberPath(userId, u"/watch-stats"), watchStatsQuery(period, year, month), readStats,
+                                  timeout);
 }
 
 QCoro::Task<QVariantMap> ReelmondeWatchStatsApi::getUserProfileWatchStatsBreakdowns(int userId, QString dimension,
                                                                                     QString period,
                                                                                     std::optional<int> year,
-                                                                                    std::optional<int> month)
+                                                                                    std::optional<int> month,
+                                                                                    std::chrono::milliseconds timeout)
 {
     if (userId <= 0)
         co_return reelmondeApiInvalidUserFail();
     co_return co_await fetchStats(memberPath(userId, u"/watch-stats/breakdowns"),
-                                  watchStatsQuery(period, year, month, dimension), readWholeReply);
+                                  watchStatsQuery(period, year, month, dimension), readWholeReply, timeout);
 }
 
 QCoro::Task<QVariantMap> ReelmondeWatchStatsApi::getCommunityWatchStats(QString period, std::optional<int> year,
-                                                                        std::optional<int> month)
+                                                                        std::optional<int> month,
+                                                                        std::chrono::milliseconds timeout)
 {
-    co_return co_await fetchStats(u"/community/watch-stats"_s, watchStatsQuery(period, year, month), readStats);
+    co_return co_await fetchStats(u"/community/watch-stats"_s, watchStatsQuery(period, year, month), readStats,
+                                  timeout);
 }
 
 QCoro::Task<QVariantMap> ReelmondeWatchStatsApi::getCommunityWatchStatsBreakdowns(QString dimension, QString period,
                                                                                   std::optional<int> year,
-                                                                                  std::optional<int> month)
+                                                                                  std::optional<int> month,
+                                                                                  std::chrono::milliseconds timeout)
 {
     co_return co_await fetchStats(u"/community/watch-stats/breakdowns"_s,
-                                  watchStatsQuery(period, year, month, dimension), readWholeReply);
+                                  watchStatsQuery(period, year, month, dimension), readWholeReply, timeout);
 }

@@ -7,10 +7,12 @@
 
 #include <QCoroTask>
 
+#include <chrono>
 #include <optional>
 
 /// Watch statistics of a member or of the community. Guests may read them; the token goes along when there
-/// is one. Failures carry "code" ("client_network" without a usable answer) and "statusCode".
+/// is one. A timeout above 0 ends a request without an answer as a connection failure. Failures carry "code"
+/// ("client_network" without a usable answer) and "statusCode".
 class ReelmondeWatchStatsApi
 {
 public:
@@ -21,14 +23,18 @@ public:
 
     /// "stats": a UserProfileWatchStats. A member id below 1 gives "Invalid user" without a request.
     static QCoro::Task<QVariantMap> getUserProfileWatchStats(int userId, QString period, std::optional<int> year = {},
-                                                             std::optional<int> month = {});
+                                                             std::optional<int> month = {},
+                                                             std::chrono::milliseconds timeout = {});
     /// "data": the whole reply, holding the by_* lists of the dimension.
     static QCoro::Task<QVariantMap> getUserProfileWatchStatsBreakdowns(int userId, QString dimension, QString period,
                                                                        std::optional<int> year = {},
-                                                                       std::optional<int> month = {});
+                                                                       std::optional<int> month = {},
+                                                                       std::chrono::milliseconds timeout = {});
     static QCoro::Task<QVariantMap> getCommunityWatchStats(QString period, std::optional<int> year = {},
-                                                           std::optional<int> month = {});
+                                                           std::optional<int> month = {},
+                                                           std::chrono::milliseconds timeout = {});
     static QCoro::Task<QVariantMap> getCommunityWatchStatsBreakdowns(QString dimension, QString period,
                                                                      std::optional<int> year = {},
-                                                                     std::optional<int> month = {});
+                                                                     std::optional<int> month = {},
+                                                                     std::chrono::milliseconds timeout = {});
 };

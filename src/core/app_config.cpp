@@ -26,6 +26,8 @@ constexpr OriginSetting originSettings[] = {
     {&AppConfig::relatedSiteOrigin, "REELMONDE_RELATED_SITE_ORIGIN", "related-site-origin"},
     {&AppConfig::tmdbSiteOrigin, "REELMONDE_TMDB_SITE_ORIGIN", "tmdb-site-origin"},
     {&AppConfig::imdbOrigin, "REELMONDE_IMDB_ORIGIN", "imdb-origin"},
+    {&AppConfig::cardCheckoutOrigin, "REELMONDE_CARD_CHECKOUT_ORIGIN", "card-checkout-origin"},
+    {&AppConfig::secondPaymentOrigin, "REELMONDE_SECOND_PAYMENT_ORIGIN", "second-payment-origin"},
 };
 
 bool isLoopbackHost(const QString &host)
@@ -51,6 +53,8 @@ AppConfig AppConfig::defaults()
     config.relatedSiteOrigin = QUrl(u"https://vintorium.com"_s);
     config.tmdbSiteOrigin = QUrl(u"https://www.themoviedb.org"_s);
     config.imdbOrigin = QUrl(u"https://www.imdb.com"_s);
+    config.cardCheckoutOrigin = QUrl(u"https://stripe.com"_s);
+    config.secondPaymentOrigin = QUrl(u"https://paypal.com"_s);
     config.supportEmail = u"support@reelmonde.com"_s;
     config.whatsappNumber = u"34600123456"_s;
     config.telegramHandle = u"reelmonde"_s;

@@ -25,6 +25,10 @@ struct AppConfig
     /// The related site Vintorium, whose contribution files the media information recognises by host (the
     /// host itself or a subdomain of it).
     QUrl relatedSiteOrigin;
+    /// The card provider's checkout and the second payment provider: the ticket checkout's web view loads
+    /// pages of their hosts, or of hosts below them, besides the site's.
+    QUrl cardCheckoutOrigin;
+    QUrl secondPaymentOrigin;
     /// The public pages of TMDB and IMDb, which the entry page's outside catalogue links open.
     QUrl tmdbSiteOrigin;
     QUrl imdbOrigin;
@@ -41,10 +45,11 @@ struct AppConfig
     static AppConfig defaults();
     /// Applies REELMONDE_SITE_ORIGIN, REELMONDE_WEBAPP_ORIGIN, REELMONDE_IMAGE_ORIGIN,
     /// REELMONDE_THUMBNAIL_ORIGIN, REELMONDE_VIMEO_THUMBNAIL_ORIGIN, REELMONDE_YOUTUBE_WEB_ORIGIN,
-    /// REELMONDE_FONT_ORIGIN, REELMONDE_RELATED_SITE_ORIGIN, REELMONDE_TMDB_SITE_ORIGIN, REELMONDE_IMDB_ORIGIN
-    /// and REELMONDE_DATA_DIR, then the options --site-origin, --webapp-origin, --image-origin,
+    /// REELMONDE_FONT_ORIGIN, REELMONDE_RELATED_SITE_ORIGIN, REELMONDE_TMDB_SITE_ORIGIN, REELMONDE_IMDB_ORIGIN,
+    /// REELMONDE_CARD_CHECKOUT_ORIGIN, REELMONDE_SECOND_PAYMENT_ORIGIN and REELMONDE_DATA_DIR, then the options
+    /// --site-origin, --webapp-origin, --image-origin,
     /// --thumbnail-origin, --vimeo-thumbnail-origin, --youtube-web-origin, --font-origin, --related-site-origin,
-    /// --tmdb-site-origin, --imdb-origin and --data-dir.
+    /// --tmdb-site-origin, --imdb-origin, --card-checkout-origin, --second-payment-origin and --data-dir.
     /// Returns nothing and sets error when a value is not an acceptable origin.
     static std::optional<AppConfig> fromEnvironmentAndArguments(const QProcessEnvironment &environment,
                                                                 const QStringList &arguments, QString *error);

@@ -40,6 +40,8 @@ void describeOptions(QCommandLineParser &parser)
         {u"youtube-web-origin"_s, u"YouTube web page origin (a video's watch page)."_s, u"URL"_s},
         {u"font-origin"_s, u"Web font origin."_s, u"URL"_s},
         {u"related-site-origin"_s, u"Related site (Vintorium) origin; its subdomains count too."_s, u"URL"_s},
+        {u"card-checkout-origin"_s, u"Card checkout provider's domain; its subdomains count too."_s, u"URL"_s},
+        {u"second-payment-origin"_s, u"Second payment provider's domain; its subdomains count too."_s, u"URL"_s},
         {u"data-dir"_s, u"Folder of the preference store and caches."_s, u"DIR"_s},
     });
 }
@@ -88,6 +90,10 @@ int runClient(int argc, char *argv[], const ClientStartSteps &steps)
     const std::jthread catalogue([] { MessageLookup::english(); });
     keepPictureAtlasSmall();
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    // The ticket checkout's web view shares the window's OpenGL contexts, which must be set up before the
+    // application object. This is all the web engine's own set-up does before it; its libraries then load
+    // with the checkout page, not at start-up.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QGuiApplication app(argc, argv);
     const std::jthread fonts([] { QFontDatabase::families(); });
     QCommandLineParser parser;

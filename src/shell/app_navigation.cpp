@@ -105,6 +105,14 @@ QCoro::Task<QVariant> AppNavigation::pushGeneralSettings()
     co_return co_await std::move(page);
 }
 
+QCoro::Task<QVariant> AppNavigation::pushImportData()
+{
+    if (!_router)
+        co_return QVariant();
+    QCoro::Task<QVariant> page = _router->pushPage(pageSource(u"Pages/Users/ImportDataPage.qml"_s));
+    co_return co_await std::move(page);
+}
+
 QCoro::Task<QVariant> AppNavigation::pushLibraryBrowse(QVariantMap query, QString defaultOrderby)
 {
     if (query.isEmpty() || !_router)
@@ -203,12 +211,28 @@ void AppNavigation::openGeneralSettings()
     pushGeneralSettings();
 }
 
+void AppNavigation::openImportData()
+{
+    pushImportData();
+}
+
+void AppNavigation::openTicketManager(int initialTab)
+{
+    if (_router)
+        _router->pushPage(pageSource(u"Pages/Games/TicketManagePage.qml"_s), {{u"initialTab"_s, initialTab}});
+}
+
 void AppNavigation::openCommunityPage(HomePageTable::Page page)
 {
     if (!_router)
         return;
     const RoutePage pushed = HomePageTable::pushedPage(page);
     _router->pushPage(pushed.source, pushed.properties);
+}
+
+void AppNavigation::openTicketHistory()
+{
+    openCommunityPage(HomePageTable::Page::TicketHistory);
 }
 
 void AppNavigation::openMediaSettingsPage()

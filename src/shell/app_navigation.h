@@ -43,6 +43,8 @@ public:
     QCoro::Task<QVariant> pushMediaSettingsPage();
     /// Pushes the general settings; completes when they are closed.
     QCoro::Task<QVariant> pushGeneralSettings();
+    /// Pushes the data import page; completes when it is closed.
+    QCoro::Task<QVariant> pushImportData();
     /// Pushes the account page, in editing mode when `editing`; completes when it is closed.
     QCoro::Task<QVariant> pushAccountProfile(bool editing);
     /// Pushes the chat with member `userId`, whose name and picture its app bar shows; ids below 1 push
@@ -87,10 +89,16 @@ public:
     /// Pushes the general settings (theme, language, week start, date format, title display) on top of the
     /// current page.
     Q_INVOKABLE void openGeneralSettings();
+    /// Pushes the data import page (a film history from another service) on top of the current page.
+    Q_INVOKABLE void openImportData();
     /// Pushes "My content", the member's media servers with their status, on top of the current page.
     Q_INVOKABLE void openMediaSettingsPage();
+    /// Pushes the ticket manager on tab `initialTab` (0 Buy; clamped to the tabs present).
+    Q_INVOKABLE void openTicketManager(int initialTab = 0);
     /// Pushes one of the home page's community pages as a page of its own (not embedded).
     Q_INVOKABLE void openCommunityPage(HomePageTable::Page page);
+    /// Pushes the ticket history of the whole community (the tickets menu's entry) on top of the current page.
+    Q_INVOKABLE void openTicketHistory();
     /// The back request (app-bar back, mouse Back button, Alt+Left): goes back one page; else closes the
     /// overlay host's top dialog or sheet; else, on "/home", tells the home page (`homeBackRequested`);
     /// else goes to "/home".

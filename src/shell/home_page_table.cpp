@@ -28,7 +28,7 @@ const QList<Row> &rows()
         {Page::CommunityStats, u"CommunityStatsPage"_s, {}, true, {}},
         {Page::TicketHistory,
          u"MycredTicketHistoryPage"_s,
-         {},
+         u"Pages/Users/MycredTicketHistoryPage.qml"_s,
          true,
          {{u"fixedUserId"_s, QVariant::fromValue(nullptr)}}},
         {Page::UserRanking, u"UserRankingPage"_s, {}, true, {}},

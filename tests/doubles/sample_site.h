@@ -130,6 +130,8 @@ private:
     friend class SampleSiteAporte;
     friend class SampleSiteImport;
     friend class SampleSiteProfileActivity;
+    friend class SampleSiteWatchStats;
+    friend class SampleSiteTicketLog;
     /// The member signed in with the request's bearer token, or null.
     const Member *memberFor(const RecordedRequest &request) const;
 

@@ -1,6 +1,7 @@
 #include "doubles/sample_site_catalogue.h"
 
 #include "doubles/recorded_request.h"
+#include "doubles/sample_site_badges.h"
 #include "doubles/scripted_response.h"
 #include "doubles/site_double.h"
 
@@ -568,6 +569,15 @@ void SampleSiteCatalogue::installRatingsAndLists(SiteDouble &site)
         const SampleSite::Member *viewer = signedIn(request);
         if (!viewer)
             return SampleSite::notSignedIn();
+        if (!SampleSiteBadges::mayCreateLists(viewer->rankSlug, viewer->ticketsTotal))
+            return ScriptedResponse::json(
+                403,
+                OrderedJsonObject {
+                    {u"code"_s, u"reelmonde_rank_required"_s},
+                    {u"message"_s, u"You need the Aficionado rank to create lists"_s},
+                    {u"data"_s,
+                     SampleSite::object({{u"status"_s, 403},
+                                         {u"required_rank_slug"_s, SampleSiteBadges::createListsRank.toString()}})}});
         const QJsonObject body = bodyOf(request);
         const QString name = body.value(u"name").toString().trimmed();
         if (name.isEmpty())

@@ -145,6 +145,7 @@ public:
 private:
     friend class SampleSiteImport;
     friend class SampleSiteProfileActivity;
+    friend class SampleSiteWatchStats;
     const SampleSite::Member *signedIn(const RecordedRequest &request) const;
     const SampleSite::Member *member(int id) const;
     const SampleSite::Entry *entry(int id) const;

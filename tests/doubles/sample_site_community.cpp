@@ -1,6 +1,7 @@
 #include "doubles/sample_site_community.h"
 
 #include "doubles/recorded_request.h"
+#include "doubles/sample_site_badges.h"
 #include "doubles/scripted_response.h"
 #include "doubles/site_double.h"
 
@@ -361,7 +362,8 @@ void SampleSiteCommunity::installMembers(SiteDouble &site)
                                                                   {u"level"_s, level},
                                                                   {u"next_min"_s, nextMin},
                                                                   {u"progress"_s, 0.0},
-                                                                  {u"tiers"_s, tierList}})}}});
+                                                                  {u"tiers"_s, tierList}})}
+                                    + SampleSiteBadges::categories()}});
     });
 }
 
@@ -572,7 +574,7 @@ void SampleSiteCommunity::installPurchases(SiteDouble &site)
         viewer->ticketsCurrent -= plan->cost;
         const QDateTime from = std::max(now(), adsFreeUntil.value(viewer->id, now()));
         adsFreeUntil.insert(viewer->id, from.addDays(plan->days));
-        record(u"ads_free"_s, viewer->id, -plan->cost);
+        record(u"reelmonde_ads_free"_s, viewer->id, -plan->cost);
         return adsFreeReply(*viewer);
     });
 
@@ -599,44 +601,32 @@ void SampleSiteCommunity::installPurchases(SiteDouble &site)
                    checkouts.insert(session, {viewer->id, packId});
                    return SampleSite::ok({{u"url"_s, QString(site.origin().toString() + u"/checkout/"_s + session)}});
                });
+}
 
-    // The payment page stands in for the card provider's hosted checkout: its two links lead to the site's
-    // return addresses, whose markers end the checkout in the client.
-    site.routePattern("GET", u"/checkout/{}"_s, [this](const RecordedRequest &request) {
-        const QString session = request.path.section(u'/', -1);
-        if (!checkouts.contains(session))
-            return ScriptedResponse::raw(404, "<!doctype html><title>Unknown checkout</title>", "text/html");
-        const QByteArray id = session.toUtf8();
-        return ScriptedResponse::raw(200,
-                                     "<!doctype html><html><head><meta charset=\"utf-8\"><title>Checkout</title>"
-                                     "</head><body><h1>Sample checkout</h1>"
-                                     "<a id=\"pay\" href=\"/tickets-purchase-success?session_id="
-                                         + id
-                                         + "\">Pay</a> <a id=\"cancel\" href=\"/tickets-purchase-cancel?session_id="
-                                         + id + "\">Cancel</a></body></html>",
-                                     "text/html; charset=utf-8");
-    });
-    site.route("GET", u"/tickets-purchase-success"_s, [this](const RecordedRequest &request) {
-        const QString session = request.queryValue(u"session_id"_s);
-        auto checkout = checkouts.find(session);
-        if (checkout == checkouts.end())
-            return ScriptedResponse::raw(404, "<!doctype html><title>Unknown checkout</title>", "text/html");
-        if (checkout->state == u"open") {
-            checkout->state = u"paid"_s;
-            const auto pack = std::find_if(packs.cbegin(), packs.cend(),
-                                           [&checkout](const Pack &p) { return p.id == checkout->packId; });
-            if (SampleSite::Member *buyer = member(checkout->userId); buyer && pack != packs.cend()) {
-                buyer->ticketsCurrent += pack->tickets;
-                buyer->ticketsTotal += pack->tickets;
-                record(u"ticket_purchase"_s, buyer->id, pack->tickets);
-            }
-        }
-        return ScriptedResponse::raw(200, "<!doctype html><title>Payment received</title>", "text/html");
-    });
-    site.route("GET", u"/tickets-purchase-cancel"_s, [this](const RecordedRequest &request) {
-        auto checkout = checkouts.find(request.queryValue(u"session_id"_s));
-        if (checkout != checkouts.end() && checkout->state == u"open")
-            checkout->state = u"cancelled"_s;
-        return ScriptedResponse::raw(200, "<!doctype html><title>Payment cancelled</title>", "text/html");
-    });
+bool SampleSiteCommunity::payCheckout(const QString &session)
+{
+    auto checkout = checkouts.find(session);
+    if (checkout == checkouts.end())
+        return false;
+    if (checkout->state != u"open")
+        return true;
+    checkout->state = u"paid"_s;
+    const auto pack
+        = std::find_if(packs.cbegin(), packs.cend(), [&checkout](const Pack &p) { return p.id == checkout->packId; });
+    if (SampleSite::Member *buyer = member(checkout->userId); buyer && pack != packs.cend()) {
+        buyer->ticketsCurrent += pack->tickets;
+        buyer->ticketsTotal += pack->tickets;
+        record(u"reelmonde_ticket_purchase"_s, buyer->id, pack->tickets);
+    }
+    return true;
+}
+
+bool SampleSiteCommunity::cancelCheckout(const QString &session)
+{
+    auto checkout = checkouts.find(session);
+    if (checkout == checkouts.end())
+        return false;
+    if (checkout->state == u"open")
+        checkout->state = u"cancelled"_s;
+    return true;
 }

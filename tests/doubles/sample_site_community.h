@@ -17,8 +17,8 @@ struct RecordedRequest;
 struct ScriptedResponse;
 
 /// The social and ticket half of the sample site: follows and blocks, notifications, the leaderboard,
-/// ads-free plans, ticket packs with a checkout page of its own, the ledger, the daily roulette and
-/// transfers. It changes the members of the SampleSite it was built on, which must outlive it; install()
+/// ads-free plans, ticket packs and their checkout sessions (whose page is SampleSiteCheckout's), the ledger, the daily
+/// roulette and transfers. It changes the members of the SampleSite it was built on, which must outlive it; install()
 /// adds its routes to the double.
 class SampleSiteCommunity
 {
@@ -94,6 +94,11 @@ public:
     /// Adds one notification for `userId`; `createdAt` is the site's "yyyy-MM-dd HH:mm:ss".
     void addNotification(int userId, const QString &title, const QString &message, const QString &createdAt,
                          bool read = false);
+
+    /// The card provider's notice of a paid checkout: credits its pack once. False for an unknown session.
+    bool payCheckout(const QString &session);
+    /// Marks an open checkout cancelled. False for an unknown session.
+    bool cancelCheckout(const QString &session);
 
     SampleSite::Member *member(int id);
     SampleSite::Member *memberNamed(const QString &username);

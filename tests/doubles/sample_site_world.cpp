@@ -14,6 +14,7 @@ SampleSiteWorld::SampleSiteWorld()
     };
     catalogue.follows = [this](int follower, int followed) { return community.follows.contains({follower, followed}); };
     inbox.seedNotifications();
+    ticketLog.seedTitan();
 }
 
 bool SampleSiteWorld::install(SiteDouble &site)
@@ -25,12 +26,17 @@ bool SampleSiteWorld::install(SiteDouble &site)
     aporte.install(site);
     sample.install(site);
     community.install(site);
+    if (!checkout.install(site))
+        return false;
+    // After the community, whose ledger route it replaces.
+    ticketLog.install(site);
     catalogue.install(site);
     ratingVoters.install(site);
     episodes.install(site);
     neighbours.install(site);
     dataImport.install(site);
     profileActivity.install(site);
+    watchStats.install(site);
     // After the catalogue, whose answers to the media-server routes it replaces.
     mediaServers.install(site);
     return true;

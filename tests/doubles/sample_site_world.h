@@ -4,6 +4,7 @@
 #include "doubles/sample_site.h"
 #include "doubles/sample_site_aporte.h"
 #include "doubles/sample_site_catalogue.h"
+#include "doubles/sample_site_checkout.h"
 #include "doubles/sample_site_community.h"
 #include "doubles/sample_site_entry_neighbours.h"
 #include "doubles/sample_site_episodes.h"
@@ -11,6 +12,8 @@
 #include "doubles/sample_site_inbox.h"
 #include "doubles/sample_site_profile_activity.h"
 #include "doubles/sample_site_rating_voters.h"
+#include "doubles/sample_site_ticket_log.h"
+#include "doubles/sample_site_watch_stats.h"
 
 class SiteDouble;
 
@@ -30,6 +33,7 @@ public:
 
     SampleSite sample;
     SampleSiteCommunity community {sample};
+    SampleSiteCheckout checkout {community};
     SampleSiteCatalogue catalogue {sample};
     SampleMediaServers mediaServers {sample};
     SampleSiteRatingVoters ratingVoters {sample, catalogue};
@@ -39,4 +43,6 @@ public:
     SampleSiteImport dataImport {sample, catalogue};
     SampleSiteProfileActivity profileActivity {sample, catalogue, community};
     SampleSiteInbox inbox {sample, community, catalogue};
+    SampleSiteWatchStats watchStats {sample, catalogue, profileActivity};
+    SampleSiteTicketLog ticketLog {sample, community};
 };

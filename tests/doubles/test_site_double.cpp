@@ -265,7 +265,9 @@ void TestSiteDouble::sampleSeriesContribution()
     const QVariantMap refused = redeem(second);
     QCOMPARE(refused.value(u"success"_s), QVariant(false));
     QCOMPARE(refused.value(u"errorMessage"_s), QVariant(u"You do not have enough tickets"_s));
-    QCOMPARE(world.sample.members.at(2).ticketsCurrent, 5);
+    const SampleSite::Member *kinofan = world.community.memberNamed(u"kinofan"_s);
+    QVERIFY(kinofan);
+    QCOMPARE(kinofan->ticketsCurrent, 5);
 }
 
 // A download costs its price once; the member's own files are redeemed by their media URL on any entry, each

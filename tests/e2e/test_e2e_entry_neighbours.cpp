@@ -77,7 +77,9 @@ private Q_SLOTS:
         // Its download counter lists who redeemed it.
         QVERIFY(client.waitForControl(u"redeemDownloadsChip"_s));
         QVERIFY(client.command(u"click redeemDownloadsChip"_s).startsWith(u"value"_s));
-        QTRY_VERIFY_WITH_TIMEOUT(readsSoon(client, u"memberList"_s, u"count"_s, u"4"_s), 15000);
+        // Every sample member redeemed it, and one former member.
+        const QString redeemers = QString::number(_e2e->world().sample.members.size() + 1);
+        QVERIFY(readsSoon(client, u"memberList"_s, u"count"_s, redeemers));
         QCOMPARE(
             QString::fromUtf8(
                 _e2e->site().requestsTo(SiteDouble::apiPath(u"/library/104/content-redeemers")).constLast().rawQuery),

@@ -80,7 +80,7 @@ private Q_SLOTS:
             QCOMPARE(read(client, u"libraryChip"_s, u"label"_s), u"Genre: Action"_s);
 
             // Scrolling to the end asks for page 2 of the same query.
-            QTRY_VERIFY_WITH_TIMEOUT(client.waitForControl(u"libraryTile"_s), 10000);
+            QVERIFY(client.waitForControl(u"libraryTile"_s));
             QTRY_VERIFY_WITH_TIMEOUT(
                 [&] {
                     client.command(u"scroll libraryGrid end"_s);

@@ -94,9 +94,8 @@ void HomeUserPanel::openMediaSettings()
 
 void HomeUserPanel::openImportData()
 {
-    // The import page has not landed yet: its route is answered as unknown.
-    if (_router)
-        _router->push(AppRoutes::importData);
+    if (_navigation)
+        openAndRefresh(_navigation->pushImportData());
 }
 
 void HomeUserPanel::openFaq()

@@ -6,7 +6,8 @@ import Reelmonde.Shell
 import Reelmonde.Widgets
 
 /// The kit's date picker: a month grid between a first and a last day, opening on a given month, with a
-/// year list behind the month title. Confirm answers the chosen day through `accepted`.
+/// year list behind the month title. Confirm answers the chosen day through `accepted`, or in range mode
+/// the chosen span through `rangeAccepted` (the first tap picks the start, the second the end).
 ReelmondeAlertDialog {
     id: root
 
@@ -16,10 +17,15 @@ ReelmondeAlertDialog {
     property alias lastDate: picker.lastDate
     /// The picker behind the view (for tests).
     readonly property alias pickerState: picker
+    /// Choosing a span of days instead of one day.
+    property alias rangeMode: picker.rangeMode
     property bool _yearMode: false
+    readonly property var _locale: Qt.locale(LanguageProvider.currentLanguage)
 
     /// The member confirmed `date`.
     signal accepted(date date)
+    /// Range mode: the member confirmed the days `start` to `end` (inclusive, in order).
+    signal rangeAccepted(date start, date end)
 
     /// Opens on the month of `month`, without a chosen day.
     function openAt(month) {
@@ -28,11 +34,26 @@ ReelmondeAlertDialog {
         open();
     }
 
+    /// Range mode: opens on the month of `start` with `start` … `end` chosen (none when not both valid).
+    function openRange(start, end) {
+        picker.openRange(start, end);
+        _yearMode = false;
+        open();
+    }
+
+    function _dayText(day) {
+        return day.getTime() ? day.toLocaleDateString(root._locale, Locale.ShortFormat) : "";
+    }
+
     objectName: "datePickerDialog"
     closePolicy: Popup.CloseOnPressOutside | Popup.CloseOnEscape
     width: Math.min(360, (parent ? parent.width : 360) - 32)
     x: ((parent ? parent.width : 0) - width) / 2
-    title: picker.selectedDate.getTime() ? picker.selectedDate.toLocaleDateString(Qt.locale(LanguageProvider.currentLanguage), Locale.LongFormat) : ""
+    title: {
+        if (picker.rangeMode)
+            return picker.rangeStart.getTime() ? root._dayText(picker.rangeStart) + " \u2013 " + root._dayText(picker.rangeEnd) : "";
+        return picker.selectedDate.getTime() ? picker.selectedDate.toLocaleDateString(root._locale, Locale.LongFormat) : "";
+    }
 
     DatePickerState {
         id: picker
@@ -127,13 +148,25 @@ ReelmondeAlertDialog {
                 id: day
 
                 required property var model
-                readonly property bool selectable: model.month === grid.month && picker.isSelectable(model.date)
-                readonly property bool chosen: picker.selectedDate.getTime() === model.date.getTime()
 
+                readonly property bool selectable: model.month === grid.month && picker.isSelectable(model.date)
+                readonly property bool chosen: picker.rangeMode ? model.month === grid.month && (picker.rangeStart.getTime() === model.date.getTime() || picker.rangeEnd.getTime() === model.date.getTime()) : picker.selectedDate.getTime() === model.date.getTime()
+                readonly property bool within: picker.rangeMode && model.month === grid.month && !chosen && picker.rangeComplete && model.date.getTime() > picker.rangeStart.getTime() && model.date.getTime() < picker.rangeEnd.getTime()
+
+                // Only the days of the month shown are named (d, without a leading zero).
+                objectName: model.month === grid.month ? "datePickerDay_" + model.day : ""
                 implicitWidth: 40
                 implicitHeight: 40
                 opacity: model.month === grid.month ? 1 : 0
 
+                // The band behind the days inside a chosen span.
+                Rectangle {
+                    anchors.fill: parent
+                    anchors.topMargin: 2
+                    anchors.bottomMargin: 2
+                    visible: day.within
+                    color: Theme.withAlpha(Theme.secondary, 0.22)
+                }
                 Rectangle {
                     anchors.centerIn: parent
                     width: 36
@@ -162,6 +195,13 @@ ReelmondeAlertDialog {
             saveLabel: S.buttonConfirm
             onCancelClicked: root.close()
             onSaveClicked: {
+                if (picker.rangeMode) {
+                    if (!picker.rangeComplete)
+                        return;
+                    root.rangeAccepted(picker.rangeStart, picker.rangeEnd);
+                    root.close();
+                    return;
+                }
                 if (!picker.selectedDate.getTime())
                     return;
                 root.accepted(picker.selectedDate);

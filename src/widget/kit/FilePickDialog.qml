@@ -2,15 +2,14 @@ import QtQuick
 import QtQuick.Dialogs
 import Reelmonde.Widgets
 
-/// The picture picker of UiKit's file pick: answers its request with the chosen local path, or dismisses
-/// it. Made with the first pick, so the dialog module stays out of the start-up.
+/// The file-open dialog of UiKit's file picks (pictures, export files): answers its request with the chosen
+/// local path, or dismisses it. Made with the first pick, so the dialog module stays out of the start-up.
 FileDialog {
     id: root
 
     property KitRequest request
 
     objectName: "filePickDialog"
-    nameFilters: ["*.png *.jpg *.jpeg *.webp *.gif *.bmp"]
     fileMode: FileDialog.OpenFile
     onAccepted: {
         root.request.finish(UiKit.localPath(root.selectedFile));

@@ -26,8 +26,9 @@ Item {
     Component.onCompleted: UiKit.watchKeys(root)
 
     Connections {
-        function onFilePickRequested(request, title) {
-            const dialog = root.openOverlay("FilePickDialog.qml", request, { request: request, title: title });
+        function onFilePickRequested(request, title, nameFilters) {
+            const dialog = root.openOverlay("FilePickDialog.qml", request,
+                                            { request: request, title: title, nameFilters: nameFilters });
             if (dialog)
                 dialog.open();
         }

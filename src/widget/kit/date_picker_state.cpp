@@ -1,5 +1,7 @@
 #include "widget/kit/date_picker_state.h"
 
+#include <algorithm>
+
 namespace {
 
 QDate firstOfMonth(QDate date)
@@ -92,8 +94,65 @@ bool DatePickerState::isSelectable(QDate date) const
     return date.isValid() && date >= _first && date <= _last;
 }
 
+void DatePickerState::setRangeMode(bool rangeMode)
+{
+    if (_rangeMode == rangeMode)
+        return;
+    _rangeMode = rangeMode;
+    Q_EMIT rangeModeChanged();
+}
+
+QDate DatePickerState::clamped(QDate date) const
+{
+    return std::clamp(date, _first, std::max(_first, _last));
+}
+
+void DatePickerState::setSelectedRange(QDate start, QDate end)
+{
+    if (start == _rangeStart && end == _rangeEnd)
+        return;
+    _rangeStart = start;
+    _rangeEnd = end;
+    Q_EMIT selectedRangeChanged();
+}
+
+void DatePickerState::openRange(QDate start, QDate end)
+{
+    if (!start.isValid() || !end.isValid()) {
+        show(end.isValid() ? end : start.isValid() ? start : QDate::currentDate());
+        setSelectedRange({}, {});
+        return;
+    }
+    if (end < start)
+        std::swap(start, end);
+    start = clamped(start);
+    end = clamped(end);
+    show(start);
+    setSelectedRange(start, end);
+}
+
+bool DatePickerState::inSelectedRange(QDate date) const
+{
+    if (!date.isValid() || !_rangeStart.isValid())
+        return false;
+    if (!_rangeEnd.isValid())
+        return date == _rangeStart;
+    return date >= _rangeStart && date <= _rangeEnd;
+}
+
 void DatePickerState::select(QDate date)
 {
+    if (_rangeMode) {
+        if (!isSelectable(date))
+            return;
+        if (!_rangeStart.isValid() || _rangeEnd.isValid())
+            setSelectedRange(date, {});
+        else if (date < _rangeStart)
+            setSelectedRange(date, _rangeStart);
+        else
+            setSelectedRange(_rangeStart, date);
+        return;
+    }
     if (!isSelectable(date) || date == _selected)
         return;
     _selected = date;

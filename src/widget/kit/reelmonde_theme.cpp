@@ -152,6 +152,14 @@ QColor ReelmondeTheme::starColor() const
 {
     return QColor(0xFF, 0xD7, 0x00);
 }
+QColor ReelmondeTheme::successColor() const
+{
+    return QColor(0x43, 0xA0, 0x47);
+}
+QColor ReelmondeTheme::warningColor() const
+{
+    return QColor(0xF5, 0x7C, 0x00);
+}
 QColor ReelmondeTheme::onlineColor() const
 {
     return QColor(0x66, 0xBB, 0x6A);

@@ -90,12 +90,17 @@ class ReelmondeTheme : public QObject
     Q_PROPERTY(QColor starColor READ starColor CONSTANT FINAL)
     /// Online presence dot.
     Q_PROPERTY(QColor onlineColor READ onlineColor CONSTANT FINAL)
+    /// Marks of something done or matched (green 600) and of something waiting for a choice (orange 700).
+    Q_PROPERTY(QColor successColor READ successColor CONSTANT FINAL)
+    Q_PROPERTY(QColor warningColor READ warningColor CONSTANT FINAL)
     /// The like button of a review the viewer liked (green).
     Q_PROPERTY(QColor voteLikeColor READ voteLikeColor CONSTANT FINAL)
     /// Marks of the member's media servers (server icons, status clouds): #7C4DFF.
     Q_PROPERTY(QColor mediaServerAccent READ mediaServerAccent CONSTANT FINAL)
     /// The bars of rating distributions: the same violet, #7C4DFF.
     Q_PROPERTY(QColor ratingDistributionBarColor READ mediaServerAccent CONSTANT FINAL)
+    /// The icons of the statistics sections and metrics: the same violet.
+    Q_PROPERTY(QColor statsAccentColor READ mediaServerAccent CONSTANT FINAL)
     /// Grab handle of sheets (inverse surface at 50 %).
     Q_PROPERTY(QColor grabHandleColor READ grabHandleColor NOTIFY darkChanged FINAL)
     /// Dimmed barrier behind modal dialogs and sheets.
@@ -193,6 +198,8 @@ public:
     QColor selectionColor() const;
     QColor menuSelectedColor() const;
     QColor starColor() const;
+    QColor successColor() const;
+    QColor warningColor() const;
     QColor onlineColor() const;
     QColor voteLikeColor() const;
     QColor mediaServerAccent() const;

@@ -10,6 +10,8 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 UiKit::UiKit(QObject *parent)
@@ -229,10 +231,27 @@ void UiKit::hideReelmondeBlockingLoader(int handle)
 
 KitRequest *UiKit::pickImageFile(const QString &title)
 {
+    return openFilePick(title, {u"*.png *.jpg *.jpeg *.webp *.gif *.bmp"_s});
+}
+
+KitRequest *UiKit::pickFile(const QStringList &extensions, const QString &title)
+{
+    QStringList patterns;
+    for (const QString &extension : extensions) {
+        // Only plain extensions become patterns: a filter is never widened by what a caller passes.
+        const QString plain = extension.trimmed();
+        if (!plain.isEmpty() && std::all_of(plain.cbegin(), plain.cend(), [](QChar c) { return c.isLetterOrNumber(); }))
+            patterns.append(u"*."_s + plain.toLower());
+    }
+    return openFilePick(title, patterns.isEmpty() ? QStringList() : QStringList {patterns.join(u' ')});
+}
+
+KitRequest *UiKit::openFilePick(const QString &title, const QStringList &nameFilters)
+{
     auto *request = new KitRequest(this);
     if (_filePickHook)
         _filePickHook(request);
     else
-        Q_EMIT filePickRequested(request, title);
+        Q_EMIT filePickRequested(request, title, nameFilters);
     return request;
 }

@@ -150,6 +150,9 @@ public:
     /// Asks the member for one image file; answers its local path, or nothing when cancelled. The window's
     /// file-open dialog shows it, unless a file-pick hook takes the request.
     Q_INVOKABLE KitRequest *pickImageFile(const QString &title = QString());
+    /// Asks the member for one file of the given extensions ("csv", "html"); answers its local path, or nothing
+    /// when cancelled. Shown and hooked as `pickImageFile`.
+    Q_INVOKABLE KitRequest *pickFile(const QStringList &extensions, const QString &title = QString());
     /// The local path of a file URL, as the file-open dialog answers it.
     Q_INVOKABLE static QString localPath(const QUrl &url) { return url.toLocalFile(); }
     /// Hands every file-pick request to `hook` instead of the dialog (the test program answers them).
@@ -160,13 +163,15 @@ Q_SIGNALS:
     void dialogRequested(DialogRequest *request);
     /// A sheet was asked for; the overlay host shows it.
     void sheetRequested(SheetRequest *request);
-    /// A file was asked for; the overlay host shows the file-open dialog.
-    void filePickRequested(KitRequest *request, const QString &title);
+    /// A file was asked for; the overlay host shows the file-open dialog with these name filters
+    /// ("*.png *.jpg"…).
+    void filePickRequested(KitRequest *request, const QString &title, const QStringList &nameFilters);
     void loaderChanged();
 
 private:
     DialogRequest *openDialog(DialogRequest::Kind kind, DialogRequest::Texts texts);
     DialogRequest::Texts saveChangesTexts() const;
+    KitRequest *openFilePick(const QString &title, const QStringList &nameFilters);
 
     struct Loader
     {

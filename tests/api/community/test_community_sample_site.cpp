@@ -6,6 +6,7 @@
 #include "api/reelmonde_stripe_tickets_service.h"
 #include "api/reelmonde_tickets_api.h"
 #include "doubles/sample_site.h"
+#include "doubles/sample_site_checkout.h"
 #include "doubles/sample_site_community.h"
 #include "model/ticket/mycred_ticket_log_entry.h"
 #include "json/json_writer.h"
@@ -44,6 +45,7 @@ private:
     std::unique_ptr<Fixture> _f;
     std::unique_ptr<SampleSite> _sample;
     std::unique_ptr<SampleSiteCommunity> _community;
+    std::unique_ptr<SampleSiteCheckout> _checkout;
 };
 
 void TestCommunitySampleSite::init()
@@ -53,11 +55,14 @@ void TestCommunitySampleSite::init()
     _community = std::make_unique<SampleSiteCommunity>(*_sample);
     _sample->install(_f->site);
     _community->install(_f->site);
+    _checkout = std::make_unique<SampleSiteCheckout>(*_community);
+    QVERIFY(_checkout->install(_f->site));
 }
 
 void TestCommunitySampleSite::cleanup()
 {
     _f.reset();
+    _checkout.reset();
     _community.reset();
     _sample.reset();
 }
@@ -211,24 +216,38 @@ void TestCommunitySampleSite::checkoutPageReturnsToTheSite()
     QVERIFY(url->startsWith(_f->site.origin().toString()));
 
     const QByteArray page = get(QUrl(*url));
-    const QRegularExpression link(u"id=\"pay\" href=\"([^\"]+)\""_s);
-    const QRegularExpressionMatch pay = link.match(QString::fromUtf8(page));
-    QVERIFY(pay.hasMatch());
-    QVERIFY(pay.captured(1).contains(u"tickets-purchase-success"_s));
-    QVERIFY(page.contains("tickets-purchase-cancel"));
-    get(_f->site.origin().resolved(QUrl(pay.captured(1))));
+    const QRegularExpression link(u"id=\"(pay|cancel|help)\"[^>]* href=\"([^\"]+)\""_s);
+    QHash<QString, QString> links;
+    for (const QRegularExpressionMatch &match : link.globalMatch(QString::fromUtf8(page)))
+        links.insert(match.captured(1), match.captured(2));
+    QCOMPARE(links.value(u"pay"_s), QUrl(*url).path() + u"/pay"_s);
+    QCOMPARE(links.value(u"cancel"_s), QUrl(*url).path() + u"/cancel"_s);
+    // The outside link leads to another loopback host name.
+    QCOMPARE(QUrl(links.value(u"help"_s)).host(), u"localhost"_s);
+    // "Pay" credits the pack, as the provider's notice would, and goes on to the site's success address.
+    QVERIFY(get(_f->site.origin().resolved(QUrl(links.value(u"pay"_s)))).contains("Payment received"));
     QCOMPARE(_sample->members[2].ticketsCurrent, 5 + 100);
-    // A second visit of the return address credits nothing more.
-    get(_f->site.origin().resolved(QUrl(pay.captured(1))));
+    QCOMPARE(_f->site.requestsTo(u"/tickets-purchase-success"_s).constLast().queryValue(u"session_id"_s),
+             QUrl(*url).path().section(u'/', -1));
+    // A second visit of the pay address credits nothing more.
+    get(_f->site.origin().resolved(QUrl(links.value(u"pay"_s))));
     QCOMPARE(_sample->members[2].ticketsCurrent, 105);
     QVERIFY(Fixture::run(ReelmondeStripeTicketsService::refreshCurrentUserFromServer()));
     QCOMPARE(_f->state->currentUser().ticketsCurrent, 105);
 
     const auto second = Fixture::run(ReelmondeStripeTicketsService::createCheckoutSession(packs[1].id));
     const QString session = second->section(u'/', -1);
-    get(_f->site.origin().resolved(QUrl(u"/tickets-purchase-cancel?session_id="_s + session)));
+    QVERIFY(
+        get(_f->site.origin().resolved(QUrl(u"/checkout/"_s + session + u"/cancel"_s))).contains("Payment cancelled"));
     QCOMPARE(_community->checkouts.value(session).state, u"cancelled"_s);
     QCOMPARE(_sample->members[2].ticketsCurrent, 105);
+
+    // The switch that ends the checkout at once, for walks that click nothing inside the page.
+    _checkout->answer = SampleSiteCheckout::Answer::Pay;
+    const auto third = Fixture::run(ReelmondeStripeTicketsService::createCheckoutSession(packs[0].id));
+    QVERIFY(get(QUrl(*third)).contains("Payment received"));
+    QCOMPARE(_sample->members[2].ticketsCurrent, 205);
+    QVERIFY(_checkout->outside.requests().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestCommunitySampleSite)

@@ -87,6 +87,7 @@ int main(int argc, char *argv[])
         QTextStream(stderr) << "reelmonde-site-double: the home server plays nothing: " << filmError << '\n';
     world.catalogue.addSampleActivity();
     world.profileActivity.addSampleActivity();
+    world.watchStats.addSampleFacts();
     world.ratingVoters.addSampleActivity(world.community.follows);
     world.dataImport.addEntries(site.origin());
 

@@ -181,8 +181,7 @@ private Q_SLOTS:
     }
 
     // The settings, account and content pages stack over the open panel; once one closes the panel shows
-    // the member as they are now. The general settings are pushed over the home location; pages not built yet
-    // are the router's unknown routes.
+    // the member as they are now. The general settings and the import page are pushed over the home location.
     void panelEntriesOpenTheirPages_data()
     {
         QTest::addColumn<QString>("entry");
@@ -193,7 +192,7 @@ private Q_SLOTS:
             << u"homePanelGeneralSettings"_s << u"/home"_s << u"generalSettingsPage"_s << true;
         QTest::newRow("account") << u"homePanelAccountSettings"_s << u"/account-profile"_s << u"accountProfilePage"_s
                                  << true;
-        QTest::newRow("import") << u"homePanelImportData"_s << u"/import-data"_s << u"notFoundPage"_s << false;
+        QTest::newRow("import") << u"homePanelImportData"_s << u"/home"_s << u"importDataPage"_s << true;
     }
     void panelEntriesOpenTheirPages()
     {

@@ -432,10 +432,15 @@ private Q_SLOTS:
         ShellAt at(1200);
         at.shell.goDesktopMain(section);
         QVERIFY(!at.shell.desktopBody().value(u"feed"_s).toBool());
-        QVERIFY(
-            at.shell.desktopBody().value(u"source"_s).toUrl().toString().endsWith(u"EmbeddedPagePlaceholder.qml"_s));
-        QCOMPARE(at.bodyPageName(), pageName);
-        QCOMPARE(at.bodyProperties().value(u"pageArguments"_s).toMap(), arguments);
+        const QString source = at.shell.desktopBody().value(u"source"_s).toUrl().toString();
+        // A page that has landed is built itself with the arguments; the others stand in a placeholder.
+        if (source.endsWith(u"/" + pageName + u".qml")) {
+            QCOMPARE(at.bodyProperties(), arguments);
+        } else {
+            QVERIFY(source.endsWith(u"EmbeddedPagePlaceholder.qml"_s));
+            QCOMPARE(at.bodyPageName(), pageName);
+            QCOMPARE(at.bodyProperties().value(u"pageArguments"_s).toMap(), arguments);
+        }
         const QString titleKey = at.shell.desktopBody().value(u"panelTitleKey"_s).toString();
         QCOMPARE(titleKey.isEmpty() ? QString() : S::current()->property(qPrintable(titleKey)).toString(), panelTitle);
     }

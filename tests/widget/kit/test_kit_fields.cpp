@@ -124,6 +124,64 @@ private Q_SLOTS:
         QCOMPARE(picker.month(), 4);
         QVERIFY(!picker.selectedDate().isValid());
     }
+
+    void datePickerRanges_data()
+    {
+        QTest::addColumn<QDate>("openStart");
+        QTest::addColumn<QDate>("openEnd");
+        QTest::addColumn<QList<QDate>>("taps");
+        QTest::addColumn<QDate>("start");
+        QTest::addColumn<QDate>("end");
+        const QDate first(2019, 2, 23);
+        const QDate last(2026, 5, 10);
+        QTest::newRow("opened with a span")
+            << QDate(2024, 3, 1) << QDate(2024, 3, 3) << QList<QDate> {} << QDate(2024, 3, 1) << QDate(2024, 3, 3);
+        QTest::newRow("a reversed span is put in order")
+            << QDate(2024, 3, 3) << QDate(2024, 3, 1) << QList<QDate> {} << QDate(2024, 3, 1) << QDate(2024, 3, 3);
+        QTest::newRow("a span outside the range is brought in")
+            << QDate(2018, 1, 1) << QDate(2027, 1, 1) << QList<QDate> {} << first << last;
+        QTest::newRow("two taps") << QDate() << QDate() << QList<QDate> {QDate(2024, 3, 1), QDate(2024, 3, 3)}
+                                  << QDate(2024, 3, 1) << QDate(2024, 3, 3);
+        QTest::newRow("second tap before the first")
+            << QDate() << QDate() << QList<QDate> {QDate(2024, 3, 3), QDate(2024, 3, 1)} << QDate(2024, 3, 1)
+            << QDate(2024, 3, 3);
+        QTest::newRow("one day") << QDate() << QDate() << QList<QDate> {QDate(2024, 3, 3), QDate(2024, 3, 3)}
+                                 << QDate(2024, 3, 3) << QDate(2024, 3, 3);
+        QTest::newRow("a third tap starts again") << QDate(2024, 3, 1) << QDate(2024, 3, 3)
+                                                  << QList<QDate> {QDate(2024, 4, 9)} << QDate(2024, 4, 9) << QDate();
+        QTest::newRow("days out of range are not taken")
+            << QDate() << QDate() << QList<QDate> {QDate(2019, 2, 22), QDate(2026, 5, 11)} << QDate() << QDate();
+    }
+
+    void datePickerRanges()
+    {
+        QFETCH(QDate, openStart);
+        QFETCH(QDate, openEnd);
+        QFETCH(QList<QDate>, taps);
+        QFETCH(QDate, start);
+        QFETCH(QDate, end);
+        DatePickerState picker;
+        picker.setRangeMode(true);
+        picker.setFirstDate(QDate(2019, 2, 23));
+        picker.setLastDate(QDate(2026, 5, 10));
+        picker.openRange(openStart, openEnd);
+        for (const QDate &tap : taps)
+            picker.select(tap);
+        QCOMPARE(picker.rangeStart(), start);
+        QCOMPARE(picker.rangeEnd(), end);
+        QCOMPARE(picker.rangeComplete(), start.isValid() && end.isValid());
+        QVERIFY(!picker.selectedDate().isValid());
+        if (picker.rangeComplete()) {
+            QVERIFY(picker.rangeStart() <= picker.rangeEnd());
+            QVERIFY(picker.inSelectedRange(start));
+            QVERIFY(picker.inSelectedRange(end));
+            QVERIFY(!picker.inSelectedRange(end.addDays(1)));
+        }
+        if (taps.isEmpty() && start.isValid()) {
+            QCOMPARE(picker.year(), start.year());
+            QCOMPARE(picker.month(), start.month() - 1);
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(TestKitFields)

@@ -122,6 +122,8 @@ public:
     /// Reads a picked or dropped file (a local file address) and, when it gives rows, starts matching them.
     /// Only idle loads; a newer load replaces one still being read.
     Q_INVOKABLE void loadFile(const QUrl &file);
+    /// The same for a local path, as the file-open dialog answers it.
+    Q_INVOKABLE void loadPath(const QString &path) { loadFile(QUrl::fromLocalFile(path)); }
     /// A drag entering or leaving the page; only idle reacts.
     Q_INVOKABLE void dragEntered();
     Q_INVOKABLE void dragLeft();

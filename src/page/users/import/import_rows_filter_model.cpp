@@ -11,6 +11,13 @@ void ImportRowsFilterModel::setFilter(ImportStatusFilter filter)
     Q_EMIT filterChanged();
 }
 
+int ImportRowsFilterModel::sourceRow(int shownRow) const
+{
+    if (shownRow < 0 || shownRow >= rowCount())
+        return -1;
+    return mapToSource(index(shownRow, 0)).row();
+}
+
 bool ImportRowsFilterModel::passes(ImportRowStatus status, ImportStatusFilter filter)
 {
     switch (filter) {

@@ -22,6 +22,9 @@ public:
     ImportStatusFilter filter() const { return _filter; }
     void setFilter(ImportStatusFilter filter);
 
+    /// The row of the whole file that listed row `shownRow` is; -1 for none.
+    Q_INVOKABLE int sourceRow(int shownRow) const;
+
     /// Whether a row of this status is listed under the filter.
     static bool passes(ImportRowStatus status, ImportStatusFilter filter);
 

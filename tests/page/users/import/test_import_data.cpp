@@ -419,6 +419,106 @@ private Q_SLOTS:
         QCOMPARE(page->applyCount(), 6);
     }
 
+    // Counts, filters and Apply over a table of row states: "found", "multiple" (no choice), "chosen" (multiple
+    // with a selected match), "notFound", "removed" (left out alone, match kept), "pending"; a "+long" row has a
+    // review of 200 characters.
+    void applyFollowsTheRowStates_data()
+    {
+        QTest::addColumn<QStringList>("states");
+        QTest::addColumn<bool>("canApply");
+        QTest::addColumn<int>("applicable");
+        QTest::addColumn<int>("withReview");
+        // found, conflicts, not found, pending; then the rows listed under found, multiple and not found.
+        QTest::addColumn<QList<int>>("counts");
+        QTest::newRow("nothing") << QStringList() << false << 0 << 0 << QList<int> {0, 0, 0, 0, 0, 0, 0};
+        QTest::newRow("one found") << QStringList {u"found"_s} << true << 1 << 0 << QList<int> {1, 0, 0, 0, 1, 0, 0};
+        QTest::newRow("a conflict without a choice")
+            << QStringList {u"found"_s, u"multiple"_s} << false << 1 << 0 << QList<int> {1, 1, 0, 0, 1, 1, 0};
+        QTest::newRow("a chosen conflict")
+            << QStringList {u"found+long"_s, u"chosen+long"_s} << true << 2 << 2 << QList<int> {1, 1, 0, 0, 1, 1, 0};
+        QTest::newRow("a pending row") << QStringList {u"found"_s, u"pending"_s} << false << 1 << 0
+                                       << QList<int> {1, 0, 0, 1, 1, 0, 0};
+        QTest::newRow("left out and not found")
+            << QStringList {u"removed"_s, u"notFound"_s} << false << 0 << 0 << QList<int> {0, 0, 2, 0, 0, 0, 2};
+        QTest::newRow("left out beside a found row") << QStringList {u"removed+long"_s, u"found+long"_s, u"notFound"_s}
+                                                     << true << 1 << 1 << QList<int> {1, 0, 2, 0, 1, 0, 2};
+        QTest::newRow("short reviews") << QStringList {u"found"_s, u"chosen+long"_s} << true << 2 << 1
+                                       << QList<int> {1, 1, 0, 0, 1, 1, 0};
+    }
+
+    void applyFollowsTheRowStates()
+    {
+        QFETCH(QStringList, states);
+        QFETCH(bool, canApply);
+        QFETCH(int, applicable);
+        QFETCH(int, withReview);
+        QFETCH(QList<int>, counts);
+        ImportFixture f;
+        ImportDataController *page = f.open();
+        const ImportMatch first {.entryId = 201, .title = u"Solaris"_s, .year = u"1972"_s};
+        const ImportMatch second {.entryId = 202, .title = u"Solaris"_s, .year = u"2002"_s};
+        QList<ImportRow> rows;
+        for (const QString &described : states) {
+            ImportRow row;
+            row.title = u"Solaris"_s;
+            const QString state = described.section(u'+', 0, 0);
+            if (described.endsWith(u"+long"_s))
+                row.review = QString(importMinimumReviewLength, u'x');
+            if (state == u"found"_s || state == u"removed"_s) {
+                row.status = state == u"found"_s ? ImportRowStatus::Found : ImportRowStatus::Removed;
+                row.candidates = {first};
+                row.selected = first;
+            } else if (state == u"multiple"_s || state == u"chosen"_s) {
+                row.status = ImportRowStatus::Multiple;
+                row.candidates = {first, second};
+                if (state == u"chosen"_s)
+                    row.selected = second;
+            } else if (state == u"notFound"_s) {
+                row.status = ImportRowStatus::NotFound;
+            }
+            rows.append(row);
+        }
+        page->rows()->setRows(rows);
+        QCOMPARE(page->canApply(), canApply);
+        QCOMPARE(page->rows()->applicableCount(), applicable);
+        QCOMPARE(page->rows()->applicableWithReviewCount(), withReview);
+        QList<int> seen {page->rows()->foundCount(), page->rows()->conflictCount(), page->rows()->notFoundCount(),
+                         page->rows()->pendingCount()};
+        for (const ImportStatusFilter filter :
+             {ImportStatusFilter::FoundRows, ImportStatusFilter::MultipleRows, ImportStatusFilter::NotFoundRows}) {
+            page->setStatusFilter(filter);
+            seen.append(page->shownRows()->rowCount());
+        }
+        QCOMPARE(seen, counts);
+        page->setStatusFilter(ImportStatusFilter::AllRows);
+        QCOMPARE(page->shownRows()->rowCount(), int(states.size()));
+    }
+
+    // Omit keeps a row's match, omit-all clears it: restored, the first is found again with the same match and
+    // the second a conflict without a choice.
+    void restoreFollowsHowARowWasLeftOut()
+    {
+        ImportFixture f;
+        QVERIFY(f.signIn());
+        ImportDataController *page = f.open();
+        QVERIFY(f.loadAndMatch(u"letterboxd/watchlist.csv"_s));
+        page->chooseEntry(3, QVariant::fromValue(entryWithId(202)));
+        page->omitRow(3);
+        page->restoreRow(3);
+        QCOMPARE(f.statuses().at(3), ImportRowStatus::Found);
+        QCOMPARE(f.selectedIds().at(3), 202);
+
+        QCOMPARE(page->goBack(), false);
+        QVERIFY(f.loadAndMatch(u"letterboxd/watchlist.csv"_s));
+        page->omitAllConflicts();
+        QCOMPARE(page->rows()->rows().at(3).candidates.size(), 2);
+        QVERIFY(!page->rows()->rows().at(3).selected);
+        page->restoreRow(3);
+        QCOMPARE(f.statuses().at(3), ImportRowStatus::Multiple);
+        QCOMPARE(f.selectedIds().at(3), 0);
+        QCOMPARE(page->canApply(), false);
+    }
+
     void backLeavesReviewForIdle()
     {
         ImportFixture f;
