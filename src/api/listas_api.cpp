@@ -14,13 +14,14 @@
 using namespace Qt::StringLiterals;
 namespace {
 
-ApiRequest listRequest(QByteArray method, QString path)
+ApiRequest listRequest(QByteArray method, QString path, std::chrono::milliseconds timeout = {})
 {
     ApiRequest request;
     request.method = std::move(method);
     request.path = std::move(path);
     request.tokenPolicy = TokenPolicy::Required;
     request.headers = HeaderSet::List;
+    request.timeout = timeout;
     return request;
 }
 
@@ -89,19 +90,19 @@ HeaderList ListasApi::headers()
     return ApiClient::headersFor(HeaderSet::List, AppState::instance().authToken());
 }
 
-QCoro::Task<ListsLoadResult> ListasApi::getLists(int entryId)
+QCoro::Task<ListsLoadResult> ListasApi::getLists(int entryId, std::chrono::milliseconds timeout)
 {
-    ApiRequest request = listRequest("GET", u"/lists"_s);
+    ApiRequest request = listRequest("GET", u"/lists"_s, timeout);
     if (entryId >= 1)
         request.query = {{u"entry_id"_s, QString::number(entryId)}};
     co_return co_await loadLists(std::move(request));
 }
 
-QCoro::Task<ListsLoadResult> ListasApi::getListsForProfile(int memberId)
+QCoro::Task<ListsLoadResult> ListasApi::getListsForProfile(int memberId, std::chrono::milliseconds timeout)
 {
     if (memberId < 1)
         co_return ListsLoadResult();
-    ApiRequest request = listRequest("GET", u"/user/"_s + QString::number(memberId) + u"/lists"_s);
+    ApiRequest request = listRequest("GET", u"/user/"_s + QString::number(memberId) + u"/lists"_s, timeout);
     request.tokenPolicy = TokenPolicy::Optional;
     co_return co_await loadLists(std::move(request));
 }
@@ -126,7 +127,8 @@ QCoro::Task<ToggleResult> ListasApi::toggleEntry(int entryId, QString listKey)
     co_return ToggleResult {false, false, errorMessageOf(result)};
 }
 
-QCoro::Task<int> ListasApi::createList(QString name, std::optional<QString> description, bool isPublic)
+QCoro::Task<int> ListasApi::createList(QString name, std::optional<QString> description, bool isPublic,
+                                       std::chrono::milliseconds timeout)
 {
     if (!ApiClient::hasToken())
         co_return -1;
@@ -134,7 +136,7 @@ QCoro::Task<int> ListasApi::createList(QString name, std::optional<QString> desc
     if (description && !description->trimmed().isEmpty())
         body.insert(u"description"_s, description->trimmed());
     body.insert(u"is_public"_s, isPublic);
-    ApiRequest request = withBody(listRequest("POST", u"/lists"_s), body);
+    ApiRequest request = withBody(listRequest("POST", u"/lists"_s, timeout), body);
     const std::optional<ApiAnswer> answer = co_await fetchObject(std::move(request));
     if (!answer || !answer->ok)
         co_return -1;
@@ -142,21 +144,21 @@ QCoro::Task<int> ListasApi::createList(QString name, std::optional<QString> desc
 }
 
 QCoro::Task<bool> ListasApi::updateList(int listId, QString name, QString description, bool clearDescription,
-                                        bool isPublic)
+                                        bool isPublic, std::chrono::milliseconds timeout)
 {
     if (!ApiClient::hasToken())
         co_return false;
     const OrderedJsonObject body {
         {u"name"_s, name}, {u"description"_s, clearDescription ? QString() : description}, {u"is_public"_s, isPublic}};
-    ApiRequest request = withBody(listRequest("PATCH", u"/lists/"_s + QString::number(listId)), body);
+    ApiRequest request = withBody(listRequest("PATCH", u"/lists/"_s + QString::number(listId), timeout), body);
     co_return co_await succeeds(std::move(request));
 }
 
-QCoro::Task<bool> ListasApi::deleteList(int listId)
+QCoro::Task<bool> ListasApi::deleteList(int listId, std::chrono::milliseconds timeout)
 {
     if (!ApiClient::hasToken())
         co_return false;
-    ApiRequest request = listRequest("DELETE", u"/lists/"_s + QString::number(listId));
+    ApiRequest request = listRequest("DELETE", u"/lists/"_s + QString::number(listId), timeout);
     co_return co_await succeeds(std::move(request));
 }
 

@@ -7,7 +7,7 @@
 
 using namespace Qt::StringLiterals;
 
-QCoro::Task<QVariantMap> ReelmondeBadgesApi::getUserBadges(int userId)
+QCoro::Task<QVariantMap> ReelmondeBadgesApi::getUserBadges(int userId, std::chrono::milliseconds timeout)
 {
     // Failures carry no code: a refusal the site's own text, any other failure its own.
     const ApiAnswerShape shape {.refusalText = RefusalText::SiteMessage,
@@ -17,7 +17,8 @@ QCoro::Task<QVariantMap> ReelmondeBadgesApi::getUserBadges(int userId)
     if (userId <= 0)
         co_return reelmondeApiInvalidUserFail(shape.failurePayload);
     ApiRequest request {.path = u"/user/"_s + QString::number(userId) + u"/badges"_s,
-                        .tokenPolicy = TokenPolicy::Optional};
+                        .tokenPolicy = TokenPolicy::Optional,
+                        .timeout = timeout};
     const ApiAnswerReader reader = [](const QJsonObject &body) {
         QVariantList badges;
         for (const QJsonObject &badge : objectElements(body, u"badges"))

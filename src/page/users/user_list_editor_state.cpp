@@ -126,11 +126,11 @@ QCoro::Task<> UserListEditorState::runSave()
     bool ok = false;
     if (_existing) {
         QCoro::Task<bool> request
-            = ListasApi::updateList(_existing->id, name, description, description.isEmpty(), _isPublic);
+            = ListasApi::updateList(_existing->id, name, description, description.isEmpty(), _isPublic, _timeout);
         ok = co_await std::move(request);
     } else {
         const std::optional<QString> sent = description.isEmpty() ? std::nullopt : std::optional<QString>(description);
-        QCoro::Task<int> request = ListasApi::createList(name, sent, _isPublic);
+        QCoro::Task<int> request = ListasApi::createList(name, sent, _isPublic, _timeout);
         const int id = co_await std::move(request);
         ok = id > 0;
     }

@@ -9,6 +9,7 @@
 
 #include <QCoroTask>
 
+#include <chrono>
 #include <optional>
 
 /// The state of the list editor: a new list, or the custom list `existing`. The name is required and cut
@@ -46,6 +47,7 @@ public:
     static constexpr int maxNameLength = 50;
     static constexpr int maxDescriptionLength = 300;
     static constexpr int maxDescriptionLines = 3;
+    static constexpr std::chrono::milliseconds defaultRequestTimeout {30000};
 
     explicit UserListEditorState(QObject *parent = nullptr);
     ~UserListEditorState() override;
@@ -76,6 +78,9 @@ public:
     /// The description as the field keeps it while typed: 3 lines, no run of line breaks, 300 characters.
     static QString tidyDescription(const QString &previous, const QString &typed);
 
+    /// A save silent this long fails, so the dialog can be used again; zero waits forever.
+    void setRequestTimeout(std::chrono::milliseconds timeout) { _timeout = timeout; }
+
     /// Validates, then creates or updates the list unless a save runs.
     Q_INVOKABLE void save();
 
@@ -99,4 +104,5 @@ private:
     bool _isPublic = true;
     QString _nameError;
     bool _saving = false;
+    std::chrono::milliseconds _timeout = defaultRequestTimeout;
 };

@@ -1,6 +1,5 @@
 #include "page/users/user_lists_page.h"
 
-#include "api/api_result.h"
 #include "api/listas_api.h"
 #include "core/app_state.h"
 #include "core/rank_feature_access.h"
@@ -12,33 +11,25 @@
 #include "widget/kit/ui_kit.h"
 
 #include <QQmlEngine>
-#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-QCoro::Task<ListsLoadResult> siteLists(bool own, int userId)
+QCoro::Task<ListsLoadResult> siteLists(bool own, int userId, std::chrono::milliseconds timeout)
 {
     try {
         if (own) {
-            ListsLoadResult answer = co_await ListasApi::getLists();
+            ListsLoadResult answer = co_await ListasApi::getLists(0, timeout);
             co_return answer;
         }
-        ListsLoadResult answer = co_await ListasApi::getListsForProfile(userId);
+        ListsLoadResult answer = co_await ListasApi::getListsForProfile(userId, timeout);
         co_return answer;
     } catch (...) {
         ListsLoadResult failed;
         failed.errorMessage = S::current()->errorApiGeneric();
         co_return failed;
     }
-}
-
-ListsLoadResult unanswered()
-{
-    ListsLoadResult failed;
-    failed.errorMessage = reelmondeApiErrorMessage(reelmondeApiNetworkFail()).value_or(QString());
-    return failed;
 }
 
 } // namespace
@@ -121,15 +112,7 @@ void UserListsPanelState::reload()
     _errorMessage.reset();
     _errorCode.reset();
     Q_EMIT stateChanged();
-    if (_timeout.count() > 0) {
-        QTimer::singleShot(_timeout, this, [this, serial] {
-            if (serial == _reloadSerial) {
-                ++_reloadSerial;
-                applyAnswer(unanswered());
-            }
-        });
-    }
-    QCoro::connect(siteLists(_own, _userId), this, [this, serial](const ListsLoadResult &answer) {
+    QCoro::connect(siteLists(_own, _userId, _timeout), this, [this, serial](const ListsLoadResult &answer) {
         if (serial == _reloadSerial)
             applyAnswer(answer);
     });
@@ -198,7 +181,7 @@ QCoro::Task<> UserListsPanelState::deleteAfterConfirmation(UserList list)
         co_return;
     _deleting = true;
     Q_EMIT stateChanged();
-    QCoro::Task<bool> request = ListasApi::deleteList(list.id);
+    QCoro::Task<bool> request = ListasApi::deleteList(list.id, _timeout);
     const bool deleted = co_await std::move(request);
     if (!self)
         co_return;

@@ -84,7 +84,7 @@ public:
     void setUiKit(UiKit *kit) { _kit = kit; }
     /// Where the library opens; the engine's navigation when unset.
     void setNavigation(AppNavigation *navigation) { _navigation = navigation; }
-    /// A reload that has not answered by then fails with the connection text; zero or less waits forever.
+    /// A reload or a delete silent this long fails (a reload with the connection text); zero waits forever.
     void setRequestTimeout(std::chrono::milliseconds timeout) { _timeout = timeout; }
 
     /// Loads the lists again; an answer of an earlier reload that lands later is dropped.

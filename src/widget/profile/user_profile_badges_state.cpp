@@ -3,18 +3,16 @@
 #include "api/reelmonde_badges_api.h"
 #include "generated/s.h"
 
-#include <QTimer>
-
 #include <QCoroTask>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-QCoro::Task<QVariantMap> guardedBadges(int userId)
+QCoro::Task<QVariantMap> guardedBadges(int userId, std::chrono::milliseconds timeout)
 {
     try {
-        QVariantMap answer = co_await ReelmondeBadgesApi::getUserBadges(userId);
+        QVariantMap answer = co_await ReelmondeBadgesApi::getUserBadges(userId, timeout);
         co_return answer;
     } catch (...) {
         co_return QVariantMap {{u"success"_s, false}};
@@ -59,18 +57,9 @@ void UserProfileBadgesState::load()
     _failed = false;
     _badges.clear();
     Q_EMIT stateChanged();
-    if (_timeout.count() > 0) {
-        QTimer::singleShot(_timeout, this, [this, serial] {
-            if (serial == _serial) {
-                ++_serial;
-                finish(false, {});
-            }
-        });
-    }
-    QCoro::connect(guardedBadges(_userId), this, [this, serial](const QVariantMap &answer) {
+    QCoro::connect(guardedBadges(_userId, _timeout), this, [this, serial](const QVariantMap &answer) {
         if (serial != _serial)
             return;
-        ++_serial;
         const bool ok = answer.value(u"success"_s).toBool();
         finish(ok, ok ? answer.value(u"badges"_s).toList() : QVariantList());
     });

@@ -40,7 +40,7 @@ public:
     QVariantList badges() const { return _badges; }
     static QString failureText();
 
-    /// An answer later than this counts as failed; zero or less waits forever.
+    /// A request silent this long fails; zero waits forever.
     void setRequestTimeout(std::chrono::milliseconds timeout) { _timeout = timeout; }
 
 Q_SIGNALS:

@@ -427,6 +427,8 @@ private Q_SLOTS:
         QTest::newRow("create without an id") << false << ScriptedResponse::json(200, R"({"success":true})");
         QTest::newRow("edit refused") << true << ScriptedResponse::error(403, "forbidden", "No");
         QTest::newRow("edit not successful") << true << ScriptedResponse::json(200, R"({"success":false})");
+        QTest::newRow("create timed out") << false << ScriptedResponse::hang();
+        QTest::newRow("edit timed out") << true << ScriptedResponse::hang();
     }
     void saveFailures()
     {
@@ -442,6 +444,11 @@ private Q_SLOTS:
                          SiteDouble::apiPath(edit ? u"/lists/%1"_s.arg(panel->rows()->listAt(4)->id) : u"/lists"_s),
                          answer);
         std::unique_ptr<UserListEditorState> editor = editorFor(edit ? existing : QVariant());
+        if (answer.behaviour == ScriptedResponse::Behaviour::Hang) {
+            // A silent site must not keep the dialog saving for ever.
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"/lists.* failed without an answer"_s));
+            editor->setRequestTimeout(std::chrono::milliseconds(200));
+        }
         editor->setName(u"Kept input"_s);
         QSignalSpy failed(editor.get(), &UserListEditorState::saveFailed);
         QVERIFY(!saveOutcome(*editor));
@@ -476,6 +483,8 @@ private Q_SLOTS:
         QTest::newRow("refused") << true << ScriptedResponse::error(500, "db", "Database down")
                                  << Snacks {{u"Could not save the list"_s, -1}} << 5;
         QTest::newRow("not confirmed") << false << ScriptedResponse() << Snacks {} << 5;
+        QTest::newRow("timed out") << true << ScriptedResponse::hang() << Snacks {{u"Could not save the list"_s, -1}}
+                                   << 5;
     }
     void deleteList()
     {
@@ -485,11 +494,15 @@ private Q_SLOTS:
         QFETCH(int, rowsAfter);
         QVERIFY(_f->signIn(u"moviegoer"_s));
         _f->addCustom(moviegoer, u"Noches"_s, QString(), true, u"2025-03-01 12:00:00"_s);
-        std::unique_ptr<UserListsPanelState> panel = _f->open(moviegoer, true);
+        const bool hangs = answer.behaviour == ScriptedResponse::Behaviour::Hang;
+        if (hangs)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"DELETE .*/lists/.* failed without an answer"_s));
+        std::unique_ptr<UserListsPanelState> panel = _f->open(
+            moviegoer, true, {}, hangs ? std::chrono::milliseconds(scaledMs(500)) : std::chrono::milliseconds());
         QVERIFY(UserListsSite::settled(*panel));
         QCOMPARE(panel->rows()->rowCount(), 5);
         const QString path = u"/lists/%1"_s.arg(panel->rows()->listAt(4)->id);
-        if (answer.status != 200)
+        if (answer.status != 200 || hangs)
             _f->w.site.route("DELETE", SiteDouble::apiPath(path), answer);
         _f->dialogAnswer = confirmed;
         // System lists are never deleted.
@@ -503,7 +516,7 @@ private Q_SLOTS:
         QVERIFY(UserListsSite::settled(*panel));
         QCOMPARE(panel->rows()->rowCount(), rowsAfter);
         QCOMPARE(_f->requests("DELETE", path).size(), confirmed ? 1 : 0);
-        QCOMPARE(_f->requests("GET", u"/lists"_s).size(), answer.status == 200 && confirmed ? 2 : 1);
+        QCOMPARE(_f->requests("GET", u"/lists"_s).size(), answer.status == 200 && !hangs && confirmed ? 2 : 1);
     }
 
     // A save or a delete reloads while a reload runs: the latest reload's lists stay, even when the earlier
@@ -596,6 +609,7 @@ private Q_SLOTS:
     void timeOut()
     {
         _f->w.site.route("GET", SiteDouble::apiPath(u"/user/2/lists"), ScriptedResponse::hang());
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"/user/2/lists.* failed without an answer"_s));
         std::unique_ptr<UserListsPanelState> panel = _f->open(moviegoer, false, {}, std::chrono::milliseconds(100));
         QCOMPARE(panel->body(), UserListsPanelState::Body::Spinner);
         QVERIFY(UserListsSite::settled(*panel));

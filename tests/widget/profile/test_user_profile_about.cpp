@@ -378,6 +378,7 @@ private Q_SLOTS:
     void badgesTimeOut()
     {
         _f->site.route("GET", badgesPath(4), ScriptedResponse::hang());
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"badges failed without an answer"_s));
         auto state = std::make_unique<UserProfileBadgesState>();
         state->setRequestTimeout(std::chrono::milliseconds(100));
         state->setUserId(4);
