@@ -5,6 +5,7 @@
 #include "doubles/scripted_response.h"
 #include "doubles/site_double.h"
 
+#include <QHash>
 #include <QMap>
 #include <QSet>
 
@@ -175,9 +176,11 @@ OrderedJsonObject SampleSiteWatchStats::stats(const Period &period, std::optiona
 
     // Reviews and their votes in the period.
     QSet<int> memberReviews;
+    QHash<int, QString> reviewDates;
     OrderedJsonObject reviews;
     int total = 0, replies = 0, repliesReceived = 0, rewatch = 0;
     for (const SampleSiteCatalogue::Review &review : std::as_const(_catalogue.reviews)) {
+        reviewDates.insert(review.id, review.dateGmt);
         if (member && review.userId == *member)
             memberReviews.insert(review.id);
     }
@@ -194,7 +197,8 @@ OrderedJsonObject SampleSiteWatchStats::stats(const Period &period, std::optiona
     }
     int likesReceived = 0, dislikesReceived = 0, likesGiven = 0, dislikesGiven = 0;
     for (const SampleSiteCatalogue::Vote &vote : std::as_const(_catalogue.votes)) {
-        if (!vote.at.isEmpty() && !period.holds(vote.at))
+        // A vote without a time of its own counts when its review was written.
+        if (!period.holds(vote.at.isEmpty() ? reviewDates.value(vote.reviewId) : vote.at))
             continue;
         if (!member || memberReviews.contains(vote.reviewId)) {
             likesReceived += vote.value > 0 ? 1 : 0;

@@ -73,6 +73,8 @@ ReelmondeElevatedCard {
                     Layout.fillWidth: implicitWidth > parent.width - count.implicitWidth - 6
                     Layout.maximumWidth: parent.width - count.implicitWidth - 6
                     text: root.name
+                    // A member's own words read in their own direction.
+                    followsWindowDirection: false
                     font.pixelSize: 16
                     font.weight: Font.DemiBold
                     wrapMode: Text.Wrap
@@ -101,6 +103,7 @@ ReelmondeElevatedCard {
                 visible: root.description !== ""
                 Layout.fillWidth: true
                 text: root.description
+                followsWindowDirection: false
                 font.pixelSize: 13
                 color: Theme.hintColor
                 wrapMode: Text.Wrap

@@ -149,6 +149,16 @@ private Q_SLOTS:
         click(_f->w.item(u"saveButton"_s));
         QTRY_COMPARE(editor()->nameError(), u"This field is required"_s);
         saveScreenshot(u"profile-list-editor-required"_s + suffix);
+        click(_f->w.item(u"cancelButton"_s));
+        QTRY_VERIFY(!editor());
+        // Editing the private list with the long description: the fields hold what it has.
+        const QList<QQuickItem *> edits = _f->w.items(u"editListButton"_s);
+        QCOMPARE(edits.size(), 3);
+        click(edits.at(1));
+        QTRY_VERIFY(editor() && dialogOpened());
+        QCOMPARE(editor()->name(), u"Pendientes de la Filmoteca"_s);
+        QVERIFY(!editor()->isPublic());
+        saveScreenshot(u"profile-list-editor-edit"_s + suffix);
     }
 
     void otherMemberScreenshots_data() { addWidthThemeRows(); }
@@ -178,8 +188,9 @@ private Q_SLOTS:
         QTRY_COMPARE(editor()->name(), u"Ciclo Erice"_s);
         QCOMPARE(editor()->nameCounter(), u"11/50"_s);
         click(_f->w.item(u"privateToggle"_s));
-        QTRY_COMPARE(_f->w.item(u"listVisibilityHint"_s)->property("text").toString(),
-                     u"Only you can see its content"_s);
+        QQuickItem *hint = _f->w.item(u"listVisibilityHint"_s);
+        QVERIFY(hint);
+        QTRY_COMPARE(hint->property("text").toString(), u"Only you can see its content"_s);
         click(_f->w.item(u"saveButton"_s));
         QTRY_VERIFY(!_f->w.item(u"listEditorDialog"_s) && !editor());
         QTRY_VERIFY(settled());

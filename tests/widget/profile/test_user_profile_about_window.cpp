@@ -149,6 +149,9 @@ private Q_SLOTS:
         QCOMPARE(_site->w.items(u"badgeCategoryCard"_s).size(), 5);
         QCOMPARE(_site->w.items(u"rankRailStep"_s).size(), 6);
         QCOMPARE(_site->w.items(u"counterLine"_s).size(), 9);
+        for (const QString &name :
+             {u"counterBlock"_s, u"rankProgressBar"_s, u"rankProgressText"_s, u"rankToNextText"_s})
+            QVERIFY2(_site->w.item(name), qPrintable(name));
         QCOMPARE(_site->w.item(u"counterBlock"_s)->width(), 300.0);
         QCOMPARE(_site->w.item(u"rankProgressBar"_s)->width(), 280.0);
         QCOMPARE(_site->w.item(u"rankProgressText"_s)->property("text").toString(), u"12000 / 20000"_s);

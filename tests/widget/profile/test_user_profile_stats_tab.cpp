@@ -341,6 +341,7 @@ private Q_SLOTS:
         QVERIFY(!tab->breakdownLoading());
         QTRY_VERIFY_WITH_TIMEOUT(!tab->loading(), 5000);
         QTRY_VERIFY(settled(*tab));
+        QVERIFY(tab->hasStats());
         QCOMPARE(tab->stats()->watches.logs, 5);
         QCOMPARE(site().statsRequests(true, true).size(), 2);
         QVERIFY(!labelsOf(tab->breakdownRows()).contains(u"stale"_s));
@@ -369,9 +370,11 @@ private Q_SLOTS:
         else
             tab->setUserId(ProfileStatsSite::otherMember);
         QTRY_VERIFY(settled(*tab));
+        QVERIFY(tab->hasStats());
         const int logs = tab->stats()->watches.logs;
         QVERIFY(logs != 99);
         letTimePass(600);
+        QVERIFY(tab->hasStats());
         QCOMPARE(tab->stats()->watches.logs, logs);
         const qsizetype asked = site().statsRequests(community, false).size()
             + (community ? 0 : site().statsRequests(false, false, ProfileStatsSite::otherMember).size());

@@ -138,6 +138,14 @@ private Q_SLOTS:
         saveScreenshot(u"stats-profile-type"_s + suffix);
         chooseView(View::Director);
         saveScreenshot(u"stats-profile-director"_s + suffix);
+        // A month without watches or ratings shows the sections' empty texts.
+        tabState()->chooseYear(2012);
+        QTRY_VERIFY_WITH_TIMEOUT(settled(), 5000);
+        QVERIFY(tabState()->watchesEmpty());
+        saveScreenshot(u"stats-profile-empty"_s + suffix);
+        // The filter is remembered for the community page too: back to this month.
+        tabState()->chooseYear(QDate::currentDate().year());
+        QTRY_VERIFY_WITH_TIMEOUT(settled(), 5000);
 
         QVERIFY(open(width, dark, true));
         QTRY_VERIFY_WITH_TIMEOUT(settled(), 5000);
@@ -153,7 +161,9 @@ private Q_SLOTS:
         QVERIFY(tabState()->refreshing());
         QQuickItem *progress = _site->w.item(u"statsRefreshProgress"_s);
         QVERIFY(progress && progress->isVisible());
-        QCOMPARE(_site->w.item(u"statsBody"_s)->opacity(), 0.55);
+        QQuickItem *body = _site->w.item(u"statsBody"_s);
+        QVERIFY(body);
+        QCOMPARE(body->opacity(), 0.55);
         saveScreenshot(u"stats-community-refreshing"_s + suffix);
         QTRY_VERIFY_WITH_TIMEOUT(settled(), 5000);
 
