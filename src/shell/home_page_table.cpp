@@ -33,7 +33,11 @@ const QList<Row> &rows()
          {{u"fixedUserId"_s, QVariant::fromValue(nullptr)}}},
         {Page::UserRanking, u"UserRankingPage"_s, {}, true, {}},
         {Page::TicketsHowItWorks, u"TicketsHowItWorksPage"_s, {}, true, {}},
-        {Page::TicketManage, u"TicketManagePage"_s, {}, true, {{u"initialTab"_s, 0}}},
+        {Page::TicketManage,
+         u"TicketManagePage"_s,
+         u"Pages/Games/TicketManagePage.qml"_s,
+         true,
+         {{u"initialTab"_s, 0}}},
         // The tickets menu takes one flag that the home page sets and the page does not read.
         {Page::Tickets, u"TicketsPage"_s, {}, false, {{u"fromHome"_s, true}}},
     };

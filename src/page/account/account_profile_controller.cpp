@@ -1,6 +1,7 @@
 #include "page/account/account_profile_controller.h"
 
 #include "api/api_result.h"
+#include "api/page_request_timeout.h"
 #include "api/reelmonde_api.h"
 #include "core/api_error_messages.h"
 #include "core/app_state.h"
@@ -62,7 +63,7 @@ AccountProfileController::AccountProfileController(QObject *parent)
     : EditingPageController(parent)
 {
     _requestGuard.setSingleShot(true);
-    _requestGuard.setInterval(std::chrono::seconds(30));
+    _requestGuard.setInterval(pageRequestTimeout);
     connect(&_requestGuard, &QTimer::timeout, this, [this] {
         // The answer came too late: its turn ends here and it is dropped when it arrives.
         ++_requestSerial;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "api/page_request_timeout.h"
 #include "page/chat/conversation_list_model.h"
 #include "shell/app_navigation.h"
 
@@ -86,7 +87,7 @@ private:
 
     ConversationListModel _conversations;
     QPointer<AppNavigation> _navigation;
-    std::chrono::milliseconds _requestTimeout {std::chrono::seconds(30)};
+    std::chrono::milliseconds _requestTimeout = pageRequestTimeout;
     /// Raised by every first-page load: answers of an older generation are dropped.
     quint64 _generation = 0;
     /// Turns of the first and further pages' time-out guards: an answer that arrives ends its guard.

@@ -197,14 +197,15 @@ void StripeCheckoutWebViewState::refuse(const QUrl &url, bool handOver)
 
 bool StripeCheckoutWebViewState::navigationRequested(const QUrl &url, bool mainFrame, bool linkClicked)
 {
+    // Frames inside the page stay free, so that the card issuer's check can run; only the page itself can
+    // reach an end marker.
+    if (!mainFrame)
+        return !_finished && !CheckoutUrlPolicy::isForbiddenScheme(url);
     handleUrl(url);
     if (_finished)
         return false;
     if (CheckoutUrlPolicy::isForbiddenScheme(url))
         return false;
-    // Frames inside the page stay free, so that the card issuer's check can run.
-    if (!mainFrame)
-        return true;
     if (_policy.mayLoadMainFrame(url))
         return true;
     refuse(url, linkClicked);

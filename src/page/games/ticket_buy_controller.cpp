@@ -1,5 +1,6 @@
 #include "ticket_buy_controller.h"
 
+#include "api/page_request_timeout.h"
 #include "api/reelmonde_stripe_tickets_service.h"
 #include "core/app_state.h"
 #include "generated/s.h"
@@ -19,7 +20,7 @@ TicketBuyController::TicketBuyController(QObject *parent)
 {
     _loadGuard.setSingleShot(true);
     _checkoutGuard.setSingleShot(true);
-    setRequestTimeout(std::chrono::seconds(30));
+    setRequestTimeout(pageRequestTimeout);
     connect(&_loadGuard, &QTimer::timeout, this, [this] {
         // The answer came too late: the load ends here as a failed one, and the answer is dropped.
         ++_loadSerial;
@@ -31,6 +32,12 @@ TicketBuyController::TicketBuyController(QObject *parent)
         hideLoader();
         setBuying(false);
     });
+}
+
+// A page closed while its checkout session was being made must not leave the window blocked.
+TicketBuyController::~TicketBuyController()
+{
+    hideLoader();
 }
 
 void TicketBuyController::componentComplete()

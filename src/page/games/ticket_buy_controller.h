@@ -42,6 +42,7 @@ public:
     using CheckoutOpener = std::function<QCoro::Task<StripeCheckoutWebResult>(QString url, QString title)>;
 
     explicit TicketBuyController(QObject *parent = nullptr);
+    ~TicketBuyController() override;
 
     void classBegin() override { }
     /// Takes the kit and router of the page's engine, then starts as a shown tab does.

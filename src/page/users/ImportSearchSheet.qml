@@ -70,8 +70,9 @@ Item {
                 Layout.fillWidth: true
                 text: search.query
                 placeholderText: S.librarySearchHint
-                leftPadding: 44
-                rightPadding: queryClear.visible ? 44 : 12
+                // The icons change sides right to left, so the text's room changes with them.
+                leftPadding: LayoutMirroring.enabled ? (queryClear.visible ? 44 : 12) : 44
+                rightPadding: LayoutMirroring.enabled ? 44 : (queryClear.visible ? 44 : 12)
                 inputMethodHints: Qt.ImhNoPredictiveText
                 focus: true
                 Component.onCompleted: forceActiveFocus()
@@ -110,7 +111,8 @@ Item {
                 text: search.year
                 placeholderText: S.libraryFilterYearLabel
                 maximumLength: 4
-                rightPadding: yearClear.visible ? 40 : 12
+                leftPadding: LayoutMirroring.enabled && yearClear.visible ? 40 : 12
+                rightPadding: !LayoutMirroring.enabled && yearClear.visible ? 40 : 12
                 inputMethodHints: Qt.ImhDigitsOnly
                 validator: RegularExpressionValidator {
                     regularExpression: /[0-9]{0,4}/

@@ -62,10 +62,18 @@ ReelmondeAlertDialog {
                     objectName: "listNameField"
                     Layout.fillWidth: true
                     text: editor.name
-                    maximumLength: editor.nameLimit
                     errorText: editor.nameError
                     enabled: !editor.saving
-                    onTextEdited: editor.name = text
+                    // The editor cuts the name at its limit in characters, which the field's own limit (in
+                    // UTF-16 units) would count twice for an emoji; the field then shows the cut name.
+                    onTextEdited: {
+                        editor.name = text
+                        if (text !== editor.name) {
+                            const cursor = cursorPosition
+                            text = editor.name
+                            cursorPosition = Math.min(cursor, text.length)
+                        }
+                    }
                     onAccepted: editor.save()
                 }
 

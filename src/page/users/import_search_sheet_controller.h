@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api/api_client.h"
+#include "api/page_request_timeout.h"
 #include "model/library/library_entry.h"
 
 #include <QAbstractListModel>
@@ -139,5 +140,5 @@ private:
     quint64 _generation = 0;
     /// Raised by every request and by its answer: a time-out acts only on the request still waited for.
     quint64 _requestSerial = 0;
-    std::chrono::milliseconds _requestTimeout {std::chrono::seconds(30)};
+    std::chrono::milliseconds _requestTimeout = pageRequestTimeout;
 };

@@ -148,7 +148,8 @@ void MycredTicketHistoryController::loadPage(int page)
         Q_EMIT stateChanged();
     }
     QTimer::singleShot(_requestTimeout, this, [this, generation] {
-        if (generation != _generation)
+        // An answer ends the load without a new generation: only a load still waiting times out.
+        if (generation != _generation || !_loading)
             return;
         ++_generation;
         applyFailure(S::current()->errorApiNetwork(), u"client_network"_s);
@@ -275,6 +276,9 @@ void MycredTicketHistoryController::applyUserSearch()
     if (hideUserSearch())
         return;
     const QString text = _searchText.trimmed();
+    // The chosen member's name stands in the field: leaving the field must not take the view back to page 1.
+    if (_userIdFilter >= 1 && text == _chosenUsername)
+        return;
     if (text.isEmpty()) {
         ++_searchSerial;
         if (_userIdFilter >= 1) {
@@ -340,6 +344,7 @@ void MycredTicketHistoryController::chooseMember(int id, const QString &username
         return;
     _userIdFilter = id;
     _searchText = username;
+    _chosenUsername = username.trimmed();
     Q_EMIT searchTextChanged();
     Q_EMIT filtersChanged();
     loadPage(1);

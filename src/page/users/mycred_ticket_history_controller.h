@@ -1,5 +1,6 @@
 #pragma once
 
+#include "api/page_request_timeout.h"
 #include "page/users/mycred_ticket_history_entries_model.h"
 #include "widget/kit/ui_kit.h"
 
@@ -186,7 +187,7 @@ private:
     MycredTicketHistoryEntriesModel _entries;
     QPointer<UiKit> _kit;
     QPointer<AppNavigation> _navigation;
-    std::chrono::milliseconds _requestTimeout {std::chrono::seconds(30)};
+    std::chrono::milliseconds _requestTimeout = pageRequestTimeout;
     QVariantList _refGroupOptions;
     int _fixedUserId = 0;
     bool _embedded = false;
@@ -196,6 +197,7 @@ private:
     QString _dateTo;
     QString _userScope = QStringLiteral("all");
     int _userIdFilter = 0;
+    QString _chosenUsername;
     QString _searchText;
     int _currentPage = 1;
     int _totalPages = 1;

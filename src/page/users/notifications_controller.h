@@ -1,5 +1,6 @@
 #pragma once
 
+#include "api/page_request_timeout.h"
 #include "page/users/notification_list_model.h"
 #include "widget/kit/ui_kit.h"
 
@@ -135,7 +136,7 @@ private:
 
     NotificationListModel _notifications;
     QPointer<UiKit> _kit;
-    std::chrono::milliseconds _requestTimeout {std::chrono::seconds(30)};
+    std::chrono::milliseconds _requestTimeout = pageRequestTimeout;
     /// Raised by every first-page load: answers of an older generation are dropped.
     quint64 _generation = 0;
     /// Turns of the time-out guards: an answer that arrives ends its guard.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "api/page_request_timeout.h"
 #include "model/library/user_list.h"
 
 #include <QColor>
@@ -47,7 +48,7 @@ public:
     static constexpr int maxNameLength = 50;
     static constexpr int maxDescriptionLength = 300;
     static constexpr int maxDescriptionLines = 3;
-    static constexpr std::chrono::milliseconds defaultRequestTimeout {30000};
+    static constexpr std::chrono::milliseconds defaultRequestTimeout = pageRequestTimeout;
 
     explicit UserListEditorState(QObject *parent = nullptr);
     ~UserListEditorState() override;

@@ -122,6 +122,18 @@ void UserListRowsModel::setLists(QList<UserList> lists, bool own)
     endResetModel();
 }
 
+void UserListRowsModel::removeList(int id)
+{
+    const auto found
+        = std::find_if(_lists.cbegin(), _lists.cend(), [id](const UserList &list) { return list.id == id; });
+    if (found == _lists.cend())
+        return;
+    const int row = int(found - _lists.cbegin());
+    beginRemoveRows({}, row, row);
+    _lists.removeAt(row);
+    endRemoveRows();
+}
+
 const UserList *UserListRowsModel::listAt(int row) const
 {
     return row >= 0 && row < _lists.size() ? &_lists.at(row) : nullptr;

@@ -41,6 +41,8 @@ public:
 
     /// `own`: the panel shows the viewer's own lists, so custom ones can be edited.
     void setLists(QList<UserList> lists, bool own);
+    /// Takes the list out at once, so a deleted list never shows again whatever its reload brings.
+    void removeList(int id);
     const QList<UserList> &lists() const { return _lists; }
     const UserList *listAt(int row) const;
     /// The lists that are not system lists.

@@ -191,6 +191,7 @@ QCoro::Task<> UserListsPanelState::deleteAfterConfirmation(UserList list)
         showSnack(S::current()->userListsSaveError(), -1);
         co_return;
     }
+    _rows.removeList(list.id);
     showSnack(S::current()->userListsDeleted(), 1);
     reload();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "api/page_request_timeout.h"
 #include "model/library/lists_load_result.h"
 #include "page/users/user_list_rows_model.h"
 
@@ -54,7 +55,7 @@ public:
 
     using ListsRequest = std::function<QCoro::Task<ListsLoadResult>(bool own, int userId)>;
 
-    static constexpr std::chrono::milliseconds defaultRequestTimeout {30000};
+    static constexpr std::chrono::milliseconds defaultRequestTimeout = pageRequestTimeout;
 
     explicit UserListsPanelState(QObject *parent = nullptr);
     ~UserListsPanelState() override;

@@ -21,7 +21,8 @@ Rectangle {
         width: root.value >= 0 ? root.width * Math.min(1, root.value) : root.width * 0.35
 
         SequentialAnimation on x {
-            running: root.value < 0 && root.visible
+            // A bar faded out keeps its place in the layout; it must not keep the window redrawing.
+            running: root.value < 0 && root.visible && root.opacity > 0
             loops: Animation.Infinite
 
             NumberAnimation {

@@ -35,6 +35,8 @@ ProfileTabPadding {
                 id: rank
 
                 objectName: "rankCard"
+                // The columns change sides right to left.
+                x: LayoutMirroring.enabled ? content.width - width : 0
                 width: root.columnWidth
                 user: root.user
             }
@@ -42,7 +44,7 @@ ProfileTabPadding {
             Rectangle {
                 objectName: "aboutColumnRule"
                 visible: root.sideBySide
-                x: root.columnWidth + 16
+                x: LayoutMirroring.enabled ? content.width - root.columnWidth - 16 - width : root.columnWidth + 16
                 width: 1
                 height: content.height
                 color: Theme.withAlpha(Theme.onSurface, 0.08)
@@ -52,7 +54,8 @@ ProfileTabPadding {
                 id: badges
 
                 objectName: "badgesSection"
-                x: root.sideBySide ? root.columnWidth + 33 : 0
+                readonly property real startX: root.sideBySide ? root.columnWidth + 33 : 0
+                x: LayoutMirroring.enabled ? content.width - startX - width : startX
                 y: root.sideBySide ? 0 : rank.implicitHeight
                 width: root.columnWidth
                 userId: root.user ? root.user.id : 0

@@ -62,7 +62,9 @@ Column {
                 readonly property bool counts: bucket.modelData.count > 0
 
                 objectName: "statsActivityColumn"
-                x: 4 + bucket.index * root.columnWidth
+                // Time runs from the start side: right to left, the first bucket stands on the right.
+                readonly property real startX: 4 + bucket.index * root.columnWidth
+                x: LayoutMirroring.enabled ? parent.width - startX - width : startX
                 y: 4
                 width: root.columnWidth
                 height: 84
@@ -131,7 +133,8 @@ Column {
                 required property var modelData
                 required property int index
 
-                x: 4 + index * root.columnWidth + 1
+                readonly property real startX: 4 + index * root.columnWidth + 1
+                x: LayoutMirroring.enabled ? parent.width - startX - width : startX
                 width: Math.max(1, root.columnWidth - 2)
                 height: parent.height
                 horizontalAlignment: Text.AlignHCenter

@@ -50,8 +50,10 @@ Item {
                 width: column.width
                 height: 22 + 5
 
+                // Anchors, not x, so that the columns change sides right to left.
                 AppLabel {
                     objectName: "statsBreakdownLabel"
+                    anchors.left: parent.left
                     width: root.labelWidth
                     height: 22
                     verticalAlignment: Text.AlignVCenter
@@ -63,7 +65,8 @@ Item {
                 }
 
                 Item {
-                    x: root.labelWidth + 8
+                    anchors.left: parent.left
+                    anchors.leftMargin: root.labelWidth + 8
                     width: row.areaWidth
                     height: 22
 
@@ -76,6 +79,7 @@ Item {
                     Rectangle {
                         objectName: "statsBreakdownBar"
                         visible: row.bar.hasBar
+                        anchors.left: parent.left
                         width: row.bar.barWidth
                         height: parent.height
                         radius: 4
@@ -85,7 +89,9 @@ Item {
                     AppLabel {
                         objectName: "statsBreakdownCount"
                         visible: row.bar.hasBar
-                        x: row.bar.numberInside ? row.bar.numberEdge - implicitWidth : row.bar.numberEdge
+                        readonly property real startX: row.bar.numberInside ? row.bar.numberEdge - implicitWidth
+                                                                            : row.bar.numberEdge
+                        x: LayoutMirroring.enabled ? parent.width - startX - implicitWidth : startX
                         anchors.verticalCenter: parent.verticalCenter
                         text: String(row.modelData.count)
                         font.pixelSize: 11

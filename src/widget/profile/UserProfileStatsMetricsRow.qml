@@ -37,13 +37,15 @@ Item {
             readonly property real contentHeight: content.implicitHeight * content.scale
 
             objectName: "statsMetric"
-            x: cell.index * (root.cellWidth + 1)
+            readonly property real startX: cell.index * (root.cellWidth + 1)
+            x: LayoutMirroring.enabled ? root.width - startX - width : startX
             width: root.cellWidth
             height: root.height
 
             Rectangle {
                 visible: cell.index > 0
-                x: -1
+                // The rule stands between a cell and the one before it, on the start side.
+                x: LayoutMirroring.enabled ? parent.width : -1
                 width: 1
                 height: parent.height
                 color: Theme.withAlpha(Theme.outlineVariant, 0.45)

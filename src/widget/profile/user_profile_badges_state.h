@@ -1,5 +1,6 @@
 #pragma once
 
+#include "api/page_request_timeout.h"
 #include <QObject>
 #include <QQmlParserStatus>
 #include <QVariantList>
@@ -25,7 +26,7 @@ class UserProfileBadgesState : public QObject, public QQmlParserStatus
     Q_PROPERTY(QString failureText READ failureText CONSTANT FINAL)
 
 public:
-    static constexpr std::chrono::milliseconds defaultRequestTimeout {30000};
+    static constexpr std::chrono::milliseconds defaultRequestTimeout = pageRequestTimeout;
 
     explicit UserProfileBadgesState(QObject *parent = nullptr);
     ~UserProfileBadgesState() override;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "api/page_request_timeout.h"
 #include "model/profile/user_profile_watch_stats.h"
 #include "widget/profile/user_profile_stats_charts.h"
 
@@ -202,5 +203,5 @@ private:
     int _breakdownGeneration = 0;
     /// Raised by every statistics request: only the latest one's answer applies.
     int _statsSerial = 0;
-    std::chrono::milliseconds _timeout {0};
+    std::chrono::milliseconds _timeout = pageRequestTimeout;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "api/page_request_timeout.h"
 #include "model/review/library_review_entry.h"
 #include "model/review/library_review_group.h"
 #include "model/review/library_reviews_me_state.h"
@@ -312,7 +313,7 @@ private:
     QVariant _myRating;
     bool _started = false;
     int _generation = 0;
-    std::chrono::milliseconds _requestTimeout {30000};
+    std::chrono::milliseconds _requestTimeout = pageRequestTimeout;
 
     bool _loading = true;
     std::optional<QString> _loadError;

@@ -334,6 +334,7 @@ private Q_SLOTS:
             f.buy->buy(0);
         QVERIFY(f.site.waitForRequests(packs ? 1 : 2));
         f.buy.reset();
+        QVERIFY(!f.kit.loaderVisible());
         reelmonde::test::letTimePass(400);
         QVERIFY(f.openedCheckouts.isEmpty());
         QVERIFY(f.snacks().isEmpty());
@@ -441,6 +442,8 @@ private Q_SLOTS:
         QTest::newRow("frames inside the page stay free")
             << QStringList {u"nav https://acs.bank.example/3ds frame"_s} << QStringList {} << QList<bool> {true} << 0
             << QStringList {};
+        QTest::newRow("a marker in a frame ignored") << QStringList {u"nav "_s + success + u" frame"_s}
+                                                     << QStringList {} << QList<bool> {true} << 0 << QStringList {};
         QTest::newRow("javascript, data and file never load")
             << QStringList {u"nav javascript:alert(1) frame"_s, u"nav data:text/html,x frame"_s,
                             u"nav file:///etc/passwd link"_s}

@@ -511,6 +511,39 @@ private Q_SLOTS:
         QVERIFY(!controller->rankBlocked());
         QVERIFY(controller->hasError());
     }
+
+    // The field still holds the chosen member's name when it loses the focus: no search, no reload.
+    void leavingTheFieldKeepsTheChosenMembersPage()
+    {
+        TicketHistoryFixture f;
+        f.holdLedger(120);
+        MycredTicketHistoryController *controller = f.open();
+        controller->start();
+        QVERIFY(f.settled());
+        controller->chooseMember(2, u"moviegoer"_s);
+        QVERIFY(f.settled());
+        controller->loadPage(2);
+        QVERIFY(f.settled());
+        const qsizetype loadsBefore = f.loads().size();
+        controller->applyUserSearch();
+        reelmonde::test::letTimePass(50);
+        QVERIFY(f.site.requestsTo(TicketHistoryFixture::membersPath()).isEmpty());
+        QCOMPARE(f.loads().size(), loadsBefore);
+        QCOMPARE(controller->currentPage(), 2);
+    }
+
+    void anAnsweredLoadOutlivesItsTimeOut()
+    {
+        TicketHistoryFixture f;
+        f.site.route("GET", TicketHistoryFixture::logPath(), TicketHistoryFixture::page(1, 3));
+        MycredTicketHistoryController *controller = f.open();
+        controller->setRequestTimeout(200ms);
+        controller->start();
+        QVERIFY(f.settled());
+        reelmonde::test::letTimePass(400);
+        QVERIFY(!controller->hasError());
+        QCOMPARE(controller->entries()->rowCount(), 3);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestTicketHistoryController)

@@ -519,6 +519,23 @@ private Q_SLOTS:
         QCOMPARE(_f->requests("GET", u"/lists"_s).size(), answer.status == 200 && !hangs && confirmed ? 2 : 1);
     }
 
+    // The site deleted the list but its reload failed: the lists on screen stay, without the deleted one.
+    void aDeletedListStaysGoneWhenItsReloadFails()
+    {
+        QVERIFY(_f->signIn(u"moviegoer"_s));
+        _f->addCustom(moviegoer, u"Noches"_s, QString(), true, u"2025-03-01 12:00:00"_s);
+        std::unique_ptr<UserListsPanelState> panel = _f->open(moviegoer, true);
+        QVERIFY(UserListsSite::settled(*panel));
+        QCOMPARE(panel->rows()->rowCount(), 5);
+        _f->w.site.route("GET", SiteDouble::apiPath(u"/lists"_s), ScriptedResponse::error(500, "db", "Database down"));
+        _f->dialogAnswer = true;
+        panel->deleteList(4);
+        QTRY_COMPARE(_f->requests("GET", u"/lists"_s).size(), 2);
+        QVERIFY(UserListsSite::settled(*panel));
+        QCOMPARE(panel->rows()->rowCount(), 4);
+        QCOMPARE(panel->rows()->customCount(), 0);
+    }
+
     // A save or a delete reloads while a reload runs: the latest reload's lists stay, even when the earlier
     // answer lands last.
     void latestReloadWins()

@@ -1,5 +1,6 @@
 #include "doubles/fail_on_warnings.h"
 #include "doubles/test_output.h"
+#include "generated/s.h"
 #include "model/member/reelmonde_user.h"
 #include "profile_tabs_site_fixture.h"
 
@@ -33,7 +34,13 @@ ApplicationWindow {
     Material.background: Theme.surface
     Material.foreground: Theme.onSurface
     Component.onCompleted: Theme.dark = darkTheme
-    UserProfileAboutTab { objectName: "aboutTab"; anchors.fill: parent; user: member }
+    UserProfileAboutTab {
+        objectName: "aboutTab"
+        anchors.fill: parent
+        user: member
+        LayoutMirroring.enabled: rightToLeft
+        LayoutMirroring.childrenInherit: true
+    }
     OverlayHost {}
 }
 )"_s;
@@ -68,9 +75,10 @@ class TestUserProfileAboutWindow : public QObject
 
     std::unique_ptr<ProfileTabsSite> _site;
 
-    bool open(int width, int height, bool dark)
+    bool open(int width, int height, bool dark, bool rightToLeft = false)
     {
         QQmlContext *context = _site->w.newEngine();
+        context->setContextProperty(u"rightToLeft"_s, rightToLeft);
         context->setContextProperty(u"windowWidth"_s, width);
         context->setContextProperty(u"windowHeight"_s, height);
         context->setContextProperty(u"darkTheme"_s, dark);
@@ -106,6 +114,7 @@ private Q_SLOTS:
     {
         _site->w.close();
         _site.reset();
+        S::load(u"en"_s);
     }
 
     // The tab pads 8 on each side: a window of 815 leaves 799, one of 816 leaves 800.
@@ -193,6 +202,20 @@ private Q_SLOTS:
             scroll->setProperty("contentY", scroll->property("contentHeight").toReal() - scroll->height());
             saveScreenshot(u"profile-about-badges"_s + suffix);
         }
+    }
+
+    // Right to left the rank card takes the right-hand column and the badges the left.
+    void rightToLeft()
+    {
+        S::load(u"ar"_s);
+        QVERIFY(open(1200, 900, false, true));
+        QTRY_VERIFY(badgesLoaded());
+        QQuickItem *rank = _site->w.item(u"rankCard"_s);
+        QQuickItem *badges = _site->w.item(u"badgesSection"_s);
+        QVERIFY(rank && badges);
+        QVERIFY(rank->x() > badges->x());
+        QCOMPARE(rank->x() + rank->width(), rank->parentItem()->width());
+        saveScreenshot(u"profile-about-ar-rtl-1200-light"_s);
     }
 };
 

@@ -1,6 +1,7 @@
 #include "doubles/fail_on_warnings.h"
 #include "doubles/scripted_response.h"
 #include "doubles/test_output.h"
+#include "generated/s.h"
 #include "profile_stats_site_fixture.h"
 #include "widget/profile/user_profile_stats_tab_state.h"
 
@@ -12,6 +13,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 
+#include <algorithm>
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(Reelmonde_WidgetsPlugin)
@@ -44,6 +46,8 @@ ApplicationWindow {
         anchors.fill: parent
         userId: memberId
         isCommunity: community
+        LayoutMirroring.enabled: rightToLeft
+        LayoutMirroring.childrenInherit: true
     }
     OverlayHost {}
 }
@@ -59,9 +63,10 @@ class TestUserProfileStatsTabWindow : public QObject
 
     std::unique_ptr<ProfileStatsSite> _site;
 
-    bool open(int width, bool dark, bool community)
+    bool open(int width, bool dark, bool community, bool rightToLeft = false)
     {
         QQmlContext *context = _site->w.newEngine();
+        context->setContextProperty(u"rightToLeft"_s, rightToLeft);
         context->setContextProperty(u"windowWidth"_s, width);
         context->setContextProperty(u"darkTheme"_s, dark);
         context->setContextProperty(u"memberId"_s, community ? 0 : ProfileStatsSite::member);
@@ -119,6 +124,7 @@ private Q_SLOTS:
     {
         _site->w.close();
         _site.reset();
+        S::load(u"en"_s);
     }
 
     void screenshots_data() { addWidthThemeRows(); }
@@ -203,6 +209,30 @@ private Q_SLOTS:
         QVERIFY(!selector->property("interactive").toBool());
         QTRY_VERIFY(settled());
         QVERIFY(selector->property("interactive").toBool());
+    }
+
+    // Right to left the activity starts on the right and the breakdown's bars grow from the right edge.
+    void rightToLeft()
+    {
+        S::load(u"ar"_s);
+        QVERIFY(_site->signInWithRank(u"moviegoer"_s, u"maestro"_s));
+        QVERIFY(open(1200, false, true, true));
+        QTRY_VERIFY_WITH_TIMEOUT(settled(), 5000);
+        const QList<QQuickItem *> columns = _site->w.items(u"statsActivityColumn"_s);
+        QVERIFY(columns.size() >= 2);
+        // The first bucket is the one that would stand at the left end from left to right.
+        const auto startX = [](const QQuickItem *column) { return column->property("startX").toReal(); };
+        const auto [first, last] = std::minmax_element(
+            columns.cbegin(), columns.cend(), [&](QQuickItem *a, QQuickItem *b) { return startX(a) < startX(b); });
+        QVERIFY((*first)->x() > (*last)->x());
+        QCOMPARE((*first)->x() + (*first)->width(), (*first)->parentItem()->width() - 4);
+        saveScreenshot(u"stats-community-ar-rtl-1200-light"_s);
+        chooseView(View::Country);
+        const QList<QQuickItem *> bars = _site->w.items(u"statsBreakdownBar"_s);
+        QVERIFY(!bars.isEmpty());
+        QQuickItem *bar = bars.constLast();
+        QCOMPARE(bar->x() + bar->width(), bar->parentItem()->width());
+        saveScreenshot(u"stats-community-country-ar-rtl-1200-light"_s);
     }
 
     // The community list refreshes on a pull; a profile's does not.

@@ -37,14 +37,23 @@ void ImportDataController::setLanguageCode(const QString &code)
         return;
     _languageCode = code;
     _rows.setLanguage(code);
-    // A source no longer offered in the new language gives way to the first one offered.
-    const QList<ImportSource> offered = offeredImportSources(_languageCode);
-    if (!offered.contains(_source)) {
-        _source = offered.first();
-        setError({});
-    }
+    keepSourceOffered();
     Q_EMIT languageCodeChanged();
     // The source's texts follow the language.
+    Q_EMIT sourceChanged();
+}
+
+void ImportDataController::keepSourceOffered()
+{
+    // Only the idle screen chooses a source: a file being matched or reviewed keeps the source it was read
+    // as, and the choice is made again when the page is back to idle.
+    if (_stage != ImportStage::Idle)
+        return;
+    const QList<ImportSource> offered = offeredImportSources(_languageCode);
+    if (offered.contains(_source))
+        return;
+    _source = offered.first();
+    setError({});
     Q_EMIT sourceChanged();
 }
 
@@ -353,6 +362,7 @@ void ImportDataController::setStage(ImportStage stage)
         setDragging(false);
     Q_EMIT stageChanged();
     Q_EMIT applyChanged();
+    keepSourceOffered();
 }
 
 void ImportDataController::setError(const QString &error)

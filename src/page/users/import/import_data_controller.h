@@ -167,6 +167,7 @@ private:
     /// Back to idle without a file: rows, kind, list name, error and filter cleared.
     void clearFile();
     void setStage(ImportStage stage);
+    void keepSourceOffered();
     void setError(const QString &error);
     void setReading(bool reading);
     void setDragging(bool dragging);

@@ -114,6 +114,22 @@ private Q_SLOTS:
         QCOMPARE(page->source(), ImportSource::Letterboxd);
     }
 
+    // A file read as a Filmaffinity page keeps that source while it is matched or reviewed in another
+    // language; back on the idle screen the source offered in that language is chosen.
+    void aFileKeepsItsSourceAcrossALanguageChange()
+    {
+        ImportFixture f;
+        ImportDataController *page = f.open(u"es"_s);
+        page->setSource(ImportSource::Filmaffinity);
+        f.load(u"filmaffinity/movie-ratings.html"_s);
+        QTRY_VERIFY(page->stage() != ImportStage::Idle);
+        page->setLanguageCode(u"de"_s);
+        QCOMPARE(page->source(), ImportSource::Filmaffinity);
+        page->goBack();
+        QTRY_COMPARE(page->stage(), ImportStage::Idle);
+        QCOMPARE(page->source(), ImportSource::Letterboxd);
+    }
+
     void listsTheAcceptedFiles()
     {
         ImportFixture f;
