@@ -69,6 +69,8 @@ public:
     void setUserId(int id);
     ChatMessageListModel *messages() { return &_messages; }
     bool loading() const { return _loading; }
+    /// A poll is on its way; another tick waits for it.
+    bool polling() const { return _polling; }
     bool loadingOlder() const { return _loadingOlder; }
     bool moreOlder() const { return _moreOlder; }
     bool sending() const { return _sending; }

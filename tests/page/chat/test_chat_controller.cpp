@@ -183,6 +183,8 @@ private Q_SLOTS:
         chat->pollOnce();
         QTRY_COMPARE(f.requests(u"/messages").size(), 2);
         QVERIFY(!f.requests(u"/messages").at(1).hasQueryKey(u"after_created"_s));
+        // The next tick is taken only once this poll's answer has been read.
+        QTRY_VERIFY(!chat->polling());
 
         f.site.route("GET", SiteDouble::apiPath(u"/messages"),
                      ChatFixture::thread({{5, other, ChatFixture::me, u"hola"_s, u"2026-03-03 08:00:00"_s}}));

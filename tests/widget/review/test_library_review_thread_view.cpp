@@ -291,7 +291,15 @@ private Q_SLOTS:
         const qreal buttonBottom = contentY(button) + button->height();
         flick()->setProperty("contentY", std::max(0.0, buttonBottom + 12 - flick()->height()));
         QTRY_VERIFY(button->mapToItem(flick(), QPointF(0, button->height())).y() <= flick()->height());
-        const QPointF centre = button->mapToScene(QPointF(button->width() / 2, button->height() / 2));
+        // The tile above may still be settling (its spoiler folds as it is laid out): the button is pressed
+        // where it stays between two polls.
+        QPointF centre;
+        QTRY_VERIFY([&] {
+            const QPointF now = button->mapToScene(QPointF(button->width() / 2, button->height() / 2));
+            const bool still = now == centre;
+            centre = now;
+            return still;
+        }());
         QTest::mouseClick(_w.window, Qt::LeftButton, {}, centre.toPoint());
         QTRY_VERIFY(item(u"replyComposer_%1"_s.arg(_rootId)));
         QQuickItem *composer = item(u"replyComposer_%1"_s.arg(_rootId));
