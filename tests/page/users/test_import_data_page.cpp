@@ -409,6 +409,7 @@ private Q_SLOTS:
         addScreenRows({u"idle"_s, u"dragging"_s, u"processing"_s, u"review"_s, u"importing"_s, u"done"_s, u"sheet"_s});
         QTest::newRow("review-rtl-light-1200") << u"review"_s << false << 1200 << u"ar"_s;
         QTest::newRow("idle-rtl-dark-500") << u"idle"_s << true << 500 << u"ar"_s;
+        QTest::newRow("sheet-rtl-light-1200") << u"sheet"_s << false << 1200 << u"ar"_s;
     }
 
     void screens()
@@ -425,8 +426,11 @@ private Q_SLOTS:
             page.site.routeOnce("POST", SiteDouble::apiPath(u"/migrate/ratings"), ScriptedResponse::hang());
         ImportDataController *importer = page.open();
         QVERIFY(importer);
-        if (mode == u"dragging"_s)
+        if (mode == u"dragging"_s) {
             page.drag({QUrl::fromLocalFile(fixturePath(u"letterboxd/ratings.csv"_s))}, false);
+            // Once the drop area's 150 ms change of colour has run.
+            letTimePass(300);
+        }
         if (mode == u"processing"_s) {
             importer->loadFile(QUrl::fromLocalFile(fixturePath(u"review/ratings.csv"_s)));
             QVERIFY(waitFor([&] { return importer->stage() == ImportStage::Processing && importer->processed() == 4; },
