@@ -331,8 +331,15 @@ void SampleSiteCommunity::installMembers(SiteDouble &site)
         const int limit = qBound(1, request.queryValue(u"limit"_s).toInt(), 100);
         QVariantList users;
         for (qsizetype i = offset; i < ids.size() && users.size() < limit; ++i) {
-            if (const SampleSite::Member *found = member(ids.at(i)))
-                users.append(SampleSite::object(memberJson(*found)));
+            if (const SampleSite::Member *found = member(ids.at(i))) {
+                // The rows of these lists name the member by "user_id" and date the follow or block.
+                OrderedJsonObject row = memberJson(*found);
+                row.insert(u"user_id"_s, found->id);
+                row.insert(
+                    u"created_at"_s,
+                    QString(QDate(2026, 1, 5).addDays(found->id * 3).toString(u"yyyy-MM-dd"_s) + u" 18:20:00"_s));
+                users.append(SampleSite::object(row));
+            }
         }
         return SampleSite::ok({{u"users"_s, users},
                                {u"total"_s, int(ids.size())},

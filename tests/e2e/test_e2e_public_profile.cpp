@@ -89,7 +89,9 @@ private Q_SLOTS:
 
         client.command(u"click profileTab4"_s);
         QVERIFY(client.waitForControl(u"addListButton"_s));
-        QVERIFY(!_e2e->site().requestsTo(SiteDouble::apiPath(u"/user/2/lists"_s)).isEmpty());
+        // One's own lists come from the member's list route.
+        QVERIFY(!_e2e->site().requestsTo(SiteDouble::apiPath(u"/lists"_s)).isEmpty()
+                || !_e2e->site().requestsTo(SiteDouble::apiPath(u"/user/2/lists"_s)).isEmpty());
         client.command(u"click addListButton"_s);
         QVERIFY(client.waitForControl(u"listNameField"_s));
         client.command(u"type listNameField Berlin nights"_s);

@@ -21,12 +21,14 @@ Item {
     onSheetChanged: {
         if (!root.sheet)
             return;
-        if (root.blockedKind) {
-            blocked.mode = root.kind === "blockedMe" ? BlockedUsersSheet.BlockedMe : BlockedUsersSheet.BlockedByMe;
+        // Read from the sheet itself: the bindings on it may not have caught up yet.
+        const kind = root.sheet.options.kind;
+        if (kind === "blockedMe" || kind === "blockedByMe") {
+            blocked.mode = kind === "blockedMe" ? BlockedUsersSheet.BlockedMe : BlockedUsersSheet.BlockedByMe;
             blocked.start();
         } else {
-            follow.mode = root.kind === "following" ? FollowListSheet.Following : FollowListSheet.Followers;
-            follow.memberId = root.sheet.options.memberId;
+            follow.mode = kind === "following" ? FollowListSheet.Following : FollowListSheet.Followers;
+            follow.memberId = root.sheet.options.memberId ?? 0;
             follow.start();
         }
     }

@@ -53,9 +53,16 @@ Flow {
 
         background: Rectangle {
             radius: Theme.radius
-            color: parent.hovered ? Theme.withAlpha(Theme.error, 0.08) : "transparent"
+            color: Theme.profileHeroText
             border.width: 1
             border.color: Theme.error
+
+            Rectangle {
+                anchors.fill: parent
+                radius: parent.radius
+                color: Theme.error
+                opacity: parent.parent.hovered ? 0.08 : 0
+            }
         }
     }
 

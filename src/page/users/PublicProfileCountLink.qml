@@ -61,7 +61,9 @@ Item {
         cursorShape: root.enabled ? Qt.PointingHandCursor : Qt.ArrowCursor
     }
 
+    // Takes the press, so that the cover behind the header does not open as well.
     TapHandler {
+        gesturePolicy: TapHandler.WithinBounds
         enabled: root.enabled
         onTapped: root.clicked()
     }

@@ -51,8 +51,12 @@ Item {
             color: Theme.profileCoverScrim
         }
 
-        TapHandler {
-            onTapped: UiKit.showReelmondeNetworkImageSheet(root.texts.coverUrl, S.profileCoverLabel, root.texts.username)
+        // Below the header's content: its buttons and links take their own taps, the rest opens the cover.
+        MouseArea {
+            objectName: "profileCoverTap"
+            anchors.fill: parent
+            onClicked: UiKit.showReelmondeNetworkImageSheet(root.texts.coverUrl, S.profileCoverLabel,
+                                                            root.texts.username)
         }
     }
 
@@ -69,15 +73,25 @@ Item {
             Layout.fillWidth: true
             spacing: 18
 
-            UserAvatar {
-                objectName: "profileAvatar"
+            Item {
                 Layout.alignment: Qt.AlignTop
-                size: 120
-                source: root.texts.avatarUrl ?? ""
-                name: root.texts.username ?? ""
-                online: root.texts.online ?? false
-                presenceDotInset: 10
-                tappable: true
+                implicitWidth: 120
+                implicitHeight: 120
+
+                // A tap on the picture opens the picture, not the cover behind it.
+                MouseArea {
+                    anchors.fill: parent
+                }
+
+                UserAvatar {
+                    objectName: "profileAvatar"
+                    size: 120
+                    source: root.texts.avatarUrl ?? ""
+                    name: root.texts.username ?? ""
+                    online: root.texts.online ?? false
+                    presenceDotInset: 10
+                    tappable: true
+                }
             }
 
             ColumnLayout {
@@ -159,6 +173,7 @@ Item {
                         cursorShape: Qt.PointingHandCursor
                     }
                     TapHandler {
+                        gesturePolicy: TapHandler.WithinBounds
                         onTapped: root.profile.openWebsite()
                     }
                 }

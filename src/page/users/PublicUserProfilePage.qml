@@ -62,7 +62,7 @@ Page {
             enabled: profile.navEnabled && profile.canPrev
             iconName: "chevron_left"
             tooltip: S.previousLabel
-            onClicked: carousel.currentIndex = profile.carouselIndex - 1
+            onClicked: profile.carouselPageChanged(profile.carouselIndex - 1)
         }
         AppIconAction {
             objectName: "carouselNext"
@@ -71,7 +71,7 @@ Page {
             enabled: profile.navEnabled && profile.canNext
             iconName: "chevron_right"
             tooltip: S.nextLabel
-            onClicked: carousel.currentIndex = profile.carouselIndex + 1
+            onClicked: profile.carouselPageChanged(profile.carouselIndex + 1)
         }
         AppIconAction {
             objectName: "accountSettingsAction"
@@ -164,11 +164,11 @@ Page {
         interactive: profile.carouselMode && profile.navEnabled
         clip: true
         model: profile.carouselItemCount
-        Component.onCompleted: {
-            carousel.currentIndex = profile.carouselIndex;
-            carousel.positionViewAtIndex(profile.carouselIndex, ListView.Beginning);
-        }
-        onCurrentIndexChanged: {
+        // The arrows move the controller's page and the view follows it; a swipe tells the controller once
+        // the view has come to rest on its new page.
+        currentIndex: profile.carouselIndex
+        Component.onCompleted: carousel.positionViewAtIndex(profile.carouselIndex, ListView.Beginning)
+        onMovementEnded: {
             if (currentIndex >= 0 && currentIndex !== profile.carouselIndex)
                 profile.carouselPageChanged(currentIndex);
         }

@@ -280,7 +280,13 @@ private Q_SLOTS:
         QQuickItem *row = w.item(u"followRow"_s);
         QQuickItem *button = w.item(u"followButton"_s);
         QVERIFY(row && button);
-        QCOMPARE(row->height() > button->height() + 1, wrapped);
+        // Narrow, the items wrap within the row instead of running past it; wide, they stand in one line.
+        if (wrapped) {
+            for (QQuickItem *child : row->childItems())
+                QVERIFY(!child->isVisible() || child->x() + child->width() <= row->width() + 0.5);
+        } else {
+            QVERIFY(row->height() <= button->height() + 1);
+        }
         QQuickItem *firstTab = w.item(u"profileTab0"_s);
         QQuickItem *bar = w.item(u"profileTabBar"_s);
         QVERIFY(firstTab && bar);
@@ -298,17 +304,21 @@ private Q_SLOTS:
         QVERIFY(w.openProfile(u"kinofan"_s));
         PublicUserProfileController *profile = w.controller();
         QTRY_VERIFY(w.item(u"abo-3-0"_s));
+        QTRY_VERIFY(w.item(u"profileRefresh"_s));
         QQuickItem *refresh = w.item(u"profileRefresh"_s);
-        QTRY_VERIFY(refresh && refresh->property("flickable").value<QQuickItem *>());
-        QQuickItem *watched = refresh->property("flickable").value<QQuickItem *>();
-        QVERIFY(watched != w.item(u"profileScroll"_s));
+        QTRY_VERIFY(refresh->property("flickable").value<QObject *>());
+        const QObject *watched = refresh->property("flickable").value<QObject *>();
+        // The current tab's own list, not the page's scroll around the header.
+        QCOMPARE(watched->objectName(), u"aboutScroll"_s);
         profile->refresh();
         QTRY_VERIFY(!profile->refreshing());
         QTRY_VERIFY(w.item(u"abo-3-1"_s));
         QVERIFY(!w.item(u"abo-3-0"_s));
+        // The new tab bar is laid out before it is clicked.
+        QTRY_VERIFY(w.item(u"profileTab5"_s) && w.item(u"profileTab5"_s)->mapToScene({}).x() > 600);
         w.click(w.item(u"profileTab5"_s));
+        QTRY_COMPARE(profile->tabIndex(), 5);
         QTRY_VERIFY(w.item(u"sta-3-1"_s));
-        QCOMPARE(profile->tabIndex(), 5);
     }
 
     void followFromTheHeader()
