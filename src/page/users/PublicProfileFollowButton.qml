@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Reelmonde.I18n
 import Reelmonde.Widgets
 import Reelmonde.Pages.Users

@@ -1,8 +1,6 @@
 import QtQuick
-import QtQuick.Controls
 import Reelmonde.I18n
 import Reelmonde.Widgets
-import Reelmonde.Pages.Users
 
 /// The seven tabs of a profile, each an icon above its bold label, on a primary-to-secondary bar; the
 /// selected one sits in a light pill. From 820 px the tabs share the full width, narrower the bar scrolls.

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import Reelmonde.I18n
-import Reelmonde.Shell
 import Reelmonde.Widgets
 import Reelmonde.Pages.Users
 
