@@ -208,9 +208,28 @@ QString ApiClient::redactedForLog(const QUrl &url)
     return copy.toString(QUrl::FullyEncoded);
 }
 
+bool ApiClient::hasDotSegment(const QString &path)
+{
+    const QList<QStringView> segments = QStringView(path).split(u'/');
+    for (const QStringView segment : segments) {
+        if (segment == u"." || segment == u".." || segment.compare(u"%2e", Qt::CaseInsensitive) == 0
+            || segment.compare(u"%2e%2e", Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
 QCoro::Task<ApiResponse> ApiClient::send(ApiRequest request)
 {
     AppState &state = AppState::instance();
+    // QUrl turns "%2E" back into "." and the site would resolve the dot segment to another route, so a
+    // path holding one (a member named ".." from a link) is never sent.
+    if (hasDotSegment(request.path)) {
+        qCWarning(lcApi).noquote() << request.method << "refused: the path has a dot segment";
+        ApiResponse refused;
+        refused.error = QNetworkReply::ProtocolInvalidOperationError;
+        co_return refused;
+    }
     const QString token = tokenFor(request.tokenPolicy, request.token);
     const QUrl target = url(request.path, request.query, request.literalQuery);
 

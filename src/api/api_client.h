@@ -120,6 +120,8 @@ public:
     /// Sends the request and waits for the whole answer. Never throws: failures without an answer are
     /// reported in the response.
     static QCoro::Task<ApiResponse> send(ApiRequest request);
+    /// True when a segment of `path` is "." or ".." (also percent-encoded): such a path is never sent.
+    static bool hasDotSegment(const QString &path);
     /// Like send, but a failure without an answer throws ApiException.
     static QCoro::Task<ApiResponse> sendOrThrow(ApiRequest request);
     /// What a finished reply brought back.

@@ -59,7 +59,7 @@ QCoro::Task<QVariantMap> pagedMembers(QString path, TokenPolicy policy, int offs
     co_return co_await ApiClient::call(std::move(request), pagedShape(), reader);
 }
 
-QCoro::Task<std::optional<ReelmondeUser>> publicUser(QString path)
+QCoro::Task<std::optional<ReelmondeMembersApi::PublicUserRecord>> publicUser(QString path)
 {
     ApiRequest request {.path = path, .tokenPolicy = TokenPolicy::Optional};
     const std::optional<ApiAnswer> answer = co_await ApiAnswer::fetch(std::move(request));
@@ -69,7 +69,8 @@ QCoro::Task<std::optional<ReelmondeUser>> publicUser(QString path)
     if (!user)
         co_return std::nullopt;
     try {
-        co_return ReelmondeUser::fromJson(*user);
+        ReelmondeMembersApi::PublicUserRecord record {ReelmondeUser::fromJson(*user), *user};
+        co_return record;
     } catch (const JsonTypeError &) {
     }
     co_return std::nullopt;
@@ -158,7 +159,8 @@ QCoro::Task<QVariantMap> ReelmondeMembersApi::getCommunityOnlineUsers()
     co_return co_await ApiClient::call(std::move(request), shape, reader);
 }
 
-QCoro::Task<std::optional<ReelmondeUser>> ReelmondeMembersApi::getPublicUserByUsername(QString username)
+QCoro::Task<std::optional<ReelmondeMembersApi::PublicUserRecord>>
+ReelmondeMembersApi::getPublicUserRecordByUsername(QString username)
 {
     const QString name = username.trimmed();
     if (name.isEmpty())
@@ -166,11 +168,30 @@ QCoro::Task<std::optional<ReelmondeUser>> ReelmondeMembersApi::getPublicUserByUs
     co_return co_await publicUser(u"/user/public/"_s + encodeUriComponent(name));
 }
 
-QCoro::Task<std::optional<ReelmondeUser>> ReelmondeMembersApi::getPublicUserById(int userId)
+QCoro::Task<std::optional<ReelmondeMembersApi::PublicUserRecord>>
+ReelmondeMembersApi::getPublicUserRecordById(int userId)
 {
     if (userId < 1)
         co_return std::nullopt;
     co_return co_await publicUser(idPath(u"/user/public-id/", userId));
+}
+
+QCoro::Task<std::optional<ReelmondeUser>> ReelmondeMembersApi::getPublicUserByUsername(QString username)
+{
+    QCoro::Task<std::optional<PublicUserRecord>> load = getPublicUserRecordByUsername(std::move(username));
+    const std::optional<PublicUserRecord> record = co_await std::move(load);
+    if (!record)
+        co_return std::nullopt;
+    co_return record->user;
+}
+
+QCoro::Task<std::optional<ReelmondeUser>> ReelmondeMembersApi::getPublicUserById(int userId)
+{
+    QCoro::Task<std::optional<PublicUserRecord>> load = getPublicUserRecordById(userId);
+    const std::optional<PublicUserRecord> record = co_await std::move(load);
+    if (!record)
+        co_return std::nullopt;
+    co_return record->user;
 }
 
 QCoro::Task<QVariantMap> ReelmondeMembersApi::followUser(int userId)

@@ -5,6 +5,7 @@
 #include "model/social/follow_state.h"
 #include "model/social/follow_stats.h"
 
+#include <QJsonObject>
 #include <QString>
 #include <QVariantMap>
 
@@ -38,8 +39,19 @@ public:
     static QCoro::Task<QVariantMap> getMembers(MembersQuery query);
     /// "users" (ReelmondeUser), "total", "minutes".
     static QCoro::Task<QVariantMap> getCommunityOnlineUsers();
+    /// A public profile as the site answered it: the member and the object it was read from, whose keys tell
+    /// which fields the public answer carries.
+    struct PublicUserRecord
+    {
+        ReelmondeUser user;
+        QJsonObject json;
+    };
+
     static QCoro::Task<std::optional<ReelmondeUser>> getPublicUserByUsername(QString username);
     static QCoro::Task<std::optional<ReelmondeUser>> getPublicUserById(int userId);
+    /// The same loads, with the answer's object.
+    static QCoro::Task<std::optional<PublicUserRecord>> getPublicUserRecordByUsername(QString username);
+    static QCoro::Task<std::optional<PublicUserRecord>> getPublicUserRecordById(int userId);
     /// "success" and "already_following".
     static QCoro::Task<QVariantMap> followUser(int userId);
     /// A copy of the reply on success. A member id below 1 gives "invalid_id" without a request.

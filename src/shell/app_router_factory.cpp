@@ -43,21 +43,6 @@ QUrl pageSource(const QString &relativePath)
     return QUrl(u"qrc:/qt/qml/Reelmonde/"_s + relativePath);
 }
 
-// Pages that later work replaces: the route, its parameters and its extra stay as they are and only the
-// source changes.
-static RoutePage plainPage(const QString &pattern, const RouteState &state, const QVariantMap &properties)
-{
-    return {pageSource(u"Pages/RoutePlaceholderPage.qml"_s),
-            {{u"routePattern"_s, pattern}, {u"routeLocation"_s, state.location}, {u"routeProperties"_s, properties}}};
-}
-
-static AppRoute plainRoute(const QString &pattern, std::function<QVariantMap(const RouteState &)> properties = {})
-{
-    return {RoutePattern(pattern), [pattern, properties](const RouteState &state) {
-                return plainPage(pattern, state, properties ? properties(state) : QVariantMap());
-            }};
-}
-
 static QVariantMap chatProperties(const RouteState &state)
 {
     const QVariantMap extra = state.extra.toMap();
@@ -104,10 +89,16 @@ AppRouter *createAppRouter(SessionGate *gate, QObject *parent)
              return RoutePage {pageSource(u"Pages/Account/AccountProfilePage.qml"_s),
                                AppNavigation::accountProfilePageFromRoute(state)};
          }},
-        plainRoute(u"/user/:username"_s,
-                   [](const RouteState &state) { return AppNavigation::publicProfilePageFromRoute(state); }),
-        plainRoute(u"/user-id/:id"_s,
-                   [](const RouteState &state) { return AppNavigation::publicProfileByIdPageFromRoute(state); }),
+        {RoutePattern(u"/user/:username"_s),
+         [](const RouteState &state) {
+             return RoutePage {pageSource(u"Pages/Users/PublicUserProfilePage.qml"_s),
+                               AppNavigation::publicProfilePageFromRoute(state)};
+         }},
+        {RoutePattern(u"/user-id/:id"_s),
+         [](const RouteState &state) {
+             return RoutePage {pageSource(u"Pages/Users/PublicUserProfilePage.qml"_s),
+                               AppNavigation::publicProfileByIdPageFromRoute(state)};
+         }},
         {RoutePattern(AppRoutes::conversations),
          [](const RouteState &) {
              return RoutePage {pageSource(u"Pages/Chat/PrivateConversationsPage.qml"_s), {}};

@@ -104,6 +104,38 @@ void SampleSiteAccount::install(SiteDouble &site)
         avatars.insert(member.id, {png, u"avatar.png"_s, now().addDays(-30)});
         member.avatarUrl = pictureUrl(u"avatar"_s, member.id, ++_version);
     }
+    // The profiles show a cover and a description: kinofan's cover is a wide picture the double serves, and
+    // its description mixes harmless mark-up with a remote picture and a script link, which the client must
+    // neither fetch nor open.
+    for (SampleSite::Member &member : _site.members) {
+        if (member.id == 2 && member.description.isEmpty()) {
+            member.description = u"<p>Cinema is <b>light</b> and <i>time</i>. Favourites:</p>"
+                                 "<ul><li>Tarkovsky</li><li>Varda</li></ul>"
+                                 "Notes on <a href=\"https://example.org/notes\">my film diary</a>."_s;
+            member.website = u"moviegoer.example.org"_s;
+            member.birthdate = u"1988-04-12"_s;
+        }
+        if (member.id == 3 && member.coverUrl.isEmpty()) {
+            QImage cover(960, 360, QImage::Format_RGB32);
+            for (int y = 0; y < cover.height(); ++y) {
+                for (int x = 0; x < cover.width(); ++x)
+                    cover.setPixel(x, y, qRgb(40 + x * 120 / cover.width(), 30 + y * 60 / cover.height(), 90));
+            }
+            QByteArray png;
+            QBuffer buffer(&png);
+            buffer.open(QIODevice::WriteOnly);
+            cover.save(&buffer, "PNG");
+            covers.insert(member.id, {png, u"cover.png"_s, now().addDays(-30)});
+            member.coverUrl = pictureUrl(u"cover"_s, member.id, ++_version);
+            member.description = u"Silent films and <strong>Berlin</strong> nights.\n"
+                                 "<img src=\""_s
+                + _double->origin().toString()
+                + u"/sample-media/tracker.png\">"
+                  "<a href=\"javascript:alert(1)\">free tickets</a> · <a href=\"file:///etc/passwd\">files</a>"
+                  " · <a href=\"https://example.org/kino\">Kino</a>"_s;
+            member.website = u"https://kinofan.example.org"_s;
+        }
+    }
     site.route("POST", SiteDouble::apiPath(u"/user/update"), [this](const RecordedRequest &request) {
         SampleSite::Member *member = memberFor(request);
         if (!member)

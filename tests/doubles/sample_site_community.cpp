@@ -55,6 +55,64 @@ SampleSite::Member *SampleSiteCommunity::memberNamed(const QString &username)
     return nullptr;
 }
 
+OrderedJsonObject SampleSiteCommunity::publicMemberJson(const SampleSite::Member &member,
+                                                        const SampleSite::Member *viewer) const
+{
+    static const QStringList privateKeys {
+        u"user_email"_s,        u"language"_s,       u"start_day_week"_s, u"title_display_preference"_s,
+        u"marketing_consent"_s, u"ads_free_until"_s, u"video_paths"_s,    u"music_paths"_s};
+    OrderedJsonObject json;
+    const OrderedJsonObject full = memberJson(member);
+    for (const auto &[key, value] : full.members()) {
+        if (!privateKeys.contains(key))
+            json.insert(key, value);
+    }
+    // Every sample member joined on a day of its own and was last seen today.
+    json.insert(u"user_registered"_s,
+                QString(QDate(2023, 1, 10).addDays(member.id * 37).toString(u"yyyy-MM-dd"_s) + u" 09:30:00"_s));
+    json.insert(u"reelmonde_last_login"_s, QString(now().toString(u"yyyy-MM-dd"_s) + u" 08:15:00"_s));
+    json.insert(u"is_online"_s, member.id != 1);
+    if (viewer) {
+        json.insert(u"i_blocked_them"_s, blocks.contains({viewer->id, member.id}));
+        json.insert(u"they_blocked_me"_s, blocks.contains({member.id, viewer->id}));
+    }
+    return json;
+}
+
+ScriptedResponse SampleSiteCommunity::soulmatesPage(int forUserId, int viewerId)
+{
+    const int memberId = forUserId > 0 ? forUserId : viewerId;
+    const SampleSite::Member *owner = member(memberId);
+    // Members with fewer than 100 ratings have no soulmates yet: the site says they are not eligible.
+    const bool eligible = owner && owner->ticketsTotal >= 1000;
+    QVariantList users;
+    if (eligible) {
+        int rank = 0;
+        for (const SampleSite::Member &candidate : _site.members) {
+            if (candidate.id == memberId || blocks.contains({memberId, candidate.id})
+                || blocks.contains({candidate.id, memberId}))
+                continue;
+            OrderedJsonObject json = publicMemberJson(candidate, member(viewerId));
+            // A fixed affinity per pair: 87.5 % with 42 ratings in common, then whole percentages.
+            json.insert(u"soulmate_affinity"_s, rank == 0 ? 87.5 : 90.0 - 7.0 * rank);
+            json.insert(u"soulmate_common_count"_s, 42 - 5 * rank);
+            users.append(SampleSite::object(json));
+            ++rank;
+        }
+    }
+    return ScriptedResponse::json(
+        200,
+        OrderedJsonObject {
+            {u"users"_s, users},
+            {u"pagination"_s,
+             SampleSite::object({{u"total"_s, int(users.size())},
+                                 {u"per_page"_s, 128},
+                                 {u"current_page"_s, 1},
+                                 {u"total_pages"_s, 1}})},
+            {u"soulmates_meta"_s,
+             SampleSite::object({{u"eligible"_s, eligible}, {u"min_ratings"_s, 100}, {u"min_common"_s, 20}})}});
+}
+
 OrderedJsonObject SampleSiteCommunity::memberJson(const SampleSite::Member &member) const
 {
     OrderedJsonObject json = SampleSite::memberJson(member);
@@ -123,6 +181,8 @@ void SampleSiteCommunity::installMembers(SiteDouble &site)
             return SampleSite::notSignedIn();
         const QString search = request.queryValue(u"search"_s).toLower();
         const QString scope = request.queryValue(u"user_scope"_s);
+        if (scope == u"soulmates"_s)
+            return soulmatesPage(request.queryValue(u"for_user_id"_s).toInt(), viewer->id);
         const QString country = request.queryValue(u"country"_s);
         const int perPage = qMax(1, request.queryValue(u"per_page"_s).toInt());
         const int page = qMax(1, request.queryValue(u"page"_s).toInt());
@@ -171,16 +231,21 @@ void SampleSiteCommunity::installMembers(SiteDouble &site)
         return SampleSite::ok({{u"data"_s, users}, {u"total"_s, int(users.size())}, {u"minutes"_s, 10}});
     });
 
-    site.routePattern("GET", SiteDouble::apiPath(u"/user/public/{}"), [this](const RecordedRequest &request) {
-        if (const SampleSite::Member *found = memberNamed(request.path.section(u'/', -1)))
-            return SampleSite::ok({{u"user"_s, SampleSite::object(memberJson(*found))}});
-        return ScriptedResponse::error(404, "rest_not_found", "User not found");
-    });
-    site.routePattern("GET", SiteDouble::apiPath(u"/user/public-id/{}"), [this](const RecordedRequest &request) {
-        if (const SampleSite::Member *found = member(lastSegmentNumber(request)))
-            return SampleSite::ok({{u"user"_s, SampleSite::object(memberJson(*found))}});
-        return ScriptedResponse::error(404, "rest_not_found", "User not found");
-    });
+    // A public endpoint: the private fields stay out, and the viewer learns the block flags between them.
+    const auto publicProfile = [this](const RecordedRequest &request, const SampleSite::Member *found) {
+        if (!found)
+            return ScriptedResponse::error(404, "rest_not_found", "User not found");
+        return SampleSite::ok({{u"user"_s, SampleSite::object(publicMemberJson(*found, signedIn(request)))}});
+    };
+    site.routePattern("GET", SiteDouble::apiPath(u"/user/public/{}"),
+                      [this, publicProfile](const RecordedRequest &request) {
+                          // The double hands routes the decoded path: the segment is the name as the member wrote it.
+                          return publicProfile(request, memberNamed(request.path.section(u'/', -1)));
+                      });
+    site.routePattern("GET", SiteDouble::apiPath(u"/user/public-id/{}"),
+                      [this, publicProfile](const RecordedRequest &request) {
+                          return publicProfile(request, member(lastSegmentNumber(request)));
+                      });
 
     site.routePattern("POST", SiteDouble::apiPath(u"/follow/{}"), [this](const RecordedRequest &request) {
         const SampleSite::Member *viewer = signedIn(request);
@@ -266,8 +331,15 @@ void SampleSiteCommunity::installMembers(SiteDouble &site)
         const int limit = qBound(1, request.queryValue(u"limit"_s).toInt(), 100);
         QVariantList users;
         for (qsizetype i = offset; i < ids.size() && users.size() < limit; ++i) {
-            if (const SampleSite::Member *found = member(ids.at(i)))
-                users.append(SampleSite::object(memberJson(*found)));
+            if (const SampleSite::Member *found = member(ids.at(i))) {
+                // The rows of these lists name the member by "user_id" and date the follow or block.
+                OrderedJsonObject row = memberJson(*found);
+                row.insert(u"user_id"_s, found->id);
+                row.insert(
+                    u"created_at"_s,
+                    QString(QDate(2026, 1, 5).addDays(found->id * 3).toString(u"yyyy-MM-dd"_s) + u" 18:20:00"_s));
+                users.append(SampleSite::object(row));
+            }
         }
         return SampleSite::ok({{u"users"_s, users},
                                {u"total"_s, int(ids.size())},

@@ -103,6 +103,12 @@ public:
     SampleSite::Member *member(int id);
     SampleSite::Member *memberNamed(const QString &username);
     OrderedJsonObject memberJson(const SampleSite::Member &member) const;
+    /// A member as the public profile shows it to `viewer` (null: signed out): no private field, with the
+    /// registration and last connection dates, the online mark and the block flags between the two.
+    OrderedJsonObject publicMemberJson(const SampleSite::Member &member, const SampleSite::Member *viewer) const;
+    /// The soulmates of member `forUserId` (else the viewer's): the other members with a fixed affinity, and
+    /// "soulmates_meta" saying whether the member is eligible.
+    ScriptedResponse soulmatesPage(int forUserId, int viewerId);
 
 private:
     SampleSite::Member *signedIn(const RecordedRequest &request);

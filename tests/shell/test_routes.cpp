@@ -63,9 +63,9 @@ private Q_SLOTS:
         QTest::newRow("entry page") << true << false << u"/library/12"_s << u"/library/12"_s
                                     << u"LibraryEntryNavigatorPage.qml"_s << 0;
         QTest::newRow("public profile by name")
-            << false << false << u"/user/cinefilo"_s << u"/user/cinefilo"_s << u"RoutePlaceholderPage.qml"_s << 0;
+            << false << false << u"/user/cinefilo"_s << u"/user/cinefilo"_s << u"PublicUserProfilePage.qml"_s << 0;
         QTest::newRow("public profile by id")
-            << false << false << u"/user-id/7"_s << u"/user-id/7"_s << u"RoutePlaceholderPage.qml"_s << 0;
+            << false << false << u"/user-id/7"_s << u"/user-id/7"_s << u"PublicUserProfilePage.qml"_s << 0;
         QTest::newRow("splash") << false << false << u"/"_s << u"/"_s << u"SplashScreenPage.qml"_s << 0;
         QTest::newRow("sign-in page while signed out")
             << false << true << u"/register"_s << u"/register"_s << u"RegisterPage.qml"_s << 0;

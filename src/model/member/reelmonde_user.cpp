@@ -5,6 +5,8 @@
 #include <QJsonArray>
 #include <QTimeZone>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 namespace {
 
@@ -103,6 +105,70 @@ ReelmondeUser ReelmondeUser::fromJson(const QJsonObject &json)
     readOptionalText(json, u"account_status");
     readOptionalText(json, u"reelmonde_review_status");
     readOptionalText(json, u"reelmonde_review_prompted_at");
+    return user;
+}
+
+ReelmondeUser ReelmondeUser::mergedOver(const ReelmondeUser &kept, const QJsonObject &json)
+{
+    ReelmondeUser user = fromJson(json);
+    using Keep = void (*)(ReelmondeUser &, const ReelmondeUser &);
+    // The JSON keys of each field, as fromJson reads them.
+    static const QList<std::pair<QStringList, Keep>> fields {
+        {{u"id"_s}, [](ReelmondeUser &u, const ReelmondeUser &k) { u.id = k.id; }},
+        {{u"username"_s}, [](ReelmondeUser &u, const ReelmondeUser &k) { u.username = k.username; }},
+        {{u"user_email"_s, u"email"_s}, [](ReelmondeUser &u, const ReelmondeUser &k) { u.email = k.email; }},
+        {{u"user_url"_s}, [](ReelmondeUser &u, const ReelmondeUser &k) { u.userUrl = k.userUrl; }},
+        {{u"display_name"_s}, [](ReelmondeUser &u, const ReelmondeUser &k) { u.displayName = k.displayName; }},
+        {{u"first_name"_s}, [](ReelmondeUser &u, const ReelmondeUser &k) { u.firstName = k.firstName; }},
+        {{u"last_name"_s}, [](ReelmondeUser &u, const ReelmondeUser &k) { u.lastName = k.lastName; }},
+        {{u"user_registered"_s}, [](ReelmondeUser &u, const ReelmondeUser &k) { u.userRegistered = k.userRegistered; }},
+        {{u"description"_s}, [](ReelmondeUser &u, const ReelmondeUser &k) { u.description = k.description; }},
+        {{u"avatar_url"_s}, [](ReelmondeUser &u, const ReelmondeUser &k) { u.avatarUrl = k.avatarUrl; }},
+        {{u"cover_url"_s}, [](ReelmondeUser &u, const ReelmondeUser &k) { u.coverUrl = k.coverUrl; }},
+        {{u"language"_s}, [](ReelmondeUser &u, const ReelmondeUser &k) { u.language = k.language; }},
+        {{u"title_display_preference"_s},
+         [](ReelmondeUser &u, const ReelmondeUser &k) { u.titleDisplayPreference = k.titleDisplayPreference; }},
+        {{u"date_format"_s}, [](ReelmondeUser &u, const ReelmondeUser &k) { u.dateFormat = k.dateFormat; }},
+        {{u"start_day_week"_s}, [](ReelmondeUser &u, const ReelmondeUser &k) { u.startDayWeek = k.startDayWeek; }},
+        {{u"country"_s}, [](ReelmondeUser &u, const ReelmondeUser &k) { u.country = k.country; }},
+        {{u"birthdate"_s}, [](ReelmondeUser &u, const ReelmondeUser &k) { u.birthdate = k.birthdate; }},
+        {{u"reelmonde_vintorium_user"_s},
+         [](ReelmondeUser &u, const ReelmondeUser &k) { u.reelmondeVintoriumUser = k.reelmondeVintoriumUser; }},
+        {{u"marketing_consent"_s},
+         [](ReelmondeUser &u, const ReelmondeUser &k) { u.marketingConsent = k.marketingConsent; }},
+        {{u"reelmonde_last_login"_s},
+         [](ReelmondeUser &u, const ReelmondeUser &k) { u.reelmondeLastLogin = k.reelmondeLastLogin; }},
+        {{u"comment_count"_s}, [](ReelmondeUser &u, const ReelmondeUser &k) { u.commentCount = k.commentCount; }},
+        {{u"library_rating_count"_s},
+         [](ReelmondeUser &u, const ReelmondeUser &k) { u.libraryRatingCount = k.libraryRatingCount; }},
+        {{u"watch_count"_s}, [](ReelmondeUser &u, const ReelmondeUser &k) { u.watchCount = k.watchCount; }},
+        {{u"likes_received"_s}, [](ReelmondeUser &u, const ReelmondeUser &k) { u.likesReceived = k.likesReceived; }},
+        {{u"dislikes_received"_s},
+         [](ReelmondeUser &u, const ReelmondeUser &k) { u.dislikesReceived = k.dislikesReceived; }},
+        {{u"likes_given"_s}, [](ReelmondeUser &u, const ReelmondeUser &k) { u.likesGiven = k.likesGiven; }},
+        {{u"dislikes_given"_s}, [](ReelmondeUser &u, const ReelmondeUser &k) { u.dislikesGiven = k.dislikesGiven; }},
+        {{u"tickets_current"_s}, [](ReelmondeUser &u, const ReelmondeUser &k) { u.ticketsCurrent = k.ticketsCurrent; }},
+        {{u"tickets_total"_s}, [](ReelmondeUser &u, const ReelmondeUser &k) { u.ticketsTotal = k.ticketsTotal; }},
+        {{u"ads_free_until"_s}, [](ReelmondeUser &u, const ReelmondeUser &k) { u.adsFreeUntil = k.adsFreeUntil; }},
+        {{u"rank_slug"_s}, [](ReelmondeUser &u, const ReelmondeUser &k) { u.rankSlug = k.rankSlug; }},
+        {{u"authored_post_count"_s},
+         [](ReelmondeUser &u, const ReelmondeUser &k) { u.authoredPostCount = k.authoredPostCount; }},
+        {{u"i_blocked_them"_s}, [](ReelmondeUser &u, const ReelmondeUser &k) { u.iBlockedThem = k.iBlockedThem; }},
+        {{u"they_blocked_me"_s}, [](ReelmondeUser &u, const ReelmondeUser &k) { u.theyBlockedMe = k.theyBlockedMe; }},
+        {{u"is_online"_s}, [](ReelmondeUser &u, const ReelmondeUser &k) { u.isOnline = k.isOnline; }},
+        {{u"video_paths"_s}, [](ReelmondeUser &u, const ReelmondeUser &k) { u.videoPaths = k.videoPaths; }},
+        {{u"music_paths"_s}, [](ReelmondeUser &u, const ReelmondeUser &k) { u.musicPaths = k.musicPaths; }},
+        {{u"soulmate_affinity"_s},
+         [](ReelmondeUser &u, const ReelmondeUser &k) { u.soulmateAffinity = k.soulmateAffinity; }},
+        {{u"soulmate_common_count"_s},
+         [](ReelmondeUser &u, const ReelmondeUser &k) { u.soulmateCommonCount = k.soulmateCommonCount; }},
+    };
+    for (const auto &[keys, keep] : fields) {
+        const bool sent
+            = std::any_of(keys.cbegin(), keys.cend(), [&json](const QString &key) { return json.contains(key); });
+        if (!sent)
+            keep(user, kept);
+    }
     return user;
 }
 

@@ -87,6 +87,10 @@ public:
     /// A default-constructed record is the blank member of the signed-out state (language "en").
     /// fromJson throws JsonTypeError for a present value of the wrong type.
     static ReelmondeUser fromJson(const QJsonObject &json);
+    /// `json` read over `kept`: every field whose key `json` lacks keeps `kept`'s value. A public answer
+    /// about the signed-in member leaves out the private fields (e-mail, language, folders…), which must not
+    /// be wiped. Throws as fromJson does.
+    static ReelmondeUser mergedOver(const ReelmondeUser &kept, const QJsonObject &json);
     /// The 32 keys in their fixed order.
     OrderedJsonObject toJson() const;
 

@@ -141,6 +141,15 @@ class ReelmondeTheme : public QObject
     Q_PROPERTY(QColor heroBannerSecondaryText READ heroBannerSecondaryText CONSTANT FINAL)
     Q_PROPERTY(QColor heroBannerPanelColor READ heroBannerPanelColor CONSTANT FINAL)
     Q_PROPERTY(QColor heroBannerScrimColor READ heroBannerScrimColor CONSTANT FINAL)
+    /// A profile header over its cover: text, secondary text, the secondary colour and text buttons, the
+    /// black ground and the 58 % black over the picture.
+    Q_PROPERTY(QColor profileHeroText READ profileHeroText CONSTANT FINAL)
+    Q_PROPERTY(QColor profileHeroSecondaryText READ profileHeroSecondaryText CONSTANT FINAL)
+    Q_PROPERTY(QColor profileHeroAccent READ profileHeroAccent CONSTANT FINAL)
+    Q_PROPERTY(QColor profileCoverGround READ profileCoverGround CONSTANT FINAL)
+    Q_PROPERTY(QColor profileCoverScrim READ profileCoverScrim CONSTANT FINAL)
+    /// The "Unblock" face of a profile's blocked button.
+    Q_PROPERTY(QColor unblockHoverColor READ unblockHoverColor CONSTANT FINAL)
 
     /// Error snack bar background (red 900).
     Q_PROPERTY(QColor errorSnackBarColor READ errorSnackBarColor CONSTANT FINAL)
@@ -223,6 +232,12 @@ public:
     static QColor heroBannerSecondaryText() { return QColor(0xB8, 0xB8, 0xB8); }
     static QColor heroBannerPanelColor() { return QColor::fromRgba(0xB8000000); }
     static QColor heroBannerScrimColor() { return QColor::fromRgba(0x80000000); }
+    static QColor profileHeroText() { return QColor(0xFF, 0xFF, 0xFF); }
+    static QColor profileHeroSecondaryText() { return QColor(0xF2, 0xF2, 0xF2); }
+    static QColor profileHeroAccent() { return QColor(0xFF, 0xD6, 0xEF); }
+    static QColor profileCoverGround() { return QColor(0, 0, 0); }
+    static QColor profileCoverScrim() { return QColor::fromRgbF(0, 0, 0, 0.58f); }
+    static QColor unblockHoverColor() { return QColor(0x66, 0xBB, 0x6A); }
     QColor errorSnackBarColor() const;
     QColor successSnackBarColor() const;
 

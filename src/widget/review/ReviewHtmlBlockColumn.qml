@@ -12,6 +12,10 @@ Column {
     /// The body's look (`LibraryReviewHtmlBody.styles`).
     property var styles: ({})
 
+    /// A link of a paragraph was clicked (`link` is its target: a web or mail address, or "#"). Review
+    /// bodies leave it unanswered; a profile's description opens it.
+    signal linkActivated(string link)
+
     spacing: root.styles.paragraphSpacing ?? 8
 
     Repeater {
@@ -72,12 +76,13 @@ Column {
                     // Rich text ignores the item's link colour: the style sheet carries it.
                     text: "<style>a { color: " + (root.styles.linkColor ?? Theme.secondary) + "; }</style>"
                           + block.modelData.html
-                    // Mark-up built by the renderer from its allow-list only; links have no action.
+                    // Mark-up built by the renderer from its allow-list only; links act only through linkActivated.
                     textFormat: Text.RichText
                     wrapMode: Text.Wrap
                     horizontalAlignment: root.styles.justified ? Text.AlignJustify : Text.AlignLeft
                     color: root.styles.textColor ?? Theme.onSurface
                     font.pixelSize: root.styles.fontSize ?? 14
+                    onLinkActivated: link => root.linkActivated(link)
                     ToolTip.visible: paragraph.hoveredLink !== "" && paragraph.hoveredLink !== "#"
                     ToolTip.text: paragraph.hoveredLink
                     ToolTip.delay: 600

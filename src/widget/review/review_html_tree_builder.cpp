@@ -84,8 +84,9 @@ bool isNameChar(QChar c)
 class Parser
 {
 public:
-    explicit Parser(const QString &html)
+    Parser(const QString &html, ReviewHtmlTreeBuilder::Allowed allowed)
         : _html(html)
+        , _allowed(allowed)
     {
         _frames.push_back(Frame());
     }
@@ -249,6 +250,11 @@ private:
 
     void apply(const Tag &tag)
     {
+        // A member's description keeps only its short list of elements; the others are read as their text.
+        static const QStringList descriptionElements {u"b"_s, u"i"_s, u"u"_s,  u"em"_s, u"strong"_s, u"br"_s,
+                                                      u"p"_s, u"a"_s, u"ul"_s, u"ol"_s, u"li"_s};
+        if (_allowed == ReviewHtmlTreeBuilder::Allowed::ProfileDescription && !descriptionElements.contains(tag.name))
+            return;
         if (tag.name == u"spoiler") {
             if (tag.closing)
                 endSpoiler();
@@ -467,6 +473,7 @@ private:
     }
 
     const QString &_html;
+    ReviewHtmlTreeBuilder::Allowed _allowed;
     std::vector<Frame> _frames;
     QString _buffer;
     bool _hasContent = false;
@@ -475,7 +482,7 @@ private:
 
 } // namespace
 
-std::vector<ReviewHtmlBlock> ReviewHtmlTreeBuilder::build(const QString &html)
+std::vector<ReviewHtmlBlock> ReviewHtmlTreeBuilder::build(const QString &html, Allowed allowed)
 {
-    return Parser(html).run();
+    return Parser(html, allowed).run();
 }

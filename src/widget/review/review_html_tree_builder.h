@@ -17,5 +17,9 @@
 class ReviewHtmlTreeBuilder
 {
 public:
-    static std::vector<ReviewHtmlBlock> build(const QString &html);
+    /// `ReviewBody` keeps what is listed above; `ProfileDescription` (a member's description) keeps only b, i,
+    /// u, em, strong, br, p, a, ul, ol and li, and reads every other element, `<spoiler>` included, as its text.
+    enum class Allowed { ReviewBody, ProfileDescription };
+
+    static std::vector<ReviewHtmlBlock> build(const QString &html, Allowed allowed = Allowed::ReviewBody);
 };

@@ -33,6 +33,7 @@ private Q_SLOTS:
     void toJsonOrderAndRoundTrip();
     void adsFreeDaysRemaining_data();
     void adsFreeDaysRemaining();
+    void mergedOverKeepsWhatTheAnswerLacks();
 };
 
 void TestMemberRecord::emptyJsonTakesDefaults()
@@ -223,6 +224,44 @@ void TestMemberRecord::adsFreeDaysRemaining()
     user.adsFreeUntil = now.addSecs(secondsLeft);
     QCOMPARE(user.adsFreeDaysRemaining(now), days);
     QCOMPARE(user.isAdsFree(now), adsFree);
+}
+
+// A public answer about the signed-in member: what it sends replaces the held record's fields, what it leaves
+// out (the private fields) is kept, also when the held value differs from the defaults.
+void TestMemberRecord::mergedOverKeepsWhatTheAnswerLacks()
+{
+    ReelmondeUser held;
+    held.id = 2;
+    held.username = u"moviegoer"_s;
+    held.email = u"moviegoer@example.org"_s;
+    held.language = u"fr"_s;
+    held.startDayWeek = u"sunday"_s;
+    held.titleDisplayPreference = u"original"_s;
+    held.marketingConsent = true;
+    held.adsFreeUntil = QDateTime(QDate(2030, 1, 1), QTime(0, 0), Qt::UTC);
+    held.musicPaths = {u"/music"_s};
+    held.description = u"old"_s;
+    held.ticketsCurrent = 5;
+    const QJsonObject answer {{u"id"_s, 2},
+                              {u"username"_s, u"moviegoer"_s},
+                              {u"description"_s, u"new"_s},
+                              {u"tickets_current"_s, 9},
+                              {u"user_registered"_s, u"2023-03-25 09:30:00"_s}};
+    const ReelmondeUser merged = ReelmondeUser::mergedOver(held, answer);
+    QCOMPARE(merged.description, u"new"_s);
+    QCOMPARE(merged.ticketsCurrent, 9);
+    QCOMPARE(merged.userRegistered, u"2023-03-25 09:30:00"_s);
+    QCOMPARE(merged.email, held.email);
+    QCOMPARE(merged.language, held.language);
+    QCOMPARE(merged.startDayWeek, held.startDayWeek);
+    QCOMPARE(merged.titleDisplayPreference, held.titleDisplayPreference);
+    QCOMPARE(merged.marketingConsent, true);
+    QCOMPARE(merged.adsFreeUntil, held.adsFreeUntil);
+    QCOMPARE(merged.musicPaths, held.musicPaths);
+    // A key the answer does send, even empty, replaces the field.
+    const ReelmondeUser cleared = ReelmondeUser::mergedOver(held, {{u"user_email"_s, QString()}});
+    QCOMPARE(cleared.email, QString());
+    QCOMPARE(cleared.description, u"old"_s);
 }
 
 QTEST_GUILESS_MAIN(TestMemberRecord)

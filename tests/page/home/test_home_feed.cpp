@@ -459,7 +459,8 @@ private Q_SLOTS:
         feed->openOnlineUser(0);
         QTRY_COMPARE(f.locations.size(), 3);
         QCOMPARE(f.locations, (QStringList {u"/user-id/7"_s, u"/user/bo"_s, u"/user/eve"_s}));
-        const QVariantMap online = f.pushed.at(2).value(u"properties"_s).toMap().value(u"routeProperties"_s).toMap();
+        // The profile page takes the route's properties as its own.
+        const QVariantMap online = f.pushed.at(2).value(u"properties"_s).toMap();
         QCOMPARE(online.value(u"initialUser"_s).value<ReelmondeUser>().id, 5);
         QCOMPARE(online.value(u"initialTab"_s).toInt(), 0);
     }
