@@ -71,7 +71,13 @@ Page {
                     manager.currentTab = currentIndex;
             }
             Component.onCompleted: Qt.callLater(() => {
+                // Straight to the tab, without sliding past the others.
+                const view = contents.contentItem;
+                const duration = view.highlightMoveDuration;
+                view.highlightMoveDuration = 0;
                 contents.setCurrentIndex(manager.currentTab);
+                view.positionViewAtIndex(manager.currentTab, ListView.Contain);
+                view.highlightMoveDuration = duration;
                 contents.settled = true;
             })
 
