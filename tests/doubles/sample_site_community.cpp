@@ -577,7 +577,7 @@ void SampleSiteCommunity::installTickets(SiteDouble &site)
         const SampleSite::Member *viewer = signedIn(request);
         if (!viewer)
             return SampleSite::notSignedIn();
-        return SampleSite::ok({{u"can_transfer"_s, mayTransfer(*viewer)},
+        return SampleSite::ok({{u"can_transfer"_s, mayTransfer(*viewer) && !refuseTransfers},
                                {u"can_apply_to_historical"_s, viewer->rankSlug == u"titan"},
                                {u"ticket_balance"_s, viewer->ticketsCurrent},
                                {u"rank_slug"_s, viewer->rankSlug},
@@ -594,6 +594,8 @@ void SampleSiteCommunity::installTickets(SiteDouble &site)
                     {u"code"_s, u"reelmonde_rank_required"_s},
                     {u"message"_s, u"Rank required"_s},
                     {u"data"_s, SampleSite::object({{u"status"_s, 403}, {u"required_rank_slug"_s, transferRank}})}});
+        if (refuseTransfers)
+            return ScriptedResponse::error(403, "transfer_not_allowed", "Transfers are not allowed");
         const QJsonObject body = QJsonDocument::fromJson(request.body).object();
         SampleSite::Member *recipient = memberNamed(body.value(u"recipient").toString().trimmed());
         const int amount = body.value(u"amount").toInt();

@@ -86,6 +86,9 @@ public:
     QList<Plan> plans = {{QStringLiteral("month"), 300, 30}, {QStringLiteral("year"), 3000, 365}};
     /// The rank a sender needs; ranks below it are refused.
     QString transferRank = QStringLiteral("leyenda");
+    /// Refuses every sender's transfers whatever the rank (a suspended right): the status says so and a transfer
+    /// fails with "transfer_not_allowed".
+    bool refuseTransfers = false;
 
     /// Replaceable so tests can pick the clock and the roulette's segment.
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTimeUtc(); };

@@ -3,6 +3,7 @@
 
 #include "doubles/sample_site.h"
 #include "doubles/sample_site_checkout.h"
+#include "doubles/sample_site_community.h"
 #include "doubles/task_wait.h"
 #include "generated/s.h"
 
@@ -12,9 +13,10 @@ using namespace Qt::StringLiterals;
 using Answer = SampleSiteCheckout::Answer;
 Q_DECLARE_METATYPE(SampleSiteCheckout::Answer)
 
-// Buying tickets in the real client with the real web view: the member opens the ticket manager, taps the
-// smaller pack and pays, cancels or closes the sample site's checkout page; the chip then shows what the site
-// holds. The checkout never reaches the outside host its page links to.
+// The ticket manager in the real client. Buying with the real web view: the member taps the smaller pack and
+// pays, cancels or closes the sample site's checkout page; the chip then shows what the site holds, and the
+// checkout never reaches the outside host its page links to. Spending: Movie Goer sends tickets to Kino Fan
+// after the confirmation, and Cinéfilo redeems the month plan.
 class TestE2eTickets : public QObject
 {
     Q_OBJECT
@@ -88,6 +90,79 @@ private Q_SLOTS:
         QVERIFY(_e2e->world().checkout.outside.requests().isEmpty());
         // The return page itself is never loaded: the checkout stops at its address.
         QVERIFY(_e2e->site().requestsTo(u"/tickets-purchase-success"_s).isEmpty());
+    }
+
+    void transferToKinofan()
+    {
+        ClientProcess client;
+        client.start(_e2e->origin());
+        QVERIFY(client.signIn(u"moviegoer"_s, SampleSite::samplePassword.toString()));
+        QCOMPARE(client.command(u"open openTicketManager 2"_s), u"value open openTicketManager"_s);
+        QVERIFY(client.waitForControl(u"ticketTransferRecipient"_s));
+        QCOMPARE(client.command(u"read ticketBalanceNumber text"_s), u"value ticketBalanceNumber text 120"_s);
+        QCOMPARE(client.command(u"type ticketTransferRecipient kinofan"_s),
+                 u"value ticketTransferRecipient text kinofan"_s);
+        QCOMPARE(client.command(u"type ticketTransferAmount 20"_s), u"value ticketTransferAmount text 20"_s);
+        QVERIFY(client.command(u"click ticketTransferSubmit"_s).startsWith(u"value "_s));
+        QVERIFY(client.waitForControl(u"saveButton"_s));
+        QCOMPARE(client.command(u"read dialogMessage text"_s),
+                 u"value dialogMessage text Send 20 tickets to kinofan (ID 3)?"_s);
+        const QString transfer = SiteDouble::apiPath(u"/tickets/transfer");
+        // A tap while the dialog is still sliding in is not taken; the button is tapped again while it shows.
+        QVERIFY(waitFor(
+            [&client, this, &transfer] {
+                if (!_e2e->site().requestsTo(transfer).isEmpty())
+                    return true;
+                client.command(u"click saveButton"_s);
+                letTimePass(400);
+                return false;
+            },
+            20000));
+        QTRY_COMPARE_WITH_TIMEOUT(client.command(u"read ticketBalanceNumber text"_s),
+                                  u"value ticketBalanceNumber text 100"_s, 10000);
+        QCOMPARE(_e2e->site().requestsTo(transfer).size(), 1);
+        QCOMPARE(_e2e->site().requestsTo(transfer).first().body, R"({"recipient":"kinofan","amount":20})"_ba);
+        SampleSiteCommunity &community = _e2e->world().community;
+        QCOMPARE(community.memberNamed(u"moviegoer"_s)->ticketsCurrent, 100);
+        QCOMPARE(community.memberNamed(u"kinofan"_s)->ticketsCurrent, 25);
+        QTRY_COMPARE_WITH_TIMEOUT(client.snacks().count(u"snack success You sent 20 tickets to Kino Fan"_s), 1, 10000);
+        QCOMPARE(client.command(u"read ticketTransferAmount text"_s), u"value ticketTransferAmount text"_s);
+    }
+
+    void redeemTheMonthPlan()
+    {
+        ClientProcess client;
+        client.start(_e2e->origin());
+        QVERIFY(client.signIn(u"cinefilo"_s, SampleSite::samplePassword.toString()));
+        QCOMPARE(client.command(u"open openTicketManager 1"_s), u"value open openTicketManager"_s);
+        QVERIFY(client.waitForControl(u"adsFreePlan_month"_s));
+        QCOMPARE(client.command(u"read ticketAdsFreeStatusTitle text"_s),
+                 u"value ticketAdsFreeStatusTitle text Publicidad visible"_s);
+        QVERIFY(client.command(u"click adsFreePlan_month"_s).startsWith(u"value "_s));
+        QVERIFY(client.waitForControl(u"saveButton"_s));
+        const QString adsFree = SiteDouble::apiPath(u"/user/ads-free");
+        const auto redeemed = [this, &adsFree] {
+            const QList<RecordedRequest> sent = _e2e->site().requestsTo(adsFree);
+            return std::any_of(sent.cbegin(), sent.cend(), [](const RecordedRequest &r) { return r.method == "POST"; });
+        };
+        QVERIFY(waitFor(
+            [&client, &redeemed] {
+                if (redeemed())
+                    return true;
+                client.command(u"click saveButton"_s);
+                letTimePass(400);
+                return false;
+            },
+            20000));
+        QTRY_COMPARE_WITH_TIMEOUT(client.command(u"read ticketAdsFreeStatusTitle text"_s),
+                                  u"value ticketAdsFreeStatusTitle text Publicidad desactivada"_s, 10000);
+        const QDateTime until = _e2e->world().community.adsFreeUntil.value(1);
+        QVERIFY(until.isValid());
+        const QString date = QDateTime::fromSecsSinceEpoch(until.toSecsSinceEpoch()).toString(u"dd/MM/yyyy"_s);
+        QCOMPARE(client.command(u"read ticketAdsFreeStatusBody text"_s),
+                 u"value ticketAdsFreeStatusBody text Válido hasta el "_s + date);
+        QCOMPARE(client.command(u"read ticketBalanceNumber text"_s), u"value ticketBalanceNumber text 340"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(client.snacks().count(u"snack success Publicidad desactivada"_s), 1, 10000);
     }
 };
 

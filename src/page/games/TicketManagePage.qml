@@ -60,9 +60,26 @@ Page {
             Layout.fillWidth: true
             Layout.fillHeight: true
             clip: true
+            // The view's own index changes count only once it has laid out its pages: a mirrored view moves
+            // to its first page while it does, which would lose the tab the manager opened on.
+            property bool settled: false
+
             interactive: count > 1
             currentIndex: manager.currentTab
-            onCurrentIndexChanged: manager.currentTab = currentIndex
+            onCurrentIndexChanged: {
+                if (settled)
+                    manager.currentTab = currentIndex;
+            }
+            Component.onCompleted: Qt.callLater(() => {
+                // Straight to the tab, without sliding past the others.
+                const view = contents.contentItem;
+                const duration = view.highlightMoveDuration;
+                view.highlightMoveDuration = 0;
+                contents.setCurrentIndex(manager.currentTab);
+                view.positionViewAtIndex(manager.currentTab, ListView.Contain);
+                view.highlightMoveDuration = duration;
+                contents.settled = true;
+            })
 
             Repeater {
                 model: manager.tabs

@@ -26,6 +26,8 @@ const QList<TicketManageTab> &TicketManageController::tabTable()
 {
     static const QList<TicketManageTab> table = {
         {u"buy"_s, u"shopping_cart"_s, u"ticketsManageTabBuy"_s, u"TicketBuyPage.qml"_s},
+        {u"adsFree"_s, u"visibility_off"_s, u"ticketsManageTabAdsFree"_s, u"TicketAdsFreePage.qml"_s},
+        {u"transfer"_s, u"swap_horiz"_s, u"ticketsManageTabTransfer"_s, u"TicketTransferPage.qml"_s},
     };
     return table;
 }

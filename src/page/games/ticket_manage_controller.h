@@ -40,7 +40,7 @@ class TicketManageController : public QObject
 public:
     explicit TicketManageController(QObject *parent = nullptr);
 
-    /// The manager's tabs, in order; the ads-free and transfer tabs join this list.
+    /// The manager's tabs, in order: Buy, Ads-free, Transfer.
     static const QList<TicketManageTab> &tabTable();
     /// `index` clamped into the tabs present (below the first gives the first, beyond the last the last).
     int clampTab(int index) const;

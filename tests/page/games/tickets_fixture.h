@@ -11,18 +11,24 @@
 #include "page/games/stripe_checkout.h"
 #include "page/games/ticket_balance.h"
 #include "page/games/ticket_buy_controller.h"
+#include "widget/kit/dialog_request.h"
+#include "widget/kit/sheet_request.h"
 #include "widget/kit/ui_kit.h"
 
 #include <QJsonObject>
+#include <QPointer>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include <deque>
 #include <memory>
 
-// The Buy tab's controller without a window, against the whole sample site on 127.0.0.1, signed in as
-// "cinefilo" (640 tickets). The checkout page is a script: each checkout answers the next scripted result
-// after running its action on the site (paying, say). Snack bars and loaders are recorded in order.
+// The ticket manager's tabs without a window, against the whole sample site on 127.0.0.1, signed in as
+// "cinefilo" (640 tickets) unless told otherwise. The checkout page is a script: each checkout answers the next
+// scripted result after running its action on the site (paying, say). Dialogs and sheets answer the next of
+// their scripted answers (a dialog without one is cancelled; a sheet without one stays open for the test).
+// Snack bars, loaders, dialogs and sheets are recorded in order.
 struct TicketsFixture
 {
     struct Checkout
@@ -41,7 +47,12 @@ struct TicketsFixture
     std::unique_ptr<TicketBuyController> buy;
     std::deque<Checkout> checkouts;
     QStringList openedCheckouts;
-    // "snack <type> <text>", "loader on/off", in order.
+    // The answers of the next dialogs (true confirms) and sheets (a row's index; an invalid value dismisses).
+    std::deque<bool> dialogAnswers;
+    std::deque<QVariant> sheetAnswers;
+    // The sheets opened, still open or not.
+    QList<QPointer<SheetRequest>> sheets;
+    // "snack <type> <text>", "loader on/off", "dialog <title>: <message>", "sheet <title>: <rows>", in order.
     QStringList steps;
 
     TicketsFixture()
@@ -67,6 +78,35 @@ struct TicketsFixture
             const QString step = kit.loaderVisible() ? QStringLiteral("loader on") : QStringLiteral("loader off");
             if (steps.isEmpty() || steps.constLast() != step)
                 steps.append(step);
+        });
+        // Answered on the next turn of the loop, as a member would, after the opener has started to wait.
+        QObject::connect(&kit, &UiKit::dialogRequested, &site, [this](DialogRequest *dialog) {
+            steps.append(QStringLiteral("dialog ") + dialog->title() + QStringLiteral(": ") + dialog->message());
+            const bool confirm = !dialogAnswers.empty() && dialogAnswers.front();
+            if (!dialogAnswers.empty())
+                dialogAnswers.pop_front();
+            QPointer<DialogRequest> request(dialog);
+            QTimer::singleShot(0, &site, [request, confirm] {
+                if (request)
+                    request->finish(confirm);
+            });
+        });
+        QObject::connect(&kit, &UiKit::sheetRequested, &site, [this](SheetRequest *sheet) {
+            QStringList rows;
+            for (const QVariant &row : sheet->options().value(QStringLiteral("members")).toList())
+                rows.append(row.toMap().value(QStringLiteral("username")).toString() + u' '
+                            + row.toMap().value(QStringLiteral("subtitle")).toString());
+            steps.append(QStringLiteral("sheet ") + sheet->title() + QStringLiteral(": ") + rows.join(u", "));
+            sheets.append(sheet);
+            if (sheetAnswers.empty())
+                return;
+            const QVariant answer = sheetAnswers.front();
+            sheetAnswers.pop_front();
+            QPointer<SheetRequest> request(sheet);
+            QTimer::singleShot(0, &site, [request, answer] {
+                if (request)
+                    request->finish(answer);
+            });
         });
     }
 
@@ -127,6 +167,7 @@ struct TicketsFixture
     }
 
     QStringList snacks() const { return steps.filter(QRegularExpression(QStringLiteral("^snack "))); }
+    QStringList dialogs() const { return steps.filter(QRegularExpression(QStringLiteral("^dialog "))); }
 
 private:
     template<typename T> bool waitForTask(QCoro::Task<T> task)
