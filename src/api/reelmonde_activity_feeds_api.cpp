@@ -91,14 +91,16 @@ QCoro::Task<QVariantMap> ReelmondeActivityFeedsApi::getUserProfileRatings(int us
     co_return co_await fetchMemberFeed(Feed::Ratings, userId, u"/ratings", page, sort, timeout);
 }
 
-QCoro::Task<QVariantMap> ReelmondeActivityFeedsApi::getCommunityReviews(int page, QString sort, QString userScope)
+QCoro::Task<QVariantMap> ReelmondeActivityFeedsApi::getCommunityReviews(int page, QString sort, QString userScope,
+                                                                        std::chrono::milliseconds timeout)
 {
     co_return co_await fetchFeed(Feed::Reviews, u"/community/reviews"_s, page, sort, userScope == u"following",
-                                 communityFeedShape);
+                                 communityFeedShape, timeout);
 }
 
-QCoro::Task<QVariantMap> ReelmondeActivityFeedsApi::getCommunityRatings(int page, QString sort, QString userScope)
+QCoro::Task<QVariantMap> ReelmondeActivityFeedsApi::getCommunityRatings(int page, QString sort, QString userScope,
+                                                                        std::chrono::milliseconds timeout)
 {
     co_return co_await fetchFeed(Feed::Ratings, u"/community/ratings"_s, page, sort, userScope == u"following",
-                                 communityFeedShape);
+                                 communityFeedShape, timeout);
 }

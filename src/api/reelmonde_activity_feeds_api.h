@@ -25,6 +25,8 @@ public:
                                                           std::chrono::milliseconds timeout = {});
     /// A scope of exactly "following" limits the feed to the members followed. Failures carry only
     /// "success" and "errorMessage".
-    static QCoro::Task<QVariantMap> getCommunityReviews(int page, QString sort, QString userScope);
-    static QCoro::Task<QVariantMap> getCommunityRatings(int page, QString sort, QString userScope);
+    static QCoro::Task<QVariantMap> getCommunityReviews(int page, QString sort, QString userScope,
+                                                        std::chrono::milliseconds timeout = {});
+    static QCoro::Task<QVariantMap> getCommunityRatings(int page, QString sort, QString userScope,
+                                                        std::chrono::milliseconds timeout = {});
 };

@@ -86,6 +86,17 @@ void clickAt(QQuickItem *item)
     QCoreApplication::sendEvent(window, &release);
 }
 
+// The pointer moves over the item's centre without a button, as a mouse does before a desktop menu opens.
+void hoverAt(QQuickItem *item)
+{
+    QQuickWindow *window = item->window();
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    const QPointF global = window->mapToGlobal(centre);
+    QMouseEvent move(QEvent::MouseMove, centre, centre, global, Qt::NoButton, Qt::NoButton, Qt::NoModifier,
+                     QPointingDevice::primaryPointingDevice());
+    QCoreApplication::sendEvent(window, &move);
+}
+
 } // namespace
 
 TestProtocol::TestProtocol(ReelmondeApp *root, QObject *parent)
@@ -318,7 +329,7 @@ bool TestProtocol::run(const QByteArray &line)
         return true;
     }
     if (command != u"type"_s && command != u"click"_s && command != u"key"_s && command != u"read"_s
-        && command != u"scroll"_s)
+        && command != u"scroll"_s && command != u"hover"_s)
         return false;
     QQuickItem *item = find(name);
     if (!item) {
@@ -337,6 +348,9 @@ bool TestProtocol::run(const QByteArray &line)
         const qreal position = argument.toDouble(&isNumber);
         item->setProperty("contentY", argument == u"end"_s ? end : isNumber ? originY + position : originY);
         printLine(u"value "_s + name + u" contentY "_s + item->property("contentY").toString());
+    } else if (command == u"hover"_s) {
+        hoverAt(item);
+        printLine(u"value "_s + name + u" hovered"_s);
     } else if (command == u"click"_s) {
         const bool enabled = item->isEnabled();
         clickAt(item);

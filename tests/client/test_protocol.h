@@ -23,6 +23,7 @@ class ReelmondeApp;
 /// - "type <name> <text>": replaces the text of the field, as a paste would;
 /// - "click <name>": scrolls the control into view (as a member scrolls to a button below the fold), then
 ///   presses and releases the left button over its centre; the answer tells whether the control was enabled;
+/// - "hover <name>": moves the pointer over the control's centre without a button (a desktop menu opens);
 /// - "key <name> <Return|Tab|Escape|Left|Right>": gives the control the focus and presses the key in it (the
 ///   arrows through the window, which hands them to the control unless a handler of the window takes them);
 /// - "read <name> <property>": "value <name> <property> <value>";

@@ -132,6 +132,7 @@ private:
     friend class SampleSiteProfileActivity;
     friend class SampleSiteWatchStats;
     friend class SampleSiteTicketLog;
+    friend class SampleSiteLeaderboard;
     /// The member signed in with the request's bearer token, or null.
     const Member *memberFor(const RecordedRequest &request) const;
 

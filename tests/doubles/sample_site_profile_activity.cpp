@@ -99,6 +99,7 @@ ScriptedResponse SampleSiteProfileActivity::page(const RecordedRequest &request,
 
 void SampleSiteProfileActivity::install(SiteDouble &site)
 {
+    installCommunityFeeds(site);
     site.routePattern("GET", SiteDouble::apiPath(u"/user/{}/watches"), [this](const RecordedRequest &request) {
         const int memberId = memberInPath(request);
         if (const std::optional<ScriptedResponse> refused = refusal(request, memberId))
@@ -191,6 +192,92 @@ void SampleSiteProfileActivity::install(SiteDouble &site)
                  {u"rating"_s,
                   rating != _catalogue.ratings.cend() ? QVariant(*rating) : QVariant::fromValue(nullptr)}}));
         }
+        return page(request, items);
+    });
+}
+
+OrderedJsonObject SampleSiteProfileActivity::authorJson(int userId) const
+{
+    for (const SampleSite::Member &member : std::as_const(_site.members)) {
+        if (member.id == userId)
+            return {{u"user_id"_s, member.id},
+                    {u"username"_s, member.username},
+                    {u"display_name"_s, member.displayName},
+                    {u"avatar_url"_s, member.avatarUrl}};
+    }
+    // Reviewers who are not members have no profile to open.
+    return {{u"user_id"_s, 0}, {u"username"_s, _catalogue.reviewerNames.value(userId)}, {u"display_name"_s, QString()}};
+}
+
+bool SampleSiteProfileActivity::inScope(const RecordedRequest &request, int authorId) const
+{
+    if (request.queryValue(u"user_scope"_s) != u"following")
+        return true;
+    const SampleSite::Member *viewer = _site.memberFor(request);
+    return viewer && _community.follows.contains({viewer->id, authorId});
+}
+
+void SampleSiteProfileActivity::installCommunityFeeds(SiteDouble &site)
+{
+    site.route("GET", SiteDouble::apiPath(u"/community/reviews"), [this](const RecordedRequest &request) {
+        const SampleSite::Member *viewer = _site.memberFor(request);
+        const QString language = viewer ? QString() : request.queryValue(u"language"_s);
+        QList<SampleSiteCatalogue::Review> reviews;
+        for (const SampleSiteCatalogue::Review &review : std::as_const(_catalogue.reviews)) {
+            if (review.parentId == 0 && (language.isEmpty() || review.lang == language)
+                && inScope(request, review.userId))
+                reviews.append(review);
+        }
+        const QString sort = request.queryValue(u"sort"_s);
+        std::stable_sort(reviews.begin(), reviews.end(), [this, &sort](const auto &a, const auto &b) {
+            if (sort == u"popular" && _catalogue.scoreOf(a.id) != _catalogue.scoreOf(b.id))
+                return _catalogue.scoreOf(a.id) > _catalogue.scoreOf(b.id);
+            if (sort == u"old")
+                return a.dateGmt != b.dateGmt ? a.dateGmt < b.dateGmt : a.id < b.id;
+            return a.dateGmt != b.dateGmt ? a.dateGmt > b.dateGmt : a.id > b.id;
+        });
+        QVariantList items;
+        for (const SampleSiteCatalogue::Review &review : std::as_const(reviews)) {
+            OrderedJsonObject reviewObject = _catalogue.reviewJson(review, viewer ? viewer->id : 0);
+            const auto rating = _catalogue.ratings.constFind({review.userId, review.entryId});
+            if (rating != _catalogue.ratings.cend())
+                reviewObject.insert(u"rating"_s, *rating);
+            items.append(SampleSite::object({{u"review"_s, SampleSite::object(reviewObject)},
+                                             {u"entry"_s, SampleSite::object(entryJson(review.entryId, request))},
+                                             {u"author"_s, SampleSite::object(authorJson(review.userId))}}));
+        }
+        return page(request, items);
+    });
+
+    site.route("GET", SiteDouble::apiPath(u"/community/ratings"), [this](const RecordedRequest &request) {
+        struct Rated
+        {
+            int userId;
+            int entryId;
+            double rating;
+            QString at;
+        };
+        QList<Rated> rated;
+        for (auto it = _catalogue.ratings.cbegin(); it != _catalogue.ratings.cend(); ++it) {
+            if (inScope(request, it.key().first))
+                rated.append({it.key().first, it.key().second, it.value(), ratedAt.value(it.key())});
+        }
+        const QString sort = request.queryValue(u"sort"_s);
+        std::stable_sort(rated.begin(), rated.end(), [&sort](const Rated &a, const Rated &b) {
+            if (sort == u"high" && a.rating != b.rating)
+                return a.rating > b.rating;
+            if (sort == u"low" && a.rating != b.rating)
+                return a.rating < b.rating;
+            if (sort == u"old")
+                return a.at != b.at ? a.at < b.at : a.entryId < b.entryId;
+            return a.at != b.at ? a.at > b.at : a.entryId > b.entryId;
+        });
+        QVariantList items;
+        for (const Rated &rating : std::as_const(rated))
+            items.append(SampleSite::object({{u"rating"_s, rating.rating},
+                                             {u"updated_at"_s, rating.at},
+                                             {u"entry"_s, SampleSite::object(entryJson(rating.entryId, request))},
+                                             {u"author"_s, SampleSite::object(authorJson(rating.userId))}}));
         return page(request, items);
     });
 }

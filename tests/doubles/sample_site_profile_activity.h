@@ -18,6 +18,9 @@ class SiteDouble;
 /// ratings or scores go most recent first), with "unique_total" for watches. A guest's "language" limits the
 /// reviews to that language. A block between the viewer and the member refuses with "blocked" (the member
 /// blocked the viewer) or "interaction_blocked" (the viewer blocked the member), as the community's blocks say.
+/// The community's latest reviews and ratings, GET /community/reviews and /community/ratings, page all
+/// members' the same way with each item's "author" (user id 0 for a reviewer who is not a member); the scope
+/// "following" keeps the members the viewer follows.
 class SampleSiteProfileActivity
 {
 public:
@@ -36,6 +39,9 @@ private:
     std::optional<ScriptedResponse> refusal(const RecordedRequest &request, int memberId) const;
     OrderedJsonObject entryJson(int entryId, const RecordedRequest &request) const;
     static ScriptedResponse page(const RecordedRequest &request, const QVariantList &items, int uniqueTotal = -1);
+    OrderedJsonObject authorJson(int userId) const;
+    bool inScope(const RecordedRequest &request, int authorId) const;
+    void installCommunityFeeds(SiteDouble &site);
 
     SampleSite &_site;
     SampleSiteCatalogue &_catalogue;

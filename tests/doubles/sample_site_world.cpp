@@ -30,6 +30,8 @@ bool SampleSiteWorld::install(SiteDouble &site)
         return false;
     // After the community, whose ledger route it replaces.
     ticketLog.install(site);
+    // After the community, whose leaderboard it replaces.
+    leaderboard.install(site);
     catalogue.install(site);
     ratingVoters.install(site);
     episodes.install(site);

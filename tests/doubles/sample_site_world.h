@@ -10,6 +10,7 @@
 #include "doubles/sample_site_episodes.h"
 #include "doubles/sample_site_import.h"
 #include "doubles/sample_site_inbox.h"
+#include "doubles/sample_site_leaderboard.h"
 #include "doubles/sample_site_profile_activity.h"
 #include "doubles/sample_site_rating_voters.h"
 #include "doubles/sample_site_ticket_log.h"
@@ -45,4 +46,5 @@ public:
     SampleSiteInbox inbox {sample, community, catalogue};
     SampleSiteWatchStats watchStats {sample, catalogue, profileActivity};
     SampleSiteTicketLog ticketLog {sample, community};
+    SampleSiteLeaderboard leaderboard {sample, catalogue, community, profileActivity, ticketLog};
 };

@@ -1,5 +1,6 @@
 #include "widget/profile/user_profile_activity_rows_model.h"
 
+#include "core/app_state.h"
 #include "generated/s.h"
 #include "model/profile/user_profile_rating_item.h"
 #include "model/profile/user_profile_review_item.h"
@@ -54,6 +55,13 @@ QVariant UserProfileActivityRowsModel::data(const QModelIndex &index, int role) 
         return row.diaryDate ? profileWatchDiaryMonthBadge(*row.diaryDate, S::current()->languageCode()) : QString();
     case DiaryYearRole:
         return row.diaryDate ? row.diaryDate->year() : 0;
+    case AuthorRole:
+        return row.author ? QVariant::fromValue(*row.author) : QVariant::fromValue(nullptr);
+    case IsOwnRole: {
+        const AppState *state = AppState::current();
+        const int viewerId = state ? state->currentUser().id : 0;
+        return viewerId >= 1 && row.author && row.author->userId == viewerId;
+    }
     default:
         return {};
     }
@@ -66,7 +74,8 @@ QHash<int, QByteArray> UserProfileActivityRowsModel::roleNames() const
             {DateLabelRole, "dateLabel"}, {ReviewRole, "review"},
             {ReviewIdRole, "reviewId"},   {ShowMonthHeaderRole, "showMonthHeader"},
             {DiaryDayRole, "diaryDay"},   {DiaryMonthRole, "diaryMonth"},
-            {DiaryYearRole, "diaryYear"}};
+            {DiaryYearRole, "diaryYear"}, {AuthorRole, "author"},
+            {IsOwnRole, "isOwn"}};
 }
 
 std::optional<UserProfileActivityRowsModel::Row> UserProfileActivityRowsModel::rowOf(const QVariant &item)
@@ -87,6 +96,7 @@ std::optional<UserProfileActivityRowsModel::Row> UserProfileActivityRowsModel::r
         row.entry = rating.entry;
         row.rating = rating.rating;
         row.dateText = rating.updatedAt;
+        row.author = rating.author;
         return row;
     }
     if (item.metaType() == QMetaType::fromType<UserProfileReviewItem>()) {
@@ -95,6 +105,7 @@ std::optional<UserProfileActivityRowsModel::Row> UserProfileActivityRowsModel::r
         row.rating = review.rating;
         row.review = QVariant::fromValue(review.review);
         row.reviewId = review.review.id;
+        row.author = review.author;
         return row;
     }
     return std::nullopt;
@@ -163,4 +174,11 @@ QList<UserProfileActivityEntry> UserProfileActivityRowsModel::entries() const
 const UserProfileActivityEntry *UserProfileActivityRowsModel::entryAt(int row) const
 {
     return row >= 0 && row < _rows.size() ? &_rows.at(row).entry : nullptr;
+}
+
+int UserProfileActivityRowsModel::authorIdAt(int row) const
+{
+    if (row < 0 || row >= _rows.size() || !_rows.at(row).author)
+        return 0;
+    return _rows.at(row).author->userId;
 }

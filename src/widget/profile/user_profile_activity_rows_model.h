@@ -2,6 +2,8 @@
 
 #include "model/profile/user_profile_activity_entry.h"
 
+#include "model/social/community_feed_author.h"
+
 #include <QAbstractListModel>
 #include <QDate>
 #include <QList>
@@ -39,6 +41,10 @@ public:
         DiaryMonthRole,
         /// The year of a watch, 0 when undated.
         DiaryYearRole,
+        /// The `CommunityFeedAuthor` of a community feed's item, or null.
+        AuthorRole,
+        /// The signed-in viewer is the item's author (both ids 1 or more).
+        IsOwnRole,
     };
     Q_ENUM(Role)
 
@@ -56,6 +62,8 @@ public:
 
     QList<UserProfileActivityEntry> entries() const;
     const UserProfileActivityEntry *entryAt(int row) const;
+    /// The author id of row `row`; 0 without an author or row.
+    int authorIdAt(int row) const;
 
 private:
     struct Row
@@ -69,6 +77,7 @@ private:
         bool isWatch = false;
         QString monthKey;
         std::optional<QDate> diaryDate;
+        std::optional<CommunityFeedAuthor> author;
     };
 
     static std::optional<Row> rowOf(const QVariant &item);

@@ -30,9 +30,13 @@ QCoro::Task<QVariantMap> guardedPage(QCoro::Task<QVariantMap> page)
 }
 
 QCoro::Task<QVariantMap> sitePage(UserProfilePagedTabState::Feed feed, int userId, int page, QString sort,
-                                  std::chrono::milliseconds timeout)
+                                  QString scope, std::chrono::milliseconds timeout)
 {
     switch (feed) {
+    case UserProfilePagedTabState::Feed::CommunityReviews:
+        return ReelmondeActivityFeedsApi::getCommunityReviews(page, std::move(sort), std::move(scope), timeout);
+    case UserProfilePagedTabState::Feed::CommunityRatings:
+        return ReelmondeActivityFeedsApi::getCommunityRatings(page, std::move(sort), std::move(scope), timeout);
     case UserProfilePagedTabState::Feed::Watches:
         return ReelmondeActivityFeedsApi::getUserProfileWatches(userId, page, std::move(sort), timeout);
     case UserProfilePagedTabState::Feed::Ratings:
@@ -65,7 +69,16 @@ UserProfilePagedTabState::~UserProfilePagedTabState() = default;
 void UserProfilePagedTabState::componentComplete()
 {
     _completed = true;
-    loadForUser();
+    if (!isCommunity())
+        loadForUser();
+}
+
+void UserProfilePagedTabState::start()
+{
+    if (!isCommunity() || _started)
+        return;
+    _started = true;
+    fetchPage(1, true);
 }
 
 void UserProfilePagedTabState::setFeed(Feed feed)
@@ -83,7 +96,7 @@ void UserProfilePagedTabState::setUserId(int userId)
         return;
     _userId = userId;
     Q_EMIT userIdChanged();
-    if (_completed)
+    if (_completed && !isCommunity())
         loadForUser();
 }
 
@@ -101,8 +114,10 @@ QStringList UserProfilePagedTabState::sortKeys() const
     case Feed::Watches:
         return {u"recent"_s, u"old"_s};
     case Feed::Ratings:
+    case Feed::CommunityRatings:
         return {u"recent"_s, u"old"_s, u"high"_s, u"low"_s};
     case Feed::Reviews:
+    case Feed::CommunityReviews:
         break;
     }
     return {u"recent"_s, u"popular"_s, u"old"_s};
@@ -114,8 +129,10 @@ QString UserProfilePagedTabState::sortLabelOf(const QString &key) const
     case Feed::Watches:
         return profileWatchSortLabel(key);
     case Feed::Ratings:
+    case Feed::CommunityRatings:
         return profileRatingSortLabel(key);
     case Feed::Reviews:
+    case Feed::CommunityReviews:
         break;
     }
     return profileReviewSortLabel(key);
@@ -129,6 +146,10 @@ QString UserProfilePagedTabState::heading() const
         return texts->profileTabWatches();
     case Feed::Ratings:
         return texts->profileTabRatings();
+    case Feed::CommunityReviews:
+        return texts->membersCommunityLatestReviewsTitle();
+    case Feed::CommunityRatings:
+        return texts->membersCommunityLatestRatingsTitle();
     case Feed::Reviews:
         break;
     }
@@ -168,7 +189,8 @@ QString UserProfilePagedTabState::headingText() const
 
 UserProfilePagedTabState::Body UserProfilePagedTabState::body() const
 {
-    if (!_loadedOnce && _loading)
+    // A community feed shows its spinner from its first frame until its first answer.
+    if (!_loadedOnce && (_loading || (isCommunity() && !_started)))
         return Body::Spinner;
     if (_errorMessage && _rows.rowCount() == 0)
         return Body::Failure;
@@ -188,8 +210,10 @@ QString UserProfilePagedTabState::emptyIcon() const
     case Feed::Watches:
         return u"visibility"_s;
     case Feed::Ratings:
+    case Feed::CommunityRatings:
         return u"star_border"_s;
     case Feed::Reviews:
+    case Feed::CommunityReviews:
         break;
     }
     return u"rate_review"_s;
@@ -203,6 +227,10 @@ QString UserProfilePagedTabState::emptyText() const
         return _isOwnProfile ? texts->profileTabWatchesEmptyOwn() : texts->profileTabWatchesEmpty();
     case Feed::Ratings:
         return _isOwnProfile ? texts->profileTabRatingsEmptyOwn() : texts->profileTabRatingsEmpty();
+    case Feed::CommunityReviews:
+        return texts->membersCommunityReviewsEmpty();
+    case Feed::CommunityRatings:
+        return texts->membersCommunityRatingsEmpty();
     case Feed::Reviews:
         break;
     }
@@ -240,7 +268,7 @@ void UserProfilePagedTabState::applyFailure(const QString &message, std::optiona
 
 void UserProfilePagedTabState::fetchPage(int page, bool reset)
 {
-    if (_userId <= 0) {
+    if (!isCommunity() && _userId <= 0) {
         applyFailure(S::current()->errorApiGeneric(), _errorCode);
         Q_EMIT stateChanged();
         return;
@@ -259,8 +287,8 @@ void UserProfilePagedTabState::fetchPage(int page, bool reset)
     }
     Q_EMIT stateChanged();
     const int generation = ++_generation;
-    QCoro::Task<QVariantMap> request
-        = _request ? _request(_userId, page, _sort, _timeout) : sitePage(_feed, _userId, page, _sort, _timeout);
+    QCoro::Task<QVariantMap> request = _request ? _request(_userId, page, _sort, _timeout)
+                                                : sitePage(_feed, _userId, page, _sort, _userScope, _timeout);
     QCoro::connect(guardedPage(std::move(request)), this, [this, generation, page, reset](const QVariantMap &answer) {
         if (generation != _generation)
             return;
@@ -270,17 +298,18 @@ void UserProfilePagedTabState::fetchPage(int page, bool reset)
 
 void UserProfilePagedTabState::applyAnswer(const QVariantMap &answer, int page, bool reset)
 {
-    const bool endsSortChange = reset && _sortChanging;
+    const bool endsSortChange = reset && (_sortChanging || _scopeChanging);
     if (!answer.value(u"success"_s).toBool()) {
         const QString message = answer.value(thrownKey.toString()).toBool()
             ? S::current()->errorApiGeneric()
             : answer.value(u"errorMessage"_s).toString();
         const QString shownMessage = message.isEmpty() ? S::current()->errorApiGeneric() : message;
         if (endsSortChange && _beforeSortChange) {
-            // The rows on screen are the previous sort's: put its key and pages back so that the label
-            // matches them and paging goes on.
+            // The rows on screen are the previous sort's or scope's: put its key and pages back so that the
+            // label matches them and paging goes on.
             const Shown before = *std::exchange(_beforeSortChange, std::nullopt);
             _sort = before.sort;
+            _userScope = before.userScope;
             _page = before.page;
             _totalPages = before.totalPages;
             _total = before.total;
@@ -290,6 +319,7 @@ void UserProfilePagedTabState::applyAnswer(const QVariantMap &answer, int page, 
             _loading = false;
             _loadingMore = false;
             _sortChanging = false;
+            _scopeChanging = false;
             Q_EMIT stateChanged();
             Q_EMIT snackBarRequested(shownMessage, -1);
             return;
@@ -319,6 +349,7 @@ void UserProfilePagedTabState::applyAnswer(const QVariantMap &answer, int page, 
     }
     if (endsSortChange) {
         _sortChanging = false;
+        _scopeChanging = false;
         _beforeSortChange.reset();
     }
     Q_EMIT stateChanged();
@@ -326,10 +357,11 @@ void UserProfilePagedTabState::applyAnswer(const QVariantMap &answer, int page, 
 
 void UserProfilePagedTabState::chooseSort(const QString &key)
 {
-    if (_sortChanging || key == _sort || !sortKeys().contains(key))
+    if (_sortChanging || _scopeChanging || key == _sort || !sortKeys().contains(key))
         return;
     if (_loadedOnce)
-        _beforeSortChange = Shown {_sort, _page, _totalPages, _total, _uniqueTotal, _errorMessage, _errorCode};
+        _beforeSortChange
+            = Shown {_sort, _userScope, _page, _totalPages, _total, _uniqueTotal, _errorMessage, _errorCode};
     else
         _beforeSortChange.reset();
     // The running load is the old sort's: its answer is dropped.
@@ -350,6 +382,37 @@ void UserProfilePagedTabState::chooseSort(const QString &key)
         _beforeSortChange.reset();
         Q_EMIT stateChanged();
     }
+}
+
+QString UserProfilePagedTabState::userScopeLabelOf(const QString &key)
+{
+    return key == u"following" ? S::current()->userScopeFollowing() : S::current()->userScopeAll();
+}
+
+void UserProfilePagedTabState::chooseUserScope(const QString &key)
+{
+    if (!isCommunity() || !userScopeKeys().contains(key) || key == _userScope)
+        return;
+    if (_loading || _loadingMore || _scopeChanging)
+        return;
+    if (_loadedOnce)
+        _beforeSortChange
+            = Shown {_sort, _userScope, _page, _totalPages, _total, _uniqueTotal, _errorMessage, _errorCode};
+    else
+        _beforeSortChange.reset();
+    _userScope = key;
+    _page = 1;
+    _totalPages = 1;
+    _scopeChanging = true;
+    Q_EMIT stateChanged();
+    fetchPage(1, true);
+}
+
+void UserProfilePagedTabState::openAuthor(int index)
+{
+    const int authorId = _rows.authorIdAt(index);
+    if (authorId >= 1)
+        navigateToPublicProfileById(navigation(), authorId);
 }
 
 void UserProfilePagedTabState::listScrolled(qreal position, qreal maxExtent)

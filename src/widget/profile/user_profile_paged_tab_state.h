@@ -21,7 +21,9 @@ class AppNavigation;
 /// the other as the list scrolls near its end, a sort menu, the heading's counts and which body the tab
 /// shows. One first-page or next-page load runs at a time; a sort change supersedes a running load (its
 /// answer is dropped) and loads page 1 of the new sort; a refused sort reload puts the previous sort, rows
-/// and pages back and reports the failure in a snack bar.
+/// and pages back and reports the failure in a snack bar. The community's latest reviews and ratings page
+/// through the same state with a scope (all members or those the viewer follows), which changes only while
+/// nothing loads and is put back the same way when its reload is refused; they start when `start()` is called.
 class UserProfilePagedTabState : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
@@ -49,6 +51,15 @@ class UserProfilePagedTabState : public QObject, public QQmlParserStatus
     Q_PROPERTY(bool loadingMore READ loadingMore NOTIFY stateChanged FINAL)
     Q_PROPERTY(bool loadedOnce READ loadedOnce NOTIFY stateChanged FINAL)
     Q_PROPERTY(bool sortChanging READ sortChanging NOTIFY stateChanged FINAL)
+    /// The community feeds' scope ("all" or "following") with its label, and the scopes in menu order.
+    Q_PROPERTY(QString userScope READ userScope NOTIFY stateChanged FINAL)
+    Q_PROPERTY(QString userScopeLabel READ userScopeLabel NOTIFY stateChanged FINAL)
+    Q_PROPERTY(QStringList userScopeKeys READ userScopeKeys CONSTANT FINAL)
+    Q_PROPERTY(bool scopeChanging READ scopeChanging NOTIFY stateChanged FINAL)
+    /// A sort or scope reload runs: the former rows take no input.
+    Q_PROPERTY(bool busy READ busy NOTIFY stateChanged FINAL)
+    /// The feed is one of the community's (no member, a scope, started by `start()`).
+    Q_PROPERTY(bool isCommunity READ isCommunity NOTIFY feedChanged FINAL)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY stateChanged FINAL)
     Q_PROPERTY(QString errorCode READ errorCode NOTIFY stateChanged FINAL)
     Q_PROPERTY(int total READ total NOTIFY stateChanged FINAL)
@@ -63,7 +74,7 @@ class UserProfilePagedTabState : public QObject, public QQmlParserStatus
     Q_PROPERTY(QString emptyText READ emptyText NOTIFY feedChanged FINAL)
 
 public:
-    enum class Feed { Watches, Ratings, Reviews };
+    enum class Feed { Watches, Ratings, Reviews, CommunityReviews, CommunityRatings };
     Q_ENUM(Feed)
     enum class Body { Spinner, Failure, Empty, Rows };
     Q_ENUM(Body)
@@ -100,6 +111,12 @@ public:
     bool loadingMore() const { return _loadingMore; }
     bool loadedOnce() const { return _loadedOnce; }
     bool sortChanging() const { return _sortChanging; }
+    QString userScope() const { return _userScope; }
+    QString userScopeLabel() const { return userScopeLabelOf(_userScope); }
+    QStringList userScopeKeys() const { return {QStringLiteral("all"), QStringLiteral("following")}; }
+    bool scopeChanging() const { return _scopeChanging; }
+    bool busy() const { return _sortChanging || _scopeChanging; }
+    bool isCommunity() const { return _feed == Feed::CommunityReviews || _feed == Feed::CommunityRatings; }
     QString errorMessage() const { return _errorMessage.value_or(QString()); }
     bool hasError() const { return _errorMessage.has_value(); }
     QString errorCode() const { return _errorCode.value_or(QString()); }
@@ -121,8 +138,20 @@ public:
 
     /// The label of a sort key in this tab's menu.
     Q_INVOKABLE QString sortLabelOf(const QString &key) const;
-    /// A sort key was chosen: the current key again, or any key while a sort reload runs, changes nothing.
+    /// A sort key was chosen: the current key again, or any key while a sort or scope reload runs, changes
+    /// nothing.
     Q_INVOKABLE void chooseSort(const QString &key);
+    /// The label of a scope key ("All" for an unknown one).
+    Q_INVOKABLE static QString userScopeLabelOf(const QString &key);
+    /// A community feed's scope was chosen: refused while any load runs, for the current scope and for
+    /// anything but "all" and "following".
+    Q_INVOKABLE void chooseUserScope(const QString &key);
+    /// Pull-to-refresh: page 1 again, unless a load runs.
+    Q_INVOKABLE void refresh() { fetchPage(1, true); }
+    /// A community feed's first page, once its page has been drawn; runs once.
+    Q_INVOKABLE void start();
+    /// Opens the profile of row `index`'s author (an author id of 1 or more).
+    Q_INVOKABLE void openAuthor(int index);
     /// The list was dragged or scrolled (or overscrolled) to `position` of `maxExtent`: near the end, the
     /// next page loads.
     Q_INVOKABLE void listScrolled(qreal position, qreal maxExtent);
@@ -143,6 +172,7 @@ private:
     struct Shown
     {
         QString sort;
+        QString userScope;
         int page = 1;
         int totalPages = 1;
         int total = 0;
@@ -176,7 +206,10 @@ private:
     std::optional<int> _uniqueTotal;
     QString _sort = QStringLiteral("recent");
     bool _sortChanging = false;
-    /// Set while a sort reload runs: the state before the change.
+    QString _userScope = QStringLiteral("all");
+    bool _scopeChanging = false;
+    bool _started = false;
+    /// Set while a sort or scope reload runs: the state before the change.
     std::optional<Shown> _beforeSortChange;
     /// Raised by every load that starts; an answer of an older load is dropped.
     int _generation = 0;

@@ -39,6 +39,23 @@ private:
         return loader ? loader->property("item").value<QQuickItem *>() : nullptr;
     }
 
+    // The type a page stands for: a placeholder names it, a landed page is named after it.
+    static QString pageNameOf(const QQuickItem *page)
+    {
+        if (!page)
+            return {};
+        const QString named = page->property("pageName").toString();
+        if (!named.isEmpty())
+            return named;
+        const QString routed = page->property("routePattern").toString();
+        if (!routed.isEmpty())
+            return routed;
+        QString name = page->objectName();
+        if (!name.isEmpty())
+            name[0] = name.at(0).toUpper();
+        return name;
+    }
+
 private Q_SLOTS:
     void initTestCase() { QQuickStyle::setStyle(u"Material"_s); }
     void init() { failOnUnexpectedWarnings(); }
@@ -74,7 +91,7 @@ private Q_SLOTS:
         HomePageFixture page;
         QVERIFY(page.start(1200));
         page.homeShell()->goDesktopMain(8);
-        QTRY_COMPARE(propertyOf(slotPage(page, u"desktopSectionSlot"_s), "pageName").toString(), u"UserRankingPage"_s);
+        QTRY_COMPARE(pageNameOf(slotPage(page, u"desktopSectionSlot"_s)), u"UserRankingPage"_s);
         QCOMPARE(page.item(u"homeSectionPanelTitle"_s)->property("text").toString(), u"Leaderboard"_s);
         page.resize(500);
         QTRY_VERIFY(page.item(u"homePager"_s));
@@ -82,7 +99,7 @@ private Q_SLOTS:
         QTRY_VERIFY(page.item(u"homeActivityTab"_s));
         page.resize(1200);
         QTRY_VERIFY(page.item(u"desktopSectionSlot"_s));
-        QTRY_COMPARE(propertyOf(slotPage(page, u"desktopSectionSlot"_s), "pageName").toString(), u"UserRankingPage"_s);
+        QTRY_COMPARE(pageNameOf(slotPage(page, u"desktopSectionSlot"_s)), u"UserRankingPage"_s);
     }
 
     // A changed key gives a new page; an unchanged one keeps the page it has.
@@ -263,8 +280,11 @@ private Q_SLOTS:
         page.click(page.item(card));
         QTRY_COMPARE(page.shell.router->pages().size(), 2);
         QVERIFY(page.settled());
-        QCOMPARE(page.topPage()->property("routePattern").toString(), pageName);
-        QCOMPARE(page.topPage()->property("routeProperties").toMap().value(u"embedded"_s), QVariant(false));
+        QCOMPARE(pageNameOf(page.topPage()), pageName);
+        const QVariant embedded = page.topPage()->property("routePattern").toString().isEmpty()
+            ? page.topPage()->property("embedded")
+            : page.topPage()->property("routeProperties").toMap().value(u"embedded"_s);
+        QCOMPARE(embedded, QVariant(false));
         page.shell.navigation->popOrGoHome();
         QTRY_COMPARE(page.shell.router->pages().size(), 1);
         QVERIFY(page.settled());
