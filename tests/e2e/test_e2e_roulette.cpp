@@ -64,7 +64,8 @@ private Q_SLOTS:
         QCOMPARE(client.command(u"read rouletteCenterTap enabled"_s), u"value rouletteCenterTap enabled false"_s);
         QCOMPARE(_e2e->world().sample.members.constFirst().ticketsCurrent, 645);
         QCOMPARE(_e2e->site().requestsTo(SiteDouble::apiPath(u"/roulette/spin")).size(), 1);
-        QVERIFY(client.snacks().isEmpty());
+        // No error on the way (the sign-in's welcome aside).
+        QCOMPARE(client.snacks().filter(u"snack error"_s), QStringList());
     }
 };
 

@@ -84,50 +84,56 @@ Item {
         }
     }
 
-    AppLabel {
-        id: first
+    Item {
+        // An inert control (loading, or the day's spin spent) reads dimmed; a spin's "..." does not.
+        anchors.fill: parent
+        opacity: root.takesTaps || root.spinning ? 1 : 0.6
 
-        property string role: "spin"
-        property string hintText
+        AppLabel {
+            id: first
 
-        objectName: root._firstInFront ? "rouletteCenterLabel" : "rouletteCenterLabelLeaving"
-        anchors.centerIn: parent
-        width: root.diameter * 0.8
-        horizontalAlignment: Text.AlignHCenter
-        wrapMode: Text.Wrap
-        maximumLineCount: 2
-        text: root._textOf(role, hintText)
-        color: role === "hint" ? Theme.secondary : Theme.onPrimary
-        font.pixelSize: Math.max(13, Math.min(24, root.wheelSide * 0.058))
-        font.weight: Font.Bold
-        opacity: root._firstInFront ? 1 : 0
+            property string role: "spin"
+            property string hintText
 
-        Behavior on opacity {
-            NumberAnimation {
-                duration: 250
+            objectName: root._firstInFront ? "rouletteCenterLabel" : "rouletteCenterLabelLeaving"
+            anchors.centerIn: parent
+            width: root.diameter * 0.8
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            maximumLineCount: 2
+            text: root._textOf(role, hintText)
+            color: role === "hint" ? Theme.secondary : Theme.onPrimary
+            font.pixelSize: Math.max(13, Math.min(24, root.wheelSide * 0.058))
+            font.weight: Font.Bold
+            opacity: root._firstInFront ? 1 : 0
+
+            Behavior on opacity {
+                NumberAnimation {
+                    duration: 250
+                }
             }
         }
-    }
-    AppLabel {
-        id: second
+        AppLabel {
+            id: second
 
-        property string role: "spin"
-        property string hintText
+            property string role: "spin"
+            property string hintText
 
-        objectName: root._firstInFront ? "rouletteCenterLabelLeaving" : "rouletteCenterLabel"
-        anchors.centerIn: parent
-        width: first.width
-        horizontalAlignment: Text.AlignHCenter
-        wrapMode: Text.Wrap
-        maximumLineCount: 2
-        text: root._textOf(role, hintText)
-        color: role === "hint" ? Theme.secondary : Theme.onPrimary
-        font: first.font
-        opacity: root._firstInFront ? 0 : 1
+            objectName: root._firstInFront ? "rouletteCenterLabelLeaving" : "rouletteCenterLabel"
+            anchors.centerIn: parent
+            width: first.width
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            maximumLineCount: 2
+            text: root._textOf(role, hintText)
+            color: role === "hint" ? Theme.secondary : Theme.onPrimary
+            font: first.font
+            opacity: root._firstInFront ? 0 : 1
 
-        Behavior on opacity {
-            NumberAnimation {
-                duration: 250
+            Behavior on opacity {
+                NumberAnimation {
+                    duration: 250
+                }
             }
         }
     }

@@ -106,6 +106,14 @@ Page {
                             height: parent.height + 36
                             innerRadius: parent.width / width
                             color: Theme.withAlpha(Theme.secondary, Theme.dark ? 0.35 : 0.22)
+                            // A result disc brings a glow of its own colour.
+                            opacity: roulette.resultShown ? 0 : 1
+
+                            Behavior on opacity {
+                                NumberAnimation {
+                                    duration: 300
+                                }
+                            }
                         }
 
                         RouletteWheelItem {

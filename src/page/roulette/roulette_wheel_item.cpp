@@ -1,8 +1,8 @@
 #include "roulette_wheel_item.h"
 
-#include "roulette_wheel_motion.h"
-
 #include <QFontMetricsF>
+#include <QHash>
+#include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -17,6 +17,36 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr double degreesPerRadian = 180 / std::numbers::pi;
+
+// A label with its drop shadow, drawn once upright: turned text goes through the glyph outlines on every
+// paint, a turned picture is one transformed blit. Kept per painting thread (the scene graph may paint on its
+// own), keyed by text, size and pixel ratio.
+QImage labelSprite(const QString &label, const QFont &font, qreal pixelRatio)
+{
+    thread_local QHash<QString, QImage> sprites;
+    const QString key = label + u'|' + QString::number(font.pixelSize()) + u'|' + QString::number(pixelRatio);
+    if (const auto found = sprites.constFind(key); found != sprites.cend())
+        return *found;
+    if (sprites.size() > 64)
+        sprites.clear();
+    const QFontMetricsF metrics(font);
+    const QSizeF size(metrics.horizontalAdvance(label) + 6, metrics.height() + 4);
+    QImage sprite((size * pixelRatio).toSize(), QImage::Format_ARGB32_Premultiplied);
+    sprite.setDevicePixelRatio(pixelRatio);
+    sprite.fill(Qt::transparent);
+    QPainter painter(&sprite);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setLayoutDirection(Qt::LeftToRight);
+    painter.setFont(font);
+    const QRectF box(2, 1, size.width() - 5, size.height() - 4);
+    painter.setPen(QColor(0, 0, 0, 140));
+    painter.drawText(box.translated(1, 1.5), Qt::AlignCenter | Qt::TextForceLeftToRight, label);
+    painter.setPen(Qt::white);
+    painter.drawText(box, Qt::AlignCenter | Qt::TextForceLeftToRight, label);
+    painter.end();
+    sprites.insert(key, sprite);
+    return sprite;
+}
 
 } // namespace
 
@@ -76,8 +106,8 @@ void RouletteWheelItem::paintWheel(QPainter *painter, QSizeF size, double angle,
     const qsizetype n = segments.size();
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
-    painter->setRenderHint(QPainter::TextAntialiasing);
-    painter->setLayoutDirection(Qt::LeftToRight);
+    painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    const qreal pixelRatio = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
     painter->translate(size.width() / 2, size.height() / 2);
     painter->save();
     painter->rotate(angle * degreesPerRadian);
@@ -85,8 +115,6 @@ void RouletteWheelItem::paintWheel(QPainter *painter, QSizeF size, double angle,
         const double sweep = 2 * std::numbers::pi / static_cast<double>(n);
         const QRectF disc(-r, -r, 2 * r, 2 * r);
         const QFont font = labelFont(r);
-        const QFontMetricsF metrics(font);
-        painter->setFont(font);
         const QPen separator(QColor(255, 255, 255, 128), 1.5);
         for (qsizetype k = 0; k < n; ++k) {
             const RouletteWheelSegment &segment = segments.at(k);
@@ -101,17 +129,14 @@ void RouletteWheelItem::paintWheel(QPainter *painter, QSizeF size, double angle,
             painter->setPen(separator);
             painter->drawLine(QPointF(0, 0), QPointF(r * std::cos(theta), r * std::sin(theta)));
 
-            const QString label = labelForSegment(segment, retryLabel);
+            // Left to right and at its own pixel size, whatever the window's direction and text size.
+            const QImage sprite = labelSprite(labelForSegment(segment, retryLabel), font, pixelRatio);
+            const QSizeF spriteSize = sprite.deviceIndependentSize();
             const double mid = theta + sweep / 2;
-            const QRectF box(-metrics.horizontalAdvance(label) / 2 - 2, -metrics.height() / 2,
-                             metrics.horizontalAdvance(label) + 4, metrics.height());
             painter->save();
             painter->translate(0.78 * r * std::cos(mid), 0.78 * r * std::sin(mid));
             painter->rotate((mid + std::numbers::pi / 2) * degreesPerRadian);
-            painter->setPen(QColor(0, 0, 0, 140));
-            painter->drawText(box.translated(1, 1.5), Qt::AlignCenter, label);
-            painter->setPen(Qt::white);
-            painter->drawText(box, Qt::AlignCenter, label);
+            painter->drawImage(QRectF(QPointF(-spriteSize.width() / 2, -spriteSize.height() / 2), spriteSize), sprite);
             painter->restore();
         }
     }

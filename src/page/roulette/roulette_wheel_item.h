@@ -1,5 +1,6 @@
 #pragma once
 
+#include "roulette_wheel_motion.h"
 #include "roulette_wheel_segments.h"
 
 #include <QColor>
@@ -9,7 +10,6 @@
 #include <QtQml/qqmlregistration.h>
 
 class QPainter;
-class RouletteWheelMotion;
 
 /// The roulette wheel: its segments in their colours with their labels, turned by `wheelAngle`, and the
 /// rim. Each segment is drawn whole (sector, separator, label) before the next. It repaints only when the

@@ -297,6 +297,7 @@ private Q_SLOTS:
                         << mode << dark << width << u"en"_s;
             }
         }
+        QTest::newRow("open-ar-rtl-1200") << u"open"_s << false << 1200 << u"ar"_s;
         QTest::newRow("win-ar-rtl-1200") << u"win"_s << false << 1200 << u"ar"_s;
     }
     void screens()
