@@ -95,6 +95,7 @@ QCoro::Task<QVariantMap> ReelmondeTicketsApi::postRouletteSpin()
             {u"ticketDelta"_s, readInt(body, u"ticket_delta")},
             {u"ticketBalance"_s, readInt(body, u"ticket_balance")},
             {u"segments"_s, wheelOf(body)},
+            {u"segmentsFromSite"_s, !RouletteWheelSegment::readApiList(body.value(u"segments")).isEmpty()},
             {u"canSpin"_s, readTrueOnly(body, u"can_spin")},
         });
     };

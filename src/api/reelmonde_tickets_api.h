@@ -31,7 +31,9 @@ public:
     static QCoro::Task<QVariantMap> getMycredTicketLog(LedgerQuery query);
     /// "segments" (RouletteWheelSegment, never empty), "ticketBalance", "canSpin", "alreadySpun".
     static QCoro::Task<QVariantMap> getRouletteStatus();
-    /// "segmentIndex", "isRetry", "ticketDelta", "ticketBalance", "segments", "canSpin".
+    /// "segmentIndex", "isRetry", "ticketDelta", "ticketBalance", "segments", "canSpin", and
+    /// "segmentsFromSite": true when the site sent a usable wheel of its own (of any length), false when
+    /// "segments" is the default wheel standing in for a missing or unreadable list.
     static QCoro::Task<QVariantMap> postRouletteSpin();
     /// "canTransfer", "canApplyToHistorical", "ticketBalance", "rankSlug", "requiredRankSlug".
     static QCoro::Task<QVariantMap> getTicketTransferStatus();

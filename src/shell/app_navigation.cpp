@@ -230,6 +230,11 @@ void AppNavigation::openCommunityPage(HomePageTable::Page page)
     _router->pushPage(pushed.source, pushed.properties);
 }
 
+void AppNavigation::openRoulette()
+{
+    openCommunityPage(HomePageTable::Page::Roulette);
+}
+
 void AppNavigation::openTicketHistory()
 {
     openCommunityPage(HomePageTable::Page::TicketHistory);

@@ -97,6 +97,8 @@ public:
     Q_INVOKABLE void openTicketManager(int initialTab = 0);
     /// Pushes one of the home page's community pages as a page of its own (not embedded).
     Q_INVOKABLE void openCommunityPage(HomePageTable::Page page);
+    /// Pushes the daily roulette on top of the current page.
+    Q_INVOKABLE void openRoulette();
     /// Pushes the ticket history of the whole community (the tickets menu's entry) on top of the current page.
     Q_INVOKABLE void openTicketHistory();
     /// The back request (app-bar back, mouse Back button, Alt+Left): goes back one page; else closes the

@@ -21,7 +21,7 @@ const QList<Row> &rows()
     using Page = HomePageTable::Page;
     static const QList<Row> table {
         {Page::Library, u"LibraryPage"_s, {}, false, {{u"showAppBar"_s, false}}},
-        {Page::Roulette, u"RoulettePage"_s, {}, false, {}},
+        {Page::Roulette, u"RoulettePage"_s, u"Pages/Roulette/RoulettePage.qml"_s, false, {}},
         {Page::MembersList, u"MembersListPage"_s, {}, true, {{u"initialScope"_s, u"all"_s}}},
         {Page::CommunityReviews,
          u"MembersCommunityReviewsPage"_s,

@@ -525,9 +525,9 @@ void SampleSiteCommunity::installTickets(SiteDouble &site)
                                                     {u"total_pages"_s, qMax(1, (total + perPage - 1) / perPage)}})}});
     });
 
-    const auto wheelJson = [this] {
+    const auto wheelJson = [](const QList<int> &values) {
         QVariantList segments;
-        for (const int tickets : wheel)
+        for (const int tickets : values)
             segments.append(tickets == 0 ? QVariant::fromValue(OrderedJsonObject {{u"retry"_s, true}})
                                          : QVariant::fromValue(OrderedJsonObject {{u"tickets"_s, tickets}}));
         return segments;
@@ -537,7 +537,7 @@ void SampleSiteCommunity::installTickets(SiteDouble &site)
         if (!viewer)
             return SampleSite::notSignedIn();
         const bool spun = lastSpinDay.value(viewer->id) == now().date();
-        return SampleSite::ok({{u"segments"_s, wheelJson()},
+        return SampleSite::ok({{u"segments"_s, wheelJson(wheel)},
                                {u"ticket_balance"_s, viewer->ticketsCurrent},
                                {u"can_spin"_s, !spun},
                                {u"already_spun"_s, spun}});
@@ -549,9 +549,10 @@ void SampleSiteCommunity::installTickets(SiteDouble &site)
         const QDate today = now().date();
         if (lastSpinDay.value(viewer->id) == today)
             return ScriptedResponse::error(409, "roulette_already_spun", "Already spun today");
-        const int index = pickSegment ? pickSegment(int(wheel.size()))
-                                      : int(QRandomGenerator::global()->bounded(int(wheel.size())));
-        const int tickets = wheel.value(index);
+        const QList<int> spun = spinWheel && !spinWheel->isEmpty() ? *spinWheel : wheel;
+        const int index
+            = pickSegment ? pickSegment(int(spun.size())) : int(QRandomGenerator::global()->bounded(int(spun.size())));
+        const int tickets = spun.value(index);
         const bool retry = tickets == 0;
         // A retry segment grants another spin the same day.
         if (!retry) {
@@ -562,12 +563,14 @@ void SampleSiteCommunity::installTickets(SiteDouble &site)
                 viewer->ticketsTotal += delta;
             record(u"reelmonde_roulette_spin"_s, viewer->id, delta);
         }
-        return SampleSite::ok({{u"segment_index"_s, index},
-                               {u"is_retry"_s, retry},
-                               {u"ticket_delta"_s, retry ? 0 : tickets},
-                               {u"ticket_balance"_s, viewer->ticketsCurrent},
-                               {u"segments"_s, wheelJson()},
-                               {u"can_spin"_s, retry}});
+        OrderedJsonObject answer {{u"segment_index"_s, index},
+                                  {u"is_retry"_s, retry},
+                                  {u"ticket_delta"_s, retry ? 0 : tickets},
+                                  {u"ticket_balance"_s, viewer->ticketsCurrent}};
+        if (!spinWheel || !spinWheel->isEmpty())
+            answer.insert(u"segments"_s, wheelJson(spun));
+        answer.insert(u"can_spin"_s, retry);
+        return SampleSite::ok(answer);
     });
 
     const auto mayTransfer = [this](const SampleSite::Member &sender) {

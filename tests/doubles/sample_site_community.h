@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <utility>
 
 class SiteDouble;
@@ -82,6 +83,12 @@ public:
     QHash<QString, Checkout> checkouts;
     /// Tickets per segment; 0 is a retry segment.
     QList<int> wheel = {10, -2, 2, 0, -3, 5, -1, 1};
+    /// A test switch: the wheel a spin answer picks from and sends instead of `wheel` (the status still sends
+    /// `wheel`), as a site whose wheel changed between the two; an empty list sends the answer without
+    /// "segments" and picks from `wheel`.
+    std::optional<QList<int>> spinWheel;
+    /// Ten segments: `wheel`'s eight and then +3 and −4, for a spin answer of another length than the page's.
+    static QList<int> wheelOfTen() { return {10, -2, 2, 0, -3, 5, -1, 1, 3, -4}; }
     QList<Pack> packs = {{QStringLiteral("pack_100"), 100, 199}, {QStringLiteral("pack_500"), 500, 799}};
     QList<Plan> plans = {{QStringLiteral("month"), 300, 30}, {QStringLiteral("year"), 3000, 365}};
     /// The rank a sender needs; ranks below it are refused.

@@ -23,6 +23,12 @@ QList<RouletteWheelSegment> RouletteWheelSegment::defaultWheel()
 
 QList<RouletteWheelSegment> RouletteWheelSegment::fromApiList(const QJsonValue &value)
 {
+    const QList<RouletteWheelSegment> segments = readApiList(value);
+    return segments.isEmpty() ? defaultWheel() : segments;
+}
+
+QList<RouletteWheelSegment> RouletteWheelSegment::readApiList(const QJsonValue &value)
+{
     QList<RouletteWheelSegment> segments;
     const QJsonArray elements = value.toArray();
     for (const QJsonValue &element : elements) {
@@ -37,5 +43,5 @@ QList<RouletteWheelSegment> RouletteWheelSegment::fromApiList(const QJsonValue &
             segments.append(tickets == 0 ? retry() : ofTickets(tickets));
         }
     }
-    return segments.isEmpty() ? defaultWheel() : segments;
+    return segments;
 }

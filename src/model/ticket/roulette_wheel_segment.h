@@ -22,6 +22,8 @@ public:
     /// The wheel the site sent, or the default wheel when the value holds no usable segment. A bare 0
     /// is a retry; an object with "tickets" 0 is a segment of no tickets.
     static QList<RouletteWheelSegment> fromApiList(const QJsonValue &value);
+    /// The usable segments of the value as the site sent them; empty when it holds none.
+    static QList<RouletteWheelSegment> readApiList(const QJsonValue &value);
 
     friend bool operator==(const RouletteWheelSegment &, const RouletteWheelSegment &) = default;
 };

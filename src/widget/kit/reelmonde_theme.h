@@ -101,6 +101,9 @@ class ReelmondeTheme : public QObject
     Q_PROPERTY(QColor ratingDistributionBarColor READ mediaServerAccent CONSTANT FINAL)
     /// The icons of the statistics sections and metrics: the same violet.
     Q_PROPERTY(QColor statsAccentColor READ mediaServerAccent CONSTANT FINAL)
+    /// The roulette's result discs: a win (#66BB6A) and another spin (the same violet, #7C4DFF).
+    Q_PROPERTY(QColor rouletteWinColor READ rouletteWinColor CONSTANT FINAL)
+    Q_PROPERTY(QColor rouletteRetryColor READ mediaServerAccent CONSTANT FINAL)
     /// Grab handle of sheets (inverse surface at 50 %).
     Q_PROPERTY(QColor grabHandleColor READ grabHandleColor NOTIFY darkChanged FINAL)
     /// Dimmed barrier behind modal dialogs and sheets.
@@ -219,6 +222,7 @@ public:
     QColor chatDeletedBubbleColor() const;
     QColor chatReadMarkColor() const;
     QColor chatOwnMetaColor() const;
+    static QColor rouletteWinColor() { return QColor(0x66, 0xBB, 0x6A); }
     static QColor onDarkColor() { return Qt::white; }
     static QColor shadowColor() { return Qt::black; }
     static QColor greyedBadgeTextColor() { return QColor(0xF2, 0xF2, 0xF2); }

@@ -341,6 +341,14 @@ void TestCommunityApi::rouletteStatusAndSpin()
     QVERIFY(wheel[1].value<RouletteWheelSegment>().isRetry);
     QVERIFY(!wheel[2].value<RouletteWheelSegment>().isRetry);
     QCOMPARE(spin.value(u"canSpin"_s), QVariant(false));
+    QCOMPARE(spin.value(u"segmentsFromSite"_s), QVariant(true));
+
+    // Without a wheel of the site's the default one stands in, and the answer says so.
+    _f->site.route("POST", SiteDouble::apiPath(u"/roulette/spin"),
+                   ScriptedResponse::json(200, R"({"success":true,"segment_index":1,"segments":[]})"));
+    const QVariantMap bare = Fixture::run(ReelmondeTicketsApi::postRouletteSpin());
+    QCOMPARE(bare.value(u"segments"_s).toList().size(), 8);
+    QCOMPARE(bare.value(u"segmentsFromSite"_s), QVariant(false));
 }
 
 void TestCommunityApi::rouletteRefusalText()
