@@ -108,23 +108,8 @@ void TicketAdsFreeController::setRequestTimeout(std::chrono::milliseconds timeou
 
 void TicketAdsFreeController::setTicketBalance(TicketBalance *balance)
 {
-    if (balance == _ticketBalance)
-        return;
-    if (_ticketBalance)
-        disconnect(_ticketBalance, nullptr, this, nullptr);
-    _ticketBalance = balance;
-    if (_ticketBalance) {
-        connect(_ticketBalance, &TicketBalance::valueChanged, this, &TicketAdsFreeController::followSharedBalance);
-        if (_started)
-            followSharedBalance();
-    }
-    Q_EMIT ticketBalanceChanged();
-}
-
-void TicketAdsFreeController::followSharedBalance()
-{
-    if (_ticketBalance)
-        setBalance(_ticketBalance->value());
+    if (followTicketBalance(this, _ticketBalance, balance, _started, [this](int value) { setBalance(value); }))
+        Q_EMIT ticketBalanceChanged();
 }
 
 QVariantList TicketAdsFreeController::plans() const

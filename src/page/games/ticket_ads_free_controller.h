@@ -104,7 +104,6 @@ private:
     void endRedemption();
     void adoptMemberBalance();
     void hideLoader();
-    void followSharedBalance();
     QDateTime now() const { return _clock ? _clock() : QDateTime::currentDateTimeUtc(); }
 
     QPointer<TicketBalance> _ticketBalance;

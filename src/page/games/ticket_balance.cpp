@@ -27,3 +27,19 @@ void adoptSiteTicketBalance(TicketBalance *balance, int siteBalance)
     if (balance)
         balance->setValue(siteBalance);
 }
+
+bool followTicketBalance(QObject *tab, QPointer<TicketBalance> &link, TicketBalance *balance, bool now,
+                         const std::function<void(int)> &show)
+{
+    if (balance == link)
+        return false;
+    if (link)
+        QObject::disconnect(link, nullptr, tab, nullptr);
+    link = balance;
+    if (balance) {
+        QObject::connect(balance, &TicketBalance::valueChanged, tab, [balance, show] { show(balance->value()); });
+        if (now)
+            show(balance->value());
+    }
+    return true;
+}

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QtQml/qqmlregistration.h>
+
+#include <functional>
 
 /// The ticket balance the ticket manager's tabs share: made by the manager with the signed-in member's
 /// count, written only by the tabs, followed by the manager's chip and every tab shown.
@@ -32,3 +35,8 @@ private:
 /// one) and the signed-in member's "tickets_current" both become `siteBalance`. Signed out, only the holder
 /// changes.
 void adoptSiteTicketBalance(TicketBalance *balance, int siteBalance);
+
+/// Points a tab's `link` at the shared `balance` and hands `show` its value on every change, and at once when
+/// `now` (the tab has started). Answers false when `balance` is the one already followed.
+bool followTicketBalance(QObject *tab, QPointer<TicketBalance> &link, TicketBalance *balance, bool now,
+                         const std::function<void(int)> &show);

@@ -69,23 +69,8 @@ void TicketBuyController::setRequestTimeout(std::chrono::milliseconds timeout)
 
 void TicketBuyController::setTicketBalance(TicketBalance *balance)
 {
-    if (balance == _ticketBalance)
-        return;
-    if (_ticketBalance)
-        disconnect(_ticketBalance, nullptr, this, nullptr);
-    _ticketBalance = balance;
-    if (_ticketBalance) {
-        connect(_ticketBalance, &TicketBalance::valueChanged, this, &TicketBuyController::followSharedBalance);
-        if (_started)
-            followSharedBalance();
-    }
-    Q_EMIT ticketBalanceChanged();
-}
-
-void TicketBuyController::followSharedBalance()
-{
-    if (_ticketBalance)
-        setBalance(_ticketBalance->value());
+    if (followTicketBalance(this, _ticketBalance, balance, _started, [this](int value) { setBalance(value); }))
+        Q_EMIT ticketBalanceChanged();
 }
 
 QString TicketBuyController::priceText(double amountEur)

@@ -97,7 +97,6 @@ private:
     void setBalance(int balance);
     void endLoad(QList<ReelmondeTicketPack> packs);
     void hideLoader();
-    void followSharedBalance();
 
     QPointer<TicketBalance> _ticketBalance;
     QPointer<UiKit> _kit;

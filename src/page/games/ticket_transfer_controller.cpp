@@ -114,17 +114,8 @@ QString TicketTransferController::amountRuleMessage(const QString &text, int bal
 
 void TicketTransferController::setTicketBalance(TicketBalance *balance)
 {
-    if (balance == _ticketBalance)
-        return;
-    if (_ticketBalance)
-        disconnect(_ticketBalance, nullptr, this, nullptr);
-    _ticketBalance = balance;
-    if (_ticketBalance) {
-        connect(_ticketBalance, &TicketBalance::valueChanged, this, &TicketTransferController::followSharedBalance);
-        if (_started)
-            followSharedBalance();
-    }
-    Q_EMIT ticketBalanceChanged();
+    if (followTicketBalance(this, _ticketBalance, balance, _started, [this](int value) { setBalance(value); }))
+        Q_EMIT ticketBalanceChanged();
 }
 
 void TicketTransferController::setPickSheet(QQmlComponent *sheet)
@@ -133,12 +124,6 @@ void TicketTransferController::setPickSheet(QQmlComponent *sheet)
         return;
     _pickSheet = sheet;
     Q_EMIT pickSheetChanged();
-}
-
-void TicketTransferController::followSharedBalance()
-{
-    if (_ticketBalance)
-        setBalance(_ticketBalance->value());
 }
 
 QString TicketTransferController::errorMessage() const

@@ -150,7 +150,6 @@ private:
     void setSending(bool sending);
     void setSearching(bool searching);
     void setSelected(std::optional<ReelmondeUser> member);
-    void followSharedBalance();
     void applyStatus(const QVariantMap &answer);
     /// Starts a member search for the recipient text.
     QCoro::Task<> resolveRecipient();
