@@ -88,9 +88,11 @@ private Q_SLOTS:
         ClientProcess client;
         client.start(_e2e->origin());
         QVERIFY(client.signIn(u"cinefilo"_s, SampleSite::samplePassword.toString()));
-        // The home page has no language row; a page that still shows the settings row has one.
-        client.command(u"go /user-id/2"_s);
-        QVERIFY(client.waitForControl(u"languageSelector"_s));
+        // The home page has no language row; the general settings have one, to be edited.
+        client.command(u"open openGeneralSettings"_s);
+        QVERIFY(client.waitForControl(u"editButton"_s));
+        client.command(u"click editButton"_s);
+        QTRY_COMPARE(client.command(u"read cancelEditButton visible"_s), u"value cancelEditButton visible true"_s);
 
         choose(client, u"ar"_s);
         QTRY_COMPARE(shownLanguage(client), arabic());
