@@ -8,6 +8,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <functional>
 #include <tuple>
 
 using namespace Qt::StringLiterals;
@@ -39,6 +40,38 @@ QString posterFile(int entryId)
 QVariant textOrNull(const QString &text)
 {
     return text.isEmpty() ? QVariant::fromValue(nullptr) : QVariant(text);
+}
+
+struct Rated
+{
+    int userId;
+    int entryId;
+    double rating;
+    QString at;
+};
+
+// The ratings of the members `counts` lets through, in the request's "sort": "high", "low", "old", else the most
+// recent first; equal ratings or times go most recent first.
+QList<Rated> ratingsInOrder(const QMap<std::pair<int, int>, double> &ratings,
+                            const QHash<std::pair<int, int>, QString> &ratedAt, const RecordedRequest &request,
+                            const std::function<bool(int)> &counts)
+{
+    QList<Rated> rated;
+    for (auto it = ratings.cbegin(); it != ratings.cend(); ++it) {
+        if (counts(it.key().first))
+            rated.append({it.key().first, it.key().second, it.value(), ratedAt.value(it.key())});
+    }
+    const QString sort = request.queryValue(u"sort"_s);
+    std::stable_sort(rated.begin(), rated.end(), [&sort](const Rated &a, const Rated &b) {
+        if (sort == u"high" && a.rating != b.rating)
+            return a.rating > b.rating;
+        if (sort == u"low" && a.rating != b.rating)
+            return a.rating < b.rating;
+        if (sort == u"old")
+            return a.at != b.at ? a.at < b.at : a.entryId < b.entryId;
+        return a.at != b.at ? a.at > b.at : a.entryId > b.entryId;
+    });
+    return rated;
 }
 
 } // namespace
@@ -135,27 +168,8 @@ void SampleSiteProfileActivity::install(SiteDouble &site)
         const int memberId = memberInPath(request);
         if (const std::optional<ScriptedResponse> refused = refusal(request, memberId))
             return *refused;
-        struct Rated
-        {
-            int entryId;
-            double rating;
-            QString at;
-        };
-        QList<Rated> rated;
-        for (auto it = _catalogue.ratings.cbegin(); it != _catalogue.ratings.cend(); ++it) {
-            if (it.key().first == memberId)
-                rated.append({it.key().second, it.value(), ratedAt.value(it.key())});
-        }
-        const QString sort = request.queryValue(u"sort"_s);
-        std::stable_sort(rated.begin(), rated.end(), [&sort](const Rated &a, const Rated &b) {
-            if (sort == u"high" && a.rating != b.rating)
-                return a.rating > b.rating;
-            if (sort == u"low" && a.rating != b.rating)
-                return a.rating < b.rating;
-            if (sort == u"old")
-                return a.at != b.at ? a.at < b.at : a.entryId < b.entryId;
-            return a.at != b.at ? a.at > b.at : a.entryId > b.entryId;
-        });
+        const QList<Rated> rated = ratingsInOrder(_catalogue.ratings, ratedAt, request,
+                                                  [memberId](int userId) { return userId == memberId; });
         QVariantList items;
         for (const Rated &rating : std::as_const(rated))
             items.append(SampleSite::object({{u"rating"_s, rating.rating},
@@ -250,28 +264,8 @@ void SampleSiteProfileActivity::installCommunityFeeds(SiteDouble &site)
     });
 
     site.route("GET", SiteDouble::apiPath(u"/community/ratings"), [this](const RecordedRequest &request) {
-        struct Rated
-        {
-            int userId;
-            int entryId;
-            double rating;
-            QString at;
-        };
-        QList<Rated> rated;
-        for (auto it = _catalogue.ratings.cbegin(); it != _catalogue.ratings.cend(); ++it) {
-            if (inScope(request, it.key().first))
-                rated.append({it.key().first, it.key().second, it.value(), ratedAt.value(it.key())});
-        }
-        const QString sort = request.queryValue(u"sort"_s);
-        std::stable_sort(rated.begin(), rated.end(), [&sort](const Rated &a, const Rated &b) {
-            if (sort == u"high" && a.rating != b.rating)
-                return a.rating > b.rating;
-            if (sort == u"low" && a.rating != b.rating)
-                return a.rating < b.rating;
-            if (sort == u"old")
-                return a.at != b.at ? a.at < b.at : a.entryId < b.entryId;
-            return a.at != b.at ? a.at > b.at : a.entryId > b.entryId;
-        });
+        const QList<Rated> rated = ratingsInOrder(_catalogue.ratings, ratedAt, request,
+                                                  [&](int userId) { return inScope(request, userId); });
         QVariantList items;
         for (const Rated &rating : std::as_const(rated))
             items.append(SampleSite::object({{u"rating"_s, rating.rating},
