@@ -93,9 +93,6 @@ private Q_SLOTS:
         QVERIFY(!_e2e->site().requestsTo(SiteDouble::apiPath(u"/lists"_s)).isEmpty()
                 || !_e2e->site().requestsTo(SiteDouble::apiPath(u"/user/2/lists"_s)).isEmpty());
         client.command(u"click addListButton"_s);
-        // Known fault: in the client the profile page's Lists tab does not open the list editor (the panel's
-        // window test does); the walk stops here until it is mended.
-        QEXPECT_FAIL("", "the list editor does not open from the profile page's Lists tab", Abort);
         QVERIFY(client.waitForControl(u"listNameField"_s));
         client.command(u"type listNameField Berlin nights"_s);
         client.command(u"click saveButton"_s);

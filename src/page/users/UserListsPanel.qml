@@ -67,6 +67,11 @@ ProfileTabPadding {
                 anchors.right: parent.right
                 anchors.bottom: parent.bottom
                 anchors.margins: 8
+                // Above the snack bar while one is shown: a tap there would only hide the message.
+                anchors.bottomMargin: 8 + UiKit.snackBar.coveredHeight
+                Behavior on anchors.bottomMargin {
+                    NumberAnimation { duration: 150; easing.type: Easing.OutCubic }
+                }
                 width: 56
                 height: 56
                 Accessible.name: S.userListsCreateTitle

@@ -16,6 +16,12 @@ Item {
     visible: queue.shown
     objectName: "snackBarHost"
 
+    Binding {
+        target: root.queue
+        property: "coveredHeight"
+        value: root.visible ? root.height : 0
+    }
+
     Rectangle {
         anchors.fill: bar
         anchors.topMargin: -4

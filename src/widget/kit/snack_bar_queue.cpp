@@ -15,6 +15,14 @@ void SnackBarQueue::setDurationMs(int ms)
     Q_EMIT durationMsChanged();
 }
 
+void SnackBarQueue::setCoveredHeight(qreal height)
+{
+    if (qFuzzyCompare(_coveredHeight + 1, height + 1))
+        return;
+    _coveredHeight = height;
+    Q_EMIT coveredHeightChanged();
+}
+
 void SnackBarQueue::showRegular(const QString &message, const QVariant &type)
 {
     if (_shown) {

@@ -26,6 +26,9 @@ class SnackBarQueue : public QObject
     Q_PROPERTY(int serial READ serial NOTIFY changed FINAL)
     /// How long a message stays, in milliseconds (3000).
     Q_PROPERTY(int durationMs READ durationMs WRITE setDurationMs NOTIFY durationMsChanged FINAL)
+    /// Height the bar takes at the bottom of the window while shown, 0 otherwise; the bar's view keeps it, so
+    /// that buttons floating at the bottom (which the bar would cover) rise above it.
+    Q_PROPERTY(qreal coveredHeight READ coveredHeight WRITE setCoveredHeight NOTIFY coveredHeightChanged FINAL)
 
 public:
     explicit SnackBarQueue(QObject *parent = nullptr);
@@ -37,6 +40,8 @@ public:
     int serial() const { return _serial; }
     int durationMs() const { return _durationMs; }
     void setDurationMs(int ms);
+    qreal coveredHeight() const { return _coveredHeight; }
+    void setCoveredHeight(qreal height);
 
     /// Shows `message`, or queues it behind the one on screen.
     void showRegular(const QString &message, const QVariant &type);
@@ -48,6 +53,7 @@ public:
 Q_SIGNALS:
     void changed();
     void durationMsChanged();
+    void coveredHeightChanged();
 
 private:
     struct Entry
@@ -63,5 +69,6 @@ private:
     bool _shown = false;
     int _serial = 0;
     int _durationMs = 3000;
+    qreal _coveredHeight = 0;
     QTimer _timer;
 };

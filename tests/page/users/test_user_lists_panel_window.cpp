@@ -200,6 +200,34 @@ private Q_SLOTS:
         QCOMPARE(sent.constFirst().body, QByteArray(R"({"name":"Ciclo Erice","is_public":false})"));
     }
 
+    // A message at the bottom of the window (the welcome after signing in) would cover the add button, and a
+    // press there would only hide the message: the button rises above the bar while it shows.
+    void addButtonRisesAboveTheSnackBar()
+    {
+        QVERIFY(_f->signIn(u"moviegoer"_s));
+        QVERIFY(open(900, false, true));
+        QTRY_VERIFY(settled());
+        UiKit *kit = UiKit::of(_f->w.engine.get());
+        QVERIFY(kit);
+        QQuickItem *button = _f->w.item(u"addListButton"_s);
+        QVERIFY(button);
+        const auto bottomOf = [](QQuickItem *item) { return item->mapToScene(QPointF(0, item->height())).y(); };
+        const qreal restingBottom = bottomOf(button);
+
+        kit->snackBar()->showRegular(u"Welcome!"_s, {});
+        QQuickItem *bar = _f->w.item(u"snackBar"_s);
+        QVERIFY(bar);
+        QTRY_VERIFY(bar->isVisible());
+        QVERIFY(restingBottom > bar->mapToScene(QPointF(0, 0)).y());
+        QTRY_VERIFY(bottomOf(button) <= bar->mapToScene(QPointF(0, 0)).y() - 8);
+        click(button);
+        QTRY_VERIFY(editor());
+        QVERIFY(kit->snackBar()->shown());
+
+        kit->snackBar()->dismiss();
+        QTRY_COMPARE(bottomOf(button), restingBottom);
+    }
+
     // A member below the rank who presses the add button gets the rank message and no dialog.
     void rankGateShowsNoDialog()
     {
