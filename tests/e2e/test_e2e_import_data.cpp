@@ -79,19 +79,12 @@ private Q_SLOTS:
         QTRY_COMPARE(client.command(u"read importOverwriteSwitch checked"_s),
                      u"value importOverwriteSwitch checked true"_s);
         QTRY_COMPARE(client.command(u"read importApply enabled"_s), u"value importApply enabled true"_s);
-        // Under load the first press on Apply is sometimes not delivered to the button (nothing is posted): it
-        // is pressed again only while the site has received no import.
-        const auto posted = [this] { return _e2e->site().requestsTo(SiteDouble::apiPath(u"/migrate/ratings")).size(); };
-        QVERIFY(waitFor(
-            [&] {
-                if (posted() > 0)
-                    return true;
-                if (readPage(client, u"stage"_s) == u"2"_s)
-                    client.command(u"click importApply"_s);
-                letTimePass(500);
-                return posted() > 0;
-            },
-            20000));
+        // The welcome message of the sign-in lies over the page's bottom bar for its few seconds, and a press
+        // there only hides it, as a press on any message does: Apply is pressed once it has gone.
+        QTRY_VERIFY_WITH_TIMEOUT(client.command(u"read snackBarHost visible"_s).startsWith(u"hook-error"_s), 10000);
+        QCOMPARE(client.command(u"click importApply"_s).section(u' ', 2), u"clicked enabled"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(_e2e->site().requestsTo(SiteDouble::apiPath(u"/migrate/ratings"_s)).size(),
+                                  qsizetype(1), 20000);
         QTRY_COMPARE_WITH_TIMEOUT(readPage(client, u"stage"_s), u"4"_s, 20000);
         QVERIFY(client.waitForControl(u"importDoneView"_s));
 
