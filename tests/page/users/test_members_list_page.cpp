@@ -186,7 +186,7 @@ class TestMembersListPage : public QObject
     // Waits for two frames and for every shown picture, then saves the window.
     void saveScreenshot(const QString &name)
     {
-        QTest::mouseMove(_f->w.window, QPoint(_f->w.window->width() - 2, _f->w.window->height() - 2));
+        QTest::mouseMove(_f->w.window, QPoint(_f->w.window->width() / 2, 8));
         for (int i = 0; i < 2; ++i) {
             QSignalSpy frame(_f->w.window, &QQuickWindow::frameSwapped);
             _f->w.window->update();
