@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
 import Reelmonde.I18n
 import Reelmonde.Widgets
 import Reelmonde.Pages.Users

@@ -21,11 +21,26 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QStringList sortKeys
-    = {u"name_asc"_s, u"name_desc"_s, u"age_asc"_s, u"age_desc"_s, u"registered_asc"_s, u"registered_desc"_s};
+const QStringList &sortKeys()
+{
+    static const QStringList keys
+        = {u"name_asc"_s, u"name_desc"_s, u"age_asc"_s, u"age_desc"_s, u"registered_asc"_s, u"registered_desc"_s};
+    return keys;
+}
+
 // "soulmates" has a switch of its own and is not offered here.
-const QStringList dropdownScopes = {u"all"_s, u"following"_s, u"followers"_s, u"blocked"_s, u"blocked_by"_s};
-const QStringList rankSlugs = {u"novato"_s, u"aficionado"_s, u"profesional"_s, u"maestro"_s, u"leyenda"_s, u"titan"_s};
+const QStringList &dropdownScopes()
+{
+    static const QStringList scopes = {u"all"_s, u"following"_s, u"followers"_s, u"blocked"_s, u"blocked_by"_s};
+    return scopes;
+}
+
+const QStringList &rankSlugs()
+{
+    static const QStringList slugs
+        = {u"novato"_s, u"aficionado"_s, u"profesional"_s, u"maestro"_s, u"leyenda"_s, u"titan"_s};
+    return slugs;
+}
 
 QVariantMap option(const QString &value, const QString &text)
 {
@@ -212,7 +227,7 @@ void MembersListController::setPendingSoulmates(bool on)
 QVariantList MembersListController::sortItems() const
 {
     QVariantList items;
-    for (const QString &key : sortKeys)
+    for (const QString &key : sortKeys())
         items.append(option(key, sortLabel(key)));
     return items;
 }
@@ -220,7 +235,7 @@ QVariantList MembersListController::sortItems() const
 QVariantList MembersListController::scopeItems() const
 {
     QVariantList items;
-    for (const QString &scope : dropdownScopes)
+    for (const QString &scope : dropdownScopes())
         items.append(option(scope, scopeLabel(scope)));
     return items;
 }
@@ -228,7 +243,7 @@ QVariantList MembersListController::scopeItems() const
 QVariantList MembersListController::rankItems() const
 {
     QVariantList items {option(QString(), S::current()->allLabel())};
-    for (const QString &slug : rankSlugs)
+    for (const QString &slug : rankSlugs())
         items.append(option(slug, rankLabel(slug)));
     return items;
 }
