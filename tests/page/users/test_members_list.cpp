@@ -350,7 +350,7 @@ private Q_SLOTS:
         QCOMPARE(pagesAsked(), (QStringList {u"1"_s, u"2"_s, u"3"_s}));
     }
 
-    // F13: a further page that adds nobody ends the check, whatever the page count says.
+    // A further page that adds nobody ends the check, whatever the page count says.
     void fillCheckStopsAfterAnEmptyPage()
     {
         QVERIFY(_site->signIn(u"cinefilo"_s));
@@ -371,7 +371,7 @@ private Q_SLOTS:
         QCOMPARE(loads().size(), 3);
     }
 
-    // F9: a further page in flight when the filters change is never appended to the new list.
+    // A further page in flight when the filters change is never appended to the new list.
     void furtherPageOfOldFiltersIsDropped()
     {
         QVERIFY(_site->signIn(u"cinefilo"_s));
@@ -399,7 +399,7 @@ private Q_SLOTS:
         QVERIFY(!members->hasMore());
     }
 
-    // F9: of two first pages in flight only the later one is applied, whichever answers last.
+    // Of two first pages in flight only the later one is applied, whichever answers last.
     void supersededFirstPageIsDropped()
     {
         QVERIFY(_site->signIn(u"cinefilo"_s));
