@@ -502,6 +502,31 @@ private Q_SLOTS:
         QCOMPARE(loads().size(), asked);
     }
 
+    // Scrolling to within 200 px of the end asks for the next page; the rows already shown stay in place.
+    void scrollingLoadsTheNextPage()
+    {
+        addMembers(300);
+        QVERIFY(signIn(u"cinefilo"_s));
+        QVERIFY(open(1200, false));
+        QVERIFY(settled());
+        letTimePass(300);
+        QCOMPARE(loads().size(), 1);
+        QQuickItem *grid = find(u"membersGrid"_s);
+        QVERIFY(grid);
+        const qreal extent = grid->property("maximumExtent").toReal();
+        QVERIFY(extent > 400);
+        grid->setProperty("contentY", grid->property("originY").toReal() + extent - 400);
+        letTimePass(100);
+        QCOMPARE(loads().size(), 1);
+        const qreal kept = grid->property("contentY").toReal();
+        grid->setProperty("contentY", grid->property("originY").toReal() + extent - 150);
+        QTRY_COMPARE(loads().size(), 2);
+        QCOMPARE(loads().constLast().queryValue(u"page"_s), u"2"_s);
+        QVERIFY(settled());
+        QCOMPARE(members()->members()->size(), 256);
+        QVERIFY(grid->property("contentY").toReal() > kept);
+    }
+
     // A tap on a tile opens that member's profile with the loaded members.
     void tapOpensTheCarousel()
     {
