@@ -22,7 +22,11 @@ const QList<Row> &rows()
     static const QList<Row> table {
         {Page::Library, u"LibraryPage"_s, {}, false, {{u"showAppBar"_s, false}}},
         {Page::Roulette, u"RoulettePage"_s, u"Pages/Roulette/RoulettePage.qml"_s, false, {}},
-        {Page::MembersList, u"MembersListPage"_s, {}, true, {{u"initialScope"_s, u"all"_s}}},
+        {Page::MembersList,
+         u"MembersListPage"_s,
+         u"Pages/Users/MembersListPage.qml"_s,
+         true,
+         {{u"initialUserScope"_s, u"all"_s}}},
         {Page::CommunityReviews,
          u"MembersCommunityReviewsPage"_s,
          u"Pages/Users/MembersCommunityReviewsPage.qml"_s,

@@ -30,6 +30,55 @@ int userIdInPath(const RecordedRequest &request)
 
 const QStringList rankLadder = {u"novato"_s, u"aficionado"_s, u"profesional"_s, u"maestro"_s, u"leyenda"_s, u"titan"_s};
 
+// Every sample member joined on a day of its own, in the order of the ids, and all but the first are online.
+QString registeredOn(const SampleSite::Member &member)
+{
+    return QDate(2023, 1, 10).addDays(member.id * 37).toString(u"yyyy-MM-dd"_s) + u" 09:30:00"_s;
+}
+
+bool isOnline(const SampleSite::Member &member)
+{
+    return member.id != 1;
+}
+
+// The directory's orders: by post count, name, birth date or registration ("order" "asc" or "desc"); members
+// without a birth date come last either way. Ties keep the site's order.
+void sortDirectory(QVariantList &members, const QString &orderBy, const QString &order)
+{
+    const bool ascending = order.toUpper() == u"ASC"_s;
+    const auto field
+        = [](const QVariant &member, const QString &key) { return member.value<OrderedJsonObject>().value(key); };
+    const auto name = [field](const QVariant &member) {
+        const QString display = field(member, u"display_name"_s).toString();
+        return (display.isEmpty() ? field(member, u"username"_s).toString() : display).toLower();
+    };
+    std::function<bool(const QVariant &, const QVariant &)> before;
+    if (orderBy == u"authored_post_count" || orderBy == u"registered_date") {
+        // The ids follow the order of registration.
+        const QString key = orderBy == u"registered_date" ? u"id"_s : u"authored_post_count"_s;
+        before = [ascending, field, key](const QVariant &a, const QVariant &b) {
+            const int left = field(a, key).toInt();
+            const int right = field(b, key).toInt();
+            return ascending ? left < right : left > right;
+        };
+    } else if (orderBy == u"name") {
+        before = [ascending, name](const QVariant &a, const QVariant &b) {
+            return ascending ? name(a) < name(b) : name(b) < name(a);
+        };
+    } else if (orderBy == u"birth_date") {
+        before = [ascending, field](const QVariant &a, const QVariant &b) {
+            const QString left = field(a, u"birthdate"_s).toString();
+            const QString right = field(b, u"birthdate"_s).toString();
+            if (left.isEmpty() || right.isEmpty())
+                return !left.isEmpty() && right.isEmpty();
+            return ascending ? left < right : right < left;
+        };
+    } else {
+        return;
+    }
+    std::stable_sort(members.begin(), members.end(), before);
+}
+
 } // namespace
 
 SampleSiteCommunity::SampleSiteCommunity(SampleSite &site)
@@ -68,10 +117,9 @@ OrderedJsonObject SampleSiteCommunity::publicMemberJson(const SampleSite::Member
             json.insert(key, value);
     }
     // Every sample member joined on a day of its own and was last seen today.
-    json.insert(u"user_registered"_s,
-                QString(QDate(2023, 1, 10).addDays(member.id * 37).toString(u"yyyy-MM-dd"_s) + u" 09:30:00"_s));
+    json.insert(u"user_registered"_s, registeredOn(member));
     json.insert(u"reelmonde_last_login"_s, QString(now().toString(u"yyyy-MM-dd"_s) + u" 08:15:00"_s));
-    json.insert(u"is_online"_s, member.id != 1);
+    json.insert(u"is_online"_s, isOnline(member));
     if (viewer) {
         json.insert(u"i_blocked_them"_s, blocks.contains({viewer->id, member.id}));
         json.insert(u"they_blocked_me"_s, blocks.contains({member.id, viewer->id}));
@@ -184,6 +232,8 @@ void SampleSiteCommunity::installMembers(SiteDouble &site)
         if (scope == u"soulmates"_s)
             return soulmatesPage(request.queryValue(u"for_user_id"_s).toInt(), viewer->id);
         const QString country = request.queryValue(u"country"_s);
+        const QString rankSlug = request.queryValue(u"rank_slug"_s);
+        const bool onlineOnly = request.queryValue(u"online_only"_s) == u"1"_s;
         const int perPage = qMax(1, request.queryValue(u"per_page"_s).toInt());
         const int page = qMax(1, request.queryValue(u"page"_s).toInt());
         QVariantList matching;
@@ -200,16 +250,16 @@ void SampleSiteCommunity::installMembers(SiteDouble &site)
                 continue;
             if (request.queryValue(u"authors_only"_s) == u"1"_s && candidate.authoredPostCount < 1)
                 continue;
-            matching.append(SampleSite::object(memberJson(candidate)));
+            if (!rankSlug.isEmpty() && candidate.rankSlug != rankSlug)
+                continue;
+            if (onlineOnly && !isOnline(candidate))
+                continue;
+            OrderedJsonObject json = memberJson(candidate);
+            json.insert(u"user_registered"_s, registeredOn(candidate));
+            json.insert(u"is_online"_s, isOnline(candidate));
+            matching.append(SampleSite::object(json));
         }
-        if (request.queryValue(u"orderby"_s) == u"authored_post_count"_s) {
-            const bool ascending = request.queryValue(u"order"_s).toUpper() == u"ASC"_s;
-            std::stable_sort(matching.begin(), matching.end(), [ascending](const QVariant &a, const QVariant &b) {
-                const int left = a.toMap().value(u"authored_post_count"_s).toInt();
-                const int right = b.toMap().value(u"authored_post_count"_s).toInt();
-                return ascending ? left < right : left > right;
-            });
-        }
+        sortDirectory(matching, request.queryValue(u"orderby"_s), request.queryValue(u"order"_s));
         const QVariantList users = matching.mid(qsizetype(page - 1) * perPage, perPage);
         const int total = int(matching.size());
         return ScriptedResponse::json(

@@ -43,8 +43,8 @@ private Q_SLOTS:
 
         // The Social trigger shows the members section, embedded.
         QCOMPARE(client.command(u"click desktopSocialTrigger"_s), u"value desktopSocialTrigger clicked enabled"_s);
-        QVERIFY(client.waitForControl(u"embeddedPageName"_s));
-        QCOMPARE(read(client, u"embeddedPageName"_s, u"text"_s), u"MembersListPage"_s);
+        QVERIFY(client.waitForControl(u"membersListPage"_s));
+        QCOMPARE(read(client, u"membersListPage"_s, u"embedded"_s), u"true"_s);
         QCOMPARE(read(client, u"desktopSocialTrigger"_s, u"selected"_s), u"true"_s);
 
         // The brand brings the feed back.

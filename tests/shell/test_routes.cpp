@@ -372,7 +372,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("typeName");
         QTest::addColumn<QVariantMap>("arguments");
         QTest::newRow("members") << HomePageTable::Page::MembersList << u"MembersListPage"_s
-                                 << QVariantMap {{u"embedded"_s, false}, {u"initialScope"_s, u"all"_s}};
+                                 << QVariantMap {{u"embedded"_s, false}, {u"initialUserScope"_s, u"all"_s}};
         QTest::newRow("ratings") << HomePageTable::Page::CommunityRatings << u"MembersCommunityRatingsPage"_s
                                  << QVariantMap {{u"embedded"_s, false}};
         QTest::newRow("reviews") << HomePageTable::Page::CommunityReviews << u"MembersCommunityReviewsPage"_s

@@ -11,6 +11,8 @@ ToolBar {
 
     /// Title text, on one line, cut with an ellipsis when too long.
     property string title
+    /// The back button may show (off for a page embedded in another).
+    property bool backShown: true
     /// The actions, placed at the end of the bar in their order.
     default property alias actions: actionRow.data
 
@@ -35,7 +37,7 @@ ToolBar {
 
         AppButton {
             objectName: "appBarBack"
-            visible: AppRouter.canGoBack
+            visible: root.backShown && AppRouter.canGoBack
             variant: "text"
             iconName: "nav_back"
             foregroundOverride: Theme.onSurface
@@ -44,7 +46,7 @@ ToolBar {
         AppLabel {
             objectName: "appBarTitle"
             Layout.fillWidth: true
-            Layout.leftMargin: AppRouter.canGoBack ? 4 : 12
+            Layout.leftMargin: root.backShown && AppRouter.canGoBack ? 4 : 12
             text: root.title
             elide: Text.ElideRight
             maximumLineCount: 1

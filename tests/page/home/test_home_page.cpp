@@ -110,9 +110,9 @@ private Q_SLOTS:
         page.click(page.item(u"desktopSocialTrigger"_s));
         QTRY_VERIFY(slotPage(page, u"desktopSectionSlot"_s));
         QPointer<QQuickItem> members = slotPage(page, u"desktopSectionSlot"_s);
-        QCOMPARE(members->property("pageName").toString(), u"MembersListPage"_s);
-        QCOMPARE(texts(page.items(u"embeddedPageArgument"_s)),
-                 (QStringList {u"embedded: true"_s, u"initialScope: \"all\""_s}));
+        QCOMPARE(pageNameOf(members), u"MembersListPage"_s);
+        QCOMPARE(members->property("embedded"), QVariant(true));
+        QCOMPARE(members->property("initialUserScope").toString(), u"all"_s);
 
         // Opening and closing a menu changes no key.
         page.hover(page.item(u"desktopTicketsTrigger"_s));
@@ -125,7 +125,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!members);
         QPointer<QQuickItem> again = slotPage(page, u"desktopSectionSlot"_s);
         QVERIFY(again);
-        QCOMPARE(again->property("pageName").toString(), u"MembersListPage"_s);
+        QCOMPARE(pageNameOf(again), u"MembersListPage"_s);
         QCOMPARE(page.homeShell()->desktopBodyKey(), u"desk-3-1"_s);
     }
 

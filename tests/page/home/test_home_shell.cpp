@@ -409,7 +409,8 @@ private Q_SLOTS:
         const QVariantMap embedded {{u"embedded"_s, true}};
         QTest::newRow("2 roulette") << 2 << u"RoulettePage"_s << QVariantMap() << QString();
         QTest::newRow("3 members") << 3 << u"MembersListPage"_s
-                                   << QVariantMap {{u"embedded"_s, true}, {u"initialScope"_s, u"all"_s}} << QString();
+                                   << QVariantMap {{u"embedded"_s, true}, {u"initialUserScope"_s, u"all"_s}}
+                                   << QString();
         QTest::newRow("4 reviews") << 4 << u"MembersCommunityReviewsPage"_s << embedded << u"Latest reviews"_s;
         QTest::newRow("5 ratings") << 5 << u"MembersCommunityRatingsPage"_s << embedded << u"Latest ratings"_s;
         QTest::newRow("6 statistics") << 6 << u"CommunityStatsPage"_s << embedded << u"Statistics"_s;
