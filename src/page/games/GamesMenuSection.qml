@@ -15,17 +15,30 @@ Item {
     readonly property bool sharing: fillHeight && height > 0
     readonly property real gap: 8
 
+    // The roulette card's look follows its height in fill mode, so it gets its height before the flag and
+    // leaves fill mode before it goes back to its own height.
+    function placeRoulette() {
+        if (sharing) {
+            roulette.height = (height - gap) / 2;
+            roulette.fillHeight = true;
+        } else {
+            roulette.fillHeight = false;
+            roulette.height = Qt.binding(() => roulette.implicitHeight);
+        }
+    }
+
     objectName: "gamesMenuSection"
     implicitWidth: 360
     implicitHeight: roulette.implicitHeight + gap + quiz.implicitHeight
+    onSharingChanged: placeRoulette()
+    onHeightChanged: placeRoulette()
+    Component.onCompleted: placeRoulette()
 
     ReelmondeMenuActionCard {
         id: roulette
 
         objectName: "gamesRouletteCard"
         width: root.width
-        height: root.sharing ? (root.height - root.gap) / 2 : implicitHeight
-        fillHeight: root.sharing
         iconName: "casino"
         title: S.menuRoulette
         subtitle: S.gamesRouletteSubtitle

@@ -108,8 +108,13 @@ ScrollView {
 
                 readonly property string before: S.ticketsSystemProgressBefore
                 readonly property string link: S.ticketsSystemProgressLink
-                readonly property rect linkStart: positionToRectangle(before.length)
-                readonly property rect linkEnd: positionToRectangle(before.length + link.length)
+                // Read again when the text or its layout changes (the arguments tie the bindings to them).
+                readonly property rect linkStart: rectAt(before.length, length, width, contentHeight)
+                readonly property rect linkEnd: rectAt(before.length + link.length, length, width, contentHeight)
+
+                function rectAt(position, textLength, textWidth, textHeight) {
+                    return position <= textLength ? positionToRectangle(position) : Qt.rect(0, 0, 0, 0);
+                }
 
                 objectName: "ticketsProgressLine"
                 Layout.fillWidth: true

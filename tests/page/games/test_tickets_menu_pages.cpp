@@ -140,6 +140,13 @@ class TestTicketsMenuPages : public QObject
     };
 
     static bool near(qreal a, qreal b) { return std::abs(a - b) < 0.5; }
+    // The picture set reports a name it lacks.
+    static void ignoreMissingPicture()
+    {
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"Cannot open file .*no_such_picture"_s));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(u"Failed to get image from provider: .*no_such_picture"_s));
+    }
 
 private Q_SLOTS:
     void initTestCase() { QQuickStyle::setStyle(u"Material"_s); }
@@ -317,6 +324,7 @@ private Q_SLOTS:
         QVERIFY(quiz);
         QTRY_VERIFY(w.f.item(u"quizHeroPicture"_s));
         QVERIFY(!w.f.item(u"quizHeroIcon"_s));
+        ignoreMissingPicture();
         quiz->setProperty("picture", u"no_such_picture"_s);
         QTRY_VERIFY(w.f.item(u"quizHeroIcon"_s));
         QVERIFY(!w.f.item(u"quizHeroPicture"_s));
@@ -545,6 +553,7 @@ private Q_SLOTS:
         const QList<QQuickItem *> texts = w.itemsIn(u"ticketsSystemTab"_s, u"ticketRankTexts"_s);
         QVERIFY(pictures.size() == 6 && texts.size() == 6);
         QTRY_COMPARE(pictures.at(0)->property("pictureStatus").toInt(), int(1));
+        ignoreMissingPicture();
         pictures.at(0)->setProperty("imageName", u"no_such_picture"_s);
         QTRY_COMPARE(pictures.at(0)->property("pictureStatus").toInt(), int(3));
         QVERIFY(near(pictures.at(0)->width(), 72));
