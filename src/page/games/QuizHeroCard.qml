@@ -129,19 +129,18 @@ Item {
             Layout.fillWidth: true
             Layout.fillHeight: true
 
+            // Laid out at its natural width and shrunk as a whole when it does not fit the room left.
             ColumnLayout {
                 id: compactTexts
 
-                width: parent.width
+                anchors.left: parent.left
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 2
-                // Shrunk as a whole when the two lines do not fit.
-                scale: Math.min(1, parent.height / Math.max(1, implicitHeight))
+                scale: Math.min(1, parent.width / Math.max(1, implicitWidth), parent.height / Math.max(1, implicitHeight))
                 transformOrigin: LayoutMirroring.enabled ? Item.Right : Item.Left
 
                 AppLabel {
                     objectName: "quizHeroHeadline"
-                    Layout.fillWidth: true
                     text: S.gamesQuizSubtitle
                     color: Theme.onDarkColor
                     font.pixelSize: 20
@@ -151,11 +150,9 @@ Item {
                 }
                 AppLabel {
                     objectName: "quizHeroName"
-                    Layout.fillWidth: true
                     text: S.gamesQuizTitle
                     color: Theme.withAlpha(Theme.onDarkColor, 0.85)
                     font.pixelSize: 14
-                    wrapMode: Text.Wrap
                     maximumLineCount: 2
                     elide: Text.ElideRight
                 }
