@@ -636,6 +636,8 @@ private Q_SLOTS:
             QTest::addRow("%s-ar-rtl-1200", qPrintable(mode)) << mode << false << 1200 << u"ar"_s;
         }
         QTest::newRow("menu-ar-rtl-500") << u"menu"_s << true << 500 << u"ar"_s;
+        // The least height that still fills: the flex-1 cards fall below 88 and drop their subtitles.
+        QTest::newRow("menu376-light-500") << u"menu376"_s << false << 500 << u"en"_s;
     }
     void screens()
     {
@@ -648,9 +650,14 @@ private Q_SLOTS:
         ReelmondeUser member = w.f.shell.state.currentUser();
         member.reelmondeVintoriumUser = true;
         w.f.shell.state.setCurrentUser(member);
-        if (mode == u"menu") {
+        if (mode.startsWith(u"menu")) {
             QVERIFY(w.push(u"TicketsPage.qml"_s, {{u"embedded"_s, true}}));
             QVERIFY(w.f.item(u"quizHeroCard"_s));
+            if (mode == u"menu376") {
+                w.setPageHeight(376 + 16);
+                QTRY_VERIFY(w.f.item(u"ticketsMenuFillColumn"_s)->property("filling").toBool());
+                QTRY_VERIFY(w.f.items(u"cardSubtitle"_s).isEmpty());
+            }
         } else {
             QVERIFY(w.push(u"TicketsHowItWorksPage.qml"_s));
             if (mode == u"rules") {
