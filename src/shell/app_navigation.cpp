@@ -240,6 +240,11 @@ void AppNavigation::openTicketHistory()
     openCommunityPage(HomePageTable::Page::TicketHistory);
 }
 
+void AppNavigation::openTicketsHowItWorks()
+{
+    openCommunityPage(HomePageTable::Page::TicketsHowItWorks);
+}
+
 void AppNavigation::openMediaSettingsPage()
 {
     pushMediaSettingsPage();

@@ -101,6 +101,8 @@ public:
     Q_INVOKABLE void openRoulette();
     /// Pushes the ticket history of the whole community (the tickets menu's entry) on top of the current page.
     Q_INVOKABLE void openTicketHistory();
+    /// Pushes the page that explains tickets, ranks, badges and the rules, with an app bar of its own.
+    Q_INVOKABLE void openTicketsHowItWorks();
     /// The back request (app-bar back, mouse Back button, Alt+Left): goes back one page; else closes the
     /// overlay host's top dialog or sheet; else, on "/home", tells the home page (`homeBackRequested`);
     /// else goes to "/home".

@@ -44,14 +44,14 @@ const QList<Row> &rows()
          true,
          {{u"fixedUserId"_s, QVariant::fromValue(nullptr)}}},
         {Page::UserRanking, u"UserRankingPage"_s, u"Pages/Users/UserRankingPage.qml"_s, true, {}},
-        {Page::TicketsHowItWorks, u"TicketsHowItWorksPage"_s, {}, true, {}},
+        {Page::TicketsHowItWorks, u"TicketsHowItWorksPage"_s, u"Pages/Games/TicketsHowItWorksPage.qml"_s, true, {}},
         {Page::TicketManage,
          u"TicketManagePage"_s,
          u"Pages/Games/TicketManagePage.qml"_s,
          true,
          {{u"initialTab"_s, 0}}},
-        // The tickets menu takes one flag that the home page sets and the page does not read.
-        {Page::Tickets, u"TicketsPage"_s, {}, false, {{u"fromHome"_s, true}}},
+        // The tickets menu takes the flag like the others but looks the same either way.
+        {Page::Tickets, u"TicketsPage"_s, u"Pages/Games/TicketsPage.qml"_s, true, {}},
     };
     return table;
 }

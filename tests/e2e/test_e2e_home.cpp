@@ -2,6 +2,7 @@
 #include "e2e_sample_site.h"
 
 #include "doubles/sample_site.h"
+#include "doubles/test_deadline.h"
 
 #include <QtTest>
 
@@ -52,6 +53,18 @@ private Q_SLOTS:
         QVERIFY(client.waitForControl(u"homeFeed"_s));
         QCOMPARE(read(client, u"desktopSocialTrigger"_s, u"selected"_s), u"false"_s);
         QCOMPARE(client.routes().constLast(), u"/home"_s);
+
+        // The Tickets menu's "How it works" shows the page embedded, under the home page's own title.
+        QVERIFY(waitFor(
+            [&client] {
+                client.command(u"hover desktopTicketsTrigger"_s);
+                return client.command(u"read desktopTicketsEntry_9 visible"_s).startsWith(u"value"_s);
+            },
+            10000));
+        QVERIFY(client.command(u"click desktopTicketsEntry_9"_s).startsWith(u"value"_s));
+        QVERIFY(client.waitForControl(u"ticketsSystemTab"_s));
+        QCOMPARE(read(client, u"ticketsHowItWorksPage"_s, u"embedded"_s), u"true"_s);
+        QVERIFY(!client.command(u"read ticketsHowItWorksAppBar visible"_s).startsWith(u"value"_s));
     }
 
     // The feed of the sample member: the own card, the week's popular entries, the members online and a

@@ -164,6 +164,37 @@ private Q_SLOTS:
         QCOMPARE(client.command(u"read ticketBalanceNumber text"_s), u"value ticketBalanceNumber text 340"_s);
         QTRY_COMPARE_WITH_TIMEOUT(client.snacks().count(u"snack success Publicidad desactivada"_s), 1, 10000);
     }
+
+    // The page that explains tickets: its two tabs, "Ver planes" opening the manager on its Ads-free tab, and
+    // "perfil" opening the member's own profile.
+    void howItWorksWalk()
+    {
+        ClientProcess client;
+        client.start(_e2e->origin());
+        QVERIFY(client.signIn(u"cinefilo"_s, SampleSite::samplePassword.toString()));
+        QCOMPARE(client.command(u"open openTicketsHowItWorks"_s), u"value open openTicketsHowItWorks"_s);
+        QVERIFY(client.waitForControl(u"ticketsHowItWorksAppBar"_s));
+        QVERIFY(client.waitForControl(u"ticketsProfileLink"_s));
+        const QString tab = u"read ticketsHowItWorksContents currentIndex"_s;
+        QCOMPARE(client.command(tab), u"value ticketsHowItWorksContents currentIndex 0"_s);
+
+        QVERIFY(client.command(u"click ticketTab_rules"_s).startsWith(u"value "_s));
+        QTRY_COMPARE_WITH_TIMEOUT(client.command(tab), u"value ticketsHowItWorksContents currentIndex 1"_s, 10000);
+        QVERIFY(client.command(u"click ticketTab_system"_s).startsWith(u"value "_s));
+        QTRY_COMPARE_WITH_TIMEOUT(client.command(tab), u"value ticketsHowItWorksContents currentIndex 0"_s, 10000);
+
+        // The fifteenth amount, "Ver planes".
+        QCOMPARE(client.command(u"read ticketActionValue@14 text"_s), u"value ticketActionValue@14 text Ver planes"_s);
+        QVERIFY(client.command(u"click ticketActionValue@14"_s).startsWith(u"value "_s));
+        QVERIFY(client.waitForControl(u"ticketManageAppBar"_s));
+        QTRY_COMPARE_WITH_TIMEOUT(client.command(u"read ticketTab_adsFree selected"_s),
+                                  u"value ticketTab_adsFree selected true"_s, 10000);
+
+        QVERIFY(client.command(u"open popOrGoHome"_s).startsWith(u"value"_s));
+        QVERIFY(client.waitForControl(u"ticketsProfileLink"_s));
+        QVERIFY(client.command(u"click ticketsProfileLink"_s).startsWith(u"value "_s));
+        QTRY_VERIFY_WITH_TIMEOUT(client.routes().contains(u"/user/cinefilo"_s), 10000);
+    }
 };
 
 QTEST_MAIN(TestE2eTickets)

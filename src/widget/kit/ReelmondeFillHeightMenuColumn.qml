@@ -42,8 +42,10 @@ Item {
             card.width = root.columnWidth;
             card.y = y;
             if (root.filling) {
-                card.fillHeight = true;
+                // The height first: a card whose look follows its height in fill mode must not read
+                // its own implicit height meanwhile.
                 card.height = share * flexOf(j) / total;
+                card.fillHeight = true;
             } else {
                 card.fillHeight = false;
                 card.height = card.implicitHeight;

@@ -104,6 +104,8 @@ class ReelmondeTheme : public QObject
     /// The roulette's result discs: a win (#66BB6A) and another spin (the same violet, #7C4DFF).
     Q_PROPERTY(QColor rouletteWinColor READ rouletteWinColor CONSTANT FINAL)
     Q_PROPERTY(QColor rouletteRetryColor READ mediaServerAccent CONSTANT FINAL)
+    /// The violet the quiz teaser's gradient runs into from the primary colour (deep purple, #673AB7).
+    Q_PROPERTY(QColor quizHeroVioletColor READ quizHeroVioletColor CONSTANT FINAL)
     /// Grab handle of sheets (inverse surface at 50 %).
     Q_PROPERTY(QColor grabHandleColor READ grabHandleColor NOTIFY darkChanged FINAL)
     /// Dimmed barrier behind modal dialogs and sheets.
@@ -224,6 +226,7 @@ public:
     QColor chatOwnMetaColor() const;
     static QColor rouletteWinColor() { return QColor(0x66, 0xBB, 0x6A); }
     static QColor onDarkColor() { return Qt::white; }
+    static QColor quizHeroVioletColor() { return QColor(0x67, 0x3A, 0xB7); }
     static QColor shadowColor() { return Qt::black; }
     static QColor greyedBadgeTextColor() { return QColor(0xF2, 0xF2, 0xF2); }
     static QColor splashBackgroundTop() { return QColor(0x1E, 0x1E, 0x2C); }

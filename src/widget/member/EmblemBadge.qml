@@ -20,6 +20,8 @@ Item {
     property real letterSpacing: 0.6
     /// Height: 33/65 of the width.
     readonly property real boxHeight: 0.5076923076923077 * width
+    /// The picture's loading status (Image.Error when the set has no such picture).
+    readonly property int pictureStatus: picture.status
 
     implicitWidth: 72
     width: implicitWidth
@@ -28,6 +30,8 @@ Item {
     Accessible.name: label.trim()
 
     Image {
+        id: picture
+
         anchors.fill: parent
         fillMode: Image.PreserveAspectFit
         sourceSize.width: Math.max(1, Math.ceil(root.width * 2))

@@ -11,6 +11,8 @@
 #include <QPointer>
 #include <QQuickStyle>
 
+#include <cmath>
+
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
 using Menu = DesktopHoverMenus::Menu;
@@ -249,11 +251,36 @@ private Q_SLOTS:
         QTRY_VERIFY(page.item(u"homeActivityTab"_s));
         QCOMPARE(page.item(u"activityFillColumn"_s) != nullptr, fills);
         QCOMPARE(page.item(u"activityScrollColumn"_s) != nullptr, !fills);
-        const QStringList titles = texts(page.items(u"cardTitle"_s));
+        // The Social tab's own cards (the Tickets tab beside it has cards too).
+        QQuickItem *tab = page.item(u"homeActivityTab"_s);
+        QList<QQuickItem *> cards;
+        for (QQuickItem *title : page.items(u"cardTitle"_s)) {
+            if (tab->isAncestorOf(title))
+                cards.append(title);
+        }
+        const QStringList titles = texts(cards);
         QCOMPARE(
             titles,
             (QStringList {u"Members"_s, u"Latest ratings"_s, u"Latest reviews"_s, u"Leaderboard"_s, u"Statistics"_s}));
         QVERIFY(page.item(u"activityCard_members"_s)->width() <= 520);
+    }
+
+    // The narrow layout's Tickets tab is the tickets menu; its entries open their pages on top of the home page.
+    void ticketsTabShowsTheMenu()
+    {
+        HomePageFixture page;
+        QVERIFY(page.start(500));
+        page.click(page.item(u"bottomBarItem_3"_s));
+        QTRY_VERIFY(page.item(u"ticketsPage"_s));
+        QQuickItem *menu = page.item(u"ticketsPage"_s);
+        QCOMPARE(menu->property("embedded").toBool(), true);
+        QVERIFY(page.item(u"ticketsMenuFillColumn"_s));
+        QTRY_VERIFY(page.item(u"ticketsMenuHowItWorks"_s));
+        // Once the pager has slid to the tab.
+        QTRY_VERIFY(std::abs(page.item(u"ticketsMenuHowItWorks"_s)->mapToScene(QPointF(0, 0)).x() - 8) < 1);
+        page.click(page.item(u"ticketsMenuHowItWorks"_s));
+        QTRY_COMPARE(pageNameOf(page.topPage()), u"TicketsHowItWorksPage"_s);
+        QCOMPARE(page.topPage()->property("embedded").toBool(), false);
     }
 
     // Each card opens its page on top of the home page, not embedded; back returns to the Social tab.
