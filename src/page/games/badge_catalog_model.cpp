@@ -7,7 +7,7 @@
 using namespace Qt::StringLiterals;
 
 BadgeCatalogModel::BadgeCatalogModel(QObject *parent)
-    : QAbstractListModel(parent)
+    : RelabelledListModel(parent)
 {
     readMember();
     if (AppState *state = AppState::current())
@@ -68,14 +68,4 @@ QVariant BadgeCatalogModel::data(const QModelIndex &index, int role) const
 QHash<int, QByteArray> BadgeCatalogModel::roleNames() const
 {
     return {{KeyRole, "key"}, {NameRole, "name"}, {RequirementRole, "requirement"}, {TiersRole, "tiers"}};
-}
-
-void BadgeCatalogModel::setLanguage(const QString &language)
-{
-    if (_language == language)
-        return;
-    _language = language;
-    Q_EMIT languageChanged();
-    if (rowCount() > 0)
-        Q_EMIT dataChanged(index(0), index(rowCount() - 1));
 }

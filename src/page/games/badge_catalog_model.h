@@ -2,19 +2,18 @@
 
 #include "tickets_how_it_works_tables.h"
 
-#include <QAbstractListModel>
+#include "relabelled_list_model.h"
+
 #include <QtQml/qqmlregistration.h>
 
 /// The badge categories of the how-it-works page that the signed-in member may earn, each with its five
 /// tiers. The two categories of the related site show only for members linked to it; the member's flag is
 /// read when the model is made and again whenever the signed-in member changes.
-class BadgeCatalogModel : public QAbstractListModel
+class BadgeCatalogModel : public RelabelledListModel
 {
     Q_OBJECT
     QML_ELEMENT
 
-    /// The interface language; bind it to `S.localeName` so a switch relabels the rows.
-    Q_PROPERTY(QString language READ language WRITE setLanguage NOTIFY languageChanged FINAL)
     /// The member's related-site flag as last read.
     Q_PROPERTY(bool vintoriumUser READ vintoriumUser NOTIFY vintoriumUserChanged FINAL)
 
@@ -29,18 +28,14 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    QString language() const { return _language; }
-    void setLanguage(const QString &language);
     bool vintoriumUser() const { return _vintoriumUser; }
     /// Reads the signed-in member's flag again and shows the categories it allows.
     void readMember();
 
 Q_SIGNALS:
-    void languageChanged();
     void vintoriumUserChanged();
 
 private:
-    QString _language;
     bool _vintoriumUser = false;
     QList<BadgeHowItWorksCategory> _categories = visibleBadgeCategories(false);
 };

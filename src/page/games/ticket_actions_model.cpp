@@ -36,7 +36,7 @@ int managerTab(TicketValueLink link)
 } // namespace
 
 TicketActionsModel::TicketActionsModel(QObject *parent)
-    : QAbstractListModel(parent)
+    : RelabelledListModel(parent)
 {
 }
 
@@ -75,14 +75,4 @@ QHash<int, QByteArray> TicketActionsModel::roleNames() const
             {ValueRole, "value"},
             {ToneRole, "tone"},
             {ManagerTabRole, "managerTab"}};
-}
-
-void TicketActionsModel::setLanguage(const QString &language)
-{
-    if (_language == language)
-        return;
-    _language = language;
-    Q_EMIT languageChanged();
-    if (rowCount() > 0)
-        Q_EMIT dataChanged(index(0), index(rowCount() - 1));
 }

@@ -1,17 +1,15 @@
 #pragma once
 
-#include <QAbstractListModel>
+#include "relabelled_list_model.h"
+
 #include <QtQml/qqmlregistration.h>
 
 /// The ticket actions table of the how-it-works page: what earns or costs tickets, its limits and the amount
 /// with its colour class and, for two rows, the ticket manager's tab that the amount opens.
-class TicketActionsModel : public QAbstractListModel
+class TicketActionsModel : public RelabelledListModel
 {
     Q_OBJECT
     QML_ELEMENT
-
-    /// The interface language; bind it to `S.localeName` so a switch relabels the rows.
-    Q_PROPERTY(QString language READ language WRITE setLanguage NOTIFY languageChanged FINAL)
 
 public:
     enum Role { ActionRole = Qt::UserRole + 1, LimitsRole, ValueRole, ToneRole, ManagerTabRole };
@@ -24,13 +22,4 @@ public:
     /// manager's tab that a tap on the value opens (1 Ads-free, 0 Buy), -1 for a plain value.
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
-
-    QString language() const { return _language; }
-    void setLanguage(const QString &language);
-
-Q_SIGNALS:
-    void languageChanged();
-
-private:
-    QString _language;
 };

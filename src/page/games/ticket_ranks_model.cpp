@@ -5,7 +5,7 @@
 #include "tickets_how_it_works_tables.h"
 
 TicketRanksModel::TicketRanksModel(QObject *parent)
-    : QAbstractListModel(parent)
+    : RelabelledListModel(parent)
 {
 }
 
@@ -43,14 +43,4 @@ QHash<int, QByteArray> TicketRanksModel::roleNames() const
             {TicketsLineRole, "ticketsLine"},
             {UnlockRole, "unlock"},
             {PictureRole, "picture"}};
-}
-
-void TicketRanksModel::setLanguage(const QString &language)
-{
-    if (_language == language)
-        return;
-    _language = language;
-    Q_EMIT languageChanged();
-    if (rowCount() > 0)
-        Q_EMIT dataChanged(index(0), index(rowCount() - 1));
 }

@@ -207,9 +207,10 @@ private Q_SLOTS:
         edited.text = u"better words"_s;
         edited.editedAt = u"2026-03-04 12:00:09"_s;
         // The first page, then a first poll whose answer is late and still holds the old text; the next
-        // ticks would see the edit.
+        // ticks would see the edit. The answer stays late for longer than the scaled pause below.
         f.site.routeOnce("GET", SiteDouble::apiPath(u"/messages"), ChatFixture::thread({original}));
-        f.site.routeOnce("GET", SiteDouble::apiPath(u"/messages"), ChatFixture::thread({original}).after(500ms));
+        f.site.routeOnce("GET", SiteDouble::apiPath(u"/messages"),
+                         ChatFixture::thread({original}).after(std::chrono::milliseconds(scaledMs(500))));
         f.site.route("GET", SiteDouble::apiPath(u"/messages"), ChatFixture::thread({edited}));
         f.open(other, 40ms);
         QVERIFY(f.loaded());
