@@ -9,3 +9,11 @@ inline void failOnUnexpectedWarnings()
 {
     QTest::failOnWarning(QRegularExpression(QStringLiteral("^(?!.*OpenType support missing).*")));
 }
+
+/// The same for windows that import Qt's web engine module: Qt 6.4's warns of its own value types once, when it
+/// is first imported.
+inline void failOnUnexpectedWarningsBesideWebEngine()
+{
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(
+        "^(?!.*(OpenType support missing|is neither a QObject, nor default- and copy-constructible)).*")));
+}

@@ -122,12 +122,7 @@ class TestTicketPages : public QObject
 
 private Q_SLOTS:
     void initTestCase() { QQuickStyle::setStyle(u"Material"_s); }
-    // Qt 6.4's web engine module warns of its own value types once, when it is first imported.
-    void init()
-    {
-        QTest::failOnWarning(QRegularExpression(
-            u"^(?!.*(OpenType support missing|is neither a QObject, nor default- and copy-constructible)).*"_s));
-    }
+    void init() { failOnUnexpectedWarningsBesideWebEngine(); }
 
     void screens_data()
     {

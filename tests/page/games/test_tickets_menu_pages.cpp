@@ -1,4 +1,5 @@
 #include "api/reelmonde_api.h"
+#include "doubles/fail_on_warnings.h"
 #include "doubles/sample_site.h"
 #include "doubles/sample_site_world.h"
 #include "doubles/site_double.h"
@@ -150,12 +151,7 @@ class TestTicketsMenuPages : public QObject
 
 private Q_SLOTS:
     void initTestCase() { QQuickStyle::setStyle(u"Material"_s); }
-    // Qt 6.4's web engine module warns of its own value types once, when it is first imported.
-    void init()
-    {
-        QTest::failOnWarning(QRegularExpression(
-            u"^(?!.*(OpenType support missing|is neither a QObject, nor default- and copy-constructible)).*"_s));
-    }
+    void init() { failOnUnexpectedWarningsBesideWebEngine(); }
 
     // Which layout each window gets: "fill" shares the height 1 : 1 : 2 : 1; "scroll" keeps the cards' heights.
     void menuLayouts_data()

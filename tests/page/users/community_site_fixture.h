@@ -5,6 +5,7 @@
 #include "doubles/sample_site_community.h"
 #include "doubles/sample_site_leaderboard.h"
 #include "doubles/sample_site_profile_activity.h"
+#include "doubles/sample_site_sign_in.h"
 #include "doubles/sample_site_ticket_log.h"
 #include "doubles/signed_in_member.h"
 #include "doubles/test_deadline.h"
@@ -50,32 +51,7 @@ struct CommunitySite : SignedInMember
     static QString ratingsPath() { return SiteDouble::apiPath(u"/community/ratings"); }
 
     /// Signs `username` in against the sample site and makes the member, with its rank, current.
-    bool signIn(const QString &username)
-    {
-        const QByteArray body
-            = QJsonDocument(QJsonObject {{QStringLiteral("login"), username},
-                                         {QStringLiteral("password"), SampleSite::samplePassword.toString()}})
-                  .toJson(QJsonDocument::Compact);
-        QNetworkAccessManager network;
-        QNetworkRequest request(QUrl(site.origin().toString() + SiteDouble::apiPath(u"/auth/login")));
-        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-        QNetworkReply *reply = network.post(request, body);
-        const bool finished = reelmonde::test::waitFor([reply] { return reply->isFinished(); });
-        const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
-        reply->deleteLater();
-        if (!finished)
-            return false;
-        const QJsonObject user = answer.value(QStringLiteral("user")).toObject();
-        ReelmondeUser member;
-        member.id = user.value(QStringLiteral("id")).toInt();
-        member.username = username;
-        member.displayName = user.value(QStringLiteral("display_name")).toString();
-        member.rankSlug = user.value(QStringLiteral("rank_slug")).toString();
-        member.ticketsTotal = user.value(QStringLiteral("tickets_total")).toInt();
-        state->setCurrentUser(member);
-        state->setAuthToken(answer.value(QStringLiteral("token")).toString());
-        return member.id > 0;
-    }
+    bool signIn(const QString &username) { return signInToSite(*state, site.origin(), username); }
 
     /// Entries firstEntry .. firstEntry + count - 1.
     void addEntries(int count)

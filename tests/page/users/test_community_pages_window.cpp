@@ -5,6 +5,7 @@
 #include "doubles/sample_site_community.h"
 #include "doubles/sample_site_leaderboard.h"
 #include "doubles/sample_site_profile_activity.h"
+#include "doubles/sample_site_sign_in.h"
 #include "doubles/sample_site_ticket_log.h"
 #include "doubles/test_output.h"
 #include "page/users/user_ranking_page.h"
@@ -79,31 +80,7 @@ class TestCommunityPagesWindow : public QObject
 
     std::unique_ptr<Site> _f;
 
-    bool signIn(const QString &username)
-    {
-        const QByteArray body = QJsonDocument(QJsonObject {{u"login"_s, username},
-                                                           {u"password"_s, SampleSite::samplePassword.toString()}})
-                                    .toJson(QJsonDocument::Compact);
-        QNetworkAccessManager network;
-        QNetworkRequest request(QUrl(_f->w.site.origin().toString() + SiteDouble::apiPath(u"/auth/login")));
-        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-        QNetworkReply *reply = network.post(request, body);
-        const bool finished = waitFor([reply] { return reply->isFinished(); });
-        const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
-        reply->deleteLater();
-        if (!finished)
-            return false;
-        const QJsonObject user = answer.value(u"user"_s).toObject();
-        ReelmondeUser member;
-        member.id = user.value(u"id"_s).toInt();
-        member.username = username;
-        member.displayName = user.value(u"display_name"_s).toString();
-        member.rankSlug = user.value(u"rank_slug"_s).toString();
-        member.ticketsTotal = user.value(u"tickets_total"_s).toInt();
-        _f->w.state->setCurrentUser(member);
-        _f->w.state->setAuthToken(answer.value(u"token"_s).toString());
-        return member.id > 0;
-    }
+    bool signIn(const QString &username) { return signInToSite(*_f->w.state, _f->w.site.origin(), username); }
 
     bool open(const QString &file, int width, bool dark, bool embedded = true, bool rightToLeft = false)
     {

@@ -2,6 +2,7 @@
 #include "doubles/kit_window.h"
 #include "doubles/sample_site.h"
 #include "doubles/sample_site_community.h"
+#include "doubles/sample_site_sign_in.h"
 #include "doubles/test_output.h"
 #include "page/users/members_list_controller.h"
 
@@ -87,31 +88,7 @@ class TestMembersListPage : public QObject
 
     std::unique_ptr<Site> _f;
 
-    bool signIn(const QString &username)
-    {
-        const QByteArray body = QJsonDocument(QJsonObject {{u"login"_s, username},
-                                                           {u"password"_s, SampleSite::samplePassword.toString()}})
-                                    .toJson(QJsonDocument::Compact);
-        QNetworkAccessManager network;
-        QNetworkRequest request(QUrl(_f->w.site.origin().toString() + SiteDouble::apiPath(u"/auth/login")));
-        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-        QNetworkReply *reply = network.post(request, body);
-        const bool finished = waitFor([reply] { return reply->isFinished(); });
-        const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
-        reply->deleteLater();
-        if (!finished)
-            return false;
-        const QJsonObject user = answer.value(u"user"_s).toObject();
-        ReelmondeUser member;
-        member.id = user.value(u"id"_s).toInt();
-        member.username = username;
-        member.displayName = user.value(u"display_name"_s).toString();
-        member.rankSlug = user.value(u"rank_slug"_s).toString();
-        member.ticketsTotal = user.value(u"tickets_total"_s).toInt();
-        _f->w.state->setCurrentUser(member);
-        _f->w.state->setAuthToken(answer.value(u"token"_s).toString());
-        return member.id > 0;
-    }
+    bool signIn(const QString &username) { return signInToSite(*_f->w.state, _f->w.site.origin(), username); }
 
     bool open(int width, bool dark, bool embedded = false, bool rightToLeft = false, int height = 820,
               const QString &scope = u"all"_s)

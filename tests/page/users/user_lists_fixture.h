@@ -4,6 +4,7 @@
 #include "doubles/kit_window.h"
 #include "doubles/sample_site.h"
 #include "doubles/sample_site_catalogue.h"
+#include "doubles/sample_site_sign_in.h"
 #include "doubles/site_double.h"
 #include "generated/s.h"
 #include "page/users/user_lists_page.h"
@@ -72,21 +73,11 @@ struct UserListsSite
     /// Signs `username` in against the sample site and makes the member (with the site's rank) current.
     bool signIn(const QString &username)
     {
-        const QByteArray body
-            = QJsonDocument(QJsonObject {{QStringLiteral("login"), username},
-                                         {QStringLiteral("password"), SampleSite::samplePassword.toString()}})
-                  .toJson(QJsonDocument::Compact);
-        QNetworkAccessManager network;
-        QNetworkRequest request(QUrl(w.site.origin().toString() + SiteDouble::apiPath(u"/auth/login")));
-        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-        QNetworkReply *reply = network.post(request, body);
-        const bool finished = waitFor([reply] { return reply->isFinished(); });
-        const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
-        reply->deleteLater();
-        if (!finished)
+        const std::optional<SiteSignIn> answer = postSiteSignIn(w.site.origin(), username);
+        if (!answer)
             return false;
         ReelmondeUser member;
-        member.id = answer.value(QStringLiteral("user")).toObject().value(QStringLiteral("id")).toInt();
+        member.id = answer->user.value(QStringLiteral("id")).toInt();
         member.username = username;
         for (const SampleSite::Member &known : sample.members) {
             if (known.id == member.id) {
@@ -95,7 +86,7 @@ struct UserListsSite
             }
         }
         w.state->setCurrentUser(member);
-        w.state->setAuthToken(answer.value(QStringLiteral("token")).toString());
+        w.state->setAuthToken(answer->token);
         return member.id > 0;
     }
 
