@@ -89,6 +89,20 @@ bool ClientProcess::waitForControl(const QString &name)
     return false;
 }
 
+bool ClientProcess::chooseFromHoverMenu(const QString &trigger, const QString &entry)
+{
+    if (!waitForControl(trigger))
+        return false;
+    // A desktop menu opens on hover; the pointer is moved over its trigger again until it shows.
+    const bool shown = waitFor(
+        [&] {
+            command(u"hover "_s + trigger);
+            return command(u"read "_s + entry + u" visible"_s).startsWith(u"value"_s);
+        },
+        10000);
+    return shown && command(u"click "_s + entry).startsWith(u"value"_s);
+}
+
 bool ClientProcess::signIn(const QString &login, const QString &password)
 {
     if (!waitFor([this] { return _routes.contains(u"/login"_s); }, 20000) || !waitForControl(u"loginFieldInput"_s))

@@ -30,6 +30,8 @@ public:
     QString command(const QString &line);
     // Waits until a visible control named `name` exists (its page is on screen and settled).
     bool waitForControl(const QString &name);
+    // Hovers `trigger` until its desktop menu shows `entry`, then clicks the entry; false when either failed.
+    bool chooseFromHoverMenu(const QString &trigger, const QString &entry);
     // From the sign-in page the client starts on: signs `login` in and waits until "/home" is shown.
     bool signIn(const QString &login, const QString &password);
     // The "snack …" lines so far.

@@ -23,21 +23,6 @@ class TestE2eCommunity : public QObject
         return client.command(u"read "_s + name + u' ' + property).section(u' ', 3);
     }
 
-    // Hovers the Social trigger until its menu shows, then chooses the leaderboard's entry.
-    static bool openLeaderboard(ClientProcess &client)
-    {
-        if (!client.waitForControl(u"desktopSocialTrigger"_s))
-            return false;
-        const QString entry = u"desktopSocialEntry_8"_s;
-        const bool shown = QTest::qWaitFor(
-            [&client, &entry] {
-                client.command(u"hover desktopSocialTrigger"_s);
-                return client.command(u"read "_s + entry + u" visible"_s).startsWith(u"value"_s);
-            },
-            10000);
-        return shown && client.command(u"click "_s + entry).startsWith(u"value"_s);
-    }
-
 private Q_SLOTS:
     void init()
     {
@@ -53,7 +38,7 @@ private Q_SLOTS:
         client.start(_e2e->origin());
         QVERIFY(client.signIn(u"moviegoer"_s, SampleSite::samplePassword.toString()));
         QVERIFY(client.waitForControl(u"homePage"_s));
-        QVERIFY(openLeaderboard(client));
+        QVERIFY(client.chooseFromHoverMenu(u"desktopSocialTrigger"_s, u"desktopSocialEntry_8"_s));
         QVERIFY(client.waitForControl(u"userRankingPage"_s));
         QVERIFY(client.waitForControl(u"rankingPodium"_s));
         QVERIFY(client.waitForControl(u"podiumSlot"_s));
@@ -73,7 +58,7 @@ private Q_SLOTS:
         client.start(_e2e->origin());
         QVERIFY(client.signIn(u"cinefilo"_s, SampleSite::samplePassword.toString()));
         QVERIFY(client.waitForControl(u"homePage"_s));
-        QVERIFY(openLeaderboard(client));
+        QVERIFY(client.chooseFromHoverMenu(u"desktopSocialTrigger"_s, u"desktopSocialEntry_8"_s));
         QVERIFY(client.waitForControl(u"rankingFailure"_s));
         QVERIFY(client.waitForControl(u"profileTabLocked"_s));
         QVERIFY(client.command(u"read rankingRetry visible"_s).startsWith(u"hook-error"_s));

@@ -55,13 +55,7 @@ private Q_SLOTS:
         QCOMPARE(client.routes().constLast(), u"/home"_s);
 
         // The Tickets menu's "How it works" shows the page embedded, under the home page's own title.
-        QVERIFY(waitFor(
-            [&client] {
-                client.command(u"hover desktopTicketsTrigger"_s);
-                return client.command(u"read desktopTicketsEntry_9 visible"_s).startsWith(u"value"_s);
-            },
-            10000));
-        QVERIFY(client.command(u"click desktopTicketsEntry_9"_s).startsWith(u"value"_s));
+        QVERIFY(client.chooseFromHoverMenu(u"desktopTicketsTrigger"_s, u"desktopTicketsEntry_9"_s));
         QVERIFY(client.waitForControl(u"ticketsSystemTab"_s));
         QCOMPARE(read(client, u"ticketsHowItWorksPage"_s, u"embedded"_s), u"true"_s);
         QVERIFY(!client.command(u"read ticketsHowItWorksAppBar visible"_s).startsWith(u"value"_s));

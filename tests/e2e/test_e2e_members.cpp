@@ -24,21 +24,6 @@ class TestE2eMembers : public QObject
         return client.command(u"read "_s + name + u' ' + property).section(u' ', 3);
     }
 
-    // Hovers the Social trigger until its menu shows, then chooses the members' entry.
-    static bool openMembers(ClientProcess &client)
-    {
-        if (!client.waitForControl(u"desktopSocialTrigger"_s))
-            return false;
-        const QString entry = u"desktopSocialEntry_3"_s;
-        const bool shown = QTest::qWaitFor(
-            [&client, &entry] {
-                client.command(u"hover desktopSocialTrigger"_s);
-                return client.command(u"read "_s + entry + u" visible"_s).startsWith(u"value"_s);
-            },
-            reelmonde::test::scaledMs(10000));
-        return shown && client.command(u"click "_s + entry).startsWith(u"value"_s);
-    }
-
 private Q_SLOTS:
     void init()
     {
@@ -54,7 +39,7 @@ private Q_SLOTS:
         client.start(_e2e->origin());
         QVERIFY(client.signIn(u"cinefilo"_s, SampleSite::samplePassword.toString()));
         QVERIFY(client.waitForControl(u"homePage"_s));
-        QVERIFY(openMembers(client));
+        QVERIFY(client.chooseFromHoverMenu(u"desktopSocialTrigger"_s, u"desktopSocialEntry_3"_s));
         QVERIFY(client.waitForControl(u"membersListPage"_s));
         QVERIFY(client.waitForControl(u"memberGridTile"_s));
         QTRY_VERIFY_WITH_TIMEOUT(!loads().isEmpty(), reelmonde::test::scaledMs(10000));

@@ -4,7 +4,7 @@
 #include "doubles/sample_site_world.h"
 #include "doubles/site_double.h"
 #include "doubles/task_wait.h"
-#include "page/chat/inbox_window_fixture.h"
+#include "page/chat/sample_site_shell_window.h"
 #include "page/games/ticket_balance.h"
 #include "page/games/ticket_manage_controller.h"
 #include "page/games/ticket_transfer_controller.h"
@@ -23,42 +23,11 @@ class TestTicketPages : public QObject
 {
     Q_OBJECT
 
-    struct Window
+    struct Window : SampleSiteShellWindow
     {
-        InboxWindowFixture f;
-        SampleSiteWorld world;
-
         bool open(int width, bool dark, const QString &language, const QString &login = QStringLiteral("cinefilo"))
         {
-            if (!f.site.listen() || !world.install(f.site))
-                return false;
-            AppConfig config = f.shell.state.config();
-            config.siteOrigin = f.site.origin();
-            f.shell.state.setConfig(config);
-            UserPreferencesShellPreferences(f.shell.dataDir.path()).setThemeDark(dark);
-            f.shell.boot.fetchStatus = []() -> QCoro::Task<std::optional<SiteStatus>> {
-                co_await QCoro::sleepFor(std::chrono::hours(1));
-                co_return std::nullopt;
-            };
-            if (!f.shell.load())
-                return false;
-            f.shell.window()->resize(width, 760);
-            if (language != u"en") {
-                f.shell.language->changeLanguage(language);
-                if (!waitFor([this] { return f.shell.language->rightToLeft(); }, 10000))
-                    return false;
-            }
-            const QVariantMap signedIn = awaitTask(ReelmondeApi::login(login, SampleSite::samplePassword.toString()));
-            f.shell.state.setAuthToken(signedIn.value(u"token"_s).toString());
-            f.shell.state.setCurrentUser(
-                ReelmondeUser::fromJson(QJsonObject::fromVariantMap(signedIn.value(u"user"_s).toMap())));
-            return true;
-        }
-        // True once the page stack has stopped moving; the first page of a run compiles its QML first.
-        bool settled() const
-        {
-            auto *stack = f.shell.find<QQuickItem>("routerStack");
-            return stack && waitFor([stack] { return !stack->property("busy").toBool(); }, 20000);
+            return SampleSiteShellWindow::open(width, 760, dark, language, login);
         }
         bool openManager(const QVariantMap &properties = {})
         {

@@ -5,7 +5,7 @@
 #include "doubles/site_double.h"
 #include "doubles/task_wait.h"
 #include "doubles/test_deadline.h"
-#include "page/chat/inbox_window_fixture.h"
+#include "page/chat/sample_site_shell_window.h"
 #include "page/games/tickets_menu_layout.h"
 #include "shell/app_router_factory.h"
 #include "widget/kit/snack_bar_queue.h"
@@ -26,45 +26,8 @@ class TestTicketsMenuPages : public QObject
 {
     Q_OBJECT
 
-    struct Window
+    struct Window : SampleSiteShellWindow
     {
-        InboxWindowFixture f;
-        SampleSiteWorld world;
-
-        bool open(int width, int height = 760, bool dark = false, const QString &language = u"en"_s,
-                  const QString &login = u"cinefilo"_s)
-        {
-            if (!f.site.listen() || !world.install(f.site))
-                return false;
-            AppConfig config = f.shell.state.config();
-            config.siteOrigin = f.site.origin();
-            f.shell.state.setConfig(config);
-            UserPreferencesShellPreferences(f.shell.dataDir.path()).setThemeDark(dark);
-            f.shell.boot.fetchStatus = []() -> QCoro::Task<std::optional<SiteStatus>> {
-                co_await QCoro::sleepFor(std::chrono::hours(1));
-                co_return std::nullopt;
-            };
-            if (!f.shell.load())
-                return false;
-            f.shell.window()->resize(width, height);
-            if (language != u"en") {
-                f.shell.language->changeLanguage(language);
-                if (!waitFor([this] { return f.shell.language->rightToLeft(); }, 10000))
-                    return false;
-            }
-            if (login.isEmpty())
-                return true;
-            const QVariantMap signedIn = awaitTask(ReelmondeApi::login(login, SampleSite::samplePassword.toString()));
-            f.shell.state.setAuthToken(signedIn.value(u"token"_s).toString());
-            f.shell.state.setCurrentUser(
-                ReelmondeUser::fromJson(QJsonObject::fromVariantMap(signedIn.value(u"user"_s).toMap())));
-            return true;
-        }
-        bool settled() const
-        {
-            auto *stack = f.shell.find<QQuickItem>("routerStack");
-            return stack && waitFor([stack] { return !stack->property("busy").toBool(); }, 20000);
-        }
         // Pushes `page` of the games module and waits until it is on top and laid out.
         bool push(const QString &page, const QVariantMap &properties = {})
         {

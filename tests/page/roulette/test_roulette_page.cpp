@@ -3,7 +3,7 @@
 #include "doubles/sample_site_world.h"
 #include "doubles/site_double.h"
 #include "doubles/task_wait.h"
-#include "page/chat/inbox_window_fixture.h"
+#include "page/chat/sample_site_shell_window.h"
 #include "page/roulette/roulette_page_controller.h"
 #include "page/roulette/roulette_wheel_item.h"
 #include "shell/home_page_table.h"
@@ -40,45 +40,18 @@ class TestRoulettePage : public QObject
 {
     Q_OBJECT
 
-    struct Window
+    struct Window : SampleSiteShellWindow
     {
-        InboxWindowFixture f;
-        SampleSiteWorld world;
-
         bool open(int width, int height, bool dark, const QString &language = u"en"_s)
         {
-            if (!f.site.listen() || !world.install(f.site))
-                return false;
-            AppConfig config = f.shell.state.config();
-            config.siteOrigin = f.site.origin();
-            f.shell.state.setConfig(config);
-            UserPreferencesShellPreferences(f.shell.dataDir.path()).setThemeDark(dark);
-            f.shell.boot.fetchStatus = []() -> QCoro::Task<std::optional<SiteStatus>> {
-                co_await QCoro::sleepFor(std::chrono::hours(1));
-                co_return std::nullopt;
-            };
-            if (!f.shell.load())
-                return false;
-            f.shell.window()->resize(width, height);
-            if (language != u"en") {
-                f.shell.language->changeLanguage(language);
-                if (!waitFor([this] { return f.shell.language->rightToLeft(); }, 10000))
-                    return false;
-            }
-            const QVariantMap login
-                = awaitTask(ReelmondeApi::login(u"cinefilo"_s, SampleSite::samplePassword.toString()));
-            f.shell.state.setAuthToken(login.value(u"token"_s).toString());
-            f.shell.state.setCurrentUser(
-                ReelmondeUser::fromJson(QJsonObject::fromVariantMap(login.value(u"user"_s).toMap())));
-            return true;
+            return SampleSiteShellWindow::open(width, height, dark, language);
         }
         // Opens the page as the navigation does; waits for the stack to settle and, unless told not to, the
         // status to load.
         bool openRoulette(bool waitForStatus = true)
         {
             f.shell.navigation->openRoulette();
-            auto *stack = f.shell.find<QQuickItem>("routerStack");
-            if (!stack || !waitFor([stack] { return !stack->property("busy").toBool(); }, 20000))
+            if (!settled())
                 return false;
             return !waitForStatus || waitFor([this] { return controller() && !controller()->loading(); }, 20000);
         }
