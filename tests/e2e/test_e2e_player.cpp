@@ -40,9 +40,16 @@ private:
             [&] {
                 if (client.command(u"read sheetTitle text"_s) == shown)
                     return true;
-                const QString answer = client.command(u"click "_s + control);
-                if (answer.startsWith(u"hook-error"_s))
+                // The overlay hides itself after a few seconds of the player's own time, which the test's time
+                // scale does not stretch: once a tap has brought it back, the control is pressed as soon as it
+                // shows.
+                if (client.command(u"click "_s + control).startsWith(u"hook-error"_s)) {
                     client.command(u"click playerTapArea"_s);
+                    if (waitFor(
+                            [&] { return client.command(u"read "_s + control + u" visible"_s).startsWith(u"value"_s); },
+                            1500))
+                        client.command(u"click "_s + control);
+                }
                 return waitFor([&] { return client.command(u"read sheetTitle text"_s) == shown; }, 1500);
             },
             30000);

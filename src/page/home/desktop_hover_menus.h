@@ -32,6 +32,7 @@ public:
     bool closePending() const { return _closeTimer.isActive(); }
     /// How long the menus stay open after the pointer left them (220 ms); tests shorten it.
     void setCloseDelay(std::chrono::milliseconds delay) { _closeTimer.setInterval(delay); }
+    std::chrono::milliseconds closeDelay() const { return _closeTimer.intervalAsDuration(); }
 
     /// The pointer entered `trigger`, the trigger of `menu`: cancels a pending close, closes the other menus,
     /// opens it.

@@ -641,16 +641,20 @@ private Q_SLOTS:
         QCOMPARE(menus->openMenu(), open);
     }
 
+    // The menu stays open for the close delay after the pointer leaves, then closes. The delay is stretched
+    // with the test's pauses, so that a busy machine cannot make the pause outlast it.
     void closeDelayDefaultsTo220ms()
     {
         DesktopHoverMenus menus;
+        QCOMPARE(menus.closeDelay(), std::chrono::milliseconds(220));
+        menus.setCloseDelay(std::chrono::milliseconds(scaledMs(800)));
         QObject trigger;
         menus.openHoverMenu(Menu::Library, &trigger);
         menus.scheduleClose(&trigger);
         QVERIFY(menus.closePending());
-        letTimePass(150);
+        letTimePass(300);
         QCOMPARE(menus.openMenu(), Menu::Library);
-        QTRY_COMPARE_WITH_TIMEOUT(menus.openMenu(), Menu::None, 1000);
+        QTRY_COMPARE_WITH_TIMEOUT(menus.openMenu(), Menu::None, 3000);
     }
 
     // The long press opens the shortcuts only on the Library item, mirrored in right-to-left.

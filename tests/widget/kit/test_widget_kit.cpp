@@ -277,17 +277,18 @@ private Q_SLOTS:
     {
         SnackBarQueue queue;
         QCOMPARE(queue.durationMs(), 3000);
-        queue.setDurationMs(80);
+        // Stretched with the test's pauses, so that a busy machine cannot make a pause outlast a message.
+        queue.setDurationMs(scaledMs(800));
         queue.showOverlay(u"first"_s, -1);
         QVERIFY(queue.shown());
-        letTimePass(50);
+        letTimePass(500);
         queue.showOverlay(u"second"_s, 1);
         QCOMPARE(queue.message(), u"second"_s);
         // The first message's time is up now; the second one must stay its own full time.
-        letTimePass(45);
+        letTimePass(450);
         QVERIFY(queue.shown());
         QCOMPARE(queue.message(), u"second"_s);
-        QTRY_VERIFY_WITH_TIMEOUT(!queue.shown(), 1000);
+        QTRY_VERIFY_WITH_TIMEOUT(!queue.shown(), 3000);
     }
 
     void regularSnackBarsQueueAndTapHides()
