@@ -79,6 +79,11 @@ QString ClientProcess::command(const QString &line)
     return answer();
 }
 
+QString ClientProcess::read(const QString &name, const QString &property)
+{
+    return command(u"read "_s + name + u' ' + property).section(u' ', 3);
+}
+
 bool ClientProcess::waitForControl(const QString &name)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {

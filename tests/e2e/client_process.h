@@ -28,6 +28,8 @@ public:
     void send(const QByteArray &line);
     // Sends a command and returns its answer line ("value …" or "hook-error …"); empty when none came.
     QString command(const QString &line);
+    // The value of `property` of the control `name` as the client reports it; empty when none came.
+    QString read(const QString &name, const QString &property);
     // Waits until a visible control named `name` exists (its page is on screen and settled).
     bool waitForControl(const QString &name);
     // Hovers `trigger` until its desktop menu shows `entry`, then clicks the entry; false when either failed.

@@ -18,11 +18,6 @@ class TestE2eCommunity : public QObject
 
     QList<RecordedRequest> loads() const { return _e2e->site().requestsTo(SiteDouble::apiPath(u"/leaderboard")); }
 
-    static QString read(ClientProcess &client, const QString &name, const QString &property)
-    {
-        return client.command(u"read "_s + name + u' ' + property).section(u' ', 3);
-    }
-
 private Q_SLOTS:
     void init()
     {
@@ -46,9 +41,9 @@ private Q_SLOTS:
         QCOMPARE(loads().constFirst().queryValue(u"metric"_s), u"tickets_total"_s);
         QCOMPARE(loads().constFirst().queryValue(u"period"_s), u"all"_s);
         // The titan leads; Movie Goer stands second, on the left step, and in the banner.
-        QCOMPARE(read(client, u"podiumName@0"_s, u"text"_s), u"Movie Goer"_s);
+        QCOMPARE(client.read(u"podiumName@0"_s, u"text"_s), u"Movie Goer"_s);
         QVERIFY(client.waitForControl(u"rankingBanner"_s));
-        QCOMPARE(read(client, u"rankingBannerPlace"_s, u"text"_s), u"#2"_s);
+        QCOMPARE(client.read(u"rankingBannerPlace"_s, u"text"_s), u"#2"_s);
         QVERIFY(client.snacks().filter(u"snack error"_s).isEmpty());
     }
 

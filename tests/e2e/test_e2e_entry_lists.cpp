@@ -16,11 +16,6 @@ class TestE2eEntryLists : public QObject
 
     std::unique_ptr<E2eSampleSite> _e2e;
 
-    static QString read(ClientProcess &client, const QString &name, const QString &property)
-    {
-        const QString answer = client.command(u"read "_s + name + u' ' + property);
-        return answer.section(u' ', 3);
-    }
     // Sheets slide in after their first answer: a loaded machine may take a while.
     static bool shows(ClientProcess &client, const QString &name)
     {
@@ -37,7 +32,7 @@ class TestE2eEntryLists : public QObject
         return waitFor(
             [&] {
                 const QString now
-                    = read(client, u"sheetPanel"_s, u"y"_s) + u' ' + read(client, u"sheetPanel"_s, u"height"_s);
+                    = client.read(u"sheetPanel"_s, u"y"_s) + u' ' + client.read(u"sheetPanel"_s, u"height"_s);
                 const bool still = now == last && !now.trimmed().isEmpty();
                 last = now;
                 letTimePass(150);
@@ -47,7 +42,7 @@ class TestE2eEntryLists : public QObject
     }
     static bool readsSoon(ClientProcess &client, const QString &name, const QString &property, const QString &value)
     {
-        return waitFor([&] { return read(client, name, property) == value; }, 10000);
+        return waitFor([&] { return client.read(name, property) == value; }, 10000);
     }
 
 private Q_SLOTS:
@@ -72,7 +67,7 @@ private Q_SLOTS:
         QVERIFY(readsSoon(client, u"statsTileCount_likes"_s, u"text"_s, u"1"_s));
         QTRY_VERIFY_WITH_TIMEOUT(!_e2e->site().requestsTo(SiteDouble::apiPath(u"/lists")).isEmpty(), 10000);
         QVERIFY(readsSoon(client, u"statsTile_likes"_s, u"busy"_s, u"false"_s));
-        QCOMPARE(read(client, u"statsTile_likes"_s, u"active"_s), u"false"_s);
+        QCOMPARE(client.read(u"statsTile_likes"_s, u"active"_s), u"false"_s);
 
         // Like it.
         QVERIFY(client.command(u"click statsTileIcon_likes"_s).startsWith(u"value"_s));
@@ -81,7 +76,7 @@ private Q_SLOTS:
         QVERIFY(readsSoon(client, u"statsTile_likes"_s, u"active"_s, u"true"_s));
 
         // Log a watch for today.
-        const QString watchedBefore = read(client, u"statsTileCount_watched"_s, u"text"_s);
+        const QString watchedBefore = client.read(u"statsTileCount_watched"_s, u"text"_s);
         QVERIFY(client.command(u"click statsTileIcon_watched"_s).startsWith(u"value"_s));
         QVERIFY(shows(client, u"watchedAddButton"_s));
         QVERIFY(shows(client, u"watchedEmpty"_s));

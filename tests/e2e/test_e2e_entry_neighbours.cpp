@@ -17,13 +17,9 @@ class TestE2eEntryNeighbours : public QObject
 
     std::unique_ptr<E2eSampleSite> _e2e;
 
-    static QString read(ClientProcess &client, const QString &name, const QString &property)
-    {
-        return client.command(u"read "_s + name + u' ' + property).section(u' ', 3);
-    }
     static bool readsSoon(ClientProcess &client, const QString &name, const QString &property, const QString &value)
     {
-        return waitFor([&] { return read(client, name, property) == value; }, 10000);
+        return waitFor([&] { return client.read(name, property) == value; }, 10000);
     }
     QString lastLibraryQuery() const
     {

@@ -16,12 +16,6 @@ class TestE2eEntryPage : public QObject
 
     std::unique_ptr<E2eSampleSite> _e2e;
 
-    static QString read(ClientProcess &client, const QString &name, const QString &property)
-    {
-        const QString answer = client.command(u"read "_s + name + u' ' + property);
-        return answer.section(u' ', 3);
-    }
-
     qsizetype detailRequests() const
     {
         qsizetype count = 0;
@@ -51,7 +45,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(client.routes().contains(u"/library/101"_s), 10000);
         QVERIFY(client.waitForControl(u"libraryEntrySheet"_s));
         QVERIFY(client.waitForControl(u"libraryEntryHeroBanner"_s));
-        QTRY_COMPARE_WITH_TIMEOUT(read(client, u"libraryEntryTitle"_s, u"text"_s), u"El espíritu de la colmena"_s,
+        QTRY_COMPARE_WITH_TIMEOUT(client.read(u"libraryEntryTitle"_s, u"text"_s), u"El espíritu de la colmena"_s,
                                   10000);
         QVERIFY(client.waitForControl(u"libraryEntryDetailTabs"_s));
         // The secondary loads follow the frame that shows the entry.
@@ -61,7 +55,7 @@ private Q_SLOTS:
 
         QCOMPARE(client.command(u"click libraryEntryShare"_s), u"value libraryEntryShare clicked enabled"_s);
         QVERIFY(client.waitForControl(u"shareQrCode"_s));
-        QCOMPARE(read(client, u"shareQrCode"_s, u"text"_s), u"http://127.0.0.1:9/library/101"_s);
+        QCOMPARE(client.read(u"shareQrCode"_s, u"text"_s), u"http://127.0.0.1:9/library/101"_s);
         QVERIFY(client.snacks().filter(u"snack error"_s).isEmpty());
     }
 
@@ -75,7 +69,7 @@ private Q_SLOTS:
         QCOMPARE(client.command(u"go /library/abc"_s), u"value go /library/abc"_s);
         QTRY_VERIFY_WITH_TIMEOUT(client.routes().contains(u"/library/abc"_s), 10000);
         QVERIFY(client.waitForControl(u"libraryEntryNoData"_s));
-        QCOMPARE(read(client, u"libraryEntryNoData"_s, u"title"_s), u"No data"_s);
+        QCOMPARE(client.read(u"libraryEntryNoData"_s, u"title"_s), u"No data"_s);
         letTimePass(500);
         QCOMPARE(detailRequests(), before);
         QVERIFY(_e2e->site().requestsTo(SiteDouble::apiPath(u"/library/0")).isEmpty());

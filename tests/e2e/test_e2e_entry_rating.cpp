@@ -31,12 +31,6 @@ class TestE2eEntryRating : public QObject
             10000);
     }
 
-    static QString read(ClientProcess &client, const QString &name, const QString &property)
-    {
-        const QString answer = client.command(u"read "_s + name + u' ' + property);
-        return answer.section(u' ', 3);
-    }
-
 private Q_SLOTS:
     void init()
     {
@@ -54,25 +48,25 @@ private Q_SLOTS:
         QCOMPARE(client.command(u"go /library/103"_s), u"value go /library/103"_s);
         QVERIFY(client.waitForControl(u"libraryEntryHeroBanner"_s));
         QVERIFY(client.waitForControl(u"editRatingButton"_s));
-        QTRY_COMPARE_WITH_TIMEOUT(read(client, u"editRatingButton"_s, u"text"_s), u"Rate"_s, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(client.read(u"editRatingButton"_s, u"text"_s), u"Rate"_s, 10000);
 
         QCOMPARE(client.command(u"click editRatingButton"_s), u"value editRatingButton clicked enabled"_s);
         QVERIFY(client.waitForControl(u"myRatingSave"_s));
-        QCOMPARE(read(client, u"myRatingValue"_s, u"text"_s), u"5.0"_s);
+        QCOMPARE(client.read(u"myRatingValue"_s, u"text"_s), u"5.0"_s);
         const QString ratingPath = SiteDouble::apiPath(u"/library/103/rating");
         QVERIFY(pressUntilAsked(client, u"myRatingSave"_s, ratingPath));
         QTRY_VERIFY_WITH_TIMEOUT(client.snacks().contains(u"snack success Rating saved"_s), 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(read(client, u"editRatingButton"_s, u"text"_s), u"5.0"_s, 10000);
-        QCOMPARE(read(client, u"averageText"_s, u"text"_s), u"5.0"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(client.read(u"editRatingButton"_s, u"text"_s), u"5.0"_s, 10000);
+        QCOMPARE(client.read(u"averageText"_s, u"text"_s), u"5.0"_s);
         const QList<RecordedRequest> rated = _e2e->site().requestsTo(ratingPath);
         QCOMPARE(rated.size(), 1);
         QCOMPARE(rated.first().body, QByteArray(R"({"rating":5.0})"));
 
         QVERIFY(pressUntilAsked(client, u"viewVotesButton"_s, SiteDouble::apiPath(u"/library/103/rating/voters")));
         QVERIFY(client.waitForControl(u"ratingVotersList"_s));
-        QTRY_COMPARE_WITH_TIMEOUT(read(client, u"ratingVotersSummary"_s, u"text"_s), u"1 Ratings\\nAverage 5.0"_s,
+        QTRY_COMPARE_WITH_TIMEOUT(client.read(u"ratingVotersSummary"_s, u"text"_s), u"1 Ratings\\nAverage 5.0"_s,
                                   10000);
-        QCOMPARE(read(client, u"rowTitle"_s, u"text"_s), u"Cinéfilo"_s);
+        QCOMPARE(client.read(u"rowTitle"_s, u"text"_s), u"Cinéfilo"_s);
         // Closed by its close button, pressed until the sheet has gone.
         QVERIFY(waitFor(
             [&] {
@@ -85,9 +79,9 @@ private Q_SLOTS:
 
         QVERIFY(pressUntilAsked(client, u"libraryEntryTabEpisodes"_s, SiteDouble::apiPath(u"/library/103/episodes")));
         QVERIFY(client.waitForControl(u"episodesCountLine"_s));
-        QTRY_COMPARE_WITH_TIMEOUT(read(client, u"episodesCountLine"_s, u"text"_s), u"0 / 7 vistos"_s, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(client.read(u"episodesCountLine"_s, u"text"_s), u"0 / 7 vistos"_s, 10000);
         QVERIFY(pressUntilAsked(client, u"episodeToggle"_s, SiteDouble::apiPath(u"/library/103/episodes/watch")));
-        QTRY_COMPARE_WITH_TIMEOUT(read(client, u"episodesCountLine"_s, u"text"_s), u"1 / 7 vistos"_s, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(client.read(u"episodesCountLine"_s, u"text"_s), u"1 / 7 vistos"_s, 10000);
         QTRY_COMPARE_WITH_TIMEOUT(_e2e->site().requestsTo(SiteDouble::apiPath(u"/library/103/episodes/watch")).size(),
                                   1, 10000);
         QVERIFY(client.snacks().filter(u"snack error"_s).isEmpty());

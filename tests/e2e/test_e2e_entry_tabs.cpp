@@ -18,19 +18,13 @@ class TestE2eEntryTabs : public QObject
 
     std::unique_ptr<E2eSampleSite> _e2e;
 
-    static QString read(ClientProcess &client, const QString &name, const QString &property)
-    {
-        const QString answer = client.command(u"read "_s + name + u' ' + property);
-        return answer.section(u' ', 3);
-    }
-
     // Waits until the tab card's height stands still (its panes grow into place) so that clicks land.
     static bool tabCardSettled(ClientProcess &client)
     {
         QString last;
         return waitFor(
             [&] {
-                const QString now = read(client, u"libraryEntryTabPanes"_s, u"height"_s);
+                const QString now = client.read(u"libraryEntryTabPanes"_s, u"height"_s);
                 const bool still = !now.isEmpty() && now == last;
                 last = now;
                 letTimePass(250);
@@ -80,9 +74,9 @@ private Q_SLOTS:
         }
         QVERIFY(opened);
         // The entry's poster, the four posters (English first), the two backdrops and the logo.
-        QTRY_COMPARE_WITH_TIMEOUT(read(client, u"libraryEntryGalleryCounter"_s, u"text"_s), u"7 / 8"_s, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(client.read(u"libraryEntryGalleryCounter"_s, u"text"_s), u"7 / 8"_s, 10000);
         QCOMPARE(client.command(u"key libraryEntryGallery Right"_s), u"value libraryEntryGallery key Right"_s);
-        QTRY_COMPARE_WITH_TIMEOUT(read(client, u"libraryEntryGalleryCounter"_s, u"text"_s), u"8 / 8"_s, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(client.read(u"libraryEntryGalleryCounter"_s, u"text"_s), u"8 / 8"_s, 10000);
         QVERIFY(client.snacks().filter(u"snack error"_s).isEmpty());
     }
 
@@ -123,7 +117,7 @@ private Q_SLOTS:
         QVERIFY(tabCardSettled(client));
         // The English interface lists the English trailer, with its own URL, first.
         QVERIFY(client.waitForControl(u"libraryEntryVideo_0_0/libraryEntryVideoPlay"_s));
-        QCOMPARE(read(client, u"libraryEntryVideo_0_0/libraryEntryVideoName"_s, u"text"_s), u"Trailer (restored)"_s);
+        QCOMPARE(client.read(u"libraryEntryVideo_0_0/libraryEntryVideoName"_s, u"text"_s), u"Trailer (restored)"_s);
         client.command(u"click libraryEntryVideo_0_0/libraryEntryVideoPlay"_s);
         const QString url = _e2e->origin().toString() + u"/watch?v=colmena-en&t=12"_s;
         QTRY_VERIFY_WITH_TIMEOUT(
@@ -134,7 +128,7 @@ private Q_SLOTS:
             10000);
         // A record with neither a URL nor a key: the error, nothing handed over.
         QVERIFY(client.waitForControl(u"libraryEntryVideo_2_0/libraryEntryVideoPlay"_s));
-        QCOMPARE(read(client, u"libraryEntryVideo_2_0/libraryEntryVideoName"_s, u"text"_s), u"Archive reel"_s);
+        QCOMPARE(client.read(u"libraryEntryVideo_2_0/libraryEntryVideoName"_s, u"text"_s), u"Archive reel"_s);
         client.command(u"click libraryEntryVideo_2_0/libraryEntryVideoPlay"_s);
         QTRY_VERIFY_WITH_TIMEOUT(!client.snacks().filter(u"snack error Could not open video"_s).isEmpty(), 10000);
         QCOMPARE(client.lines().filter(QRegularExpression(u"^opened "_s)).size(), 1);

@@ -16,11 +16,6 @@ class TestE2eHome : public QObject
 
     std::unique_ptr<E2eSampleSite> _e2e;
 
-    static QString read(ClientProcess &client, const QString &name, const QString &property)
-    {
-        return client.command(u"read "_s + name + u' ' + property).section(u' ', 3);
-    }
-
 private Q_SLOTS:
     void init()
     {
@@ -40,24 +35,24 @@ private Q_SLOTS:
         QVERIFY(client.waitForControl(u"homePage"_s));
         QVERIFY(client.waitForControl(u"desktopSocialTrigger"_s));
         QVERIFY(client.waitForControl(u"homeFeed"_s));
-        QCOMPARE(read(client, u"homeBrandName"_s, u"text"_s), u"Reelmonde"_s);
+        QCOMPARE(client.read(u"homeBrandName"_s, u"text"_s), u"Reelmonde"_s);
 
         // The Social trigger shows the members section, embedded.
         QCOMPARE(client.command(u"click desktopSocialTrigger"_s), u"value desktopSocialTrigger clicked enabled"_s);
         QVERIFY(client.waitForControl(u"membersListPage"_s));
-        QCOMPARE(read(client, u"membersListPage"_s, u"embedded"_s), u"true"_s);
-        QCOMPARE(read(client, u"desktopSocialTrigger"_s, u"selected"_s), u"true"_s);
+        QCOMPARE(client.read(u"membersListPage"_s, u"embedded"_s), u"true"_s);
+        QCOMPARE(client.read(u"desktopSocialTrigger"_s, u"selected"_s), u"true"_s);
 
         // The brand brings the feed back.
         QCOMPARE(client.command(u"click homeDesktopBrand"_s), u"value homeDesktopBrand clicked enabled"_s);
         QVERIFY(client.waitForControl(u"homeFeed"_s));
-        QCOMPARE(read(client, u"desktopSocialTrigger"_s, u"selected"_s), u"false"_s);
+        QCOMPARE(client.read(u"desktopSocialTrigger"_s, u"selected"_s), u"false"_s);
         QCOMPARE(client.routes().constLast(), u"/home"_s);
 
         // The Tickets menu's "How it works" shows the page embedded, under the home page's own title.
         QVERIFY(client.chooseFromHoverMenu(u"desktopTicketsTrigger"_s, u"desktopTicketsEntry_9"_s));
         QVERIFY(client.waitForControl(u"ticketsSystemTab"_s));
-        QCOMPARE(read(client, u"ticketsHowItWorksPage"_s, u"embedded"_s), u"true"_s);
+        QCOMPARE(client.read(u"ticketsHowItWorksPage"_s, u"embedded"_s), u"true"_s);
         QVERIFY(!client.command(u"read ticketsHowItWorksAppBar visible"_s).startsWith(u"value"_s));
     }
 
@@ -73,11 +68,11 @@ private Q_SLOTS:
         client.start(_e2e->origin());
         QVERIFY(client.signIn(u"cinefilo"_s, SampleSite::samplePassword.toString()));
         QVERIFY(client.waitForControl(u"homeProfileShortcutCard"_s));
-        QCOMPARE(read(client, u"homeProfileShortcutName"_s, u"text"_s), u"Cinéfilo"_s);
+        QCOMPARE(client.read(u"homeProfileShortcutName"_s, u"text"_s), u"Cinéfilo"_s);
         QVERIFY(client.waitForControl(u"homePopularCard"_s));
         QVERIFY(client.waitForControl(u"homeOnlineChip"_s));
         QVERIFY(client.waitForControl(u"homeMessagesButtonBadgeText"_s));
-        QCOMPARE(read(client, u"homeMessagesButtonBadgeText"_s, u"text"_s), QString::number(unread));
+        QCOMPARE(client.read(u"homeMessagesButtonBadgeText"_s, u"text"_s), QString::number(unread));
 
         QVERIFY(client.command(u"click homeUserButton"_s).startsWith(u"value"_s));
         QVERIFY(client.waitForControl(u"homePanelLogout"_s));

@@ -19,10 +19,6 @@ class TestE2eInbox : public QObject
 
     std::unique_ptr<E2eSampleSite> _e2e;
 
-    static QString read(ClientProcess &client, const QString &name, const QString &property)
-    {
-        return client.command(u"read "_s + name + u' ' + property).section(u' ', 3);
-    }
     qsizetype requestsTo(QStringView path) const { return _e2e->site().requestsTo(SiteDouble::apiPath(path)).size(); }
 
 private Q_SLOTS:
@@ -41,20 +37,20 @@ private Q_SLOTS:
         QVERIFY(client.signIn(u"cinefilo"_s, SampleSite::samplePassword.toString()));
         QVERIFY(client.waitForControl(u"homeMessagesButton"_s));
         // Movie Goer's question waits unread, and one notification is new.
-        QTRY_COMPARE_WITH_TIMEOUT(read(client, u"homeMessagesButtonBadgeText"_s, u"text"_s), u"1"_s, 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(read(client, u"homeNotificationsButtonBadgeText"_s, u"text"_s), u"1"_s, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(client.read(u"homeMessagesButtonBadgeText"_s, u"text"_s), u"1"_s, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(client.read(u"homeNotificationsButtonBadgeText"_s, u"text"_s), u"1"_s, 10000);
 
         QVERIFY(client.command(u"click homeMessagesButton"_s).startsWith(u"value"_s));
         QTRY_VERIFY_WITH_TIMEOUT(client.routes().contains(u"/conversations"_s), 10000);
         QVERIFY(client.waitForControl(u"conversationList"_s));
-        QTRY_COMPARE_WITH_TIMEOUT(read(client, u"conversationList"_s, u"count"_s), u"1"_s, 10000);
-        QCOMPARE(read(client, u"conversationName"_s, u"text"_s), u"moviegoer"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(client.read(u"conversationList"_s, u"count"_s), u"1"_s, 10000);
+        QCOMPARE(client.read(u"conversationName"_s, u"text"_s), u"moviegoer"_s);
 
         // The conversation with member 2.
         QVERIFY(client.command(u"click conversationCard"_s).startsWith(u"value"_s));
         QTRY_VERIFY_WITH_TIMEOUT(client.routes().contains(u"/chat/2"_s), 10000);
         QVERIFY(client.waitForControl(u"messageList"_s));
-        QTRY_COMPARE_WITH_TIMEOUT(read(client, u"messageList"_s, u"count"_s), u"1"_s, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(client.read(u"messageList"_s, u"count"_s), u"1"_s, 10000);
         QCOMPARE(client.command(u"type messageField Gern, bis bald!"_s), u"value messageField text Gern, bis bald!"_s);
         QCOMPARE(client.command(u"key messageField Return"_s), u"value messageField key Return"_s);
         QTRY_COMPARE_WITH_TIMEOUT(_e2e->world().catalogue.messages.constLast().text, u"Gern, bis bald!"_s, 10000);
@@ -67,8 +63,8 @@ private Q_SLOTS:
             = _e2e->site().requestsTo(SiteDouble::apiPath(u"/messages/conversations")).constLast();
         QCOMPARE(reload.queryValue(u"offset"_s), u"0"_s);
         // The reloaded list leads with the reply, with its read mark.
-        QTRY_COMPARE_WITH_TIMEOUT(read(client, u"conversationLastMessage"_s, u"text"_s), u"Gern, bis bald!"_s, 10000);
-        QCOMPARE(read(client, u"readMark"_s, u"visible"_s), u"true"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(client.read(u"conversationLastMessage"_s, u"text"_s), u"Gern, bis bald!"_s, 10000);
+        QCOMPARE(client.read(u"readMark"_s, u"visible"_s), u"true"_s);
 
         // Home again: the chat read member 2's message, so no conversation is left unread and the badge goes.
         const qsizetype counts = requestsTo(u"/messages/unread-count");
@@ -80,7 +76,7 @@ private Q_SLOTS:
 
         QVERIFY(client.command(u"click homeNotificationsButton"_s).startsWith(u"value"_s));
         QVERIFY(client.waitForControl(u"notificationList"_s));
-        QTRY_COMPARE_WITH_TIMEOUT(read(client, u"notificationList"_s, u"count"_s), u"3"_s, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(client.read(u"notificationList"_s, u"count"_s), u"3"_s, 10000);
         QVERIFY(client.command(u"click notificationsMarkAll"_s).startsWith(u"value"_s));
         QVERIFY(client.waitForControl(u"saveButton"_s));
         QVERIFY(client.command(u"click saveButton"_s).startsWith(u"value"_s));

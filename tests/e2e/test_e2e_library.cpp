@@ -21,12 +21,6 @@ class TestE2eLibrary : public QObject
 
     std::unique_ptr<E2eSampleSite> _e2e;
 
-    static QString read(ClientProcess &client, const QString &name, const QString &property)
-    {
-        const QString answer = client.command(u"read "_s + name + u' ' + property);
-        return answer.section(u' ', 3);
-    }
-
     QList<RecordedRequest> libraryRequests() const { return _e2e->site().requestsTo(SiteDouble::apiPath(u"/library")); }
 
 private Q_SLOTS:
@@ -69,7 +63,7 @@ private Q_SLOTS:
             client.command(u"click filterGenre"_s);
             QVERIFY(client.waitForControl(u"choice_accion"_s));
             client.command(u"click choice_accion"_s);
-            QTRY_COMPARE_WITH_TIMEOUT(read(client, u"filterGenre"_s, u"value"_s), u"accion"_s, 5000);
+            QTRY_COMPARE_WITH_TIMEOUT(client.read(u"filterGenre"_s, u"value"_s), u"accion"_s, 5000);
             // The menu has gone before the next press.
             QTRY_VERIFY_WITH_TIMEOUT(client.command(u"read choice_accion visible"_s).startsWith(u"hook-error"_s), 5000);
             QCOMPARE(client.command(u"click filterApply"_s), u"value filterApply clicked enabled"_s);
@@ -77,7 +71,7 @@ private Q_SLOTS:
             QCOMPARE(libraryRequests().constLast().queryValue(u"texto_busqueda"_s), u"Sample entry"_s);
             QTRY_VERIFY_WITH_TIMEOUT(client.command(u"read filterApply visible"_s).startsWith(u"hook-error"_s), 5000);
             QVERIFY(client.waitForControl(u"libraryChip"_s));
-            QCOMPARE(read(client, u"libraryChip"_s, u"label"_s), u"Genre: Action"_s);
+            QCOMPARE(client.read(u"libraryChip"_s, u"label"_s), u"Genre: Action"_s);
 
             // Scrolling to the end asks for page 2 of the same query.
             QVERIFY(client.waitForControl(u"libraryTile"_s));
@@ -91,37 +85,37 @@ private Q_SLOTS:
 
             // The layout switch, kept for the next start.
             // The Layout button offers the layout it switches to.
-            QCOMPARE(read(client, u"libraryLayout"_s, u"iconName"_s), u"grid_view"_s);
+            QCOMPARE(client.read(u"libraryLayout"_s, u"iconName"_s), u"grid_view"_s);
             QCOMPARE(client.command(u"click libraryLayout"_s), u"value libraryLayout clicked enabled"_s);
-            QTRY_COMPARE_WITH_TIMEOUT(read(client, u"libraryLayout"_s, u"iconName"_s), u"view_list"_s, 3000);
+            QTRY_COMPARE_WITH_TIMEOUT(client.read(u"libraryLayout"_s, u"iconName"_s), u"view_list"_s, 3000);
             QCOMPARE(client.command(u"click libraryLayout"_s), u"value libraryLayout clicked enabled"_s);
-            QTRY_COMPARE_WITH_TIMEOUT(read(client, u"libraryPage"_s, u"listLayout"_s), u"true"_s, 3000);
+            QTRY_COMPARE_WITH_TIMEOUT(client.read(u"libraryPage"_s, u"listLayout"_s), u"true"_s, 3000);
 
             // A result opens over the loaded results; Next and Previous step through them.
             client.command(u"scroll libraryGrid 300"_s);
-            const QString before = read(client, u"libraryGrid"_s, u"contentY"_s);
+            const QString before = client.read(u"libraryGrid"_s, u"contentY"_s);
             const qsizetype requestsBefore = libraryRequests().size();
             QVERIFY(client.waitForControl(u"libraryCell_10"_s));
             QCOMPARE(client.command(u"click libraryCell_10"_s), u"value libraryCell_10 clicked enabled"_s);
             QVERIFY(client.waitForControl(u"libraryEntryNavigatorPage"_s));
             QVERIFY(client.waitForControl(u"libraryEntryTitle"_s));
-            QTRY_VERIFY_WITH_TIMEOUT(!read(client, u"libraryEntryTitle"_s, u"text"_s).isEmpty(), 10000);
-            const QString opened = read(client, u"libraryEntryTitle"_s, u"text"_s);
+            QTRY_VERIFY_WITH_TIMEOUT(!client.read(u"libraryEntryTitle"_s, u"text"_s).isEmpty(), 10000);
+            const QString opened = client.read(u"libraryEntryTitle"_s, u"text"_s);
             QCOMPARE(client.command(u"click libraryEntryNext"_s), u"value libraryEntryNext clicked enabled"_s);
-            QTRY_VERIFY_WITH_TIMEOUT(read(client, u"libraryEntryTitle"_s, u"text"_s) != opened, 10000);
-            const QString next = read(client, u"libraryEntryTitle"_s, u"text"_s);
+            QTRY_VERIFY_WITH_TIMEOUT(client.read(u"libraryEntryTitle"_s, u"text"_s) != opened, 10000);
+            const QString next = client.read(u"libraryEntryTitle"_s, u"text"_s);
             QCOMPARE(client.command(u"click libraryEntryNext"_s), u"value libraryEntryNext clicked enabled"_s);
-            QTRY_VERIFY_WITH_TIMEOUT(read(client, u"libraryEntryTitle"_s, u"text"_s) != next, 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(client.read(u"libraryEntryTitle"_s, u"text"_s) != next, 10000);
             QCOMPARE(client.command(u"click libraryEntryPrev"_s), u"value libraryEntryPrev clicked enabled"_s);
-            QTRY_COMPARE_WITH_TIMEOUT(read(client, u"libraryEntryTitle"_s, u"text"_s), next, 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(client.read(u"libraryEntryTitle"_s, u"text"_s), next, 10000);
 
             // Back: the same results, filters and scroll position, with nothing reloaded.
             QCOMPARE(client.command(u"click appBarBack"_s), u"value appBarBack clicked enabled"_s);
             QVERIFY(client.waitForControl(u"libraryGrid"_s));
             // Within a pixel: the list of rows may round its place as it is shown again.
             QTRY_VERIFY_WITH_TIMEOUT(
-                std::abs(read(client, u"libraryGrid"_s, u"contentY"_s).toDouble() - before.toDouble()) < 1, 5000);
-            QCOMPARE(read(client, u"libraryChip"_s, u"label"_s), u"Genre: Action"_s);
+                std::abs(client.read(u"libraryGrid"_s, u"contentY"_s).toDouble() - before.toDouble()) < 1, 5000);
+            QCOMPARE(client.read(u"libraryChip"_s, u"label"_s), u"Genre: Action"_s);
             QCOMPARE(libraryRequests().size(), requestsBefore);
             QVERIFY(client.snacks().filter(u"snack error"_s).isEmpty());
         }
@@ -133,7 +127,7 @@ private Q_SLOTS:
             QVERIFY(restarted.signIn(u"cinefilo"_s, SampleSite::samplePassword.toString()));
         QCOMPARE(restarted.command(u"go /library"_s), u"value go /library"_s);
         QVERIFY(restarted.waitForControl(u"libraryGrid"_s));
-        QCOMPARE(read(restarted, u"libraryPage"_s, u"listLayout"_s), u"true"_s);
+        QCOMPARE(restarted.read(u"libraryPage"_s, u"listLayout"_s), u"true"_s);
     }
 };
 

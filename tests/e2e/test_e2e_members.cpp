@@ -19,11 +19,6 @@ class TestE2eMembers : public QObject
 
     QList<RecordedRequest> loads() const { return _e2e->site().requestsTo(SiteDouble::apiPath(u"/users")); }
 
-    static QString read(ClientProcess &client, const QString &name, const QString &property)
-    {
-        return client.command(u"read "_s + name + u' ' + property).section(u' ', 3);
-    }
-
 private Q_SLOTS:
     void init()
     {
@@ -43,7 +38,7 @@ private Q_SLOTS:
         QVERIFY(client.waitForControl(u"membersListPage"_s));
         QVERIFY(client.waitForControl(u"memberGridTile"_s));
         QTRY_VERIFY_WITH_TIMEOUT(!loads().isEmpty(), reelmonde::test::scaledMs(10000));
-        const QString everyone = read(client, u"appBarTitle"_s, u"text"_s);
+        const QString everyone = client.read(u"appBarTitle"_s, u"text"_s);
         QVERIFY2(everyone.startsWith(u"Members ("_s), qPrintable(everyone));
 
         // A search, submitted with Enter.
@@ -51,26 +46,25 @@ private Q_SLOTS:
         QVERIFY(client.command(u"key membersSearch Return"_s).startsWith(u"value"_s));
         QTRY_COMPARE_WITH_TIMEOUT(loads().size(), 2, reelmonde::test::scaledMs(10000));
         QCOMPARE(loads().constLast().queryValue(u"search"_s), u"movie"_s);
-        QTRY_COMPARE_WITH_TIMEOUT(read(client, u"appBarTitle"_s, u"text"_s), u"Members (1)"_s,
+        QTRY_COMPARE_WITH_TIMEOUT(client.read(u"appBarTitle"_s, u"text"_s), u"Members (1)"_s,
                                   reelmonde::test::scaledMs(10000));
 
         // The clear button brings everyone back.
         QVERIFY(client.command(u"click membersSearchClear"_s).startsWith(u"value"_s));
         QTRY_COMPARE_WITH_TIMEOUT(loads().size(), 3, reelmonde::test::scaledMs(10000));
         QVERIFY(!loads().constLast().hasQueryKey(u"search"_s));
-        QTRY_COMPARE_WITH_TIMEOUT(read(client, u"appBarTitle"_s, u"text"_s), everyone,
-                                  reelmonde::test::scaledMs(10000));
+        QTRY_COMPARE_WITH_TIMEOUT(client.read(u"appBarTitle"_s, u"text"_s), everyone, reelmonde::test::scaledMs(10000));
 
         // The second member's profile, then the next one with the arrow.
         QVERIFY(client.waitForControl(u"memberGridTile@1"_s));
-        const QString second = read(client, u"memberGridTile@1"_s, u"username"_s);
-        const QString third = read(client, u"memberGridTile@2"_s, u"username"_s);
+        const QString second = client.read(u"memberGridTile@1"_s, u"username"_s);
+        const QString third = client.read(u"memberGridTile@2"_s, u"username"_s);
         QVERIFY(!second.isEmpty() && !third.isEmpty());
         QVERIFY(client.command(u"click memberGridTile@1"_s).startsWith(u"value"_s));
         QVERIFY(client.waitForControl(u"publicUserProfilePage"_s));
         QTRY_COMPARE_WITH_TIMEOUT(client.routes().constLast(), u"/user/"_s + second, reelmonde::test::scaledMs(10000));
         QVERIFY(client.waitForControl(u"carouselNext"_s));
-        QVERIFY(read(client, u"carouselPosition"_s, u"visible"_s) == u"true"_s);
+        QVERIFY(client.read(u"carouselPosition"_s, u"visible"_s) == u"true"_s);
         QVERIFY(client.command(u"click carouselNext"_s).startsWith(u"value"_s));
         QTRY_VERIFY_WITH_TIMEOUT(client.command(u"read appBarTitle text"_s).endsWith(u' ' + third),
                                  reelmonde::test::scaledMs(10000));

@@ -26,10 +26,6 @@ class TestE2eReviewReplies : public QObject
     std::unique_ptr<E2eSampleSite> _e2e;
     int _rootId = 0;
 
-    static QString read(ClientProcess &client, const QString &name, const QString &property)
-    {
-        return client.command(u"read "_s + name + u' ' + property).section(u' ', 3);
-    }
     static bool clicked(ClientProcess &client, const QString &name)
     {
         return client.command(u"click "_s + name).endsWith(u" clicked enabled"_s);
@@ -80,7 +76,7 @@ private Q_SLOTS:
                              "\"scrollToReviewId\":9012}"_s;
         QCOMPARE(client.command(push), u"value push Pages/Entry/LibraryEntryNavigatorPage.qml"_s);
         QVERIFY(client.waitForControl(u"reviewTile_9012"_s));
-        QTRY_COMPARE_WITH_TIMEOUT(read(client, u"reviewTile_9012"_s, u"highlighted"_s), u"true"_s, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(client.read(u"reviewTile_9012"_s, u"highlighted"_s), u"true"_s, 10000);
         const QString composer = u"replyComposer_%1"_s.arg(_rootId);
         QVERIFY(client.waitForControl(composer));
 
@@ -88,7 +84,7 @@ private Q_SLOTS:
         const QString reply = u"Agreed: the mirrors do the talking, and the song is where she stops performing. "
                               "The last walk in the park says the rest."_s;
         QCOMPARE(client.command(u"type "_s + composer + u"/composerEditor "_s + reply).section(u' ', 0, 0), u"value"_s);
-        QTRY_COMPARE_WITH_TIMEOUT(read(client, composer + u"/reviewComposerCounter"_s, u"text"_s),
+        QTRY_COMPARE_WITH_TIMEOUT(client.read(composer + u"/reviewComposerCounter"_s, u"text"_s),
                                   u"%1/100"_s.arg(reply.size()), 10000);
         QVERIFY(clicked(client, composer + u"/reviewComposerPublish"_s));
         QTRY_VERIFY_WITH_TIMEOUT(client.snacks().contains(u"snack success Reply published"_s), 10000);
@@ -109,10 +105,10 @@ private Q_SLOTS:
         QVERIFY(clicked(client, u"reviewEditItem"_s));
         QVERIFY(client.waitForControl(u"kitDialog/dialogEditor"_s));
         // It opens on the member's own text.
-        QTRY_VERIFY_WITH_TIMEOUT(read(client, u"kitDialog/dialogEditor"_s, u"text"_s).startsWith(u"My first"_s), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(client.read(u"kitDialog/dialogEditor"_s, u"text"_s).startsWith(u"My first"_s), 10000);
         const QString edited = u"Second thoughts on Cléo: "_s + QString(205, u'b');
         QCOMPARE(client.command(u"type kitDialog/composerEditor "_s + edited).section(u' ', 0, 0), u"value"_s);
-        QTRY_COMPARE_WITH_TIMEOUT(read(client, u"kitDialog/composerEditor"_s, u"text"_s), edited, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(client.read(u"kitDialog/composerEditor"_s, u"text"_s), edited, 10000);
         QVERIFY(clicked(client, u"kitDialog/saveButton"_s));
         QTRY_VERIFY_WITH_TIMEOUT(client.snacks().contains(u"snack success Comment updated"_s), 10000);
         QCOMPARE(QJsonDocument::fromJson(posts(u"/edit"_s).first().body).object().value(u"content"_s).toString(),

@@ -20,12 +20,6 @@ class TestE2eReviewThread : public QObject
 
     std::unique_ptr<E2eSampleSite> _e2e;
 
-    static QString read(ClientProcess &client, const QString &name, const QString &property)
-    {
-        const QString answer = client.command(u"read "_s + name + u' ' + property);
-        return answer.section(u' ', 3);
-    }
-
     // Clicks the control until `done` holds: a click that lands while the thread still scrolls its header
     // into view may miss its control, as a member's would.
     static bool clickUntil(ClientProcess &client, const QString &name, const std::function<bool()> &done)
@@ -65,20 +59,20 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(client.routes().contains(u"/library/102"_s), 10000);
         QVERIFY(client.waitForControl(u"reviewsOthersHeader"_s));
         // The member's language first: the English reviews, two pages of them.
-        QTRY_COMPARE_WITH_TIMEOUT(read(client, u"reviewsOthersTitle"_s, u"text"_s), u"REVIEWS (14)"_s, 10000);
-        QCOMPARE(read(client, u"reviewsPageOf"_s, u"text"_s), u"Page 1 of 2"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(client.read(u"reviewsOthersTitle"_s, u"text"_s), u"REVIEWS (14)"_s, 10000);
+        QCOMPARE(client.read(u"reviewsPageOf"_s, u"text"_s), u"Page 1 of 2"_s);
         QCOMPARE(threadRequests().constLast().queryValue(u"lang"_s), u"en"_s);
         QCOMPARE(threadRequests().constLast().queryValue(u"sort"_s), u"popular"_s);
         QVERIFY(!_e2e->site().requestsTo(SiteDouble::apiPath(u"/library/102/reviews/me")).isEmpty());
 
         // All languages: three pages.
         QVERIFY(client.command(u"click reviewsLanguageToggle"_s).endsWith(u" clicked enabled"_s));
-        QTRY_COMPARE_WITH_TIMEOUT(read(client, u"reviewsPageOf"_s, u"text"_s), u"Page 1 of 3"_s, 10000);
-        QCOMPARE(read(client, u"reviewsOthersTitle"_s, u"text"_s), u"REVIEWS (34)"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(client.read(u"reviewsPageOf"_s, u"text"_s), u"Page 1 of 3"_s, 10000);
+        QCOMPARE(client.read(u"reviewsOthersTitle"_s, u"text"_s), u"REVIEWS (34)"_s);
         QVERIFY(threadRequests().constLast().queryValue(u"lang"_s).isEmpty());
 
         QVERIFY(clickUntil(client, u"reviewsNextPage"_s,
-                           [&client] { return read(client, u"reviewsPageOf"_s, u"text"_s) == u"Page 2 of 3"_s; }));
+                           [&client] { return client.read(u"reviewsPageOf"_s, u"text"_s) == u"Page 2 of 3"_s; }));
         QCOMPARE(threadRequests().constLast().queryValue(u"page"_s), u"2"_s);
 
         // The newest first: back to page 1 in the new order.
@@ -86,10 +80,10 @@ private Q_SLOTS:
             return !client.command(u"read sortOption_recent text"_s).startsWith(u"hook"_s);
         }));
         QVERIFY(client.command(u"click sortOption_recent"_s).endsWith(u" clicked enabled"_s));
-        QTRY_COMPARE_WITH_TIMEOUT(read(client, u"reviewsPageOf"_s, u"text"_s), u"Page 1 of 3"_s, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(client.read(u"reviewsPageOf"_s, u"text"_s), u"Page 1 of 3"_s, 10000);
         QTRY_COMPARE_WITH_TIMEOUT(threadRequests().constLast().queryValue(u"sort"_s), u"recent"_s, 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(read(client, u"reviewsPageBar"_s, u"loading"_s), u"false"_s, 10000);
-        QCOMPARE(read(client, u"reviewsSortMenu/sortLabel"_s, u"text"_s), u"Most recent"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(client.read(u"reviewsPageBar"_s, u"loading"_s), u"false"_s, 10000);
+        QCOMPARE(client.read(u"reviewsSortMenu/sortLabel"_s, u"text"_s), u"Most recent"_s);
 
         // A first critique.
         QVERIFY(client.waitForControl(u"reviewsCritiqueComposer"_s));
@@ -98,7 +92,7 @@ private Q_SLOTS:
             critique += u"Cléo waits for a verdict and learns to look at Paris. "_s;
         QCOMPARE(client.command(u"type reviewsCritiqueComposer/composerEditor "_s + critique).section(u' ', 0, 0),
                  u"value"_s);
-        QTRY_COMPARE_WITH_TIMEOUT(read(client, u"reviewsCritiqueComposer/reviewComposerCounter"_s, u"text"_s),
+        QTRY_COMPARE_WITH_TIMEOUT(client.read(u"reviewsCritiqueComposer/reviewComposerCounter"_s, u"text"_s),
                                   u"%1/200"_s.arg(critique.trimmed().size()), 10000);
         QVERIFY(
             client.command(u"click reviewsCritiqueComposer/reviewComposerPublish"_s).endsWith(u" clicked enabled"_s));
@@ -116,7 +110,7 @@ private Q_SLOTS:
         QCOMPARE(body.value(u"content"_s).toString(), critique.trimmed());
         QCOMPARE(body.value(u"kind"_s).toString(), u"critique"_s);
         QCOMPARE(body.value(u"lang"_s).toString(), u"en"_s);
-        QTRY_COMPARE_WITH_TIMEOUT(read(client, u"reviewsMyTitle"_s, u"text"_s), u"YOUR REVIEWS (1)"_s, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(client.read(u"reviewsMyTitle"_s, u"text"_s), u"YOUR REVIEWS (1)"_s, 10000);
         QVERIFY(client.waitForControl(u"reviewsRewatchButton"_s));
         QVERIFY(client.snacks().filter(u"snack error"_s).isEmpty());
     }
