@@ -62,9 +62,15 @@ function(reelmonde_target_defaults target)
 endfunction()
 
 # reelmonde_add_test(NAME name SOURCES ... [LIBS ...] [LABELS unit|ui|e2e] [TIMEOUT seconds] [WINDOW] [KEYRING]
-#                    [ARGS ...])
-# One Qt Test executable registered with CTest (run with ARGS, such as the test functions to run). Tests run
-# offscreen unless WINDOW asks for a real display (Xvfb); KEYRING gives the test a Secret Service.
+#                    [ARGS ...] [ENVIRONMENT ...] [DEFINITIONS ...] [DEPENDS ...] [LAUNCHER program])
+# One Qt Test case registered with CTest as `name`. The cases of one folder make one test program,
+# tests_<folder> (tests_page_users for tests/page/users), linked once with every case's LIBS instead of one
+# program per case that each carries the whole stack: the program runs the case its first argument names, the
+# first .cpp of SOURCES without its extension (tests/doubles/test_case.h), with ARGS, such as the test functions
+# to run. A second test of the same source (other ARGS or ENVIRONMENT) names the source again. DEFINITIONS are
+# compile definitions of the case's own source; DEPENDS are targets the program needs built before it runs; a
+# LAUNCHER runs the program (with its arguments) in a setting of its own, such as a private network.
+# Tests run offscreen unless WINDOW asks for a real display (Xvfb); KEYRING gives the test a Secret Service.
 # Tests with real windows each get an X display of their own: on a shared one, a window that another test
 # activates takes the keyboard focus (and the window shortcuts) away from a test running beside it.
 # Likewise each test that keeps secrets gets a D-Bus session and keyring of its own, so those tests run in
@@ -77,8 +83,8 @@ set(REELMONDE_KEYRING_TEST_LAUNCHER "${PROJECT_SOURCE_DIR}/scripts/lib/private-k
 
 # reelmonde_add_test_program(name sources...): a Qt Test executable with the tests' include paths and warnings,
 # whose sources all start with the scaled waits (the tests' shared precompiled header holds them, so they come
-# before any QTRY_* is expanded). reelmonde_add_test registers one with CTest; programs that a script runs
-# register themselves.
+# before any QTRY_* is expanded). reelmonde_add_test makes one per folder; programs that a script runs make
+# their own.
 # The programs link with lld, many times faster than GNU ld on executables this size; the client itself keeps
 # GNU ld for its packed relocations. The name indexes GCC writes beside split debug information are taken out
 # of each program (a third of its size), since gdb reads the names from the .dwo files.
@@ -103,8 +109,21 @@ function(reelmonde_add_test_program name)
   endif()
 endfunction()
 
+# The test program of the calling folder, made by its first test.
+function(reelmonde_folder_test_program out)
+  file(RELATIVE_PATH folder "${PROJECT_SOURCE_DIR}/tests" "${CMAKE_CURRENT_SOURCE_DIR}")
+  string(REPLACE "/" "_" folder "${folder}")
+  set(program tests_${folder})
+  if(NOT TARGET ${program})
+    reelmonde_add_test_program(${program})
+    target_link_libraries(${program} PRIVATE reelmonde_test_main)
+  endif()
+  set(${out} ${program} PARENT_SCOPE)
+endfunction()
+
 function(reelmonde_add_test)
-  cmake_parse_arguments(T "WINDOW;KEYRING" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS;ENVIRONMENT;ARGS" ${ARGN})
+  cmake_parse_arguments(T "WINDOW;KEYRING" "NAME;TIMEOUT;LAUNCHER" "SOURCES;LIBS;LABELS;ENVIRONMENT;ARGS;DEFINITIONS;DEPENDS"
+                        ${ARGN})
   if(NOT T_LABELS)
     set(T_LABELS unit)
   endif()
@@ -112,16 +131,27 @@ function(reelmonde_add_test)
     set(T_TIMEOUT 120)
   endif()
   math(EXPR T_TIMEOUT "${T_TIMEOUT} * ${REELMONDE_TEST_TIME_SCALE}")
-  reelmonde_add_test_program(${T_NAME} ${T_SOURCES})
-  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS})
-  set(launchers)
+  set(case_sources ${T_SOURCES})
+  list(FILTER case_sources INCLUDE REGEX "\\.cpp$")
+  list(GET case_sources 0 case_source)
+  get_filename_component(case "${case_source}" NAME_WE)
+  reelmonde_folder_test_program(program)
+  target_sources(${program} PRIVATE ${T_SOURCES})
+  target_link_libraries(${program} PRIVATE ${T_LIBS})
+  if(T_DEFINITIONS)
+    set_property(SOURCE "${case_source}" APPEND PROPERTY COMPILE_DEFINITIONS ${T_DEFINITIONS})
+  endif()
+  if(T_DEPENDS)
+    add_dependencies(${program} ${T_DEPENDS})
+  endif()
+  set(launchers ${T_LAUNCHER})
   if(T_WINDOW)
     list(APPEND launchers ${REELMONDE_WINDOW_TEST_LAUNCHER})
   endif()
   if(T_KEYRING)
     list(APPEND launchers ${REELMONDE_KEYRING_TEST_LAUNCHER})
   endif()
-  add_test(NAME ${T_NAME} COMMAND ${launchers} $<TARGET_FILE:${T_NAME}> ${T_ARGS})
+  add_test(NAME ${T_NAME} COMMAND ${launchers} $<TARGET_FILE:${program}> ${case} ${T_ARGS})
   set(env "QT_QUICK_CONTROLS_STYLE=Material" "REELMONDE_TEST_TIME_SCALE=${REELMONDE_TEST_TIME_SCALE}" ${T_ENVIRONMENT})
   if(NOT T_WINDOW)
     list(APPEND env "QT_QPA_PLATFORM=offscreen")

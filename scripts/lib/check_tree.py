@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Checks of the tree that need no build: QML takes its colours from the theme, every path the
-architecture map names exists, and every file of a folder with rooms stands in its domain's room.
+architecture map names exists, every file of a folder with rooms stands in its domain's room, and no two
+test sources of one folder (one test program) define a type of the same name outside an anonymous namespace.
 
     check_tree.py REPO
 """
@@ -95,6 +96,46 @@ def room_faults(repo: Path) -> list[str]:
     return faults
 
 
+# What a test source defines at file scope: a namespace opening, a class, struct or enum definition, or a brace.
+SCOPE_TOKEN = re.compile(r"namespace\s*\{|namespace\s+[\w:]+\s*\{|\b(?:class|struct|enum(?:\s+class)?)\s+(\w+)"
+                         r"(?:\s+final)?\s*(?::[^;{]*)?\{|[{}]")
+COMMENT_OR_TEXT = re.compile(r'//[^\n]*|/\*.*?\*/|R"(\w*)\(.*?\)\1"|"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\'', re.S)
+
+
+def file_scope_types(source: Path) -> set[str]:
+    """The types a source defines at file scope outside an anonymous namespace."""
+    text = COMMENT_OR_TEXT.sub('""', source.read_text())
+    names, scopes = set(), []
+    for token in SCOPE_TOKEN.finditer(text):
+        at_file_scope = all(scope in ("named", "anonymous") for scope in scopes)
+        if token.group(0).startswith("namespace"):
+            scopes.append("anonymous" if re.fullmatch(r"namespace\s*\{", token.group(0)) else "named")
+        elif token.group(0) == "}":
+            if scopes:
+                scopes.pop()
+        else:
+            if token.group(1) and at_file_scope and "anonymous" not in scopes:
+                names.add(token.group(1))
+            scopes.append("body")
+    return names
+
+
+def test_program_clashes(repo: Path) -> list[str]:
+    # The test sources of one folder link into one program: two file-scope types of one name there would be
+    # one type to the linker, and each source's inline members would silently run the other's code.
+    faults = []
+    for folder in sorted({p.parent for p in (repo / "tests").rglob("test_*.cpp")}):
+        owners: dict[str, list[str]] = {}
+        for source in sorted(folder.glob("test_*.cpp")):
+            for name in file_scope_types(source):
+                owners.setdefault(name, []).append(source.name)
+        for name, sources in sorted(owners.items()):
+            if len(sources) > 1:
+                faults.append(f"{folder.relative_to(repo)}: {', '.join(sources)} each define {name} in one test "
+                              "program; rename one or put it in an anonymous namespace")
+    return faults
+
+
 def main() -> int:
     repo = Path(sys.argv[1]).resolve()
     faults = []
@@ -107,6 +148,7 @@ def main() -> int:
             if not (repo / path.rstrip("/")).exists():
                 faults.append(f"{doc.relative_to(repo)}: names {path}, which does not exist")
     faults += room_faults(repo)
+    faults += test_program_clashes(repo)
     for fault in faults:
         print(fault)
     return 1 if faults else 0

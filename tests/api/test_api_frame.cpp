@@ -7,6 +7,7 @@
 #include "core/json_read.h"
 #include "doubles/site_double.h"
 #include "doubles/task_wait.h"
+#include "doubles/test_case.h"
 #include "generated/s.h"
 
 #include <QCoroTask>
@@ -658,5 +659,5 @@ void TestApiFrame::tokenNeverLogged()
     QVERIFY(capturedLog.join(u'\n').contains(u"token=redacted"_s));
 }
 
-QTEST_GUILESS_MAIN(TestApiFrame)
+REELMONDE_GUILESS_TEST_CASE(TestApiFrame)
 #include "test_api_frame.moc"

@@ -5,6 +5,7 @@
 #include "doubles/sample_site.h"
 #include "doubles/site_double.h"
 #include "doubles/task_wait.h"
+#include "doubles/test_case.h"
 #include "generated/s.h"
 
 #include <QJsonDocument>
@@ -194,5 +195,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAuthApi)
+REELMONDE_GUILESS_TEST_CASE(TestAuthApi)
 #include "test_auth_api.moc"

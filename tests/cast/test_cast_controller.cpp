@@ -7,6 +7,7 @@
 #include "doubles/fake_cast_engine.h"
 #include "doubles/site_double.h"
 #include "doubles/task_wait.h"
+#include "doubles/test_case.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -590,5 +591,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCastController)
+REELMONDE_GUILESS_TEST_CASE(TestCastController)
 #include "test_cast_controller.moc"

@@ -10,6 +10,7 @@
 #include "cast_engine/stream_recorder.h"
 #include "cast_engine/task_outcome.h"
 #include "cast_engine/test_printers.h"
+#include "doubles/test_case.h"
 
 #include <QJsonDocument>
 #include <QtTest>
@@ -420,5 +421,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCastEngineCore)
+REELMONDE_GUILESS_TEST_CASE(TestCastEngineCore)
 #include "test_cast_engine_core.moc"

@@ -1,6 +1,7 @@
 #include "cast_engine/table_host_network.h"
 #include "cast_engine/utils/network_utils.h"
 #include "doubles/task_wait.h"
+#include "doubles/test_case.h"
 
 #include <QtTest>
 
@@ -163,5 +164,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCastNetworkUtils)
+REELMONDE_GUILESS_TEST_CASE(TestCastNetworkUtils)
 #include "test_cast_network_utils.moc"

@@ -5,6 +5,7 @@
 #include "cast_engine/test_printers.h"
 #include "doubles/fake_cast_session.h"
 #include "doubles/fake_discovery_provider.h"
+#include "doubles/test_case.h"
 
 #include <QCoroSignal>
 #include <QElapsedTimer>
@@ -464,5 +465,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCastService)
+REELMONDE_GUILESS_TEST_CASE(TestCastService)
 #include "test_cast_service.moc"

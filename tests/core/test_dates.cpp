@@ -1,5 +1,6 @@
 #include "core/app_state.h"
 #include "core/date_helpers.h"
+#include "doubles/test_case.h"
 
 #include <QTest>
 
@@ -117,5 +118,5 @@ void TestDates::age()
     QCOMPARE(formatAgeFromBirthday(text, inputFormat, today), expected);
 }
 
-QTEST_GUILESS_MAIN(TestDates)
+REELMONDE_GUILESS_TEST_CASE(TestDates)
 #include "test_dates.moc"

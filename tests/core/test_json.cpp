@@ -1,5 +1,6 @@
 #include "core/json_read.h"
 #include "core/url_encoding.h"
+#include "doubles/test_case.h"
 #include "json/json_writer.h"
 
 #include <QJsonDocument>
@@ -337,5 +338,5 @@ void TestJson::pathEncoding()
     QCOMPARE(encodePath(u"/a%zz/ñ"_s), u"/a%25zz/%C3%B1"_s);
 }
 
-QTEST_GUILESS_MAIN(TestJson)
+REELMONDE_GUILESS_TEST_CASE(TestJson)
 #include "test_json.moc"

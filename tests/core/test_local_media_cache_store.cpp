@@ -1,6 +1,7 @@
 #include "core/local_media_cache_store.h"
 #include "doubles/fail_on_warnings.h"
 #include "doubles/task_wait.h"
+#include "doubles/test_case.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -128,5 +129,5 @@ private:
     std::optional<QTemporaryDir> _dir;
 };
 
-QTEST_GUILESS_MAIN(TestLocalMediaCacheStore)
+REELMONDE_GUILESS_TEST_CASE(TestLocalMediaCacheStore)
 #include "test_local_media_cache_store.moc"

@@ -1,4 +1,5 @@
 #include "core/local_zone.h"
+#include "doubles/test_case.h"
 
 #include <QTest>
 #include <QTimeZone>
@@ -70,5 +71,5 @@ void TestLocalZone::invalidGivesEmpty()
     QCOMPARE(LocalZone::isoText(QDateTime()), QString());
 }
 
-QTEST_APPLESS_MAIN(TestLocalZone)
+REELMONDE_APPLESS_TEST_CASE(TestLocalZone)
 #include "test_local_zone.moc"

@@ -9,6 +9,7 @@
 #include "core/text_helpers.h"
 #include "core/user_preferences.h"
 #include "doubles/task_wait.h"
+#include "doubles/test_case.h"
 #include "generated/s.h"
 
 #include <QJsonDocument>
@@ -495,5 +496,5 @@ void TestServices::secureStore()
     QCOMPARE(awaitTask(store.getNasToken(u"nas:abc"_s)), std::nullopt);
 }
 
-QTEST_GUILESS_MAIN(TestServices)
+REELMONDE_GUILESS_TEST_CASE(TestServices)
 #include "test_services.moc"

@@ -1,5 +1,6 @@
 #include "core/reelmonde_server_stream_url.h"
 #include "core/url_encoding.h"
+#include "doubles/test_case.h"
 
 #include <QtTest>
 
@@ -198,5 +199,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestStreamUrlForms)
+REELMONDE_GUILESS_TEST_CASE(TestStreamUrlForms)
 #include "test_stream_url_forms.moc"

@@ -1,4 +1,5 @@
 #include "core/mycred_ticket_ref_catalog.h"
+#include "doubles/test_case.h"
 #include "generated/s.h"
 
 #include <QTest>
@@ -109,5 +110,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTicketRefCatalog)
+REELMONDE_GUILESS_TEST_CASE(TestTicketRefCatalog)
 #include "test_ticket_ref_catalog.moc"

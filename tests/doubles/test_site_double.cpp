@@ -7,6 +7,7 @@
 #include "doubles/sample_site_world.h"
 #include "doubles/site_double.h"
 #include "doubles/task_wait.h"
+#include "doubles/test_case.h"
 #include "generated/s.h"
 
 #include <QElapsedTimer>
@@ -201,7 +202,7 @@ void TestSiteDouble::sampleCatalogueBrowses()
     QCOMPARE(posts.isEmpty() ? QString() : posts.constLast().toMap().value(u"title"_s).toString(), last);
 }
 
-QTEST_GUILESS_MAIN(TestSiteDouble)
+REELMONDE_GUILESS_TEST_CASE(TestSiteDouble)
 #include "test_site_double.moc"
 
 // The series' contribution: its episodes with the one already played online, online play granted with a

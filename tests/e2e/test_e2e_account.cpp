@@ -1,4 +1,5 @@
 #include "client_process.h"
+#include "doubles/test_case.h"
 #include "e2e_sample_site.h"
 
 #include "../utils/profile_image_fixtures.h"
@@ -113,5 +114,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestE2eAccount)
+REELMONDE_TEST_CASE(TestE2eAccount)
 #include "test_e2e_account.moc"

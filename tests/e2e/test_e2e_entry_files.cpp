@@ -1,4 +1,5 @@
 #include "client_process.h"
+#include "doubles/test_case.h"
 #include "e2e_sample_site.h"
 
 #include "doubles/sample_site.h"
@@ -142,5 +143,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestE2eEntryFiles)
+REELMONDE_GUILESS_TEST_CASE(TestE2eEntryFiles)
 #include "test_e2e_entry_files.moc"

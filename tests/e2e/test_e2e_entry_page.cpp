@@ -1,4 +1,5 @@
 #include "client_process.h"
+#include "doubles/test_case.h"
 #include "e2e_sample_site.h"
 
 #include "doubles/sample_site.h"
@@ -77,5 +78,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestE2eEntryPage)
+REELMONDE_TEST_CASE(TestE2eEntryPage)
 #include "test_e2e_entry_page.moc"

@@ -1,4 +1,5 @@
 #include "client_process.h"
+#include "doubles/test_case.h"
 #include "e2e_sample_site.h"
 
 #include "doubles/sample_site.h"
@@ -88,5 +89,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestE2eEntryRating)
+REELMONDE_TEST_CASE(TestE2eEntryRating)
 #include "test_e2e_entry_rating.moc"

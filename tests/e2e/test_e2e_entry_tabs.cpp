@@ -1,4 +1,5 @@
 #include "client_process.h"
+#include "doubles/test_case.h"
 #include "e2e_sample_site.h"
 
 #include "doubles/sample_site.h"
@@ -135,5 +136,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestE2eEntryTabs)
+REELMONDE_TEST_CASE(TestE2eEntryTabs)
 #include "test_e2e_entry_tabs.moc"

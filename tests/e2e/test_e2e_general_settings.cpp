@@ -1,4 +1,5 @@
 #include "client_process.h"
+#include "doubles/test_case.h"
 #include "e2e_sample_site.h"
 
 #include "core/reelmonde_secure_storage.h"
@@ -118,5 +119,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestE2eGeneralSettings)
+REELMONDE_TEST_CASE(TestE2eGeneralSettings)
 #include "test_e2e_general_settings.moc"

@@ -1,4 +1,5 @@
 #include "client_process.h"
+#include "doubles/test_case.h"
 #include "e2e_sample_site.h"
 
 #include "core/reelmonde_secure_storage.h"
@@ -108,5 +109,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestE2eImportData)
+REELMONDE_TEST_CASE(TestE2eImportData)
 #include "test_e2e_import_data.moc"

@@ -1,4 +1,5 @@
 #include "client_process.h"
+#include "doubles/test_case.h"
 #include "e2e_sample_site.h"
 
 #include "doubles/sample_media_servers.h"
@@ -59,5 +60,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestE2eMediaServers)
+REELMONDE_TEST_CASE(TestE2eMediaServers)
 #include "test_e2e_media_servers.moc"

@@ -1,4 +1,5 @@
 #include "client_process.h"
+#include "doubles/test_case.h"
 #include "e2e_sample_site.h"
 
 #include "doubles/sample_site.h"
@@ -72,5 +73,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestE2eMembers)
+REELMONDE_TEST_CASE(TestE2eMembers)
 #include "test_e2e_members.moc"

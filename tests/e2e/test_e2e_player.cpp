@@ -1,4 +1,5 @@
 #include "client_process.h"
+#include "doubles/test_case.h"
 #include "e2e_sample_site.h"
 
 #include "core/url_encoding.h"
@@ -263,5 +264,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestE2ePlayer)
+REELMONDE_GUILESS_TEST_CASE(TestE2ePlayer)
 #include "test_e2e_player.moc"

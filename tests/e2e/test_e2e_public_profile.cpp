@@ -1,4 +1,5 @@
 #include "client_process.h"
+#include "doubles/test_case.h"
 #include "e2e_sample_site.h"
 
 #include "doubles/sample_site.h"
@@ -104,5 +105,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestE2ePublicProfile)
+REELMONDE_TEST_CASE(TestE2ePublicProfile)
 #include "test_e2e_public_profile.moc"

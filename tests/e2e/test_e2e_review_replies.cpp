@@ -1,4 +1,5 @@
 #include "client_process.h"
+#include "doubles/test_case.h"
 #include "e2e_sample_site.h"
 
 #include "doubles/sample_site.h"
@@ -127,5 +128,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestE2eReviewReplies)
+REELMONDE_TEST_CASE(TestE2eReviewReplies)
 #include "test_e2e_review_replies.moc"

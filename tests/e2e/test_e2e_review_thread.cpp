@@ -1,4 +1,5 @@
 #include "client_process.h"
+#include "doubles/test_case.h"
 #include "e2e_sample_site.h"
 
 #include "doubles/sample_site.h"
@@ -116,5 +117,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestE2eReviewThread)
+REELMONDE_TEST_CASE(TestE2eReviewThread)
 #include "test_e2e_review_thread.moc"

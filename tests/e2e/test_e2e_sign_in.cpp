@@ -1,4 +1,5 @@
 #include "client_process.h"
+#include "doubles/test_case.h"
 #include "e2e_sample_site.h"
 
 #include "api/reelmonde_api.h"
@@ -160,5 +161,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestE2eSignIn)
+REELMONDE_TEST_CASE(TestE2eSignIn)
 #include "test_e2e_sign_in.moc"

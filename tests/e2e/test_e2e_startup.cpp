@@ -1,5 +1,6 @@
 #include "client_process.h"
 #include "doubles/task_wait.h"
+#include "doubles/test_case.h"
 #include "e2e_sample_site.h"
 
 #include "api/reelmonde_api.h"
@@ -169,5 +170,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestE2eStartup)
+REELMONDE_GUILESS_TEST_CASE(TestE2eStartup)
 #include "test_e2e_startup.moc"

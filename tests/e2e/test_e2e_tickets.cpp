@@ -1,4 +1,5 @@
 #include "client_process.h"
+#include "doubles/test_case.h"
 #include "e2e_sample_site.h"
 
 #include "doubles/sample_site.h"
@@ -197,5 +198,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestE2eTickets)
+REELMONDE_TEST_CASE(TestE2eTickets)
 #include "test_e2e_tickets.moc"

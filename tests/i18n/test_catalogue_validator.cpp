@@ -1,5 +1,6 @@
 #include "catalogue/catalogue_validator.h"
 #include "catalogue/message_lookup.h"
+#include "doubles/test_case.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -383,5 +384,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCatalogueValidator)
+REELMONDE_GUILESS_TEST_CASE(TestCatalogueValidator)
 #include "test_catalogue_validator.moc"

@@ -1,3 +1,4 @@
+#include "doubles/test_case.h"
 #include "generated/s.h"
 
 #include <QFile>
@@ -154,5 +155,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestEnglishCatalogue)
+REELMONDE_GUILESS_TEST_CASE(TestEnglishCatalogue)
 #include "test_english_catalogue.moc"

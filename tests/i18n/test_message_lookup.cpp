@@ -1,4 +1,5 @@
 #include "catalogue/message_lookup.h"
+#include "doubles/test_case.h"
 
 #include <QtTest>
 
@@ -208,5 +209,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestMessageLookup)
+REELMONDE_GUILESS_TEST_CASE(TestMessageLookup)
 #include "test_message_lookup.moc"

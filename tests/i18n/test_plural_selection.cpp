@@ -1,4 +1,5 @@
 #include "catalogue/message.h"
+#include "doubles/test_case.h"
 
 #include <QJsonDocument>
 #include <QtTest>
@@ -153,5 +154,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPluralSelection)
+REELMONDE_GUILESS_TEST_CASE(TestPluralSelection)
 #include "test_plural_selection.moc"

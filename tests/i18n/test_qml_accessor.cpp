@@ -1,4 +1,5 @@
 #include "catalogue/message_lookup.h"
+#include "doubles/test_case.h"
 #include "generated/s.h"
 
 #include <QQmlComponent>
@@ -88,5 +89,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestQmlAccessor)
+REELMONDE_GUILESS_TEST_CASE(TestQmlAccessor)
 #include "test_qml_accessor.moc"

@@ -3,6 +3,7 @@
 // read as those languages require them.
 #include "catalogue/catalogue_validator.h"
 #include "catalogue/message_lookup.h"
+#include "doubles/test_case.h"
 #include "generated/s.h"
 
 #include <QFile>
@@ -1223,5 +1224,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTranslatedCatalogues)
+REELMONDE_GUILESS_TEST_CASE(TestTranslatedCatalogues)
 #include "test_translated_catalogues.moc"

@@ -1,4 +1,5 @@
 #include "doubles/fail_on_warnings.h"
+#include "doubles/test_case.h"
 #include "player/mpv_log_redaction.h"
 #include "player/mpv_player.h"
 #include "player_fixture.h"
@@ -203,5 +204,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestMpvPlayer)
+REELMONDE_GUILESS_TEST_CASE(TestMpvPlayer)
 #include "test_mpv_player.moc"

@@ -1,3 +1,4 @@
+#include "doubles/test_case.h"
 #include "player/player_track_reader.h"
 
 #include <QtTest>
@@ -65,5 +66,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPlayerTrackReader)
+REELMONDE_GUILESS_TEST_CASE(TestPlayerTrackReader)
 #include "test_player_track_reader.moc"

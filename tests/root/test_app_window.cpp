@@ -1,3 +1,4 @@
+#include "doubles/test_case.h"
 #include "generated/s.h"
 #include "player/mpv_player.h"
 #include "shell_fixture.h"
@@ -51,5 +52,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestAppWindow)
+REELMONDE_TEST_CASE(TestAppWindow)
 #include "test_app_window.moc"

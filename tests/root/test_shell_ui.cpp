@@ -1,5 +1,6 @@
 #include "doubles/fail_on_warnings.h"
 #include "doubles/task_wait.h"
+#include "doubles/test_case.h"
 #include "shell_fixture.h"
 
 #include <QQuickItem>
@@ -138,5 +139,5 @@ private:
     }
 };
 
-QTEST_MAIN(TestShellUi)
+REELMONDE_TEST_CASE(TestShellUi)
 #include "test_shell_ui.moc"

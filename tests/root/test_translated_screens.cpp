@@ -4,6 +4,7 @@
 // a picture for review.
 #include "catalogue/message_lookup.h"
 #include "doubles/task_wait.h"
+#include "doubles/test_case.h"
 #include "page/users/users_page_fixture.h"
 #include "widget/kit/paragraph_direction.h"
 
@@ -241,5 +242,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestTranslatedScreens)
+REELMONDE_TEST_CASE(TestTranslatedScreens)
 #include "test_translated_screens.moc"

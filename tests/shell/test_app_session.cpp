@@ -1,6 +1,7 @@
 #include "core/app_state.h"
 #include "doubles/memory_session_backend.h"
 #include "doubles/task_wait.h"
+#include "doubles/test_case.h"
 #include "shell/app_session.h"
 
 #include <QSignalSpy>
@@ -159,5 +160,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAppSession)
+REELMONDE_GUILESS_TEST_CASE(TestAppSession)
 #include "test_app_session.moc"

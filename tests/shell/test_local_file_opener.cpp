@@ -1,4 +1,5 @@
 #include "doubles/task_wait.h"
+#include "doubles/test_case.h"
 #include "shell/desktop_local_file_opener.h"
 
 #include <QDir>
@@ -61,5 +62,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLocalFileOpener)
+REELMONDE_GUILESS_TEST_CASE(TestLocalFileOpener)
 #include "test_local_file_opener.moc"

@@ -1,4 +1,5 @@
 #include "doubles/task_wait.h"
+#include "doubles/test_case.h"
 #include "shell/language_provider.h"
 #include "shell/theme_provider.h"
 #include "shell/user_preferences_shell_preferences.h"
@@ -129,5 +130,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestProviders)
+REELMONDE_GUILESS_TEST_CASE(TestProviders)
 #include "test_providers.moc"

@@ -1,4 +1,5 @@
 #include "doubles/task_wait.h"
+#include "doubles/test_case.h"
 #include "fake_session_gate.h"
 #include "shell/app_navigation.h"
 #include "shell/app_router.h"
@@ -412,5 +413,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRoutes)
+REELMONDE_GUILESS_TEST_CASE(TestRoutes)
 #include "test_routes.moc"

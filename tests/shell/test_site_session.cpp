@@ -5,6 +5,7 @@
 #include "doubles/sample_site.h"
 #include "doubles/site_double.h"
 #include "doubles/task_wait.h"
+#include "doubles/test_case.h"
 #include "shell/app_session.h"
 #include "shell/site_session_backend.h"
 
@@ -118,5 +119,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSiteSession)
+REELMONDE_GUILESS_TEST_CASE(TestSiteSession)
 #include "test_site_session.moc"

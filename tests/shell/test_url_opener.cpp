@@ -1,5 +1,6 @@
 #include "doubles/recording_url_opener.h"
 #include "doubles/task_wait.h"
+#include "doubles/test_case.h"
 #include "shell/desktop_url_opener.h"
 
 #include <QCoro/QCoroTask>
@@ -192,5 +193,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestUrlOpener)
+REELMONDE_GUILESS_TEST_CASE(TestUrlOpener)
 #include "test_url_opener.moc"

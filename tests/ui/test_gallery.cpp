@@ -1,5 +1,6 @@
 #include "doubles/fail_on_warnings.h"
 #include "doubles/kit_shell.h"
+#include "doubles/test_case.h"
 #include "doubles/test_output.h"
 #include "widget/kit/qr_code_item.h"
 #include "widget/kit/reelmonde_theme.h"
@@ -287,5 +288,5 @@ Column {
     }
 };
 
-QTEST_MAIN(TestGallery)
+REELMONDE_TEST_CASE(TestGallery)
 #include "test_gallery.moc"

@@ -1,6 +1,7 @@
 #include "core/app_state.h"
 #include "doubles/fail_on_warnings.h"
 #include "doubles/kit_shell.h"
+#include "doubles/test_case.h"
 #include "doubles/test_output.h"
 #include "widget/kit/reelmonde_theme.h"
 #include "widget/kit/widget_setup.h"
@@ -115,5 +116,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestReviewGallery)
+REELMONDE_TEST_CASE(TestReviewGallery)
 #include "test_review_gallery.moc"

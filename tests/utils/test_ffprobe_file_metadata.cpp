@@ -1,6 +1,7 @@
 #include "doubles/cast/media_fixtures.h"
 #include "doubles/fail_on_warnings.h"
 #include "doubles/task_wait.h"
+#include "doubles/test_case.h"
 #include "utils/ffprobe_file_metadata.h"
 
 #include <QFile>
@@ -405,5 +406,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestFfprobeFileMetadata)
+REELMONDE_GUILESS_TEST_CASE(TestFfprobeFileMetadata)
 #include "test_ffprobe_file_metadata.moc"

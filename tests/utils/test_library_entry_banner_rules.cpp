@@ -1,3 +1,4 @@
+#include "doubles/test_case.h"
 #include "generated/s.h"
 #include "utils/library_entry_age_badge.h"
 #include "utils/library_entry_image_urls.h"
@@ -215,5 +216,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLibraryEntryBannerRules)
+REELMONDE_GUILESS_TEST_CASE(TestLibraryEntryBannerRules)
 #include "test_library_entry_banner_rules.moc"

@@ -1,3 +1,4 @@
+#include "doubles/test_case.h"
 #include "generated/s.h"
 #include "utils/library_entry_gallery.h"
 #include "utils/library_entry_image_urls.h"
@@ -429,5 +430,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLibraryEntryTabRules)
+REELMONDE_GUILESS_TEST_CASE(TestLibraryEntryTabRules)
 #include "test_library_entry_tab_rules.moc"

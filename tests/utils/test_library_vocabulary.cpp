@@ -1,4 +1,5 @@
 #include "core/library_taxonomy_options.h"
+#include "doubles/test_case.h"
 #include "generated/s.h"
 #include "model/library/library_entry.h"
 #include "model/library/user_list.h"
@@ -280,5 +281,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLibraryVocabulary)
+REELMONDE_GUILESS_TEST_CASE(TestLibraryVocabulary)
 #include "test_library_vocabulary.moc"

@@ -1,3 +1,4 @@
+#include "doubles/test_case.h"
 #include "profile_image_fixtures.h"
 
 #include "doubles/task_wait.h"
@@ -138,5 +139,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestProfileImageUpload)
+REELMONDE_GUILESS_TEST_CASE(TestProfileImageUpload)
 #include "test_profile_image_upload.moc"

@@ -1,3 +1,4 @@
+#include "doubles/test_case.h"
 #include "utils/review_bbcode_html.h"
 
 #include <QtTest>
@@ -150,5 +151,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestReviewBbcodeHtml)
+REELMONDE_GUILESS_TEST_CASE(TestReviewBbcodeHtml)
 #include "test_review_bbcode_html.moc"

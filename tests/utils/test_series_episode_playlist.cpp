@@ -1,3 +1,4 @@
+#include "doubles/test_case.h"
 #include "utils/series_episode_playlist_builder.h"
 #include "utils/series_episode_refs.h"
 
@@ -285,5 +286,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSeriesEpisodePlaylist)
+REELMONDE_GUILESS_TEST_CASE(TestSeriesEpisodePlaylist)
 #include "test_series_episode_playlist.moc"

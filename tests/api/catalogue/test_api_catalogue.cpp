@@ -4,6 +4,7 @@
 #include "core/app_state.h"
 #include "doubles/site_double.h"
 #include "doubles/task_wait.h"
+#include "doubles/test_case.h"
 #include "model/library/library_entry.h"
 #include "model/review/library_review_group.h"
 
@@ -911,5 +912,5 @@ private:
     std::unique_ptr<SiteDouble> _site;
 };
 
-QTEST_GUILESS_MAIN(TestApiCatalogue)
+REELMONDE_GUILESS_TEST_CASE(TestApiCatalogue)
 #include "test_api_catalogue.moc"

@@ -6,6 +6,7 @@
 #include "api/reelmonde_members_api.h"
 #include "doubles/sample_site.h"
 #include "doubles/sample_site_catalogue.h"
+#include "doubles/test_case.h"
 #include "model/library/entry_watch.h"
 #include "model/library/library_entry.h"
 #include "model/library/lists_load_result.h"
@@ -963,5 +964,5 @@ void TestCatalogueSampleSite::entryPicturesAreServed()
         QCOMPARE(QImage::fromData(reply->readAll(), "PNG").size(), size);
 }
 
-QTEST_GUILESS_MAIN(TestCatalogueSampleSite)
+REELMONDE_GUILESS_TEST_CASE(TestCatalogueSampleSite)
 #include "test_catalogue_sample_site.moc"

@@ -1,4 +1,5 @@
 #include "community_api_fixture.h"
+#include "doubles/test_case.h"
 
 #include "api/api_exception.h"
 #include "api/reelmonde_activity_feeds_api.h"
@@ -1024,5 +1025,5 @@ void TestCommunityApi::badges()
     QCOMPARE(Fixture::run(ReelmondeBadgesApi::getUserBadges(4)).value(u"success"_s), QVariant(false));
 }
 
-QTEST_GUILESS_MAIN(TestCommunityApi)
+REELMONDE_GUILESS_TEST_CASE(TestCommunityApi)
 #include "test_community_api.moc"

@@ -1,4 +1,5 @@
 #include "community_api_fixture.h"
+#include "doubles/test_case.h"
 
 #include "api/api_client.h"
 #include "api/reelmonde_home_feeds_api.h"
@@ -250,5 +251,5 @@ void TestCommunitySampleSite::checkoutPageReturnsToTheSite()
     QVERIFY(_checkout->outside.requests().isEmpty());
 }
 
-QTEST_GUILESS_MAIN(TestCommunitySampleSite)
+REELMONDE_GUILESS_TEST_CASE(TestCommunitySampleSite)
 #include "test_community_sample_site.moc"

@@ -1,4 +1,5 @@
 #include "community_api_fixture.h"
+#include "doubles/test_case.h"
 
 #include "api/api_client.h"
 #include "api/reelmonde_tickets_api.h"
@@ -151,5 +152,5 @@ private:
     std::unique_ptr<SampleSiteTicketLog> _log;
 };
 
-QTEST_GUILESS_MAIN(TestTicketLogSampleSite)
+REELMONDE_GUILESS_TEST_CASE(TestTicketLogSampleSite)
 #include "test_ticket_log_sample_site.moc"

@@ -6,6 +6,7 @@
 #include "core/reelmonde_secure_storage.h"
 #include "core/url_encoding.h"
 #include "core/user_preferences.h"
+#include "doubles/test_case.h"
 #include "media_server_fixture.h"
 
 #include <QCoreApplication>
@@ -685,5 +686,5 @@ void TestMediaServers::tokensNeverReachTheLog()
         QVERIFY2(!line.contains(*token), qPrintable(line));
 }
 
-QTEST_GUILESS_MAIN(TestMediaServers)
+REELMONDE_GUILESS_TEST_CASE(TestMediaServers)
 #include "test_media_servers.moc"

@@ -2,6 +2,7 @@
 #include "api/media/reelmonde_server_stream_access.h"
 #include "core/url_encoding.h"
 #include "doubles/fail_on_warnings.h"
+#include "doubles/test_case.h"
 #include "media_server_fixture.h"
 
 #include <QJsonDocument>
@@ -318,5 +319,5 @@ void TestStreamAccess::continuePlaySkipsFilesOnOtherHosts()
         !awaitTask(ReelmondeServerStreamAccess::resolveContinuePlayUrl(u"serie"_s, firstFile().entryId, QString())));
 }
 
-QTEST_GUILESS_MAIN(TestStreamAccess)
+REELMONDE_GUILESS_TEST_CASE(TestStreamAccess)
 #include "test_stream_access.moc"

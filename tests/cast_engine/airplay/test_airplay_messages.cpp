@@ -3,6 +3,7 @@
 #include "cast_engine/utils/real_number_text.h"
 #include "doubles/cast/airplay_receiver_double.h"
 #include "doubles/fail_on_warnings.h"
+#include "doubles/test_case.h"
 
 #include <QRegularExpression>
 #include <QTest>
@@ -229,5 +230,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAirPlayMessages)
+REELMONDE_GUILESS_TEST_CASE(TestAirPlayMessages)
 #include "test_airplay_messages.moc"

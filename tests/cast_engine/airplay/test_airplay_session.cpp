@@ -10,6 +10,7 @@
 #include "cast_engine/test_printers.h"
 #include "doubles/cast/airplay_receiver_double.h"
 #include "doubles/fail_on_warnings.h"
+#include "doubles/test_case.h"
 
 #include <QFile>
 #include <QTcpServer>
@@ -408,5 +409,5 @@ private:
     std::shared_ptr<AirPlaySession> session;
 };
 
-QTEST_GUILESS_MAIN(TestAirPlaySession)
+REELMONDE_GUILESS_TEST_CASE(TestAirPlaySession)
 #include "test_airplay_session.moc"

@@ -3,6 +3,7 @@
 #include "cast_engine/protocols/chromecast/cast_receiver_channel.h"
 #include "cast_engine/protocols/chromecast/cast_v2_channel.h"
 #include "doubles/cast/cast_wire_codec.h"
+#include "doubles/test_case.h"
 
 #include <QJsonDocument>
 #include <QtTest>
@@ -486,5 +487,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCastMessages)
+REELMONDE_GUILESS_TEST_CASE(TestCastMessages)
 #include "test_cast_messages.moc"

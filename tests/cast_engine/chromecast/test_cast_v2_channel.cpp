@@ -8,6 +8,7 @@
 #include "doubles/cast/cast_receiver_double.h"
 #include "doubles/cast/tls_test_identity.h"
 #include "doubles/fail_on_warnings.h"
+#include "doubles/test_case.h"
 
 #include <QSslSocket>
 #include <QTcpServer>
@@ -337,5 +338,5 @@ private:
     std::unique_ptr<CastReceiverDouble> _receiver;
 };
 
-QTEST_GUILESS_MAIN(TestCastV2Channel)
+REELMONDE_GUILESS_TEST_CASE(TestCastV2Channel)
 #include "test_cast_v2_channel.moc"

@@ -15,6 +15,7 @@
 #include "doubles/cast/remote_media_double.h"
 #include "doubles/cast/tls_test_identity.h"
 #include "doubles/fail_on_warnings.h"
+#include "doubles/test_case.h"
 
 #include <QDir>
 #include <QJsonArray>
@@ -866,5 +867,5 @@ private:
     std::unique_ptr<DefaultMediaReceiverDouble> _receiver;
 };
 
-QTEST_GUILESS_MAIN(TestChromecastSession)
+REELMONDE_GUILESS_TEST_CASE(TestChromecastSession)
 #include "test_chromecast_session.moc"

@@ -4,6 +4,7 @@
 #include "cast_engine/stream_recorder.h"
 #include "cast_engine/test_printers.h"
 #include "doubles/fail_on_warnings.h"
+#include "doubles/test_case.h"
 
 #include <QTest>
 #include <QUdpSocket>
@@ -108,5 +109,5 @@ private:
     QString _receiverIp;
 };
 
-QTEST_GUILESS_MAIN(TestChromecastZeroconf)
+REELMONDE_GUILESS_TEST_CASE(TestChromecastZeroconf)
 #include "test_chromecast_zeroconf.moc"

@@ -7,6 +7,7 @@
 #include "cast_engine/test_printers.h"
 #include "doubles/cast/mdns_responder_double.h"
 #include "doubles/fail_on_warnings.h"
+#include "doubles/test_case.h"
 
 #include <QPointer>
 #include <QProcess>
@@ -338,5 +339,5 @@ private:
     std::unique_ptr<MdnsResponderDouble> responder;
 };
 
-QTEST_GUILESS_MAIN(TestMdnsClient)
+REELMONDE_GUILESS_TEST_CASE(TestMdnsClient)
 #include "test_mdns_client.moc"

@@ -4,6 +4,7 @@
 #include "cast_engine/stream_recorder.h"
 #include "cast_engine/test_printers.h"
 #include "doubles/fail_on_warnings.h"
+#include "doubles/test_case.h"
 
 #include <QElapsedTimer>
 #include <QTest>
@@ -427,5 +428,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestMdnsDiscovery)
+REELMONDE_GUILESS_TEST_CASE(TestMdnsDiscovery)
 #include "test_mdns_discovery.moc"

@@ -4,6 +4,7 @@
 #include "cast_engine/protocols/chromecast/mdns_service_info.h"
 #include "doubles/cast/mdns_responder_double.h"
 #include "doubles/fail_on_warnings.h"
+#include "doubles/test_case.h"
 
 #include <QTest>
 
@@ -378,5 +379,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestMdnsMessages)
+REELMONDE_GUILESS_TEST_CASE(TestMdnsMessages)
 #include "test_mdns_messages.moc"

@@ -6,6 +6,7 @@
 #include "doubles/cast/remote_media_double.h"
 #include "doubles/cast/ssdp_responder_double.h"
 #include "doubles/fail_on_warnings.h"
+#include "doubles/test_case.h"
 
 #include <QProcess>
 #include <QTest>
@@ -272,5 +273,5 @@ private:
     std::unique_ptr<RemoteMediaDouble> media;
 };
 
-QTEST_GUILESS_MAIN(TestDlnaDiscovery)
+REELMONDE_GUILESS_TEST_CASE(TestDlnaDiscovery)
 #include "test_dlna_discovery.moc"

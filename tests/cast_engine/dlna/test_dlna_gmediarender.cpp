@@ -11,6 +11,7 @@
 #include "cast_engine/test_printers.h"
 #include "doubles/cast/media_fixtures.h"
 #include "doubles/cast/remote_media_double.h"
+#include "doubles/test_case.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -177,5 +178,5 @@ private:
     RemoteMediaDouble _media;
 };
 
-QTEST_GUILESS_MAIN(TestDlnaGmediarender)
+REELMONDE_GUILESS_TEST_CASE(TestDlnaGmediarender)
 #include "test_dlna_gmediarender.moc"

@@ -3,6 +3,7 @@
 #include "cast_engine/protocols/dlna/dlna_soap_builder.h"
 #include "cast_engine/protocols/dlna/dlna_soap_parser.h"
 #include "cast_engine/protocols/dlna/ssdp_message.h"
+#include "doubles/test_case.h"
 #include "golden_file.h"
 
 #include <QTest>
@@ -309,5 +310,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDlnaMessages)
+REELMONDE_GUILESS_TEST_CASE(TestDlnaMessages)
 #include "test_dlna_messages.moc"

@@ -10,6 +10,7 @@
 #include "doubles/cast/media_fixtures.h"
 #include "doubles/cast/remote_media_double.h"
 #include "doubles/fail_on_warnings.h"
+#include "doubles/test_case.h"
 #include "golden_file.h"
 
 #include <QFile>
@@ -401,5 +402,5 @@ private:
     std::unique_ptr<DlnaRendererDouble> renderer;
 };
 
-QTEST_GUILESS_MAIN(TestDlnaSession)
+REELMONDE_GUILESS_TEST_CASE(TestDlnaSession)
 #include "test_dlna_session.moc"

@@ -1,4 +1,5 @@
 #include "cast_engine/core/hls/hls_parser.h"
+#include "doubles/test_case.h"
 
 #include <QRegularExpression>
 #include <QTest>
@@ -300,5 +301,5 @@ void TestHlsParser::rewritesLargePlaylistQuickly()
     QVERIFY(out.contains(u"/seg10000.ts?url="));
 }
 
-QTEST_GUILESS_MAIN(TestHlsParser)
+REELMONDE_GUILESS_TEST_CASE(TestHlsParser)
 #include "test_hls_parser.moc"

@@ -6,6 +6,7 @@
 #include "cast_engine/core/proxy/upstream_fetcher.h"
 #include "doubles/cast/media_fixtures.h"
 #include "doubles/cast/remote_media_double.h"
+#include "doubles/test_case.h"
 #include "proxy_test_support.h"
 #include "stream_test_environment.h"
 
@@ -441,5 +442,5 @@ private:
     std::unique_ptr<MediaProxy> &_proxy = _env.proxy;
 };
 
-QTEST_GUILESS_MAIN(TestAltAudio)
+REELMONDE_GUILESS_TEST_CASE(TestAltAudio)
 #include "test_alt_audio.moc"

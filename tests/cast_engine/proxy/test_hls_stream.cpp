@@ -6,6 +6,7 @@
 #include "cast_engine/table_host_network.h"
 #include "doubles/cast/media_fixtures.h"
 #include "doubles/cast/remote_media_double.h"
+#include "doubles/test_case.h"
 #include "proxy_test_support.h"
 #include "stream_test_environment.h"
 
@@ -248,7 +249,7 @@ void TestHlsStream::keepsQueueBoundedForSlowReader()
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
 }
 
-QTEST_GUILESS_MAIN(TestHlsStream)
+REELMONDE_GUILESS_TEST_CASE(TestHlsStream)
 #include "test_hls_stream.moc"
 
 void TestHlsStream::startsWithTheSegmentThatHoldsThePosition_data()

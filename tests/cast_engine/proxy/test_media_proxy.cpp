@@ -5,6 +5,7 @@
 #include "cast_engine/core/proxy/proxy_route_handler.h"
 #include "cast_engine/core/proxy/proxy_start_error.h"
 #include "doubles/task_wait.h"
+#include "doubles/test_case.h"
 #if defined(Q_OS_LINUX)
 #include "cast_engine/core/proxy/sendfile_body_sender.h"
 #endif
@@ -839,5 +840,5 @@ void TestMediaProxy::transformsMedia()
     }
 }
 
-QTEST_GUILESS_MAIN(TestMediaProxy)
+REELMONDE_GUILESS_TEST_CASE(TestMediaProxy)
 #include "test_media_proxy.moc"

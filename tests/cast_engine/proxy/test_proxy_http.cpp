@@ -1,6 +1,7 @@
 #include "cast_engine/core/proxy/byte_range.h"
 #include "cast_engine/core/proxy/http_request_parser.h"
 #include "cast_engine/core/proxy/subtitle_converter.h"
+#include "doubles/test_case.h"
 
 #include <QTest>
 
@@ -223,5 +224,5 @@ void TestProxyHttp::convertsSubtitles()
              u"WEBVTT\n\n"_s);
 }
 
-QTEST_GUILESS_MAIN(TestProxyHttp)
+REELMONDE_GUILESS_TEST_CASE(TestProxyHttp)
 #include "test_proxy_http.moc"

@@ -7,6 +7,7 @@
 #include "cast_engine/table_host_network.h"
 #include "doubles/cast/media_fixtures.h"
 #include "doubles/cast/remote_media_double.h"
+#include "doubles/test_case.h"
 #include "proxy_test_support.h"
 #include "stream_test_environment.h"
 
@@ -646,5 +647,5 @@ void TestRemoteStream::agesOutOldestRewrittenUrls()
     QVERIFY(fetchUrl(segment).startsWith("HTTP/1.1 404 "));
 }
 
-QTEST_GUILESS_MAIN(TestRemoteStream)
+REELMONDE_GUILESS_TEST_CASE(TestRemoteStream)
 #include "test_remote_stream.moc"

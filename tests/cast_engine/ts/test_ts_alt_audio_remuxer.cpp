@@ -5,6 +5,7 @@
 #include "cast_engine/core/ts/ts_scan.h"
 #include "cast_engine/core/ts/ts_scan_error.h"
 #include "doubles/cast/media_fixtures.h"
+#include "doubles/test_case.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -501,5 +502,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTsAltAudioRemuxer)
+REELMONDE_GUILESS_TEST_CASE(TestTsAltAudioRemuxer)
 #include "test_ts_alt_audio_remuxer.moc"

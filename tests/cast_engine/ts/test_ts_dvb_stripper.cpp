@@ -1,4 +1,5 @@
 #include "cast_engine/core/ts/ts_dvb_stripper.h"
+#include "doubles/test_case.h"
 
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -175,5 +176,5 @@ void TestTsDvbStripper::anySplitGivesTheSinglePass()
     }
 }
 
-QTEST_GUILESS_MAIN(TestTsDvbStripper)
+REELMONDE_GUILESS_TEST_CASE(TestTsDvbStripper)
 #include "test_ts_dvb_stripper.moc"

@@ -8,6 +8,7 @@
 #include "cast_engine/core/ts/ts_keyframe_scanner.h"
 #include "cast_engine/table_host_network.h"
 #include "cast_engine/task_outcome.h"
+#include "doubles/test_case.h"
 #include "ffprobe_keyframes.h"
 #include "ts_packet_writer.h"
 
@@ -486,5 +487,5 @@ void TestTsHlsTransformer::abandonsScan()
     QFile::remove(huge);
 }
 
-QTEST_GUILESS_MAIN(TestTsHlsTransformer)
+REELMONDE_GUILESS_TEST_CASE(TestTsHlsTransformer)
 #include "test_ts_hls_transformer.moc"

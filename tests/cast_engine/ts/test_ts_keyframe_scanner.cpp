@@ -4,6 +4,7 @@
 #include "cast_engine/core/ts/ts_file_error.h"
 #include "cast_engine/core/ts/ts_keyframe_scanner.h"
 #include "cast_engine/core/ts/ts_segment_plan.h"
+#include "doubles/test_case.h"
 #include "ts_packet_writer.h"
 
 #include <QBuffer>
@@ -440,5 +441,5 @@ void TestTsKeyframeScanner::writesPlaylistText()
              u"#EXT-X-ENDLIST\n"_s);
 }
 
-QTEST_GUILESS_MAIN(TestTsKeyframeScanner)
+REELMONDE_GUILESS_TEST_CASE(TestTsKeyframeScanner)
 #include "test_ts_keyframe_scanner.moc"

@@ -1,4 +1,5 @@
 #include "core/json_read.h"
+#include "doubles/test_case.h"
 #include "model/library/entry_list_stats.h"
 #include "model/library/entry_watch.h"
 #include "model/library/library_entry.h"
@@ -428,5 +429,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCatalogueRecords)
+REELMONDE_GUILESS_TEST_CASE(TestCatalogueRecords)
 #include "test_catalogue_records.moc"

@@ -1,4 +1,5 @@
 #include "core/json_read.h"
+#include "doubles/test_case.h"
 #include "model/profile/user_profile_rating_item.h"
 #include "model/profile/user_profile_review_item.h"
 #include "model/profile/user_profile_watch_stats.h"
@@ -359,5 +360,5 @@ void TestCommunityRecords::activityItems()
     QVERIFY_THROWS_EXCEPTION(JsonTypeError, UserProfileRatingItem::fromJson(parse(R"({"author": {"user_id": "3"}})")));
 }
 
-QTEST_GUILESS_MAIN(TestCommunityRecords)
+REELMONDE_GUILESS_TEST_CASE(TestCommunityRecords)
 #include "test_community_records.moc"

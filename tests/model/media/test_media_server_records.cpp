@@ -1,4 +1,5 @@
 #include "core/json_read.h"
+#include "doubles/test_case.h"
 #include "model/media/reelmonde_media_server_row.h"
 #include "model/media/reelmonde_server_match.h"
 #include "model/media/reelmonde_video_path_row.h"
@@ -207,5 +208,5 @@ void TestMediaServerRecords::videoFolders()
              (QSet<QString> {u"cortometraje"_s, u"documental"_s, u"pelicula"_s, u"programatv"_s, u"serie"_s}));
 }
 
-QTEST_GUILESS_MAIN(TestMediaServerRecords)
+REELMONDE_GUILESS_TEST_CASE(TestMediaServerRecords)
 #include "test_media_server_records.moc"

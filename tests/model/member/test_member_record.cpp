@@ -1,4 +1,5 @@
 #include "core/json_read.h"
+#include "doubles/test_case.h"
 #include "model/member/reelmonde_user.h"
 
 #include <QJsonArray>
@@ -264,5 +265,5 @@ void TestMemberRecord::mergedOverKeepsWhatTheAnswerLacks()
     QCOMPARE(cleared.description, u"old"_s);
 }
 
-QTEST_GUILESS_MAIN(TestMemberRecord)
+REELMONDE_GUILESS_TEST_CASE(TestMemberRecord)
 #include "test_member_record.moc"

@@ -1,4 +1,5 @@
 #include "../users/users_page_fixture.h"
+#include "doubles/test_case.h"
 
 #include "api/reelmonde_api.h"
 #include "doubles/fail_on_warnings.h"
@@ -227,5 +228,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestAccountPage)
+REELMONDE_TEST_CASE(TestAccountPage)
 #include "test_account_page.moc"

@@ -1,4 +1,5 @@
 #include "account_fixture.h"
+#include "doubles/test_case.h"
 
 #include "core/user_preferences.h"
 #include "doubles/fail_on_warnings.h"
@@ -643,5 +644,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestAccountProfile)
+REELMONDE_TEST_CASE(TestAccountProfile)
 #include "test_account_profile.moc"

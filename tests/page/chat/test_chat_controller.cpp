@@ -1,4 +1,5 @@
 #include "chat_fixture.h"
+#include "doubles/test_case.h"
 
 #include "doubles/fail_on_warnings.h"
 
@@ -686,5 +687,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestChatController)
+REELMONDE_TEST_CASE(TestChatController)
 #include "test_chat_controller.moc"

@@ -1,5 +1,6 @@
 #include "core/app_state.h"
 #include "doubles/fail_on_warnings.h"
+#include "doubles/test_case.h"
 #include "page/chat/chat_message_list_model.h"
 #include "page/chat/emoji_panel_model.h"
 #include "page/chat/emoji_recents.h"
@@ -259,5 +260,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestChatModels)
+REELMONDE_TEST_CASE(TestChatModels)
 #include "test_chat_models.moc"

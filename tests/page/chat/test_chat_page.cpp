@@ -1,5 +1,6 @@
 #include "chat_fixture.h"
 #include "doubles/task_wait.h"
+#include "doubles/test_case.h"
 #include "doubles/test_output.h"
 
 #include "doubles/fail_on_warnings.h"
@@ -343,5 +344,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestChatPage)
+REELMONDE_TEST_CASE(TestChatPage)
 #include "test_chat_page.moc"

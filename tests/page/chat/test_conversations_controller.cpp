@@ -1,4 +1,5 @@
 #include "conversations_fixture.h"
+#include "doubles/test_case.h"
 
 #include "core/date_helpers.h"
 #include "doubles/fail_on_warnings.h"
@@ -303,5 +304,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestConversationsController)
+REELMONDE_TEST_CASE(TestConversationsController)
 #include "test_conversations_controller.moc"

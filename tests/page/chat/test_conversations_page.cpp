@@ -1,5 +1,6 @@
 #include "conversations_fixture.h"
 #include "doubles/fail_on_warnings.h"
+#include "doubles/test_case.h"
 #include "inbox_window_fixture.h"
 #include "page/chat/private_conversations_controller.h"
 
@@ -199,5 +200,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestConversationsPage)
+REELMONDE_TEST_CASE(TestConversationsPage)
 #include "test_conversations_page.moc"

@@ -7,6 +7,7 @@
 #include "doubles/sample_site_world.h"
 #include "doubles/site_double.h"
 #include "doubles/task_wait.h"
+#include "doubles/test_case.h"
 #include "doubles/test_output.h"
 #include "entry_page_window.h"
 #include "page/entry/library_entry_aporte_card_model.h"
@@ -316,5 +317,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestEntryAporteCard)
+REELMONDE_TEST_CASE(TestEntryAporteCard)
 #include "test_entry_aporte_card.moc"

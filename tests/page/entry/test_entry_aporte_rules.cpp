@@ -1,3 +1,4 @@
+#include "doubles/test_case.h"
 #include "entry_page_fixture.h"
 
 #include "doubles/fail_on_warnings.h"
@@ -557,5 +558,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestEntryAporteRules)
+REELMONDE_TEST_CASE(TestEntryAporteRules)
 #include "test_entry_aporte_rules.moc"

@@ -5,6 +5,7 @@
 #include "doubles/sample_site_entry_detail.h"
 #include "doubles/site_double.h"
 #include "doubles/task_wait.h"
+#include "doubles/test_case.h"
 #include "doubles/test_output.h"
 #include "entry_page_window.h"
 #include "model/library/library_entry.h"
@@ -468,5 +469,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestEntryInfoPanel)
+REELMONDE_TEST_CASE(TestEntryInfoPanel)
 #include "test_entry_info_panel.moc"

@@ -1,3 +1,4 @@
+#include "doubles/test_case.h"
 #include "entry_page_fixture.h"
 
 #include "core/date_helpers.h"
@@ -718,5 +719,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestEntryInfoRules)
+REELMONDE_TEST_CASE(TestEntryInfoRules)
 #include "test_entry_info_rules.moc"

@@ -1,3 +1,4 @@
+#include "doubles/test_case.h"
 #include "entry_page_fixture.h"
 
 #include "core/api_error_messages.h"
@@ -406,5 +407,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestEntryListActions)
+REELMONDE_TEST_CASE(TestEntryListActions)
 #include "test_entry_list_actions.moc"

@@ -1,3 +1,4 @@
+#include "doubles/test_case.h"
 #include "entry_page_fixture.h"
 
 #include "core/api_error_messages.h"
@@ -655,5 +656,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestEntryListSheets)
+REELMONDE_TEST_CASE(TestEntryListSheets)
 #include "test_entry_list_sheets.moc"

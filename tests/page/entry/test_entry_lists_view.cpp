@@ -3,6 +3,7 @@
 #include "doubles/kit_window.h"
 #include "doubles/lookup_value.h"
 #include "doubles/site_double.h"
+#include "doubles/test_case.h"
 #include "doubles/test_output.h"
 #include "entry_page_window.h"
 #include "page/entry/library_entry_navigator_controller.h"
@@ -342,5 +343,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestEntryListsView)
+REELMONDE_TEST_CASE(TestEntryListsView)
 #include "test_entry_lists_view.moc"

@@ -1,3 +1,4 @@
+#include "doubles/test_case.h"
 #include "entry_page_fixture.h"
 
 #include "core/api_error_messages.h"
@@ -666,5 +667,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestEntryNavigator)
+REELMONDE_TEST_CASE(TestEntryNavigator)
 #include "test_entry_navigator.moc"

@@ -1,3 +1,4 @@
+#include "doubles/test_case.h"
 #include "entry_page_fixture.h"
 
 #include "api/media/reelmonde_server_registry.h"
@@ -517,5 +518,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestEntryOwnFiles)
+REELMONDE_GUILESS_TEST_CASE(TestEntryOwnFiles)
 #include "test_entry_own_files.moc"

@@ -6,6 +6,7 @@
 #include "doubles/recording_url_opener.h"
 #include "doubles/sample_site_world.h"
 #include "doubles/task_wait.h"
+#include "doubles/test_case.h"
 #include "doubles/test_output.h"
 #include "generated/s.h"
 #include "model/library/library_entry.h"
@@ -201,5 +202,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestEntryOwnFilesPage)
+REELMONDE_TEST_CASE(TestEntryOwnFilesPage)
 #include "test_entry_own_files_page.moc"

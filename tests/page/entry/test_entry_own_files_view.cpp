@@ -2,6 +2,7 @@
 #include "doubles/fail_on_warnings.h"
 #include "doubles/kit_window.h"
 #include "doubles/lookup_value.h"
+#include "doubles/test_case.h"
 #include "doubles/test_output.h"
 #include "generated/s.h"
 #include "model/library/library_entry.h"
@@ -324,5 +325,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestEntryOwnFilesView)
+REELMONDE_TEST_CASE(TestEntryOwnFilesView)
 #include "test_entry_own_files_view.moc"

@@ -4,6 +4,7 @@
 #include "doubles/kit_window.h"
 #include "doubles/lookup_value.h"
 #include "doubles/site_double.h"
+#include "doubles/test_case.h"
 #include "doubles/test_output.h"
 #include "entry_page_window.h"
 #include "model/library/library_entry.h"
@@ -626,5 +627,5 @@ private:
     QVariantList _listEntries;
 };
 
-QTEST_MAIN(TestEntryPage)
+REELMONDE_TEST_CASE(TestEntryPage)
 #include "test_entry_page.moc"

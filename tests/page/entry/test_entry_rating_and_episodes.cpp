@@ -7,6 +7,7 @@
 #include "doubles/sample_site_world.h"
 #include "doubles/site_double.h"
 #include "doubles/task_wait.h"
+#include "doubles/test_case.h"
 #include "doubles/test_output.h"
 #include "page/entry/library_entry_navigator_controller.h"
 #include "shell/app_navigation.h"
@@ -395,5 +396,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestEntryRatingAndEpisodes)
+REELMONDE_TEST_CASE(TestEntryRatingAndEpisodes)
 #include "test_entry_rating_and_episodes.moc"

@@ -6,6 +6,7 @@
 #include "doubles/recording_url_opener.h"
 #include "doubles/sample_site_world.h"
 #include "doubles/task_wait.h"
+#include "doubles/test_case.h"
 #include "generated/s.h"
 #include "model/library/library_entry.h"
 #include "page/entry/entry_data_cache.h"
@@ -594,5 +595,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestEntryRedeem)
+REELMONDE_TEST_CASE(TestEntryRedeem)
 #include "test_entry_redeem.moc"

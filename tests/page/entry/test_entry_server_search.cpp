@@ -2,6 +2,7 @@
 #include "core/local_media_cache_store.h"
 #include "core/reelmonde_server_stream_url.h"
 #include "doubles/fail_on_warnings.h"
+#include "doubles/test_case.h"
 #include "generated/s.h"
 #include "model/library/library_entry.h"
 #include "page/entry/entry_data_cache.h"
@@ -708,5 +709,5 @@ void TestEntryServerSearch::unchangedMediaSettingsKeepTheHits()
     QVERIFY(!QFile::exists(_media->dataDir.filePath(LocalMediaCacheStore::fileName.toString())));
 }
 
-QTEST_GUILESS_MAIN(TestEntryServerSearch)
+REELMONDE_GUILESS_TEST_CASE(TestEntryServerSearch)
 #include "test_entry_server_search.moc"

@@ -5,6 +5,7 @@
 #include "doubles/sample_site_entry_detail.h"
 #include "doubles/site_double.h"
 #include "doubles/task_wait.h"
+#include "doubles/test_case.h"
 #include "doubles/test_output.h"
 #include "entry_page_window.h"
 #include "model/library/library_entry.h"
@@ -634,5 +635,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestEntryTabsView)
+REELMONDE_TEST_CASE(TestEntryTabsView)
 #include "test_entry_tabs_view.moc"

@@ -1,4 +1,5 @@
 #include "doubles/task_wait.h"
+#include "doubles/test_case.h"
 #include "page/library/library_page_fixture.h"
 
 #include "doubles/fail_on_warnings.h"
@@ -247,5 +248,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestLibraryBrowseLinks)
+REELMONDE_TEST_CASE(TestLibraryBrowseLinks)
 #include "test_library_browse_links.moc"

@@ -9,6 +9,7 @@
 #include "doubles/sample_site_entry_detail.h"
 #include "doubles/site_double.h"
 #include "doubles/task_wait.h"
+#include "doubles/test_case.h"
 #include "doubles/test_output.h"
 #include "widget/kit/widget_setup.h"
 #include "json/json_writer.h"
@@ -519,5 +520,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestLibraryEntryHeroBanner)
+REELMONDE_TEST_CASE(TestLibraryEntryHeroBanner)
 #include "test_library_entry_hero_banner.moc"

@@ -1,3 +1,4 @@
+#include "doubles/test_case.h"
 #include "tickets_fixture.h"
 
 #include "doubles/fail_on_warnings.h"
@@ -549,5 +550,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestTicketBuy)
+REELMONDE_TEST_CASE(TestTicketBuy)
 #include "test_ticket_buy.moc"

@@ -4,6 +4,7 @@
 #include "doubles/sample_site_world.h"
 #include "doubles/site_double.h"
 #include "doubles/task_wait.h"
+#include "doubles/test_case.h"
 #include "page/chat/sample_site_shell_window.h"
 #include "page/games/ticket_balance.h"
 #include "page/games/ticket_manage_controller.h"
@@ -23,6 +24,11 @@ class TestTicketPages : public QObject
 {
     Q_OBJECT
 
+public:
+    // The checkout page's web view shares the window's OpenGL contexts, set up before the application.
+    static void initMain() { QtWebEngineQuick::initialize(); }
+
+private:
     struct Window : SampleSiteShellWindow
     {
         bool open(int width, bool dark, const QString &language, const QString &login = QStringLiteral("cinefilo"))
@@ -329,13 +335,5 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char *argv[])
-{
-    // The checkout page's web view shares the window's OpenGL contexts, set up before the application.
-    QtWebEngineQuick::initialize();
-    QGuiApplication app(argc, argv);
-    TestTicketPages test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
-}
+REELMONDE_TEST_CASE(TestTicketPages)
 #include "test_ticket_pages.moc"

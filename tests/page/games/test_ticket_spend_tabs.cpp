@@ -1,3 +1,4 @@
+#include "doubles/test_case.h"
 #include "tickets_fixture.h"
 
 #include "doubles/fail_on_warnings.h"
@@ -958,5 +959,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestTicketSpendTabs)
+REELMONDE_TEST_CASE(TestTicketSpendTabs)
 #include "test_ticket_spend_tabs.moc"

@@ -1,5 +1,6 @@
 #include "core/app_state.h"
 #include "core/rank_localization.h"
+#include "doubles/test_case.h"
 #include "generated/s.h"
 #include "page/games/badge_catalog_model.h"
 #include "page/games/ticket_actions_model.h"
@@ -351,5 +352,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestTicketsHowItWorks)
+REELMONDE_TEST_CASE(TestTicketsHowItWorks)
 #include "test_tickets_how_it_works.moc"

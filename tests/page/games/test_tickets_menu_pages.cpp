@@ -4,6 +4,7 @@
 #include "doubles/sample_site_world.h"
 #include "doubles/site_double.h"
 #include "doubles/task_wait.h"
+#include "doubles/test_case.h"
 #include "doubles/test_deadline.h"
 #include "page/chat/sample_site_shell_window.h"
 #include "page/games/tickets_menu_layout.h"
@@ -26,6 +27,11 @@ class TestTicketsMenuPages : public QObject
 {
     Q_OBJECT
 
+public:
+    // The ticket manager's checkout page shares the window's OpenGL contexts, set up before the application.
+    static void initMain() { QtWebEngineQuick::initialize(); }
+
+private:
     struct Window : SampleSiteShellWindow
     {
         // Pushes `page` of the games module and waits until it is on top and laid out.
@@ -639,13 +645,5 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char *argv[])
-{
-    // The ticket manager's checkout page shares the window's OpenGL contexts, set up before the application.
-    QtWebEngineQuick::initialize();
-    QGuiApplication app(argc, argv);
-    TestTicketsMenuPages test;
-    QTEST_SET_MAIN_SOURCE_PATH
-    return QTest::qExec(&test, argc, argv);
-}
+REELMONDE_TEST_CASE(TestTicketsMenuPages)
 #include "test_tickets_menu_pages.moc"

@@ -1,4 +1,5 @@
 #include "doubles/task_wait.h"
+#include "doubles/test_case.h"
 #include "home_feed_fixture.h"
 
 #include "doubles/fail_on_warnings.h"
@@ -599,5 +600,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestHomeFeed)
+REELMONDE_TEST_CASE(TestHomeFeed)
 #include "test_home_feed.moc"

@@ -3,6 +3,7 @@
 #include "doubles/fail_on_warnings.h"
 #include "doubles/fake_cast_engine.h"
 #include "doubles/lookup_value.h"
+#include "doubles/test_case.h"
 #include "home_page_fixture.h"
 
 #include "generated/s.h"
@@ -537,5 +538,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestHomePage)
+REELMONDE_TEST_CASE(TestHomePage)
 #include "test_home_page.moc"

@@ -1,5 +1,6 @@
 #include "doubles/fail_on_warnings.h"
 #include "doubles/lookup_value.h"
+#include "doubles/test_case.h"
 #include "home_page_fixture.h"
 
 #include "widget/kit/ui_kit.h"
@@ -324,5 +325,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestHomePanel)
+REELMONDE_TEST_CASE(TestHomePanel)
 #include "test_home_panel.moc"

@@ -1,4 +1,5 @@
 #include "doubles/fail_on_warnings.h"
+#include "doubles/test_case.h"
 #include "generated/s.h"
 #include "page/home/desktop_hover_menus.h"
 #include "page/home/home_shell.h"
@@ -698,5 +699,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestHomeShell)
+REELMONDE_TEST_CASE(TestHomeShell)
 #include "test_home_shell.moc"

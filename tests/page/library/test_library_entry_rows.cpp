@@ -1,3 +1,4 @@
+#include "doubles/test_case.h"
 #include "page/library/library_entry_list_model.h"
 #include "page/library/library_entry_rows_model.h"
 
@@ -130,5 +131,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLibraryEntryRows)
+REELMONDE_GUILESS_TEST_CASE(TestLibraryEntryRows)
 #include "test_library_entry_rows.moc"

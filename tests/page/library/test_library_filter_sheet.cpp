@@ -1,3 +1,4 @@
+#include "doubles/test_case.h"
 #include "library_page_fixture.h"
 
 #include "doubles/fail_on_warnings.h"
@@ -270,5 +271,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestLibraryFilterSheet)
+REELMONDE_TEST_CASE(TestLibraryFilterSheet)
 #include "test_library_filter_sheet.moc"

@@ -1,3 +1,4 @@
+#include "doubles/test_case.h"
 #include "library_page_fixture.h"
 
 #include "core/api_error_messages.h"
@@ -509,5 +510,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestLibraryPage)
+REELMONDE_TEST_CASE(TestLibraryPage)
 #include "test_library_page.moc"

@@ -1,4 +1,5 @@
 #include "doubles/lookup_value.h"
+#include "doubles/test_case.h"
 #include "doubles/test_output.h"
 #include "library_page_window.h"
 
@@ -454,5 +455,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestLibraryPageView)
+REELMONDE_TEST_CASE(TestLibraryPageView)
 #include "test_library_page_view.moc"

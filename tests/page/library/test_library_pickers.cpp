@@ -1,3 +1,4 @@
+#include "doubles/test_case.h"
 #include "library_page_fixture.h"
 
 #include "doubles/fail_on_warnings.h"
@@ -228,5 +229,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestLibraryPickers)
+REELMONDE_TEST_CASE(TestLibraryPickers)
 #include "test_library_pickers.moc"

@@ -1,3 +1,4 @@
+#include "doubles/test_case.h"
 #include "library_page_fixture.h"
 
 #include "doubles/fail_on_warnings.h"
@@ -312,5 +313,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestLibrarySearchAndChips)
+REELMONDE_TEST_CASE(TestLibrarySearchAndChips)
 #include "test_library_search_and_chips.moc"

@@ -1,3 +1,4 @@
+#include "doubles/test_case.h"
 #include "library_page_window.h"
 
 #include "doubles/fail_on_warnings.h"
@@ -186,5 +187,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestLibrarySheetPickers)
+REELMONDE_TEST_CASE(TestLibrarySheetPickers)
 #include "test_library_sheet_pickers.moc"

@@ -2,6 +2,7 @@
 #include "doubles/kit_shell.h"
 #include "doubles/lookup_value.h"
 #include "doubles/site_double.h"
+#include "doubles/test_case.h"
 #include "doubles/test_output.h"
 #include "model/library/library_entry.h"
 #include "widget/kit/widget_setup.h"
@@ -369,5 +370,5 @@ Window {
     }
 };
 
-QTEST_MAIN(TestLibraryTiles)
+REELMONDE_TEST_CASE(TestLibraryTiles)
 #include "test_library_tiles.moc"

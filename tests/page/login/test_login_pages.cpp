@@ -1,5 +1,6 @@
 #include "doubles/fail_on_warnings.h"
 #include "doubles/lookup_value.h"
+#include "doubles/test_case.h"
 #include "login_fixture.h"
 #include "sign_in_forms.h"
 
@@ -738,5 +739,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestLoginPages)
+REELMONDE_TEST_CASE(TestLoginPages)
 #include "test_login_pages.moc"

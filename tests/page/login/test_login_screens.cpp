@@ -1,4 +1,5 @@
 #include "doubles/fail_on_warnings.h"
+#include "doubles/test_case.h"
 #include "doubles/test_output.h"
 #include "login_fixture.h"
 
@@ -97,5 +98,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestLoginScreens)
+REELMONDE_TEST_CASE(TestLoginScreens)
 #include "test_login_screens.moc"

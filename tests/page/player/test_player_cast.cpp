@@ -6,6 +6,7 @@
 #include "doubles/fail_on_warnings.h"
 #include "doubles/fake_cast_engine.h"
 #include "doubles/lookup_value.h"
+#include "doubles/test_case.h"
 #include "page/player/cast_sheet_body_state.h"
 #include "page/player/library_aporte_player_controller.h"
 #include "page/player/player_cast_mode.h"
@@ -115,16 +116,22 @@ struct CastWindowPage
     bool localPlaying() const { return controller()->player() && controller()->player()->playing(); }
 };
 
-// Both themes at both widths in the build that takes the screenshots; one look in the quick build.
+// The run that takes the screenshots (REELMONDE_TEST_CAST_LOOKS set) walks the looks in both themes at both
+// widths and nothing else; the quick run walks one look.
+bool walksEveryLook()
+{
+    return qEnvironmentVariableIsSet("REELMONDE_TEST_CAST_LOOKS");
+}
+
 void addCastLooks()
 {
-#ifdef CAST_LOOKS
-    addPlayerLooks();
-#else
+    if (walksEveryLook()) {
+        addPlayerLooks();
+        return;
+    }
     QTest::addColumn<int>("width");
     QTest::addColumn<bool>("dark");
     QTest::newRow("light 1200") << 1200 << false;
-#endif
 }
 
 } // namespace
@@ -266,9 +273,8 @@ private Q_SLOTS:
     // adopts it, and its Disconnect resumes playing as the television played.
     void backKeepsTheCastAndOpenPlayerAdoptsIt()
     {
-#ifdef CAST_LOOKS
-        QSKIP("the quick build walks this");
-#endif
+        if (walksEveryLook())
+            QSKIP("the quick run walks this");
         CastWindowPage w;
         QVERIFY(w.start(1200, false));
         w.openFilm();
@@ -332,9 +338,8 @@ private Q_SLOTS:
     // Picking another receiver that then fails ends the cast the page showed: the page is local again.
     void anotherReceiverThatFailsEndsTheCast()
     {
-#ifdef CAST_LOOKS
-        QSKIP("the quick build walks this");
-#endif
+        if (walksEveryLook())
+            QSKIP("the quick run walks this");
         CastWindowPage w;
         QVERIFY(w.start(1200, false));
         w.fake.connectFailures.insert(u"cc-1"_s, u"refused"_s);
@@ -369,9 +374,8 @@ private Q_SLOTS:
     // position, and Disconnect stops it once.
     void castsTheFilmToADlnaRenderer()
     {
-#ifdef CAST_LOOKS
-        QSKIP("the quick build walks this");
-#endif
+        if (walksEveryLook())
+            QSKIP("the quick run walks this");
         SsdpResponderDouble responder;
         QVERIFY(responder.listen());
         DlnaRendererDouble renderer;
@@ -417,10 +421,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(w.controller()->player() && w.controller()->player()->duration() > 0, 10000);
     }
 
-    void aFailedLoadLeavesNoCast_data()
-    {
-        addCastLooks();
-    }
+    void aFailedLoadLeavesNoCast_data() { addCastLooks(); }
     void aFailedLoadLeavesNoCast()
     {
         QFETCH(int, width);
@@ -464,5 +465,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestPlayerCast)
+REELMONDE_TEST_CASE(TestPlayerCast)
 #include "test_player_cast.moc"

@@ -1,4 +1,5 @@
 #include "doubles/fail_on_warnings.h"
+#include "doubles/test_case.h"
 #include "end_offer_window_fixture.h"
 
 #include <QJsonDocument>
@@ -120,5 +121,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestPlayerEndOfferWindow)
+REELMONDE_TEST_CASE(TestPlayerEndOfferWindow)
 #include "test_player_end_offer_window.moc"

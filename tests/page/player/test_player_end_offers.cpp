@@ -1,4 +1,5 @@
 #include "doubles/fail_on_warnings.h"
+#include "doubles/test_case.h"
 #include "page/player/player_controls_state.h"
 #include "page/player/player_end_offers.h"
 #include "player_page_fixture.h"
@@ -492,5 +493,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestPlayerEndOffers)
+REELMONDE_TEST_CASE(TestPlayerEndOffers)
 #include "test_player_end_offers.moc"

@@ -1,4 +1,5 @@
 #include "doubles/fail_on_warnings.h"
+#include "doubles/test_case.h"
 #include "player_window_fixture.h"
 #include "widget/kit/sheet_request.h"
 
@@ -244,5 +245,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestPlayerInfoSheet)
+REELMONDE_TEST_CASE(TestPlayerInfoSheet)
 #include "test_player_info_sheet.moc"

@@ -1,4 +1,5 @@
 #include "doubles/fail_on_warnings.h"
+#include "doubles/test_case.h"
 #include "end_offer_window_fixture.h"
 
 #include <QJSValue>
@@ -181,5 +182,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestPlayerNextEpisodeWindow)
+REELMONDE_TEST_CASE(TestPlayerNextEpisodeWindow)
 #include "test_player_next_episode_window.moc"

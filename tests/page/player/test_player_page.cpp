@@ -2,6 +2,7 @@
 #include "doubles/cast/media_fixtures.h"
 #include "doubles/fail_on_warnings.h"
 #include "doubles/lookup_value.h"
+#include "doubles/test_case.h"
 #include "page/player/library_aporte_player_controller.h"
 #include "page/player/player_controls_state.h"
 #include "player/mpv_video_item.h"
@@ -357,5 +358,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestPlayerPage)
+REELMONDE_TEST_CASE(TestPlayerPage)
 #include "test_player_page.moc"

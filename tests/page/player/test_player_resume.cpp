@@ -1,6 +1,7 @@
 #include "core/media_location_policy.h"
 #include "doubles/fail_on_warnings.h"
 #include "doubles/task_wait.h"
+#include "doubles/test_case.h"
 #include "player_page_fixture.h"
 
 #include <QRegularExpression>
@@ -434,5 +435,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestPlayerResume)
+REELMONDE_TEST_CASE(TestPlayerResume)
 #include "test_player_resume.moc"

@@ -1,4 +1,5 @@
 #include "doubles/fail_on_warnings.h"
+#include "doubles/test_case.h"
 #include "player/mpv_library.h"
 #include "player_page_fixture.h"
 
@@ -60,5 +61,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestPlayerWithoutLibrary)
+REELMONDE_TEST_CASE(TestPlayerWithoutLibrary)
 #include "test_player_without_library.moc"

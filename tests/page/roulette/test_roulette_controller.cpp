@@ -1,3 +1,4 @@
+#include "doubles/test_case.h"
 #include "stepped_motion_clock.h"
 
 #include "api/reelmonde_api.h"
@@ -370,5 +371,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRouletteController)
+REELMONDE_GUILESS_TEST_CASE(TestRouletteController)
 #include "test_roulette_controller.moc"

@@ -1,3 +1,4 @@
+#include "doubles/test_case.h"
 #include "stepped_motion_clock.h"
 
 #include "generated/s.h"
@@ -421,5 +422,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRouletteMotion)
+REELMONDE_GUILESS_TEST_CASE(TestRouletteMotion)
 #include "test_roulette_motion.moc"

@@ -3,6 +3,7 @@
 #include "doubles/sample_site_world.h"
 #include "doubles/site_double.h"
 #include "doubles/task_wait.h"
+#include "doubles/test_case.h"
 #include "page/chat/sample_site_shell_window.h"
 #include "page/roulette/roulette_page_controller.h"
 #include "page/roulette/roulette_wheel_item.h"
@@ -336,5 +337,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestRoulettePage)
+REELMONDE_TEST_CASE(TestRoulettePage)
 #include "test_roulette_page.moc"

@@ -1,4 +1,5 @@
 #include "community_site_fixture.h"
+#include "doubles/test_case.h"
 
 #include "doubles/fail_on_warnings.h"
 #include "model/profile/user_profile_activity_entry.h"
@@ -374,5 +375,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCommunityFeeds)
+REELMONDE_GUILESS_TEST_CASE(TestCommunityFeeds)
 #include "test_community_feeds.moc"

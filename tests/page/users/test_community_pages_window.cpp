@@ -7,6 +7,7 @@
 #include "doubles/sample_site_profile_activity.h"
 #include "doubles/sample_site_sign_in.h"
 #include "doubles/sample_site_ticket_log.h"
+#include "doubles/test_case.h"
 #include "doubles/test_output.h"
 #include "page/users/user_ranking_page.h"
 #include "widget/profile/user_profile_paged_tab_state.h"
@@ -264,5 +265,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestCommunityPagesWindow)
+REELMONDE_TEST_CASE(TestCommunityPagesWindow)
 #include "test_community_pages_window.moc"

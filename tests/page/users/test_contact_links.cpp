@@ -2,6 +2,7 @@
 #include "doubles/fail_on_warnings.h"
 #include "doubles/recording_url_opener.h"
 #include "doubles/task_wait.h"
+#include "doubles/test_case.h"
 #include "page/users/contact_controller.h"
 
 #include <QSignalSpy>
@@ -241,5 +242,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestContactLinks)
+REELMONDE_GUILESS_TEST_CASE(TestContactLinks)
 #include "test_contact_links.moc"

@@ -7,6 +7,7 @@
 #include "doubles/sample_site_account.h"
 #include "doubles/site_double.h"
 #include "doubles/task_wait.h"
+#include "doubles/test_case.h"
 #include "generated/s.h"
 #include "page/users/general_settings_page_controller.h"
 #include "root/reelmonde_app.h"
@@ -533,5 +534,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestGeneralSettings)
+REELMONDE_TEST_CASE(TestGeneralSettings)
 #include "test_general_settings.moc"

@@ -1,3 +1,4 @@
+#include "doubles/test_case.h"
 #include "users_page_fixture.h"
 
 #include "api/reelmonde_api.h"
@@ -309,5 +310,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestGeneralSettingsPage)
+REELMONDE_TEST_CASE(TestGeneralSettingsPage)
 #include "test_general_settings_page.moc"

@@ -1,3 +1,4 @@
+#include "doubles/test_case.h"
 #include "users_page_fixture.h"
 
 #include "api/reelmonde_api.h"
@@ -465,5 +466,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestImportDataPage)
+REELMONDE_TEST_CASE(TestImportDataPage)
 #include "test_import_data_page.moc"

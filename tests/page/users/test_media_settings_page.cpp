@@ -5,6 +5,7 @@
 #include "doubles/sample_site.h"
 #include "doubles/site_double.h"
 #include "doubles/task_wait.h"
+#include "doubles/test_case.h"
 #include "page/users/media_nas_settings_controller.h"
 #include "users_page_fixture.h"
 
@@ -388,5 +389,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestMediaSettingsPage)
+REELMONDE_TEST_CASE(TestMediaSettingsPage)
 #include "test_media_settings_page.moc"

@@ -1,3 +1,4 @@
+#include "doubles/test_case.h"
 #include "members_directory_fixture.h"
 
 #include "core/user_preferences.h"
@@ -834,5 +835,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestMembersList)
+REELMONDE_GUILESS_TEST_CASE(TestMembersList)
 #include "test_members_list.moc"

@@ -3,6 +3,7 @@
 #include "doubles/sample_site.h"
 #include "doubles/sample_site_community.h"
 #include "doubles/sample_site_sign_in.h"
+#include "doubles/test_case.h"
 #include "doubles/test_output.h"
 #include "page/users/members_list_controller.h"
 
@@ -527,5 +528,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestMembersListPage)
+REELMONDE_TEST_CASE(TestMembersListPage)
 #include "test_members_list_page.moc"

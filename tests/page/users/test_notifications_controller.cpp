@@ -1,3 +1,4 @@
+#include "doubles/test_case.h"
 #include "notifications_fixture.h"
 
 #include "doubles/fail_on_warnings.h"
@@ -492,5 +493,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestNotificationsController)
+REELMONDE_TEST_CASE(TestNotificationsController)
 #include "test_notifications_controller.moc"

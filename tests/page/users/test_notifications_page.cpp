@@ -1,5 +1,6 @@
 #include "doubles/fail_on_warnings.h"
 #include "doubles/lookup_value.h"
+#include "doubles/test_case.h"
 #include "notifications_fixture.h"
 #include "page/chat/conversations_fixture.h"
 #include "page/chat/inbox_window_fixture.h"
@@ -206,5 +207,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestNotificationsPage)
+REELMONDE_TEST_CASE(TestNotificationsPage)
 #include "test_notifications_page.moc"

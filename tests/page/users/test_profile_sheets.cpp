@@ -2,6 +2,7 @@
 #include "core/date_helpers.h"
 #include "doubles/fail_on_warnings.h"
 #include "doubles/signed_in_member.h"
+#include "doubles/test_case.h"
 #include "doubles/test_deadline.h"
 #include "page/users/blocked_users_sheet.h"
 #include "page/users/follow_list_sheet.h"
@@ -329,5 +330,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestProfileSheets)
+REELMONDE_TEST_CASE(TestProfileSheets)
 #include "test_profile_sheets.moc"

@@ -1,3 +1,4 @@
+#include "doubles/test_case.h"
 #include "public_profile_fixture.h"
 
 #include "doubles/fail_on_warnings.h"
@@ -688,5 +689,5 @@ private:
     static void awaitTaskOf(QCoro::Task<> task) { QCoro::waitFor(std::move(task)); }
 };
 
-QTEST_MAIN(TestPublicProfileController)
+REELMONDE_TEST_CASE(TestPublicProfileController)
 #include "test_public_profile_controller.moc"

@@ -2,6 +2,7 @@
 #include "doubles/recording_url_opener.h"
 #include "doubles/sample_site_world.h"
 #include "doubles/site_double.h"
+#include "doubles/test_case.h"
 #include "doubles/test_deadline.h"
 #include "doubles/test_output.h"
 #include "page/users/public_user_profile_controller.h"
@@ -338,5 +339,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestPublicProfilePage)
+REELMONDE_TEST_CASE(TestPublicProfilePage)
 #include "test_public_profile_page.moc"

@@ -1,3 +1,4 @@
+#include "doubles/test_case.h"
 #include "ticket_history_fixture.h"
 
 #include "doubles/fail_on_warnings.h"
@@ -546,5 +547,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTicketHistoryController)
+REELMONDE_GUILESS_TEST_CASE(TestTicketHistoryController)
 #include "test_ticket_history_controller.moc"

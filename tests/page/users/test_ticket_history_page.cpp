@@ -1,4 +1,5 @@
 #include "doubles/fail_on_warnings.h"
+#include "doubles/test_case.h"
 #include "doubles/test_deadline.h"
 #include "page/chat/inbox_window_fixture.h"
 #include "page/users/mycred_ticket_history_controller.h"
@@ -331,5 +332,5 @@ UserProfileHistoryTab {
     }
 };
 
-QTEST_MAIN(TestTicketHistoryPage)
+REELMONDE_TEST_CASE(TestTicketHistoryPage)
 #include "test_ticket_history_page.moc"

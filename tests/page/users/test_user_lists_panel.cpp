@@ -1,4 +1,5 @@
 #include "doubles/fail_on_warnings.h"
+#include "doubles/test_case.h"
 #include "page/users/user_list_editor_state.h"
 #include "page/users/user_list_rows_model.h"
 #include "user_lists_fixture.h"
@@ -635,5 +636,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestUserListsPanel)
+REELMONDE_TEST_CASE(TestUserListsPanel)
 #include "test_user_lists_panel.moc"

@@ -1,4 +1,5 @@
 #include "doubles/fail_on_warnings.h"
+#include "doubles/test_case.h"
 #include "doubles/test_output.h"
 #include "page/users/user_list_editor_state.h"
 #include "user_lists_fixture.h"
@@ -253,5 +254,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestUserListsPanelWindow)
+REELMONDE_TEST_CASE(TestUserListsPanelWindow)
 #include "test_user_lists_panel_window.moc"

@@ -1,4 +1,5 @@
 #include "community_site_fixture.h"
+#include "doubles/test_case.h"
 
 #include "doubles/fail_on_warnings.h"
 #include "page/users/user_ranking_page.h"
@@ -504,5 +505,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestUserRanking)
+REELMONDE_GUILESS_TEST_CASE(TestUserRanking)
 #include "test_user_ranking.moc"

@@ -1,5 +1,6 @@
 #include "doubles/fail_on_warnings.h"
 #include "doubles/lookup_value.h"
+#include "doubles/test_case.h"
 #include "users_page_fixture.h"
 
 #include "widget/kit/ui_kit.h"
@@ -199,5 +200,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestUsersPages)
+REELMONDE_TEST_CASE(TestUsersPages)
 #include "test_users_pages.moc"

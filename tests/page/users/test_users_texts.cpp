@@ -1,4 +1,5 @@
 #include "doubles/fail_on_warnings.h"
+#include "doubles/test_case.h"
 #include "page/users/expandable_text_list_model.h"
 
 #include <QAbstractItemModelTester>
@@ -87,5 +88,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestUsersTexts)
+REELMONDE_GUILESS_TEST_CASE(TestUsersTexts)
 #include "test_users_texts.moc"

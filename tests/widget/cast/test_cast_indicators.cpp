@@ -3,6 +3,7 @@
 #include "doubles/fail_on_warnings.h"
 #include "doubles/fake_cast_engine.h"
 #include "doubles/kit_shell.h"
+#include "doubles/test_case.h"
 #include "doubles/test_output.h"
 #include "widget/kit/reelmonde_theme.h"
 #include "widget/kit/widget_setup.h"
@@ -178,5 +179,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestCastIndicators)
+REELMONDE_TEST_CASE(TestCastIndicators)
 #include "test_cast_indicators.moc"

@@ -1,6 +1,7 @@
 #include "api/reelmonde_api.h"
 #include "doubles/fail_on_warnings.h"
 #include "doubles/task_wait.h"
+#include "doubles/test_case.h"
 #include "library_entry_site_fixture.h"
 #include "widget/entry/library_entry_episodes_section.h"
 
@@ -365,5 +366,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestLibraryEntryEpisodes)
+REELMONDE_TEST_CASE(TestLibraryEntryEpisodes)
 #include "test_library_entry_episodes.moc"

@@ -1,6 +1,7 @@
 #include "api/reelmonde_api.h"
 #include "doubles/fail_on_warnings.h"
 #include "doubles/task_wait.h"
+#include "doubles/test_case.h"
 #include "library_entry_site_fixture.h"
 #include "widget/entry/library_entry_my_rating_sheet.h"
 #include "widget/entry/library_entry_rating_voters_sheet.h"
@@ -583,5 +584,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestLibraryEntryRating)
+REELMONDE_TEST_CASE(TestLibraryEntryRating)
 #include "test_library_entry_rating.moc"

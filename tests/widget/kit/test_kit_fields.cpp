@@ -1,3 +1,4 @@
+#include "doubles/test_case.h"
 #include "widget/kit/date_picker_state.h"
 #include "widget/kit/paragraph_direction.h"
 #include "widget/kit/reelmonde_character_limit.h"
@@ -184,5 +185,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestKitFields)
+REELMONDE_GUILESS_TEST_CASE(TestKitFields)
 #include "test_kit_fields.moc"

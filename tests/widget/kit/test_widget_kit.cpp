@@ -2,6 +2,7 @@
 #include "api/reelmonde_members_api.h"
 #include "core/rank_localization.h"
 #include "doubles/lookup_value.h"
+#include "doubles/test_case.h"
 #include "widget/kit/cached_image_source.h"
 #include "widget/kit/country_list_model.h"
 #include "widget/kit/icon_image_provider.h"
@@ -1627,5 +1628,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestWidgetKit)
+REELMONDE_TEST_CASE(TestWidgetKit)
 #include "test_widget_kit.moc"

@@ -3,6 +3,7 @@
 #include "doubles/media_server_double.h"
 #include "doubles/site_double.h"
 #include "doubles/task_wait.h"
+#include "doubles/test_case.h"
 #include "generated/s.h"
 #include "widget/media/media_info_extensions.h"
 #include "widget/media/media_info_formats.h"
@@ -392,5 +393,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestMediaInfoRows)
+REELMONDE_GUILESS_TEST_CASE(TestMediaInfoRows)
 #include "test_media_info_rows.moc"

@@ -1,3 +1,4 @@
+#include "doubles/test_case.h"
 #include "widget/media/media_info_track_rules.h"
 
 #include <QtTest>
@@ -166,5 +167,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestMediaInfoTrackRules)
+REELMONDE_GUILESS_TEST_CASE(TestMediaInfoTrackRules)
 #include "test_media_info_track_rules.moc"

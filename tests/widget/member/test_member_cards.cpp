@@ -1,6 +1,7 @@
 #include "core/app_state.h"
 #include "doubles/fail_on_warnings.h"
 #include "doubles/kit_shell.h"
+#include "doubles/test_case.h"
 #include "generated/s.h"
 #include "model/member/reelmonde_user.h"
 #include "widget/kit/widget_setup.h"
@@ -122,5 +123,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestMemberCards)
+REELMONDE_TEST_CASE(TestMemberCards)
 #include "test_member_cards.moc"

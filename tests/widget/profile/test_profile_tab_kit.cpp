@@ -1,5 +1,6 @@
 #include "core/app_config.h"
 #include "core/app_state.h"
+#include "doubles/test_case.h"
 #include "generated/s.h"
 #include "model/profile/user_profile_watch_item.h"
 #include "widget/profile/profile_entry_opener.h"
@@ -386,5 +387,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestProfileTabKit)
+REELMONDE_GUILESS_TEST_CASE(TestProfileTabKit)
 #include "test_profile_tab_kit.moc"

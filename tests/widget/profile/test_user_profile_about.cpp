@@ -1,5 +1,6 @@
 #include "doubles/fail_on_warnings.h"
 #include "doubles/signed_in_member.h"
+#include "doubles/test_case.h"
 #include "model/member/reelmonde_user.h"
 #include "model/ticket/reelmonde_badge_progress.h"
 #include "widget/profile/user_profile_about.h"
@@ -389,5 +390,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestUserProfileAbout)
+REELMONDE_TEST_CASE(TestUserProfileAbout)
 #include "test_user_profile_about.moc"

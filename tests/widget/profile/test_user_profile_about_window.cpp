@@ -1,4 +1,5 @@
 #include "doubles/fail_on_warnings.h"
+#include "doubles/test_case.h"
 #include "doubles/test_output.h"
 #include "generated/s.h"
 #include "model/member/reelmonde_user.h"
@@ -219,5 +220,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestUserProfileAboutWindow)
+REELMONDE_TEST_CASE(TestUserProfileAboutWindow)
 #include "test_user_profile_about_window.moc"

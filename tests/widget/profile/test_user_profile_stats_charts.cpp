@@ -1,3 +1,4 @@
+#include "doubles/test_case.h"
 #include "generated/s.h"
 #include "utils/profile_stats_breakdown_labels.h"
 #include "widget/profile/user_profile_stats_charts.h"
@@ -274,5 +275,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestUserProfileStatsCharts)
+REELMONDE_TEST_CASE(TestUserProfileStatsCharts)
 #include "test_user_profile_stats_charts.moc"

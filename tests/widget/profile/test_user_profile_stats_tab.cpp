@@ -1,5 +1,6 @@
 #include "core/user_preferences.h"
 #include "doubles/scripted_response.h"
+#include "doubles/test_case.h"
 #include "profile_stats_site_fixture.h"
 #include "widget/profile/user_profile_stats_tab_state.h"
 #include "widget/profile/user_profile_tabs.h"
@@ -525,5 +526,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestUserProfileStatsTab)
+REELMONDE_TEST_CASE(TestUserProfileStatsTab)
 #include "test_user_profile_stats_tab.moc"

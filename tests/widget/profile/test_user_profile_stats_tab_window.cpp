@@ -1,5 +1,6 @@
 #include "doubles/fail_on_warnings.h"
 #include "doubles/scripted_response.h"
+#include "doubles/test_case.h"
 #include "doubles/test_output.h"
 #include "generated/s.h"
 #include "profile_stats_site_fixture.h"
@@ -255,5 +256,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestUserProfileStatsTabWindow)
+REELMONDE_TEST_CASE(TestUserProfileStatsTabWindow)
 #include "test_user_profile_stats_tab_window.moc"

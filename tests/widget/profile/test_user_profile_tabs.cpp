@@ -1,4 +1,5 @@
 #include "doubles/scripted_response.h"
+#include "doubles/test_case.h"
 #include "profile_tabs_site_fixture.h"
 #include "widget/profile/user_profile_paged_tab_state.h"
 
@@ -428,5 +429,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestUserProfileTabs)
+REELMONDE_TEST_CASE(TestUserProfileTabs)
 #include "test_user_profile_tabs.moc"

@@ -1,4 +1,5 @@
 #include "doubles/fail_on_warnings.h"
+#include "doubles/test_case.h"
 #include "doubles/test_output.h"
 #include "profile_tabs_site_fixture.h"
 #include "widget/kit/dialog_request.h"
@@ -258,5 +259,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestUserProfileTabsWindow)
+REELMONDE_TEST_CASE(TestUserProfileTabsWindow)
 #include "test_user_profile_tabs_window.moc"

@@ -2,6 +2,7 @@
 #include "core/app_state.h"
 #include "doubles/fail_on_warnings.h"
 #include "doubles/kit_shell.h"
+#include "doubles/test_case.h"
 #include "generated/s.h"
 #include "model/review/library_review_entry.h"
 #include "widget/kit/widget_setup.h"
@@ -476,5 +477,5 @@ Column {
     }
 };
 
-QTEST_MAIN(TestLibraryReviewEntryTile)
+REELMONDE_TEST_CASE(TestLibraryReviewEntryTile)
 #include "test_library_review_entry_tile.moc"

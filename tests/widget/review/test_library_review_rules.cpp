@@ -1,3 +1,4 @@
+#include "doubles/test_case.h"
 #include "model/review/library_review_entry.h"
 #include "utils/library_review_entry_actions.h"
 #include "widget/review/library_reviews_section.h"
@@ -111,5 +112,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLibraryReviewRules)
+REELMONDE_GUILESS_TEST_CASE(TestLibraryReviewRules)
 #include "test_library_review_rules.moc"

@@ -4,6 +4,7 @@
 #include "doubles/sample_site_catalogue.h"
 #include "doubles/site_double.h"
 #include "doubles/task_wait.h"
+#include "doubles/test_case.h"
 #include "generated/s.h"
 #include "widget/kit/ui_kit.h"
 #include "widget/review/library_review_entry_standalone_actions.h"
@@ -597,5 +598,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLibraryReviewThreadActions)
+REELMONDE_GUILESS_TEST_CASE(TestLibraryReviewThreadActions)
 #include "test_library_review_thread_actions.moc"

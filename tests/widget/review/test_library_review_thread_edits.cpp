@@ -1,3 +1,4 @@
+#include "doubles/test_case.h"
 #include "model/review/library_review_entry.h"
 #include "model/review/library_review_group.h"
 #include "widget/review/library_review_thread_edits.h"
@@ -266,5 +267,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLibraryReviewThreadEdits)
+REELMONDE_GUILESS_TEST_CASE(TestLibraryReviewThreadEdits)
 #include "test_library_review_thread_edits.moc"

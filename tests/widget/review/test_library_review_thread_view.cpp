@@ -4,6 +4,7 @@
 #include "doubles/sample_site.h"
 #include "doubles/sample_site_catalogue.h"
 #include "doubles/site_double.h"
+#include "doubles/test_case.h"
 #include "doubles/test_output.h"
 #include "generated/s.h"
 #include "shell/app_navigation.h"
@@ -348,5 +349,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestLibraryReviewThreadView)
+REELMONDE_TEST_CASE(TestLibraryReviewThreadView)
 #include "test_library_review_thread_view.moc"

@@ -6,6 +6,7 @@
 #include "doubles/sample_site.h"
 #include "doubles/sample_site_catalogue.h"
 #include "doubles/site_double.h"
+#include "doubles/test_case.h"
 #include "doubles/test_output.h"
 #include "generated/s.h"
 #include "model/review/library_review_entry.h"
@@ -1029,5 +1030,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestLibraryReviewsSection)
+REELMONDE_TEST_CASE(TestLibraryReviewsSection)
 #include "test_library_reviews_section.moc"

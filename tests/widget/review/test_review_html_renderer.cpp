@@ -2,6 +2,7 @@
 #include "doubles/kit_shell.h"
 #include "doubles/recording_url_opener.h"
 #include "doubles/site_double.h"
+#include "doubles/test_case.h"
 #include "utils/review_bbcode_html.h"
 #include "widget/kit/widget_setup.h"
 #include "widget/review/review_html_renderer.h"
@@ -294,5 +295,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestReviewHtmlRenderer)
+REELMONDE_TEST_CASE(TestReviewHtmlRenderer)
 #include "test_review_html_renderer.moc"

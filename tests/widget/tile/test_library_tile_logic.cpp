@@ -1,3 +1,4 @@
+#include "doubles/test_case.h"
 #include "generated/s.h"
 #include "model/library/library_entry.h"
 #include "widget/tile/library_entry_list_badges.h"
@@ -255,5 +256,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLibraryTileLogic)
+REELMONDE_GUILESS_TEST_CASE(TestLibraryTileLogic)
 #include "test_library_tile_logic.moc"

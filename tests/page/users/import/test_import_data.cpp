@@ -1,4 +1,5 @@
 #include "doubles/fail_on_warnings.h"
+#include "doubles/test_case.h"
 #include "import_fixture.h"
 #include "model/library/library_entry.h"
 #include "page/users/import/import_poster.h"
@@ -961,5 +962,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestImportData)
+REELMONDE_GUILESS_TEST_CASE(TestImportData)
 #include "test_import_data.moc"

@@ -1,4 +1,5 @@
 #include "doubles/fail_on_warnings.h"
+#include "doubles/test_case.h"
 #include "generated/s.h"
 #include "page/users/import/import_csv_reader.h"
 #include "page/users/import/import_file_reader.h"
@@ -629,5 +630,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestImportReading)
+REELMONDE_GUILESS_TEST_CASE(TestImportReading)
 #include "test_import_reading.moc"

@@ -1,4 +1,5 @@
 #include "doubles/fail_on_warnings.h"
+#include "doubles/test_case.h"
 #include "import_fixture.h"
 #include "page/users/import_search_sheet_controller.h"
 
@@ -359,5 +360,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestImportSearchSheet)
+REELMONDE_GUILESS_TEST_CASE(TestImportSearchSheet)
 #include "test_import_search_sheet.moc"
