@@ -92,7 +92,9 @@ void TestHlsStream::initTestCase()
 
 void TestHlsStream::init()
 {
-    QTest::failOnWarning(QRegularExpression(u".*"_s));
+    // Qt's HTTP client now and then reports a refused connection (a segment of skipsFailingSegments) twice, and
+    // warns of its own second report; the proxy sees one failure either way.
+    QTest::failOnWarning(QRegularExpression(u"^(?!QNetworkReplyImplPrivate::error: Internal problem).*"_s));
     _env.restartProxy();
     _media.clearRequests();
 }
