@@ -25,6 +25,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <ctime>
 #include <functional>
 
@@ -153,6 +154,7 @@ private Q_SLOTS:
     void answersRequestSentInPieces();
     void releasesFileWhenClientLeaves_data();
     void releasesFileWhenClientLeaves();
+    void ignoresBrokenPipesUnlessHandled();
     void answersEmptyFileWith416_data();
     void answersEmptyFileWith416();
     void answersHeadWithoutBody_data();
@@ -386,6 +388,34 @@ void TestMediaProxy::releasesFileWhenClientLeaves()
     const QString small = _proxy->registerFile(writeFile(u"after.mp4"_s, _movie));
     expectBody(_movie.size(), zeroCopy);
     QVERIFY(get(small).endsWith(_movie));
+}
+
+namespace {
+void onBrokenPipe(int) {}
+} // namespace
+
+// The proxy ignores SIGPIPE when it starts, so a write to a receiver that left fails instead of ending the
+// process, but it keeps a handler the application has set.
+void TestMediaProxy::ignoresBrokenPipesUnlessHandled()
+{
+#if defined(Q_OS_LINUX)
+    struct sigaction before {};
+    ::sigaction(SIGPIPE, nullptr, &before);
+    const auto handlerAfterStart = [this](void (*handler)(int)) {
+        std::signal(SIGPIPE, handler);
+        restart(true);
+        struct sigaction now {};
+        ::sigaction(SIGPIPE, nullptr, &now);
+        return now.sa_handler;
+    };
+    const auto ignored = handlerAfterStart(SIG_DFL);
+    const auto kept = handlerAfterStart(onBrokenPipe);
+    ::sigaction(SIGPIPE, &before, nullptr);
+    QVERIFY(ignored == SIG_IGN);
+    QVERIFY(kept == &onBrokenPipe);
+#else
+    QSKIP("only the Linux proxy writes with sendfile");
+#endif
 }
 
 void TestMediaProxy::answersEmptyFileWith416_data()

@@ -23,11 +23,15 @@
 #include <QPointer>
 #include <QRandomGenerator>
 #include <QStringDecoder>
+#include <QSocketNotifier>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 #if defined(Q_OS_LINUX)
 #include <cerrno>
+#include <chrono>
+#include <cstring>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -54,20 +58,59 @@ QHostAddress withoutV4Mapping(const QHostAddress &address)
     return isV4 ? QHostAddress(v4) : address;
 }
 
-// Hands every accepted descriptor to the proxy before a socket object is made for it.
+// Hands every accepted descriptor, with the peer's address where the accept gave it, to the proxy before a
+// socket object is made for it.
 class DescriptorServer : public QTcpServer
 {
 public:
-    explicit DescriptorServer(std::function<void(qintptr)> accepted)
+    using Accepted = std::function<void(qintptr descriptor, const QHostAddress &peer)>;
+
+    explicit DescriptorServer(Accepted accepted)
         : _accepted(std::move(accepted))
     {
     }
 
+#if defined(Q_OS_LINUX)
+    /// Takes the accepting over from QTcpServer, once it listens: one accept4 per wake-up gives the peer's address
+    /// and a non-blocking descriptor in one call, where QTcpServer's loop asks for the address and the mode in
+    /// three more calls and ends every wake-up with an accept that finds nothing. Most file requests are answered
+    /// in the turn that accepts them, so these calls were a good part of a short range's cost.
+    void acceptDirectly()
+    {
+        pauseAccepting();
+        _readable = new QSocketNotifier(socketDescriptor(), QSocketNotifier::Read, this);
+        connect(_readable, &QSocketNotifier::activated, this, &DescriptorServer::acceptOne);
+    }
+#endif
+
 protected:
-    void incomingConnection(qintptr descriptor) override { _accepted(descriptor); }
+    void incomingConnection(qintptr descriptor) override { _accepted(descriptor, QHostAddress()); }
 
 private:
-    std::function<void(qintptr)> _accepted;
+#if defined(Q_OS_LINUX)
+    void acceptOne()
+    {
+        sockaddr_storage address {};
+        socklen_t length = sizeof address;
+        const int descriptor = ::accept4(int(socketDescriptor()), reinterpret_cast<sockaddr *>(&address), &length,
+                                         SOCK_NONBLOCK | SOCK_CLOEXEC);
+        if (descriptor >= 0) {
+            _accepted(descriptor, QHostAddress(reinterpret_cast<const sockaddr *>(&address)));
+            return;
+        }
+        // Nothing waiting, or a connection that went before it was taken: the notifier tells of the next one.
+        if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR || errno == ECONNABORTED)
+            return;
+        // Out of descriptors or memory: the waiting connection would wake the loop at once, again and again.
+        qCWarning(lcProxy) << "cannot accept a connection:" << std::strerror(errno);
+        _readable->setEnabled(false);
+        QTimer::singleShot(acceptRetryDelay, this, [this] { _readable->setEnabled(true); });
+    }
+
+    static constexpr std::chrono::milliseconds acceptRetryDelay {100};
+    QSocketNotifier *_readable = nullptr;
+#endif
+    Accepted _accepted;
 };
 
 } // namespace
@@ -102,18 +145,22 @@ void MediaProxy::start(const QString &receiverIp)
     if (local.isNull() || local == QHostAddress::AnyIPv4 || local == QHostAddress::AnyIPv6)
         throw ProxyStartError(u"no safe local address for the receiver "_s + receiverIp);
 
-    auto server = std::make_unique<DescriptorServer>([this](qintptr descriptor) { onAccepted(descriptor); });
+    auto server = std::make_unique<DescriptorServer>(
+        [this](qintptr descriptor, const QHostAddress &peer) { onAccepted(descriptor, peer); });
     server->setMaxPendingConnections(_settings.maxConnections);
     if (!server->listen(local, 0))
         throw ProxyStartError(u"cannot listen on "_s + local.toString() + u": "_s + server->errorString());
-    _server = server.release();
-    _server->setParent(this);
+    DescriptorServer *listening = server.release();
+    listening->setParent(this);
+    _server = listening;
 #if defined(Q_OS_LINUX)
     // A connection wakes the proxy once its first request bytes are there, so that a file request is
     // mostly answered in the turn that accepts it. One that stays silent is accepted after about a
     // second all the same, and then meets the request head time-out.
     const int deferSeconds = 1;
     ::setsockopt(int(_server->socketDescriptor()), IPPROTO_TCP, TCP_DEFER_ACCEPT, &deferSeconds, sizeof deferSeconds);
+    listening->acceptDirectly();
+    SendfileBodySender::ignoreBrokenPipes();
 #endif
     _receiver = receiver;
     const QString host
@@ -301,12 +348,14 @@ QString MediaProxy::extensionForPath(const QString &path)
     return {};
 }
 
-void MediaProxy::onAccepted(qintptr descriptor)
+void MediaProxy::onAccepted(qintptr descriptor, const QHostAddress &peer)
 {
     QByteArray early;
 #if defined(Q_OS_LINUX)
-    if (answerAtOnce(int(descriptor), early))
+    if (answerAtOnce(int(descriptor), peer, early))
         return;
+#else
+    Q_UNUSED(peer);
 #endif
     auto *socket = new QTcpSocket;
     if (!socket->setSocketDescriptor(descriptor)) {
@@ -340,18 +389,11 @@ void MediaProxy::adoptSocket(QTcpSocket *socket, QByteArrayView early)
 }
 
 #if defined(Q_OS_LINUX)
-bool MediaProxy::answerAtOnce(int descriptor, QByteArray &early)
+bool MediaProxy::answerAtOnce(int descriptor, const QHostAddress &peer, QByteArray &early)
 {
-    if (!_settings.zeroCopy || _connections.size() >= _settings.maxConnections)
-        return false;
-    sockaddr_storage address {};
-    socklen_t length = sizeof address;
-    if (::getpeername(descriptor, reinterpret_cast<sockaddr *>(&address), &length) != 0
-        || withoutV4Mapping(QHostAddress(reinterpret_cast<const sockaddr *>(&address))) != _receiver)
-        return false;
-    // The kernel copies the body without waiting; the socket object made later keeps this mode.
-    const int flags = ::fcntl(descriptor, F_GETFL);
-    if (flags < 0 || ::fcntl(descriptor, F_SETFL, flags | O_NONBLOCK) != 0)
+    // The descriptor is non-blocking from the accept on: the kernel copies the body without waiting, and the
+    // socket object made later keeps the mode.
+    if (!_settings.zeroCopy || _connections.size() >= _settings.maxConnections || withoutV4Mapping(peer) != _receiver)
         return false;
     // Accepted only once the request has come (`TCP_DEFER_ACCEPT`), mostly whole.
     HttpRequestParser parser(_settings.maxHeadBytes);
@@ -390,8 +432,10 @@ bool MediaProxy::answerAtOnce(int descriptor, QByteArray &early)
         return false;
     }
     const QByteArray head = Http10FileServer::head(range, status.st_size, contentTypeForPath(path));
-    SendfileBodySender::prepareSocket(descriptor, range.length());
-    const ssize_t headSent = ::send(descriptor, head.constData(), size_t(head.size()), MSG_NOSIGNAL | MSG_DONTWAIT);
+    SendfileBodySender::sizeSendBuffer(descriptor, range.length());
+    // The head waits for the body (MSG_MORE), so that both leave in full segments.
+    const ssize_t headSent
+        = ::send(descriptor, head.constData(), size_t(head.size()), MSG_NOSIGNAL | MSG_DONTWAIT | MSG_MORE);
     qint64 offset = range.start;
     qint64 remaining = range.length();
     const SendfileBodySender::Outcome outcome = headSent == head.size()
@@ -401,7 +445,7 @@ bool MediaProxy::answerAtOnce(int descriptor, QByteArray &early)
         if (outcome == SendfileBodySender::Outcome::Sent)
             qCDebug(lcProxy, "body of %lld bytes sent by sendfile", static_cast<long long>(range.length()));
         ::close(file);
-        // The close sends what the cork holds.
+        // The close sends what is still held.
         ::close(descriptor);
         return true;
     }

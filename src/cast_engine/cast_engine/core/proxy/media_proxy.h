@@ -106,11 +106,12 @@ public:
     static QString extensionForPath(const QString &path);
 
 private:
-    void onAccepted(qintptr descriptor);
-    /// Answers a plain file request that is complete at accept time on the descriptor itself, with no
-    /// socket object, as far as the socket takes it at once; then hands the rest to a connection.
-    /// False, with the request bytes it read in `early`, when the request is for the usual path.
-    bool answerAtOnce(int descriptor, QByteArray &early);
+    /// A connection from `peer` (null where the accept did not tell it).
+    void onAccepted(qintptr descriptor, const QHostAddress &peer);
+    /// Answers a plain file request of the receiver's that is complete at accept time on the non-blocking
+    /// descriptor itself, with no socket object, as far as the socket takes it at once; then hands the rest to
+    /// a connection. False, with the request bytes it read in `early`, when the request is for the usual path.
+    bool answerAtOnce(int descriptor, const QHostAddress &peer, QByteArray &early);
     void adoptSocket(QTcpSocket *socket, QByteArrayView early);
     void handleRequest(HttpConnection *connection);
     void dispatch(HttpConnection *connection);

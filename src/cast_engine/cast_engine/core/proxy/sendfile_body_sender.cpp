@@ -10,7 +10,6 @@
 #include <cstring>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
-#include <pthread.h>
 #include <sys/sendfile.h>
 #include <sys/socket.h>
 
@@ -24,41 +23,6 @@ constexpr int callsPerWakeUp = 8;
 // The send buffer a file answer asks for at most.
 constexpr qint64 maxSendBufferBytes = 1024 * 1024;
 
-// sendfile has no MSG_NOSIGNAL: writing to a peer that has gone raises SIGPIPE, whose default action
-// ends the process. The signal is blocked on this thread for the calls, and one they raised is taken
-// back before it is unblocked.
-class SigpipeGuard
-{
-public:
-    SigpipeGuard()
-    {
-        sigemptyset(&_pipe);
-        sigaddset(&_pipe, SIGPIPE);
-        sigset_t pending;
-        sigpending(&pending);
-        _wasPending = sigismember(&pending, SIGPIPE) == 1;
-        pthread_sigmask(SIG_BLOCK, &_pipe, &_previous);
-    }
-    ~SigpipeGuard()
-    {
-        if (_raised && !_wasPending) {
-            const timespec none {};
-            sigtimedwait(&_pipe, nullptr, &none);
-        }
-        pthread_sigmask(SIG_SETMASK, &_previous, nullptr);
-    }
-    SigpipeGuard(const SigpipeGuard &) = delete;
-    SigpipeGuard &operator=(const SigpipeGuard &) = delete;
-
-    void noteRaised() { _raised = true; }
-
-private:
-    sigset_t _pipe;
-    sigset_t _previous;
-    bool _wasPending = false;
-    bool _raised = false;
-};
-
 } // namespace
 
 SendfileBodySender::SendfileBodySender(HttpConnection *connection, std::unique_ptr<QFile> file, qint64 offset,
@@ -70,9 +34,6 @@ SendfileBodySender::SendfileBodySender(HttpConnection *connection, std::unique_p
 void SendfileBodySender::start()
 {
     begin();
-    // A new connection's send buffer starts small and grows only as the transfer goes on: a short
-    // range would wait on the event loop several times for room. Room for the body (up to a bound)
-    // lets the kernel take it in one call.
     _corked = prepareSocket(int(_connection->socket()->socketDescriptor()), _remaining);
     // The head is small: the socket almost always takes it at once, and the body then follows in this
     // very turn. A notifier of its own is made only once the socket is full.
@@ -107,12 +68,17 @@ void SendfileBodySender::pump()
         return;
     const int socket = int(_connection->socket()->socketDescriptor());
     const int file = _file->handle();
-    SigpipeGuard guard;
     for (int call = 0; call < callsPerWakeUp && isSending(); ++call) {
-        const qint64 sent = transfer(socket, file, _offset, qMin(_remaining, _settings.fileChunkBytes));
+        const qint64 asked = qMin(_remaining, _settings.fileChunkBytes);
+        const qint64 sent = transfer(socket, file, _offset, asked);
         const int error = errno;
         if (sent > 0) {
             advance(sent);
+            // A short send filled the socket: the next call would only be refused.
+            if (sent < asked && isSending()) {
+                watchWritable();
+                return;
+            }
             continue;
         }
         if (sent < 0 && error == EINTR)
@@ -129,7 +95,6 @@ void SendfileBodySender::pump()
         if (sent == 0) {
             qCWarning(lcProxy) << "file ended before the announced length:" << _file->fileName();
         } else if (error == EPIPE || error == ECONNRESET) {
-            guard.noteRaised();
             qCDebug(lcProxy) << "receiver closed the connection during the body";
         } else {
             qCWarning(lcProxy) << "sendfile failed:" << std::strerror(error);
@@ -156,10 +121,28 @@ qint64 SendfileBodySender::transfer(int socket, int file, qint64 offset, qint64 
     return ::sendfile(socket, file, &from, size_t(count));
 }
 
-bool SendfileBodySender::prepareSocket(int socket, qint64 length)
+void SendfileBodySender::ignoreBrokenPipes()
 {
+    struct sigaction current {};
+    if (::sigaction(SIGPIPE, nullptr, &current) != 0 || (current.sa_flags & SA_SIGINFO) != 0
+        || current.sa_handler != SIG_DFL)
+        return;
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    ::sigaction(SIGPIPE, &ignore, nullptr);
+}
+
+void SendfileBodySender::sizeSendBuffer(int socket, qint64 length)
+{
+    // Room for the body, up to a bound, lets the kernel take it in one call.
     const int room = int(qBound<qint64>(64 * 1024, length + 16 * 1024, maxSendBufferBytes));
     ::setsockopt(socket, SOL_SOCKET, SO_SNDBUF, &room, sizeof room);
+}
+
+bool SendfileBodySender::prepareSocket(int socket, qint64 length)
+{
+    sizeSendBuffer(socket, length);
     // The head waits for the body, so that both leave in full segments: the receiver wakes once for
     // a short range, not once for the head and again for its body. A close sends what is held.
     const int on = 1;
@@ -169,14 +152,17 @@ bool SendfileBodySender::prepareSocket(int socket, qint64 length)
 SendfileBodySender::Outcome SendfileBodySender::sendNow(int socket, int file, qint64 &offset, qint64 &remaining,
                                                         const ProxySettings &settings)
 {
-    SigpipeGuard guard;
     for (int call = 0; call < callsPerWakeUp && remaining > 0; ++call) {
         off_t from = offset;
-        const ssize_t sent = ::sendfile(socket, file, &from, size_t(qMin(remaining, settings.fileChunkBytes)));
+        const qint64 asked = qMin(remaining, settings.fileChunkBytes);
+        const ssize_t sent = ::sendfile(socket, file, &from, size_t(asked));
         const int error = errno;
         if (sent > 0) {
             offset += sent;
             remaining -= sent;
+            // A short send filled the socket: the next call would only be refused.
+            if (sent < asked && remaining > 0)
+                return Outcome::Blocked;
             continue;
         }
         if (sent < 0 && error == EINTR)
@@ -188,7 +174,6 @@ SendfileBodySender::Outcome SendfileBodySender::sendNow(int socket, int file, qi
         if (sent == 0) {
             qCWarning(lcProxy) << "file ended before the announced length";
         } else if (error == EPIPE || error == ECONNRESET) {
-            guard.noteRaised();
             qCDebug(lcProxy) << "receiver closed the connection during the body";
         } else {
             qCWarning(lcProxy) << "sendfile failed:" << std::strerror(error);

@@ -31,8 +31,16 @@ public:
         /// The peer has gone or the file failed (logged); the connection must be dropped.
         Failed,
     };
-    /// Sizes the socket's send buffer for a body of `length` bytes and holds the head back until the
-    /// body follows (`TCP_CORK`); whether the cork is on.
+    /// sendfile has no MSG_NOSIGNAL: a write to a receiver that has gone would raise SIGPIPE, whose default
+    /// action ends the process. As Qt does when it first starts a process, the signal is ignored process-wide,
+    /// unless the application has a handler of its own, so that such a write fails with EPIPE instead. The
+    /// proxy calls it when it starts.
+    static void ignoreBrokenPipes();
+    /// Sizes the socket's send buffer for a body of `length` bytes: a new connection's buffer starts small
+    /// and grows only as the transfer goes on, so a short range would wait on the event loop several times.
+    static void sizeSendBuffer(int socket, qint64 length);
+    /// Sizes the send buffer and holds the head back until the body follows (`TCP_CORK`); whether the cork
+    /// is on.
     static bool prepareSocket(int socket, qint64 length);
     /// Sends the range from `offset` on a socket that no sender owns yet, as far as the socket takes
     /// it without waiting; moves `offset` and `remaining` on.
