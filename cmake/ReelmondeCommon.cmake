@@ -83,8 +83,7 @@ set(REELMONDE_KEYRING_TEST_LAUNCHER "${PROJECT_SOURCE_DIR}/scripts/lib/private-k
 
 # reelmonde_add_test_program(name sources...): a Qt Test executable with the tests' include paths and warnings,
 # whose sources all start with the scaled waits (the tests' shared precompiled header holds them, so they come
-# before any QTRY_* is expanded). reelmonde_add_test makes one per folder; programs that a script runs make
-# their own.
+# before any QTRY_* is expanded); reelmonde_add_test makes one per folder.
 # The programs link with lld, many times faster than GNU ld on executables this size; the client itself keeps
 # GNU ld for its packed relocations. The name indexes GCC writes beside split debug information are taken out
 # of each program (a third of its size), since gdb reads the names from the .dwo files.
@@ -122,8 +121,8 @@ function(reelmonde_folder_test_program out)
 endfunction()
 
 function(reelmonde_add_test)
-  cmake_parse_arguments(T "WINDOW;KEYRING" "NAME;TIMEOUT;LAUNCHER" "SOURCES;LIBS;LABELS;ENVIRONMENT;ARGS;DEFINITIONS;DEPENDS"
-                        ${ARGN})
+  cmake_parse_arguments(T "WINDOW;KEYRING" "NAME;TIMEOUT;LAUNCHER"
+                        "SOURCES;LIBS;LABELS;ENVIRONMENT;ARGS;DEFINITIONS;DEPENDS" ${ARGN})
   if(NOT T_LABELS)
     set(T_LABELS unit)
   endif()

@@ -391,7 +391,7 @@ void TestMediaProxy::releasesFileWhenClientLeaves()
 }
 
 namespace {
-void onBrokenPipe(int) {}
+void onBrokenPipe(int) { }
 } // namespace
 
 // The proxy ignores SIGPIPE when it starts, so a write to a receiver that left fails instead of ending the
@@ -399,12 +399,16 @@ void onBrokenPipe(int) {}
 void TestMediaProxy::ignoresBrokenPipesUnlessHandled()
 {
 #if defined(Q_OS_LINUX)
-    struct sigaction before {};
+    struct sigaction before
+    {
+    };
     ::sigaction(SIGPIPE, nullptr, &before);
     const auto handlerAfterStart = [this](void (*handler)(int)) {
         std::signal(SIGPIPE, handler);
         restart(true);
-        struct sigaction now {};
+        struct sigaction now
+        {
+        };
         ::sigaction(SIGPIPE, nullptr, &now);
         return now.sa_handler;
     };

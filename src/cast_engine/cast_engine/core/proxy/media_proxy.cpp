@@ -22,8 +22,8 @@
 #include <QNetworkAccessManager>
 #include <QPointer>
 #include <QRandomGenerator>
-#include <QStringDecoder>
 #include <QSocketNotifier>
+#include <QStringDecoder>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -84,7 +84,10 @@ public:
 #endif
 
 protected:
-    void incomingConnection(qintptr descriptor) override { _accepted(descriptor, QHostAddress()); }
+    void incomingConnection(qintptr descriptor) override
+    {
+        _accepted(descriptor, QHostAddress());
+    }
 
 private:
 #if defined(Q_OS_LINUX)

@@ -123,11 +123,15 @@ qint64 SendfileBodySender::transfer(int socket, int file, qint64 offset, qint64 
 
 void SendfileBodySender::ignoreBrokenPipes()
 {
-    struct sigaction current {};
+    struct sigaction current
+    {
+    };
     if (::sigaction(SIGPIPE, nullptr, &current) != 0 || (current.sa_flags & SA_SIGINFO) != 0
         || current.sa_handler != SIG_DFL)
         return;
-    struct sigaction ignore {};
+    struct sigaction ignore
+    {
+    };
     ignore.sa_handler = SIG_IGN;
     sigemptyset(&ignore.sa_mask);
     ::sigaction(SIGPIPE, &ignore, nullptr);
