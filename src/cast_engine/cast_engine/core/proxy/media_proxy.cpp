@@ -435,10 +435,17 @@ bool MediaProxy::answerAtOnce(int descriptor, const QHostAddress &peer, QByteArr
         return false;
     }
     const QByteArray head = Http10FileServer::head(range, status.st_size, contentTypeForPath(path));
-    SendfileBodySender::sizeSendBuffer(descriptor, range.length());
-    // The head waits for the body (MSG_MORE), so that both leave in full segments.
+    // The head waits for the body, so that both leave in full segments. A body the socket takes in one call
+    // needs that only for the head (MSG_MORE); a longer one keeps the cork across its calls, so that no
+    // call's last partial segment leaves on its own.
+    const bool inOneCall = SendfileBodySender::takesInOneCall(range.length(), _settings);
+    if (inOneCall)
+        SendfileBodySender::sizeSendBuffer(descriptor, range.length());
+    else
+        SendfileBodySender::prepareSocket(descriptor, range.length());
+    const int more = inOneCall ? MSG_MORE : 0;
     const ssize_t headSent
-        = ::send(descriptor, head.constData(), size_t(head.size()), MSG_NOSIGNAL | MSG_DONTWAIT | MSG_MORE);
+        = ::send(descriptor, head.constData(), size_t(head.size()), MSG_NOSIGNAL | MSG_DONTWAIT | more);
     qint64 offset = range.start;
     qint64 remaining = range.length();
     const SendfileBodySender::Outcome outcome = headSent == head.size()

@@ -22,6 +22,8 @@ namespace {
 constexpr int callsPerWakeUp = 8;
 // The send buffer a file answer asks for at most.
 constexpr qint64 maxSendBufferBytes = 1024 * 1024;
+// Room in the send buffer beyond the body, for the head and the kernel's own accounting.
+constexpr qint64 headRoomBytes = 16 * 1024;
 
 } // namespace
 
@@ -140,8 +142,13 @@ void SendfileBodySender::ignoreBrokenPipes()
 void SendfileBodySender::sizeSendBuffer(int socket, qint64 length)
 {
     // Room for the body, up to a bound, lets the kernel take it in one call.
-    const int room = int(qBound<qint64>(64 * 1024, length + 16 * 1024, maxSendBufferBytes));
+    const int room = int(qBound<qint64>(64 * 1024, length + headRoomBytes, maxSendBufferBytes));
     ::setsockopt(socket, SOL_SOCKET, SO_SNDBUF, &room, sizeof room);
+}
+
+bool SendfileBodySender::takesInOneCall(qint64 length, const ProxySettings &settings)
+{
+    return length + headRoomBytes <= maxSendBufferBytes && length <= settings.fileChunkBytes;
 }
 
 bool SendfileBodySender::prepareSocket(int socket, qint64 length)

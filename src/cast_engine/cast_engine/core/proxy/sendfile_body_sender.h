@@ -39,6 +39,8 @@ public:
     /// Sizes the socket's send buffer for a body of `length` bytes: a new connection's buffer starts small
     /// and grows only as the transfer goes on, so a short range would wait on the event loop several times.
     static void sizeSendBuffer(int socket, qint64 length);
+    /// Whether a body of `length` bytes fits the send buffer `sizeSendBuffer` asks for and one call's chunk.
+    static bool takesInOneCall(qint64 length, const ProxySettings &settings);
     /// Sizes the send buffer and holds the head back until the body follows (`TCP_CORK`); whether the cork
     /// is on.
     static bool prepareSocket(int socket, qint64 length);
