@@ -151,7 +151,10 @@ function(reelmonde_add_test)
     list(APPEND launchers ${REELMONDE_KEYRING_TEST_LAUNCHER})
   endif()
   add_test(NAME ${T_NAME} COMMAND ${launchers} $<TARGET_FILE:${program}> ${case} ${T_ARGS})
-  set(env "QT_QUICK_CONTROLS_STYLE=Material" "REELMONDE_TEST_TIME_SCALE=${REELMONDE_TEST_TIME_SCALE}" ${T_ENVIRONMENT})
+  # Qt Test's own watchdog ends a test function after 5 minutes; it stretches with every other wait.
+  math(EXPR function_timeout_ms "300000 * ${REELMONDE_TEST_TIME_SCALE}")
+  set(env "QT_QUICK_CONTROLS_STYLE=Material" "REELMONDE_TEST_TIME_SCALE=${REELMONDE_TEST_TIME_SCALE}"
+          "QTEST_FUNCTION_TIMEOUT=${function_timeout_ms}" ${T_ENVIRONMENT})
   if(NOT T_WINDOW)
     list(APPEND env "QT_QPA_PLATFORM=offscreen")
   endif()

@@ -40,6 +40,21 @@ bool fullyShown(QQuickItem *item)
     return item;
 }
 
+// What keeps `item` from being fully shown, for a failed wait: the first item of its chain still fading or
+// growing, or that it is missing.
+QByteArray shownState(QQuickItem *item)
+{
+    if (!item)
+        return "the item is missing";
+    for (QQuickItem *above = item; above; above = above->parentItem()) {
+        if (above->opacity() < 1 || above->scale() != 1)
+            return QByteArray(above->metaObject()->className()) + " '" + above->objectName().toUtf8() + "' has opacity "
+                + QByteArray::number(above->opacity()) + ", scale " + QByteArray::number(above->scale())
+                + (above->isVisible() ? ", visible" : ", hidden");
+    }
+    return "fully shown";
+}
+
 } // namespace
 
 // The general settings page in a real window against the sample site: the controls in both modes, the
@@ -290,7 +305,8 @@ private Q_SLOTS:
         if (mode == u"menu"_s) {
             page.window.click(page.item(u"dateFormatField"_s));
             QTRY_VERIFY(page.anywhere(u"choice_yyyy-MM-dd"_s));
-            QTRY_VERIFY_WITH_TIMEOUT(fullyShown(page.anywhere(u"choice_yyyy-MM-dd"_s)), 15000);
+            QTRY_VERIFY2_WITH_TIMEOUT(fullyShown(page.anywhere(u"choice_yyyy-MM-dd"_s)),
+                                      shownState(page.anywhere(u"choice_yyyy-MM-dd"_s)).constData(), 15000);
         }
         if (mode == u"language-menu"_s) {
             QQuickItem *selector = page.item(u"generalLanguageSelector"_s);
@@ -298,7 +314,8 @@ private Q_SLOTS:
             QTRY_VERIFY(selector->isEnabled());
             page.window.click(childNamed(selector, u"languageSelector"_s));
             QTRY_VERIFY(page.anywhere(u"languageOption_ar"_s));
-            QTRY_VERIFY_WITH_TIMEOUT(fullyShown(page.anywhere(u"languageOption_ar"_s)), 15000);
+            QTRY_VERIFY2_WITH_TIMEOUT(fullyShown(page.anywhere(u"languageOption_ar"_s)),
+                                      shownState(page.anywhere(u"languageOption_ar"_s)).constData(), 15000);
             // The face's tooltip shows a moment when the pointer leaves it; the picture waits that out.
             QWindow *shown = page.window.shell.window();
             QTest::mouseMove(shown, QPoint(shown->width() - 2, shown->height() - 2));
