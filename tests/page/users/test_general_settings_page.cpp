@@ -13,6 +13,8 @@
 #include <QPointer>
 #include <QQuickStyle>
 
+#include <functional>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -50,9 +52,20 @@ QByteArray shownState(QQuickItem *item)
         if (above->opacity() < 1 || above->scale() != 1)
             return QByteArray(above->metaObject()->className()) + " '" + above->objectName().toUtf8() + "' has opacity "
                 + QByteArray::number(above->opacity()) + ", scale " + QByteArray::number(above->scale())
-                + (above->isVisible() ? ", visible" : ", hidden");
+                + (above->isVisible() ? ", visible" : ", hidden")
+                + (item->window() && item->window()->isExposed() ? "; the window is exposed"
+                                                                 : "; the window is not exposed");
     }
     return "fully shown";
+}
+
+// Waits until the item `find` gives is fully shown; a wait that runs out says what still appears.
+bool waitUntilFullyShown(const std::function<QQuickItem *()> &find, int timeoutMs = 15000)
+{
+    if (waitFor([&] { return fullyShown(find()); }, timeoutMs))
+        return true;
+    qWarning("not fully shown: %s", shownState(find()).constData());
+    return false;
 }
 
 } // namespace
@@ -156,7 +169,7 @@ private Q_SLOTS:
         window.click(page.item(u"dateFormatField"_s));
         QTRY_VERIFY(page.anywhere(u"choice_yyyy-MM-dd"_s));
         QQuickItem *choice = page.anywhere(u"choice_yyyy-MM-dd"_s);
-        QTRY_VERIFY(fullyShown(choice));
+        QVERIFY(waitUntilFullyShown([&] { return choice; }));
         QCOMPARE(choice->property("text").toString(), u"yyyy-MM-dd   (2024-09-28)"_s);
         window.click(choice);
         QTRY_COMPARE(settings->dateFormat(), u"yyyy-MM-dd"_s);
@@ -232,7 +245,7 @@ private Q_SLOTS:
 
         const auto openMenu = [&] {
             page.window.click(childNamed(selector, u"languageSelector"_s));
-            return waitFor([&] { return fullyShown(page.anywhere(u"languageOption_ar"_s)); }, 15000);
+            return waitUntilFullyShown([&] { return page.anywhere(u"languageOption_ar"_s); });
         };
         const auto menuTexts = [&](const char *property) {
             QStringList out;
@@ -305,8 +318,7 @@ private Q_SLOTS:
         if (mode == u"menu"_s) {
             page.window.click(page.item(u"dateFormatField"_s));
             QTRY_VERIFY(page.anywhere(u"choice_yyyy-MM-dd"_s));
-            QTRY_VERIFY2_WITH_TIMEOUT(fullyShown(page.anywhere(u"choice_yyyy-MM-dd"_s)),
-                                      shownState(page.anywhere(u"choice_yyyy-MM-dd"_s)).constData(), 15000);
+            QVERIFY(waitUntilFullyShown([&] { return page.anywhere(u"choice_yyyy-MM-dd"_s); }));
         }
         if (mode == u"language-menu"_s) {
             QQuickItem *selector = page.item(u"generalLanguageSelector"_s);
@@ -314,8 +326,7 @@ private Q_SLOTS:
             QTRY_VERIFY(selector->isEnabled());
             page.window.click(childNamed(selector, u"languageSelector"_s));
             QTRY_VERIFY(page.anywhere(u"languageOption_ar"_s));
-            QTRY_VERIFY2_WITH_TIMEOUT(fullyShown(page.anywhere(u"languageOption_ar"_s)),
-                                      shownState(page.anywhere(u"languageOption_ar"_s)).constData(), 15000);
+            QVERIFY(waitUntilFullyShown([&] { return page.anywhere(u"languageOption_ar"_s); }));
             // The face's tooltip shows a moment when the pointer leaves it; the picture waits that out.
             QWindow *shown = page.window.shell.window();
             QTest::mouseMove(shown, QPoint(shown->width() - 2, shown->height() - 2));
