@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QQuickStyle>
 
+#include <cmath>
 #include <functional>
 
 using namespace Qt::StringLiterals;
@@ -32,11 +33,17 @@ QQuickItem *childNamed(QQuickItem *item, const QString &name)
     return nullptr;
 }
 
-// The item and everything above it are done appearing (a menu fades and grows in).
+// The item and everything above it are done appearing (a menu fades and grows in). Within a hair: on a loaded
+// machine the menu's grow-in was seen to stay a hair short of a scale of 1 for a whole minute, which looks the same.
+bool doneAppearing(const QQuickItem *item)
+{
+    return item->opacity() > 0.999 && std::abs(item->scale() - 1) < 0.001;
+}
+
 bool fullyShown(QQuickItem *item)
 {
     for (QQuickItem *above = item; above; above = above->parentItem()) {
-        if (above->opacity() < 1 || above->scale() != 1)
+        if (!doneAppearing(above))
             return false;
     }
     return item;
@@ -49,10 +56,10 @@ QByteArray shownState(QQuickItem *item)
     if (!item)
         return "the item is missing";
     for (QQuickItem *above = item; above; above = above->parentItem()) {
-        if (above->opacity() < 1 || above->scale() != 1)
+        if (!doneAppearing(above))
             return QByteArray(above->metaObject()->className()) + " '" + above->objectName().toUtf8() + "' has opacity "
-                + QByteArray::number(above->opacity()) + ", scale " + QByteArray::number(above->scale())
-                + (above->isVisible() ? ", visible" : ", hidden")
+                + QByteArray::number(above->opacity(), 'g', 17) + ", scale "
+                + QByteArray::number(above->scale(), 'g', 17) + (above->isVisible() ? ", visible" : ", hidden")
                 + (item->window() && item->window()->isExposed() ? "; the window is exposed"
                                                                  : "; the window is not exposed");
     }
