@@ -103,8 +103,23 @@ struct LoginFixture
     template<typename T> T *controller(const char *name)
     {
         T *found = nullptr;
-        [&] { QTRY_VERIFY_WITH_TIMEOUT((found = shell.find<T>(name)) != nullptr, 5000); }();
+        [&] {
+            QTRY_VERIFY2_WITH_TIMEOUT((found = shell.find<T>(name)) != nullptr, qPrintable(whereTheRouterIs(name)),
+                                      5000);
+        }();
         return found;
+    }
+
+    // For a wait for a page's object that ran out: where the router and its page stack stand.
+    QString whereTheRouterIs(const char *missing) const
+    {
+        QObject *stack = shell.find("routerStack");
+        auto *current = stack ? stack->property("currentItem").value<QObject *>() : nullptr;
+        return QStringLiteral("no object named %1; the router is at %2, its stack holds %3 pages, the top one a %4%5")
+            .arg(QString::fromLatin1(missing), shell.router->location(),
+                 stack ? QString::number(stack->property("depth").toInt()) : QStringLiteral("no"),
+                 current ? QString::fromLatin1(current->metaObject()->className()) : QStringLiteral("(none)"),
+                 stack && stack->property("busy").toBool() ? QStringLiteral(", in a transition") : QString());
     }
 
     QQuickItem *item(const char *name) const { return shell.find<QQuickItem>(name); }
