@@ -9,6 +9,10 @@
 // answer's body must hold exactly the file's bytes. Then the resident memory of the proxy while a client reads a 2 GiB
 // sparse file at 1 MiB/s, on each path. The ratios come last.
 //
+// Every server (the proxy's thread, nginx's processes, the plain threads, cat) runs on one processor and
+// every client on another, the same two for all of them: left to the scheduler, whether a client shared a
+// processor with its server changed from run to run and moved single rounds by a third either way.
+//
 // The client reads the socket into a 1 MiB buffer with plain recv, as `cat` reads the file into its
 // own buffer: both copy every byte into user space once. Socket buffers are left to the kernel's
 // autotuning on both ends (setting 4 MiB explicitly measured the same).
@@ -42,6 +46,7 @@
 #include <functional>
 #include <netinet/in.h>
 #include <optional>
+#include <sched.h>
 #include <sys/resource.h>
 #include <sys/sendfile.h>
 #include <sys/socket.h>
@@ -70,6 +75,43 @@ struct ClientResult
     double serverUserSeconds = 0;
     double serverSystemSeconds = 0;
 };
+
+// The processor every server runs on, and the one every client runs on: the last two this process may
+// use (the same one when it may use only one).
+struct Processors
+{
+    int server = -1;
+    int client = -1;
+};
+
+Processors processors;
+
+Processors chooseProcessors()
+{
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (::sched_getaffinity(0, sizeof allowed, &allowed) != 0)
+        return {};
+    std::vector<int> usable;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+        if (CPU_ISSET(cpu, &allowed))
+            usable.push_back(cpu);
+    }
+    if (usable.empty())
+        return {};
+    return {usable.back(), usable.size() > 1 ? usable[usable.size() - 2] : usable.back()};
+}
+
+// Keeps the calling thread, and the threads and processes it starts later, on the processor.
+void pinThisThread(int cpu)
+{
+    if (cpu < 0)
+        return;
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    CPU_SET(cpu, &set);
+    ::sched_setaffinity(0, sizeof set, &set);
+}
 
 struct ThreadCpu
 {
@@ -164,6 +206,7 @@ ClientResult fetchWhileServing(quint16 port, const QByteArray &path, qint64 byte
     }
     const ThreadCpu cpuStart = threadCpu();
     std::thread client([&] {
+        pinThisThread(processors.client);
         result = fetch(port, path, bytesPerSecond, maxSeconds);
         QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
     });
@@ -181,6 +224,7 @@ double secondsWhileServing(const std::function<bool()> &job, bool *ok)
     QEventLoop loop;
     const auto start = Clock::now();
     std::thread client([&] {
+        pinThisThread(processors.client);
         *ok = job();
         QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
     });
@@ -399,7 +443,7 @@ bool measureRanges(const QUrl &sendfileUrl, const QUrl &bufferedUrl, quint16 ngi
 {
     const RangedWorkload workloads[]
         = {{"whole file as bytes=0-", 1, 0}, {"32 x 16 MiB", 32, 16 * mebibyte}, {"400 x 256 KiB", 400, 256 * 1024}};
-    constexpr int rangedRounds = 9;
+    constexpr int rangedRounds = 21;
     std::printf("ranged workloads on the same page-cached file, %d rounds, each proxy run next to an nginx run;\n"
                 "medians (lowest-highest) of the rounds\n",
                 rangedRounds);
@@ -462,6 +506,11 @@ bool measureRanges(const QUrl &sendfileUrl, const QUrl &bufferedUrl, quint16 ngi
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    // Before any server starts: the proxy serves on this thread, and nginx, cat and the plain servers
+    // inherit its processor.
+    processors = chooseProcessors();
+    pinThisThread(processors.server);
+    std::printf("servers on processor %d, clients on processor %d\n", processors.server, processors.client);
     QLoggingCategory::setFilterRules(u"reelmonde.proxy.debug=false"_s);
     QTemporaryDir temporary;
     const bool rangedOnly = argc > 2 && QByteArrayView(argv[2]) == "--ranged";
@@ -546,9 +595,9 @@ int main(int argc, char **argv)
         [&] { return served(fetchWhileServing(sendfileUrl.port(), sendfileUrl.path().toUtf8())); });
     add("media proxy, buffered",
         [&] { return served(fetchWhileServing(bufferedUrl.port(), bufferedUrl.path().toUtf8())); });
-    add("nginx (sendfile)", [&] { return served(fetch(nginx.port(), fileTarget)); });
-    add("plain sendfile thread", [&] { return served(fetch(sendfileThread.port(), "/")); });
-    add("plain send from memory", [&] { return served(fetch(memoryThread.port(), "/")); });
+    add("nginx (sendfile)", [&] { return served(fetchWhileServing(nginx.port(), fileTarget)); });
+    add("plain sendfile thread", [&] { return served(fetchWhileServing(sendfileThread.port(), "/")); });
+    add("plain send from memory", [&] { return served(fetchWhileServing(memoryThread.port(), "/")); });
 
     // Each round runs every contender once, starting one further along each time.
     for (int round = 0; round < (rangedOnly ? 0 : rounds); ++round) {
