@@ -7,6 +7,8 @@
 #include "doubles/task_wait.h"
 #include "doubles/test_case.h"
 #if defined(Q_OS_LINUX)
+#include "cast_engine/core/proxy/awaited_request.h"
+#include "cast_engine/core/proxy/open_file_cache.h"
 #include "cast_engine/core/proxy/sendfile_body_sender.h"
 #endif
 #include "cast_engine/table_host_network.h"
@@ -26,8 +28,11 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <ctime>
+#include <fcntl.h>
 #include <functional>
+#include <unistd.h>
 
 using namespace cast_engine;
 using namespace Qt::StringLiterals;
@@ -152,6 +157,11 @@ private Q_SLOTS:
     void servesRangeOfLargeFile();
     void answersRequestSentInPieces_data();
     void answersRequestSentInPieces();
+    void answersRequestThatComesLate();
+    void servesFileThatGrows_data();
+    void servesFileThatGrows();
+    void servesReplacedFileAfterMaxAge();
+    void keepsFewFilesOpenForAWhile();
     void releasesFileWhenClientLeaves_data();
     void releasesFileWhenClientLeaves();
     void ignoresBrokenPipesUnlessHandled();
@@ -188,6 +198,9 @@ private:
     QString writeFile(const QString &name, const QByteArray &content);
     QString writeSparseFile(const QString &name, qint64 size, qint64 dataAt = 0, const QByteArray &data = {});
     void restart(bool zeroCopy);
+    void restartWith(const ProxySettings &settings);
+    /// Connections the proxy serves or holds until their request comes.
+    qsizetype openConnections() const;
 
     QTemporaryDir _dir;
     QByteArray _movie;
@@ -239,9 +252,23 @@ void TestMediaProxy::restart(bool zeroCopy)
 {
     ProxySettings settings = _proxy->settings();
     settings.zeroCopy = zeroCopy;
+    restartWith(settings);
+}
+
+void TestMediaProxy::restartWith(const ProxySettings &settings)
+{
     _proxy->stop();
     _proxy->setSettings(settings);
     _proxy->start(u"127.0.0.1"_s);
+}
+
+qsizetype TestMediaProxy::openConnections() const
+{
+    qsizetype count = _proxy->findChildren<HttpConnection *>().size();
+#if defined(Q_OS_LINUX)
+    count += _proxy->findChildren<AwaitedRequest *>().size();
+#endif
+    return count;
 }
 
 void TestMediaProxy::servesFileRanges_data()
@@ -353,6 +380,108 @@ void TestMediaProxy::answersRequestSentInPieces()
                  + _movie.mid(10, 10));
 }
 
+// A connection is accepted as soon as it is made; a request that comes after that is answered on the bare
+// descriptor all the same, with no connection object, as one that came with the accept is.
+void TestMediaProxy::answersRequestThatComesLate()
+{
+#if defined(Q_OS_LINUX)
+    const QUrl url(_proxy->registerFile(writeFile(u"movie.mp4"_s, _movie)));
+    QTcpSocket client;
+    client.connectToHost(QHostAddress::LocalHost, url.port());
+    QVERIFY(client.waitForConnected(reelmonde::test::scaledMs(5000)));
+    QTRY_COMPARE(_proxy->findChildren<AwaitedRequest *>().size(), 1);
+    expectBody(_movie.size(), true);
+    client.write("GET " + url.path().toUtf8() + " HTTP/1.1\r\nHost: x\r\n\r\n");
+    QByteArray answer;
+    QVERIFY(reelmonde::test::waitFor([&] {
+        answer += client.readAll();
+        return client.state() == QAbstractSocket::UnconnectedState;
+    }));
+    answer += client.readAll();
+    QCOMPARE(answer,
+             "HTTP/1.0 200 OK\r\nContent-Type: video/mp4\r\nContent-Length: 1000\r\nAccept-Ranges: bytes\r\n\r\n"
+                 + _movie);
+    QVERIFY(_proxy->findChildren<HttpConnection *>().isEmpty());
+    QTRY_VERIFY(_proxy->findChildren<AwaitedRequest *>().isEmpty());
+#else
+    QSKIP("file requests are answered on the bare descriptor on Linux only");
+#endif
+}
+
+void TestMediaProxy::servesFileThatGrows_data()
+{
+    QTest::addColumn<bool>("zeroCopy");
+    addPathRows("recording", [](QTestData &) {});
+}
+
+// A file kept open for its next requests is measured anew for each: a recording still being written
+// is answered with the length it has now.
+void TestMediaProxy::servesFileThatGrows()
+{
+    QFETCH(bool, zeroCopy);
+    restart(zeroCopy);
+    const QString path = writeFile(u"recording.ts"_s, _movie);
+    const QString url = _proxy->registerFile(path);
+    expectBody(10, zeroCopy);
+    QVERIFY(head(get(url, "Range: bytes=0-9\r\n")).contains("Content-Range: bytes 0-9/1000\r\n"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::Append));
+    QCOMPARE(file.write(_movie.left(500)), 500);
+    file.close();
+    expectBody(10, zeroCopy);
+    const QByteArray answer = get(url, "Range: bytes=1200-1209\r\n");
+    QVERIFY2(head(answer).contains("Content-Range: bytes 1200-1209/1500\r\n"), answer.constData());
+    QCOMPARE(answer.sliced(head(answer).size()), _movie.mid(200, 10));
+}
+
+// A film replaced under its name, as a finished download is, is read anew once the open file's time is up.
+void TestMediaProxy::servesReplacedFileAfterMaxAge()
+{
+    ProxySettings settings = _proxy->settings();
+    settings.openFileMaxAge = std::chrono::milliseconds(100);
+    restartWith(settings);
+    const QString path = writeFile(u"film.mp4"_s, _movie);
+    const QString url = _proxy->registerFile(path);
+    expectBody(_movie.size(), true);
+    QVERIFY(get(url).endsWith(_movie));
+    const QByteArray other(_movie.size(), 'x');
+    const QString part = writeFile(u"film.part"_s, other);
+    QCOMPARE(std::rename(QFile::encodeName(part).constData(), QFile::encodeName(path).constData()), 0);
+    QTRY_VERIFY(get(url).endsWith(other));
+}
+
+void TestMediaProxy::keepsFewFilesOpenForAWhile()
+{
+#if defined(Q_OS_LINUX)
+    QStringList paths;
+    for (int i = 0; i < 5; ++i)
+        paths << writeFile(u"film-%1.mp4"_s.arg(i), _movie);
+    {
+        OpenFileCache cache(std::chrono::hours(1));
+        const int first = cache.descriptor(paths[0]);
+        QVERIFY(first >= 0);
+        QCOMPARE(cache.descriptor(paths[0]), first);
+        QVERIFY(cache.descriptor(paths[1]) != first);
+        // Past four files the one opened first is closed.
+        for (int i = 2; i < 5; ++i)
+            QVERIFY(cache.descriptor(paths[i]) >= 0);
+        QCOMPARE(openDescriptors(paths[0]), 0);
+        QCOMPARE(openDescriptors(paths[4]), 1);
+        QCOMPARE(cache.descriptor(_dir.filePath(u"missing.mp4"_s)), -1);
+        cache.clear();
+        for (const QString &path : std::as_const(paths))
+            QCOMPARE(openDescriptors(path), 0);
+    }
+    // Nothing stays open once its time is up, even with no further request.
+    OpenFileCache cache(std::chrono::milliseconds(50));
+    QVERIFY(cache.descriptor(paths[0]) >= 0);
+    QCOMPARE(openDescriptors(paths[0]), 1);
+    QTRY_COMPARE(openDescriptors(paths[0]), 0);
+#else
+    QSKIP("files are kept open on Linux only");
+#endif
+}
+
 void TestMediaProxy::releasesFileWhenClientLeaves_data()
 {
     QTest::addColumn<bool>("zeroCopy");
@@ -367,6 +496,8 @@ void TestMediaProxy::releasesFileWhenClientLeaves()
     QFETCH(bool, reset);
     restart(zeroCopy);
     const QString path = writeSparseFile(u"leave.mp4"_s, 256LL * 1024 * 1024);
+    // On the bare-descriptor path the proxy keeps one of its own for the file's next requests.
+    const int kept = QByteArrayView(bodyPath(zeroCopy)) == "sendfile" ? 1 : 0;
     const QUrl url(_proxy->registerFile(path));
     {
         QTcpSocket client;
@@ -376,14 +507,14 @@ void TestMediaProxy::releasesFileWhenClientLeaves()
         client.write("GET " + url.path().toUtf8() + " HTTP/1.1\r\n\r\n");
         qint64 received = 0;
         QTRY_VERIFY((received += client.readAll().size()) > 1024 * 1024);
-        QCOMPARE(openDescriptors(path), 1);
+        QCOMPARE(openDescriptors(path), 1 + kept);
         if (reset)
             client.abort();
         else
             client.close();
     }
     QTRY_VERIFY(_proxy->findChildren<HttpConnection *>().isEmpty());
-    QTRY_COMPARE(openDescriptors(path), 0);
+    QTRY_COMPARE(openDescriptors(path), kept);
     // The proxy goes on serving.
     const QString small = _proxy->registerFile(writeFile(u"after.mp4"_s, _movie));
     expectBody(_movie.size(), zeroCopy);
@@ -693,7 +824,14 @@ void TestMediaProxy::stopForgetsEverything()
     const QString playlist = _proxy->wrapInHlsPlaylist(file);
     const quint16 port = QUrl(file).port();
     QVERIFY(RawHttpClient::canConnect(port));
+    // A connection still waiting for its request is closed too.
+    QTcpSocket waiting;
+    waiting.connectToHost(QHostAddress::LocalHost, port);
+    QVERIFY(waiting.waitForConnected(reelmonde::test::scaledMs(5000)));
+    QTRY_COMPARE(openConnections(), 1);
     _proxy->stop();
+    QTRY_COMPARE(waiting.state(), QAbstractSocket::UnconnectedState);
+    QCOMPARE(openConnections(), 0);
     QVERIFY(_proxy->baseUrl().isEmpty());
     QVERIFY(!RawHttpClient::canConnect(port));
     QVERIFY(get(file).isEmpty());
@@ -719,7 +857,8 @@ void TestMediaProxy::limitsConnectionsAndHeads()
     _proxy->stop();
     ProxySettings settings;
     settings.maxConnections = 2;
-    settings.headerTimeout = std::chrono::milliseconds(100);
+    // Long enough for the idle connections below to be counted before it ends them.
+    settings.headerTimeout = std::chrono::milliseconds(reelmonde::test::scaledMs(300));
     _proxy->setSettings(settings);
     _proxy->start(u"127.0.0.1"_s);
     const QString url = _proxy->registerFile(writeFile(u"movie.mp4"_s, _movie));
@@ -734,12 +873,19 @@ void TestMediaProxy::limitsConnectionsAndHeads()
     QTcpSocket second;
     first.connectToHost(QHostAddress::LocalHost, port);
     second.connectToHost(QHostAddress::LocalHost, port);
-    QTRY_COMPARE(_proxy->findChildren<HttpConnection *>().size(), 2);
+    QTRY_COMPARE(openConnections(), 2);
     QCOMPARE(get(url), QByteArray());
     first.abort();
     second.abort();
-    QTRY_COMPARE(_proxy->findChildren<HttpConnection *>().size(), 0);
+    QTRY_COMPARE(openConnections(), 0);
     QVERIFY(get(url).startsWith("HTTP/1.0 200 OK"));
+
+    // One that never sends a request is closed once the head time-out has passed.
+    QTcpSocket silent;
+    silent.connectToHost(QHostAddress::LocalHost, port);
+    QVERIFY(silent.waitForConnected(reelmonde::test::scaledMs(5000)));
+    QTRY_COMPARE(silent.state(), QAbstractSocket::UnconnectedState);
+    QTRY_COMPARE(openConnections(), 0);
 }
 
 void TestMediaProxy::continuesBufferedWhenKernelCannotSend()

@@ -5,6 +5,9 @@
 #include "cast_engine/core/proxy/http_connection.h"
 #include "cast_engine/core/proxy/http_response.h"
 
+#include <charconv>
+#include <iterator>
+
 namespace cast_engine {
 
 bool Http10FileServer::serve(HttpConnection *connection, const QString &path, const QByteArray &contentType,
@@ -44,17 +47,32 @@ ByteRange Http10FileServer::rangeFor(const HttpRequest &request, qint64 size)
 
 QByteArray Http10FileServer::head(const ByteRange &range, qint64 size, const QByteArray &contentType)
 {
+    // Written out in one buffer: it is on the path of every range a receiver asks for.
+    const auto appendNumber = [](QByteArray &out, qint64 value) {
+        char digits[24];
+        const auto end = std::to_chars(std::begin(digits), std::end(digits), value).ptr;
+        out.append(digits, end - digits);
+    };
     const bool partial = range.kind == ByteRange::Kind::Partial;
-    HttpResponse response(partial ? 206 : 200);
-    response.addHeader("Content-Type", contentType);
-    response.addHeader("Content-Length", QByteArray::number(range.length()));
-    response.addHeader("Accept-Ranges", "bytes");
+    QByteArray out;
+    out.reserve(160 + contentType.size());
+    out += partial ? "HTTP/1.0 206 Partial Content\r\n" : "HTTP/1.0 200 OK\r\n";
+    out += "Content-Type: ";
+    out += contentType;
+    out += "\r\nContent-Length: ";
+    appendNumber(out, range.length());
+    out += "\r\nAccept-Ranges: bytes\r\n";
     if (partial) {
-        response.addHeader("Content-Range",
-                           "bytes " + QByteArray::number(range.start) + '-' + QByteArray::number(range.end) + '/'
-                               + QByteArray::number(size));
+        out += "Content-Range: bytes ";
+        appendNumber(out, range.start);
+        out += '-';
+        appendNumber(out, range.end);
+        out += '/';
+        appendNumber(out, size);
+        out += "\r\n";
     }
-    return response.http10Head();
+    out += "\r\n";
+    return out;
 }
 
 } // namespace cast_engine

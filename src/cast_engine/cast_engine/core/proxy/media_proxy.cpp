@@ -10,6 +10,8 @@
 #include "cast_engine/core/proxy/proxy_route_handler.h"
 #include "cast_engine/core/proxy/proxy_start_error.h"
 #if defined(Q_OS_LINUX)
+#include "cast_engine/core/proxy/awaited_request.h"
+#include "cast_engine/core/proxy/open_file_cache.h"
 #include "cast_engine/core/proxy/sendfile_body_sender.h"
 #endif
 #include "cast_engine/core/proxy/subtitle_converter.h"
@@ -157,11 +159,7 @@ void MediaProxy::start(const QString &receiverIp)
     listening->setParent(this);
     _server = listening;
 #if defined(Q_OS_LINUX)
-    // A connection wakes the proxy once its first request bytes are there, so that a file request is
-    // mostly answered in the turn that accepts it. One that stays silent is accepted after about a
-    // second all the same, and then meets the request head time-out.
-    const int deferSeconds = 1;
-    ::setsockopt(int(_server->socketDescriptor()), IPPROTO_TCP, TCP_DEFER_ACCEPT, &deferSeconds, sizeof deferSeconds);
+    _openFiles = std::make_unique<OpenFileCache>(_settings.openFileMaxAge);
     listening->acceptDirectly();
     SendfileBodySender::ignoreBrokenPipes();
 #endif
@@ -188,6 +186,11 @@ void MediaProxy::stop()
     for (HttpConnection *connection : open)
         connection->abort();
     _connections.clear();
+#if defined(Q_OS_LINUX)
+    // Closes their descriptors.
+    qDeleteAll(_awaited);
+    _awaited.clear();
+#endif
     _handlers.clear();
     _upstreamClient.reset();
     _receiver.clear();
@@ -196,6 +199,9 @@ void MediaProxy::stop()
     _syntheticContent.clear();
     // A later session's file must not get this file's PAT and PMT in front of its segments.
     _patPmtPrefix.clear();
+#if defined(Q_OS_LINUX)
+    _openFiles.reset();
+#endif
 }
 
 QString MediaProxy::registerMedia(const QString &url, bool stripDvbTables)
@@ -327,16 +333,16 @@ void MediaProxy::addCorsHeaders(HttpResponse &response, const HttpRequest &reque
 
 QByteArray MediaProxy::contentTypeForPath(const QString &path)
 {
-    const QString lower = path.toLower();
-    if (lower.endsWith(u".m3u8") || lower.endsWith(u".m3u"))
+    const auto endsWith = [&path](QStringView extension) { return path.endsWith(extension, Qt::CaseInsensitive); };
+    if (endsWith(u".m3u8") || endsWith(u".m3u"))
         return "application/x-mpegURL";
-    if (lower.endsWith(u".mp4") || lower.endsWith(u".m4v") || lower.endsWith(u".m4s"))
+    if (endsWith(u".mp4") || endsWith(u".m4v") || endsWith(u".m4s"))
         return "video/mp4";
-    if (lower.endsWith(u".ts"))
+    if (endsWith(u".ts"))
         return "video/mp2t";
-    if (lower.endsWith(u".mkv"))
+    if (endsWith(u".mkv"))
         return "video/x-matroska";
-    if (lower.endsWith(u".aac"))
+    if (endsWith(u".aac"))
         return "audio/aac";
     return "application/octet-stream";
 }
@@ -355,11 +361,23 @@ void MediaProxy::onAccepted(qintptr descriptor, const QHostAddress &peer)
 {
     QByteArray early;
 #if defined(Q_OS_LINUX)
-    if (answerAtOnce(int(descriptor), peer, early))
+    switch (answerAtOnce(int(descriptor), peer, early)) {
+    case EarlyAnswer::Answered:
         return;
+    case EarlyAnswer::NotYet:
+        awaitRequest(int(descriptor), peer);
+        return;
+    case EarlyAnswer::Usual:
+        break;
+    }
 #else
     Q_UNUSED(peer);
 #endif
+    adoptDescriptor(descriptor, early);
+}
+
+void MediaProxy::adoptDescriptor(qintptr descriptor, QByteArrayView early)
+{
     auto *socket = new QTcpSocket;
     if (!socket->setSocketDescriptor(descriptor)) {
         qCWarning(lcProxy) << "cannot take an accepted connection:" << socket->errorString();
@@ -375,7 +393,7 @@ void MediaProxy::onAccepted(qintptr descriptor, const QHostAddress &peer)
 void MediaProxy::adoptSocket(QTcpSocket *socket, QByteArrayView early)
 {
     const QHostAddress peer = withoutV4Mapping(socket->peerAddress());
-    if (peer != _receiver || _connections.size() >= _settings.maxConnections) {
+    if (peer != _receiver || openConnections() >= _settings.maxConnections) {
         qCInfo(lcProxy) << "refused connection from" << peer;
         socket->abort();
         socket->deleteLater();
@@ -391,58 +409,91 @@ void MediaProxy::adoptSocket(QTcpSocket *socket, QByteArrayView early)
     connection->readWaiting(early);
 }
 
+qsizetype MediaProxy::openConnections() const
+{
 #if defined(Q_OS_LINUX)
-bool MediaProxy::answerAtOnce(int descriptor, const QHostAddress &peer, QByteArray &early)
+    return _connections.size() + _awaited.size();
+#else
+    return _connections.size();
+#endif
+}
+
+#if defined(Q_OS_LINUX)
+void MediaProxy::awaitRequest(int descriptor, const QHostAddress &peer)
+{
+    auto *awaited = new AwaitedRequest(descriptor, peer, _settings.headerTimeout, this);
+    _awaited.insert(awaited);
+    connect(awaited, &AwaitedRequest::readable, this, [this, awaited] {
+        _awaited.remove(awaited);
+        const QHostAddress from = awaited->peer();
+        const int taken = awaited->take();
+        awaited->deleteLater();
+        // A close or a partial request goes the usual way, as one that came with the accept would.
+        QByteArray early;
+        if (answerAtOnce(taken, from, early) != EarlyAnswer::Answered)
+            adoptDescriptor(taken, early);
+    });
+    connect(awaited, &AwaitedRequest::timedOut, this, [this, awaited] {
+        qCDebug(lcProxy) << "request head time-out from" << awaited->peer();
+        _awaited.remove(awaited);
+        awaited->deleteLater();
+    });
+}
+
+MediaProxy::EarlyAnswer MediaProxy::answerAtOnce(int descriptor, const QHostAddress &peer, QByteArray &early)
 {
     // The descriptor is non-blocking from the accept on: the kernel copies the body without waiting, and the
     // socket object made later keeps the mode.
-    if (!_settings.zeroCopy || _connections.size() >= _settings.maxConnections || withoutV4Mapping(peer) != _receiver)
-        return false;
-    // Accepted only once the request has come (`TCP_DEFER_ACCEPT`), mostly whole.
+    if (!_settings.zeroCopy || openConnections() >= _settings.maxConnections || withoutV4Mapping(peer) != _receiver)
+        return EarlyAnswer::Usual;
+    // The proxy wakes for the connection's handshake, while the receiver writes its request, and by the
+    // time the accept is done that request has mostly come. Waking on the request itself
+    // (`TCP_DEFER_ACCEPT`) would save a wake-up where it has not, but put the whole of the proxy's wake-up
+    // between request and answer: measured through the loopback, 5 % slower on short ranges.
     HttpRequestParser parser(_settings.maxHeadBytes);
     char buffer[4096];
     while (parser.state() == HttpRequestParser::State::Incomplete) {
         const ssize_t got = ::recv(descriptor, buffer, sizeof buffer, MSG_DONTWAIT);
         if (got < 0 && errno == EINTR)
             continue;
+        if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && early.isEmpty())
+            return EarlyAnswer::NotYet;
         if (got <= 0)
-            return false;
+            return EarlyAnswer::Usual;
         early.append(buffer, got);
         parser.feed(QByteArrayView(buffer, got));
     }
     if (parser.state() != HttpRequestParser::State::Complete)
-        return false;
+        return EarlyAnswer::Usual;
     // Only a plain GET of a file route; everything else takes the usual path with the bytes read.
     const HttpRequest &request = parser.request();
     if (request.method != "GET" || !request.path.startsWith("/file/"))
-        return false;
+        return EarlyAnswer::Usual;
     const auto found = route(QString::fromUtf8(request.path.sliced(6)));
     if (!found || found->type != ProxyRouteType::LocalFile || !request.query.isEmpty())
-        return false;
+        return EarlyAnswer::Usual;
     const QString &path = found->source;
-    const QString lower = path.toLower();
-    if (lower.endsWith(u".srt") || lower.endsWith(u".vtt"))
-        return false;
-    const int file = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (path.endsWith(u".srt", Qt::CaseInsensitive) || path.endsWith(u".vtt", Qt::CaseInsensitive))
+        return EarlyAnswer::Usual;
+    // Shared with the file's other requests: never closed here. The look at its size is taken anew.
+    const int file = _openFiles->descriptor(path);
     if (file < 0)
-        return false;
+        return EarlyAnswer::Usual;
     struct stat status = {};
     const ByteRange range = ::fstat(file, &status) == 0 && S_ISREG(status.st_mode)
         ? Http10FileServer::rangeFor(request, status.st_size)
         : ByteRange {ByteRange::Kind::Unsatisfiable};
-    if (range.kind == ByteRange::Kind::Unsatisfiable || range.length() <= 0) {
-        ::close(file);
-        return false;
-    }
+    if (range.kind == ByteRange::Kind::Unsatisfiable || range.length() <= 0)
+        return EarlyAnswer::Usual;
     const QByteArray head = Http10FileServer::head(range, status.st_size, contentTypeForPath(path));
     // The head waits for the body, so that both leave in full segments. A body the socket takes in one call
     // needs that only for the head (MSG_MORE); a longer one keeps the cork across its calls, so that no
     // call's last partial segment leaves on its own.
     const bool inOneCall = SendfileBodySender::takesInOneCall(range.length(), _settings);
     if (inOneCall)
-        SendfileBodySender::sizeSendBuffer(descriptor, range.length());
+        SendfileBodySender::sizeSendBuffer(descriptor);
     else
-        SendfileBodySender::prepareSocket(descriptor, range.length());
+        SendfileBodySender::prepareSocket(descriptor);
     const int more = inOneCall ? MSG_MORE : 0;
     const ssize_t headSent
         = ::send(descriptor, head.constData(), size_t(head.size()), MSG_NOSIGNAL | MSG_DONTWAIT | more);
@@ -454,27 +505,33 @@ bool MediaProxy::answerAtOnce(int descriptor, const QHostAddress &peer, QByteArr
     if (outcome == SendfileBodySender::Outcome::Sent || outcome == SendfileBodySender::Outcome::Failed) {
         if (outcome == SendfileBodySender::Outcome::Sent)
             qCDebug(lcProxy, "body of %lld bytes sent by sendfile", static_cast<long long>(range.length()));
-        ::close(file);
         // The close sends what is still held.
         ::close(descriptor);
-        return true;
+        return EarlyAnswer::Answered;
     }
-    // The socket is full: a connection sends the rest as its notifier allows.
+    // The socket is full: a connection sends the rest as its notifier allows, from a descriptor of its own
+    // (sendfile reads at the offset it is given, so the two share no position).
+    const int ownFile = ::fcntl(file, F_DUPFD_CLOEXEC, 0);
+    if (ownFile < 0) {
+        qCWarning(lcProxy) << "cannot go on with an answer:" << std::strerror(errno);
+        ::close(descriptor);
+        return EarlyAnswer::Answered;
+    }
     auto *socket = new QTcpSocket;
     if (!socket->setSocketDescriptor(descriptor)) {
         qCWarning(lcProxy) << "cannot go on with an answer:" << socket->errorString();
         delete socket;
-        ::close(file);
+        ::close(ownFile);
         ::close(descriptor);
-        return true;
+        return EarlyAnswer::Answered;
     }
     auto body = std::make_unique<QFile>();
-    if (!body->open(file, QIODevice::ReadOnly, QFile::AutoCloseHandle)) {
+    if (!body->open(ownFile, QIODevice::ReadOnly, QFile::AutoCloseHandle)) {
         qCWarning(lcProxy) << "cannot go on with an answer:" << body->errorString();
-        ::close(file);
+        ::close(ownFile);
         // The socket owns the descriptor now; deleting it closes the connection.
         delete socket;
-        return true;
+        return EarlyAnswer::Answered;
     }
     auto *connection = new HttpConnection(socket, _settings, this);
     _connections.insert(connection);
@@ -488,7 +545,7 @@ bool MediaProxy::answerAtOnce(int descriptor, const QHostAddress &peer, QByteArr
     auto *sender = new SendfileBodySender(connection, std::move(body), offset, remaining, _settings);
     sender->countEarlier(range.length() - remaining);
     sender->start();
-    return true;
+    return EarlyAnswer::Answered;
 }
 #endif
 

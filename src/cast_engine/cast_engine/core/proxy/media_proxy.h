@@ -24,7 +24,9 @@ namespace cast_engine {
 class HostNetwork;
 class HttpConnection;
 struct HttpRequest;
+class AwaitedRequest;
 class HttpResponse;
+class OpenFileCache;
 class ProxyRouteHandler;
 
 /// The HTTP server from which a receiver fetches every byte of a cast. One per casting session.
@@ -108,11 +110,26 @@ public:
 private:
     /// A connection from `peer` (null where the accept did not tell it).
     void onAccepted(qintptr descriptor, const QHostAddress &peer);
-    /// Answers a plain file request of the receiver's that is complete at accept time on the non-blocking
-    /// descriptor itself, with no socket object, as far as the socket takes it at once; then hands the rest to
-    /// a connection. False, with the request bytes it read in `early`, when the request is for the usual path.
-    bool answerAtOnce(int descriptor, const QHostAddress &peer, QByteArray &early);
+    /// Makes a socket object for the descriptor and reads its request, the first bytes of which are `early`.
+    void adoptDescriptor(qintptr descriptor, QByteArrayView early);
     void adoptSocket(QTcpSocket *socket, QByteArrayView early);
+    /// Connections being served or waiting for their request, against the limit.
+    qsizetype openConnections() const;
+#if defined(Q_OS_LINUX)
+    enum class EarlyAnswer {
+        Answered,
+        /// Not a request this path answers; its bytes read so far are in `early`.
+        Usual,
+        /// Nothing has come yet.
+        NotYet,
+    };
+    /// Answers a plain file request of the receiver's that has come whole on the non-blocking descriptor
+    /// itself, with no socket object, as far as the socket takes it at once; then hands the rest to a
+    /// connection.
+    EarlyAnswer answerAtOnce(int descriptor, const QHostAddress &peer, QByteArray &early);
+    /// Holds the receiver's connection, with no socket object, until its request comes.
+    void awaitRequest(int descriptor, const QHostAddress &peer);
+#endif
     void handleRequest(HttpConnection *connection);
     void dispatch(HttpConnection *connection);
     void dispatchToHandler(HttpConnection *connection, ProxyRouteType type, const QString &token);
@@ -134,6 +151,11 @@ private:
     QHash<QString, ProxyRoute> _routes;
     QHash<QString, QString> _syntheticContent;
     QSet<HttpConnection *> _connections;
+#if defined(Q_OS_LINUX)
+    QSet<AwaitedRequest *> _awaited;
+    /// The descriptors of files answered on the bare descriptor.
+    std::unique_ptr<OpenFileCache> _openFiles;
+#endif
     QByteArray _patPmtPrefix;
     std::stop_source _load;
 };

@@ -22,6 +22,9 @@ struct ProxySettings
     /// Whether file bodies go from the file to the socket inside the kernel where the system can do
     /// that (Linux `sendfile`), instead of through the process's buffers.
     bool zeroCopy = true;
+    /// How long a file answered on the zero-copy path stays open for its next requests: a file
+    /// replaced or removed under its name is read anew after this at the latest.
+    std::chrono::milliseconds openFileMaxAge {5000};
 
     /// Redirects an upstream fetch follows; each hop must stay on http or https, never from https
     /// to http.

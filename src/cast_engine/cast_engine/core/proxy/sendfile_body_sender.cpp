@@ -20,8 +20,13 @@ namespace {
 // Calls per wake-up before the event loop gets its turn again: a reader as fast as the disk could
 // otherwise keep one connection sending for seconds.
 constexpr int callsPerWakeUp = 8;
-// The send buffer a file answer asks for at most.
-constexpr qint64 maxSendBufferBytes = 1024 * 1024;
+// A file answer's send buffer (the kernel doubles it for its own accounting). A new connection's buffer
+// would otherwise start small and grow only as the transfer goes on, so that a short range waited on the
+// event loop several times. It holds a video's rate over a home network's round trip several times over.
+// A larger one measured slower through the loopback: the data it holds beyond the receiver's window is
+// sent later by the receiver's acknowledgements, on the receiver's processor, where with this size the
+// proxy's own calls send most of it.
+constexpr int sendBufferBytes = 512 * 1024;
 // Room in the send buffer beyond the body, for the head and the kernel's own accounting.
 constexpr qint64 headRoomBytes = 16 * 1024;
 
@@ -36,7 +41,7 @@ SendfileBodySender::SendfileBodySender(HttpConnection *connection, std::unique_p
 void SendfileBodySender::start()
 {
     begin();
-    _corked = prepareSocket(int(_connection->socket()->socketDescriptor()), _remaining);
+    _corked = prepareSocket(int(_connection->socket()->socketDescriptor()));
     // The head is small: the socket almost always takes it at once, and the body then follows in this
     // very turn. A notifier of its own is made only once the socket is full.
     _connection->socket()->flush();
@@ -139,21 +144,19 @@ void SendfileBodySender::ignoreBrokenPipes()
     ::sigaction(SIGPIPE, &ignore, nullptr);
 }
 
-void SendfileBodySender::sizeSendBuffer(int socket, qint64 length)
+void SendfileBodySender::sizeSendBuffer(int socket)
 {
-    // Room for the body, up to a bound, lets the kernel take it in one call.
-    const int room = int(qBound<qint64>(64 * 1024, length + headRoomBytes, maxSendBufferBytes));
-    ::setsockopt(socket, SOL_SOCKET, SO_SNDBUF, &room, sizeof room);
+    ::setsockopt(socket, SOL_SOCKET, SO_SNDBUF, &sendBufferBytes, sizeof sendBufferBytes);
 }
 
 bool SendfileBodySender::takesInOneCall(qint64 length, const ProxySettings &settings)
 {
-    return length + headRoomBytes <= maxSendBufferBytes && length <= settings.fileChunkBytes;
+    return length + headRoomBytes <= sendBufferBytes && length <= settings.fileChunkBytes;
 }
 
-bool SendfileBodySender::prepareSocket(int socket, qint64 length)
+bool SendfileBodySender::prepareSocket(int socket)
 {
-    sizeSendBuffer(socket, length);
+    sizeSendBuffer(socket);
     // The head waits for the body, so that both leave in full segments: the receiver wakes once for
     // a short range, not once for the head and again for its body. A close sends what is held.
     const int on = 1;

@@ -36,14 +36,13 @@ public:
     /// unless the application has a handler of its own, so that such a write fails with EPIPE instead. The
     /// proxy calls it when it starts.
     static void ignoreBrokenPipes();
-    /// Sizes the socket's send buffer for a body of `length` bytes: a new connection's buffer starts small
-    /// and grows only as the transfer goes on, so a short range would wait on the event loop several times.
-    static void sizeSendBuffer(int socket, qint64 length);
-    /// Whether a body of `length` bytes fits the send buffer `sizeSendBuffer` asks for and one call's chunk.
+    /// Sets the send buffer of a socket that answers with a file; see `sendBufferBytes`.
+    static void sizeSendBuffer(int socket);
+    /// Whether a body of `length` bytes fits the send buffer `sizeSendBuffer` sets and one call's chunk.
     static bool takesInOneCall(qint64 length, const ProxySettings &settings);
     /// Sizes the send buffer and holds the head back until the body follows (`TCP_CORK`); whether the cork
     /// is on.
-    static bool prepareSocket(int socket, qint64 length);
+    static bool prepareSocket(int socket);
     /// Sends the range from `offset` on a socket that no sender owns yet, as far as the socket takes
     /// it without waiting; moves `offset` and `remaining` on.
     static Outcome sendNow(int socket, int file, qint64 &offset, qint64 &remaining, const ProxySettings &settings);
