@@ -32,6 +32,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <functional>
+#include <optional>
 #include <unistd.h>
 
 using namespace cast_engine;
@@ -68,6 +69,18 @@ const char *bodyPath(bool zeroCopy)
     Q_UNUSED(zeroCopy);
     return "buffered reads";
 #endif
+}
+
+// Every byte the client gets until the proxy closes the connection; none when it does not close in time.
+std::optional<QByteArray> readUntilClosed(QTcpSocket &client)
+{
+    QByteArray answer;
+    if (!reelmonde::test::waitFor([&] {
+            answer += client.readAll();
+            return client.state() == QAbstractSocket::UnconnectedState;
+        }))
+        return std::nullopt;
+    return answer + client.readAll();
 }
 
 // Fails the test unless a file body of `bytes` is completed on the given path.
@@ -368,13 +381,9 @@ void TestMediaProxy::answersRequestSentInPieces()
     QTRY_COMPARE(_proxy->findChildren<HttpConnection *>().size(), 1);
     expectBody(10, zeroCopy);
     client.write("st: x\r\nRange: bytes=10-19\r\n\r\n");
-    QByteArray answer;
-    QVERIFY(reelmonde::test::waitFor([&] {
-        answer += client.readAll();
-        return client.state() == QAbstractSocket::UnconnectedState;
-    }));
-    answer += client.readAll();
-    QCOMPARE(answer,
+    const std::optional<QByteArray> answer = readUntilClosed(client);
+    QVERIFY(answer);
+    QCOMPARE(*answer,
              "HTTP/1.0 206 Partial Content\r\nContent-Type: video/mp4\r\nContent-Length: 10\r\n"
              "Accept-Ranges: bytes\r\nContent-Range: bytes 10-19/1000\r\n\r\n"
                  + _movie.mid(10, 10));
@@ -392,13 +401,9 @@ void TestMediaProxy::answersRequestThatComesLate()
     QTRY_COMPARE(_proxy->findChildren<AwaitedRequest *>().size(), 1);
     expectBody(_movie.size(), true);
     client.write("GET " + url.path().toUtf8() + " HTTP/1.1\r\nHost: x\r\n\r\n");
-    QByteArray answer;
-    QVERIFY(reelmonde::test::waitFor([&] {
-        answer += client.readAll();
-        return client.state() == QAbstractSocket::UnconnectedState;
-    }));
-    answer += client.readAll();
-    QCOMPARE(answer,
+    const std::optional<QByteArray> answer = readUntilClosed(client);
+    QVERIFY(answer);
+    QCOMPARE(*answer,
              "HTTP/1.0 200 OK\r\nContent-Type: video/mp4\r\nContent-Length: 1000\r\nAccept-Ranges: bytes\r\n\r\n"
                  + _movie);
     QVERIFY(_proxy->findChildren<HttpConnection *>().isEmpty());
