@@ -1,7 +1,7 @@
-#include "cast_engine/protocols/chromecast/dns_format_error.h"
-#include "cast_engine/protocols/chromecast/dns_message_codec.h"
-#include "cast_engine/protocols/chromecast/mdns_record_cache.h"
-#include "cast_engine/protocols/chromecast/mdns_service_info.h"
+#include "cast_engine/core/mdns/dns_format_error.h"
+#include "cast_engine/core/mdns/dns_message_codec.h"
+#include "cast_engine/core/mdns/mdns_record_cache.h"
+#include "cast_engine/core/mdns/mdns_service_info.h"
 
 #include <chrono>
 #include <cstdint>

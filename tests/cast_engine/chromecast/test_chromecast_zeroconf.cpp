@@ -1,6 +1,6 @@
+#include "cast_engine/core/mdns/mdns_discovery.h"
+#include "cast_engine/core/mdns/udp_mdns_query_client.h"
 #include "cast_engine/protocols/chromecast/chromecast_discovery_provider.h"
-#include "cast_engine/protocols/chromecast/mdns_discovery.h"
-#include "cast_engine/protocols/chromecast/udp_mdns_query_client.h"
 #include "cast_engine/stream_recorder.h"
 #include "cast_engine/test_printers.h"
 #include "doubles/fail_on_warnings.h"

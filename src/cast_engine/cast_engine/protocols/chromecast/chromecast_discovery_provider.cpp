@@ -1,7 +1,9 @@
 #include "cast_engine/protocols/chromecast/chromecast_discovery_provider.h"
 
 #include "cast_engine/core/cast_log.h"
-#include "cast_engine/protocols/chromecast/mdns_discovery.h"
+#include "cast_engine/core/mdns/mdns_discovery.h"
+
+using namespace Qt::StringLiterals;
 
 namespace cast_engine {
 
@@ -21,6 +23,27 @@ ChromecastDiscoveryProvider::ChromecastDiscoveryProvider(Lookup lookup, CastTimi
 ChromecastDiscoveryProvider::~ChromecastDiscoveryProvider()
 {
     stopDiscovery();
+}
+
+QString ChromecastDiscoveryProvider::friendlyName(const MdnsServiceInfo &service)
+{
+    if (const auto fn = service.txt.constFind(u"fn"_s); fn != service.txt.cend())
+        return *fn;
+    const qsizetype cut = service.name.indexOf(u"._"_s);
+    return cut >= 1 ? service.name.left(cut) : service.name;
+}
+
+QString ChromecastDiscoveryProvider::deviceId(const MdnsServiceInfo &service)
+{
+    if (const auto id = service.txt.constFind(u"id"_s); id != service.txt.cend())
+        return *id;
+    return service.txt.value(u"deviceid"_s);
+}
+
+CastDevice ChromecastDiscoveryProvider::toChromecastDevice(const MdnsServiceInfo &service)
+{
+    return CastDevice(deviceId(service), friendlyName(service), CastProtocol::Chromecast, QHostAddress(service.address),
+                      service.port, service.txt);
 }
 
 EventStream<QList<CastDevice>> ChromecastDiscoveryProvider::startDiscovery(std::chrono::milliseconds timeout)
@@ -54,7 +77,7 @@ EventStream<QList<CastDevice>> ChromecastDiscoveryProvider::startDiscovery(std::
 
 void ChromecastDiscoveryProvider::onServiceFound(const MdnsServiceInfo &service)
 {
-    const CastDevice device = service.toChromecastDevice();
+    const CastDevice device = toChromecastDevice(service);
     if (_found.contains(device.id()))
         return;
     _order.append(device.id());

@@ -2,7 +2,7 @@
 
 #include "cast_engine/core/cast_timings.h"
 #include "cast_engine/core/device_discovery_provider.h"
-#include "cast_engine/protocols/chromecast/mdns_service_info.h"
+#include "cast_engine/core/mdns/mdns_service_info.h"
 
 #include <QHash>
 #include <QStringList>
@@ -29,6 +29,14 @@ public:
     using Lookup = std::function<EventStream<MdnsServiceInfo>(const QString &serviceType)>;
 
     static inline const QString serviceType = QStringLiteral("_googlecast._tcp.local");
+
+    /// TXT "fn"; else the part of the instance name before its first "._" when that does not stand
+    /// first; else the whole name.
+    static QString friendlyName(const MdnsServiceInfo &service);
+    /// TXT "id"; else "deviceid"; else the empty text.
+    static QString deviceId(const MdnsServiceInfo &service);
+    /// A Chromecast device at the service's address and CASTV2 port, with the TXT entries as its metadata.
+    static CastDevice toChromecastDevice(const MdnsServiceInfo &service);
 
     /// An empty lookup: MdnsDiscovery::discover over the real mDNS client, with these timings.
     explicit ChromecastDiscoveryProvider(Lookup lookup = {}, CastTimings timings = {}, QObject *parent = nullptr);

@@ -1,12 +1,10 @@
-#include "cast_engine/chromecast/fake_mdns_query_client.h"
-#include "cast_engine/protocols/chromecast/chromecast_discovery_provider.h"
-#include "cast_engine/protocols/chromecast/mdns_discovery.h"
+#include "cast_engine/core/mdns/mdns_discovery.h"
+#include "cast_engine/mdns/fake_mdns_query_client.h"
 #include "cast_engine/stream_recorder.h"
 #include "cast_engine/test_printers.h"
 #include "doubles/fail_on_warnings.h"
 #include "doubles/test_case.h"
 
-#include <QElapsedTimer>
 #include <QTest>
 
 using namespace cast_engine;
@@ -98,19 +96,6 @@ struct Walk
     QStringList lookups(const QString &prefix) const { return record->calls.filter(QRegularExpression(u'^' + prefix)); }
 };
 
-QStringList ids(const QList<CastDevice> &devices)
-{
-    QStringList list;
-    for (const CastDevice &device : devices)
-        list.append(device.id());
-    return list;
-}
-
-MdnsServiceInfo service(const QString &id, const QString &address = u"192.168.1.20"_s)
-{
-    return {u"Cast-"_s + id + u"._googlecast._tcp.local"_s, address, 8009, {{u"id"_s, id}, {u"fn"_s, u"TV "_s + id}}};
-}
-
 } // namespace
 
 class TestMdnsDiscovery : public QObject
@@ -159,7 +144,7 @@ private Q_SLOTS:
         QCOMPARE(walk.items->events.size(), 2);
         QCOMPARE(walk.items->events.at(0).address, u"192.168.1.20"_s);
         QCOMPARE(walk.items->events.at(1).address, u"10.0.0.20"_s);
-        QCOMPARE(walk.items->events.at(1).deviceId(), u"abc"_s);
+        QCOMPARE(walk.items->events.at(1).txt.value(u"id"_s), u"abc"_s);
         // The TXT records are read for each address.
         QCOMPARE(walk.lookups(u"TXT"_s).size(), 2);
     }
@@ -192,7 +177,7 @@ private Q_SLOTS:
         Walk walk(std::move(script));
 
         QTRY_VERIFY_WITH_TIMEOUT(!walk.items->events.isEmpty(), 5000);
-        QCOMPARE(walk.items->events.constFirst().deviceId(), u"abc"_s);
+        QCOMPARE(walk.items->events.constFirst().txt.value(u"id"_s), u"abc"_s);
         QTRY_VERIFY_WITH_TIMEOUT(walk.items->ended(), 5000);
         QCOMPARE(walk.items->events.size(), 1);
         QCOMPARE(walk.record->openLookups.size(), 3u);
@@ -249,7 +234,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(walk.items->ended(), 5000);
         QCOMPARE(walk.items->events.size(), 1);
         QCOMPARE(walk.items->events.constFirst().txt, (QMap<QString, QString> {{u"fn"_s, u"Kitchen"_s}}));
-        QCOMPARE(walk.items->events.constFirst().deviceId(), QString());
+        QCOMPARE(walk.items->events.constFirst().txt.value(u"id"_s), QString());
     }
 
     void aFailingPtrLookupEndsTheWalkWithItsError()
@@ -299,132 +284,6 @@ private Q_SLOTS:
         // The walk noticed before it would emit the second instance, and asked no further round.
         QCOMPARE(record->calls.filter(QRegularExpression(u"^PTR"_s)).size(), 1);
         QVERIFY(record->calls.filter(u"A den.local"_s).isEmpty());
-    }
-
-    void theProviderReportsEachIdOnce()
-    {
-        EventSource<MdnsServiceInfo> services(StreamKind::SingleListener);
-        QStringList asked;
-        ChromecastDiscoveryProvider provider(
-            [&](const QString &type) {
-                asked.append(type);
-                return services.stream();
-            },
-            shortTimings());
-        QCOMPARE(provider.protocol(), CastProtocol::Chromecast);
-        StreamRecorder<QList<CastDevice>> lists(provider.startDiscovery(15s));
-        QCOMPARE(asked, QStringList {u"_googlecast._tcp.local"_s});
-
-        services.add(service(u"abc"_s));
-        // The same receiver at its second address: ignored.
-        services.add(service(u"abc"_s, u"10.0.0.20"_s));
-        services.add(service(u"def"_s));
-        QTRY_COMPARE(lists.events.size(), 2);
-        QCOMPARE(ids(lists.events.at(0)), QStringList {u"abc"_s});
-        QCOMPARE(ids(lists.events.at(1)), (QStringList {u"abc"_s, u"def"_s}));
-        QCOMPARE(lists.events.at(1).at(0).addressText(), u"192.168.1.20"_s);
-        QCOMPARE(lists.events.at(1).at(0).name(), u"TV abc"_s);
-
-        // The end of the lookup ends the search.
-        services.close();
-        QTRY_VERIFY(lists.ended());
-        QCOMPARE(lists.events.size(), 2);
-    }
-
-    void theProviderPassesLookupErrorsOn()
-    {
-        EventSource<MdnsServiceInfo> services(StreamKind::SingleListener);
-        ChromecastDiscoveryProvider provider([&](const QString &) { return services.stream(); }, shortTimings());
-        StreamRecorder<QList<CastDevice>> lists(provider.startDiscovery(15s));
-        services.addError(std::make_exception_ptr(std::runtime_error("network down")));
-        services.add(service(u"abc"_s));
-        QTRY_COMPARE(lists.events.size(), 1);
-        QCOMPARE(lists.errors, QStringList {u"network down"_s});
-        QVERIFY(!lists.ended());
-    }
-
-    void aLookupThatCannotStartEndsTheSearchWithoutEvents()
-    {
-        // The real walk whose client cannot start, and a lookup that fails outright.
-        FakeMdnsQueryClient::Script script;
-        script.startFails = true;
-        auto record = std::make_shared<FakeMdnsQueryClient::Record>();
-        const CastTimings timings = shortTimings();
-        ChromecastDiscoveryProvider walking(
-            [script, record, timings](const QString &type) {
-                return MdnsDiscovery::discover(
-                    type, [script, record] { return std::make_unique<FakeMdnsQueryClient>(script, record); }, timings);
-            },
-            timings);
-        QTest::ignoreMessage(QtInfoMsg, "mDNS discovery cannot start: port in use");
-        StreamRecorder<QList<CastDevice>> first(walking.startDiscovery(15s));
-        QTRY_VERIFY(first.ended());
-        QVERIFY(first.events.isEmpty());
-        QVERIFY(first.errors.isEmpty());
-
-        ChromecastDiscoveryProvider throwing(
-            [](const QString &) -> EventStream<MdnsServiceInfo> { throw std::runtime_error("no sockets"); }, timings);
-        QTest::ignoreMessage(QtInfoMsg, "Chromecast discovery cannot start: no sockets");
-        StreamRecorder<QList<CastDevice>> second(throwing.startDiscovery(15s));
-        QTRY_VERIFY(second.ended());
-        QVERIFY(second.events.isEmpty());
-    }
-
-    void stoppingCancelsTheLookup()
-    {
-        EventSource<MdnsServiceInfo> services(StreamKind::SingleListener);
-        ChromecastDiscoveryProvider provider([&](const QString &) { return services.stream(); }, shortTimings());
-        StreamRecorder<QList<CastDevice>> lists(provider.startDiscovery(15s));
-        QVERIFY(services.hasListener());
-        provider.stopDiscovery();
-        QVERIFY(!services.hasListener());
-        QTRY_VERIFY(lists.ended());
-        // Harmless when nothing runs.
-        provider.stopDiscovery();
-        provider.dispose();
-    }
-
-    void theSearchEndsAfterItsTimeWhateverTimeOutItIsGiven()
-    {
-        EventSource<MdnsServiceInfo> services(StreamKind::SingleListener);
-        CastTimings timings = shortTimings();
-        timings.mdnsSearch = 300ms;
-        ChromecastDiscoveryProvider provider([&](const QString &) { return services.stream(); }, timings);
-        StreamRecorder<QList<CastDevice>> lists(provider.startDiscovery(1h));
-        QTRY_VERIFY_WITH_TIMEOUT(lists.ended(), 5000);
-        QVERIFY(!services.hasListener());
-    }
-
-    void aRestartedSearchIsNotCutShortByTheEarlierOnesTimer()
-    {
-        std::vector<std::unique_ptr<EventSource<MdnsServiceInfo>>> lookups;
-        CastTimings timings = shortTimings();
-        timings.mdnsSearch = 1s;
-        ChromecastDiscoveryProvider provider(
-            [&](const QString &) {
-                lookups.push_back(std::make_unique<EventSource<MdnsServiceInfo>>(StreamKind::SingleListener));
-                return lookups.back()->stream();
-            },
-            timings);
-        QElapsedTimer clock;
-        clock.start();
-        auto first = std::make_unique<StreamRecorder<QList<CastDevice>>>(provider.startDiscovery(1s));
-        letTimePass(500);
-        provider.stopDiscovery();
-        QTRY_VERIFY(first->ended());
-
-        QElapsedTimer sinceRestart;
-        sinceRestart.start();
-        StreamRecorder<QList<CastDevice>> second(provider.startDiscovery(1s));
-        // Past the moment the first search's time ran out, before the second's does.
-        letTimePass(int(std::max<qint64>(0, 1250 - clock.elapsed())));
-        if (sinceRestart.elapsed() < 900) {
-            QVERIFY(!second.ended());
-            QVERIFY(lookups.back()->hasListener());
-            lookups.back()->add(service(u"abc"_s));
-            QTRY_COMPARE(second.events.size(), 1);
-        }
-        QTRY_VERIFY_WITH_TIMEOUT(second.ended(), 5000);
     }
 };
 

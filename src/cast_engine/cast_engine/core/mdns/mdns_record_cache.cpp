@@ -1,4 +1,4 @@
-#include "cast_engine/protocols/chromecast/mdns_record_cache.h"
+#include "cast_engine/core/mdns/mdns_record_cache.h"
 
 #include <algorithm>
 

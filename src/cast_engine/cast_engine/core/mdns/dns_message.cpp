@@ -1,4 +1,4 @@
-#include "cast_engine/protocols/chromecast/dns_message.h"
+#include "cast_engine/core/mdns/dns_message.h"
 
 #include <QStringList>
 

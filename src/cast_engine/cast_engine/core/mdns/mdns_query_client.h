@@ -1,11 +1,11 @@
 #pragma once
 
 #include "cast_engine/core/event_stream.h"
-#include "cast_engine/protocols/chromecast/dns_message.h"
+#include "cast_engine/core/mdns/dns_message.h"
 
 namespace cast_engine {
 
-/// What the Chromecast discovery asks of an mDNS client. Lives on the application's event loop.
+/// What the DNS-SD walk asks of an mDNS client. Lives on the application's event loop.
 class MdnsQueryClient
 {
 public:

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "cast_engine/core/cast_timings.h"
-#include "cast_engine/protocols/chromecast/mdns_endpoint.h"
-#include "cast_engine/protocols/chromecast/mdns_query_client.h"
-#include "cast_engine/protocols/chromecast/mdns_record_cache.h"
+#include "cast_engine/core/mdns/mdns_endpoint.h"
+#include "cast_engine/core/mdns/mdns_query_client.h"
+#include "cast_engine/core/mdns/mdns_record_cache.h"
 
 #include <QList>
 #include <QNetworkAddressEntry>

@@ -1,8 +1,8 @@
-#include "cast_engine/protocols/chromecast/mdns_discovery.h"
+#include "cast_engine/core/mdns/mdns_discovery.h"
 
 #include "cast_engine/core/cast_log.h"
-#include "cast_engine/protocols/chromecast/event_stream_reader.h"
-#include "cast_engine/protocols/chromecast/udp_mdns_query_client.h"
+#include "cast_engine/core/event_stream_reader.h"
+#include "cast_engine/core/mdns/udp_mdns_query_client.h"
 
 #include <QCoroTask>
 #include <QCoroTimer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cast_engine/protocols/chromecast/dns_message.h"
+#include "cast_engine/core/mdns/dns_message.h"
 
 #include <QList>
 

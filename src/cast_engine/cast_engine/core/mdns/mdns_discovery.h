@@ -2,8 +2,8 @@
 
 #include "cast_engine/core/cast_timings.h"
 #include "cast_engine/core/event_stream.h"
-#include "cast_engine/protocols/chromecast/mdns_query_client.h"
-#include "cast_engine/protocols/chromecast/mdns_service_info.h"
+#include "cast_engine/core/mdns/mdns_query_client.h"
+#include "cast_engine/core/mdns/mdns_service_info.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "cast_engine/protocols/chromecast/dns_message_codec.h"
+#include "cast_engine/core/mdns/dns_message_codec.h"
 
-#include "cast_engine/protocols/chromecast/dns_format_error.h"
+#include "cast_engine/core/mdns/dns_format_error.h"
 
 #include <QHash>
 #include <QtEndian>

@@ -1,8 +1,8 @@
-#include "cast_engine/protocols/chromecast/udp_mdns_query_client.h"
+#include "cast_engine/core/mdns/udp_mdns_query_client.h"
 
 #include "cast_engine/core/cast_log.h"
-#include "cast_engine/protocols/chromecast/dns_format_error.h"
-#include "cast_engine/protocols/chromecast/dns_message_codec.h"
+#include "cast_engine/core/mdns/dns_format_error.h"
+#include "cast_engine/core/mdns/dns_message_codec.h"
 #include "cast_engine/utils/multicast_interfaces.h"
 
 #include <QNetworkDatagram>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cast_engine/protocols/chromecast/mdns_query_client.h"
+#include "cast_engine/core/mdns/mdns_query_client.h"
 
 #include <QMap>
 #include <QStringList>

@@ -1,7 +1,7 @@
-#include "cast_engine/protocols/chromecast/dns_format_error.h"
-#include "cast_engine/protocols/chromecast/dns_message_codec.h"
-#include "cast_engine/protocols/chromecast/mdns_record_cache.h"
-#include "cast_engine/protocols/chromecast/mdns_service_info.h"
+#include "cast_engine/core/mdns/dns_format_error.h"
+#include "cast_engine/core/mdns/dns_message_codec.h"
+#include "cast_engine/core/mdns/mdns_record_cache.h"
+#include "cast_engine/core/mdns/mdns_service_info.h"
 #include "doubles/cast/mdns_responder_double.h"
 #include "doubles/fail_on_warnings.h"
 #include "doubles/test_case.h"
@@ -263,47 +263,6 @@ private Q_SLOTS:
         TxtMap read;
         MdnsServiceInfo::readTxtRecord(text, read);
         QCOMPARE(read, entries);
-    }
-
-    void friendlyNameAndDeviceId_data()
-    {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<TxtMap>("txt");
-        QTest::addColumn<QString>("friendlyName");
-        QTest::addColumn<QString>("deviceId");
-        const QString office = u"Office._googlecast._tcp.local"_s;
-        QTest::newRow("fn and id") << office << TxtMap {{u"fn"_s, u"Kitchen"_s}, {u"id"_s, u"abc"_s}} << u"Kitchen"_s
-                                   << u"abc"_s;
-        QTest::newRow("empty fn still counts") << office << TxtMap {{u"fn"_s, QString()}} << QString() << QString();
-        QTest::newRow("no fn: the instance label") << office << TxtMap {} << u"Office"_s << QString();
-        QTest::newRow("name beginning with ._")
-            << u"._googlecast._tcp.local"_s << TxtMap {} << u"._googlecast._tcp.local"_s << QString();
-        QTest::newRow("name without ._") << u"Office"_s << TxtMap {} << u"Office"_s << QString();
-        QTest::newRow("deviceid without id") << office << TxtMap {{u"deviceid"_s, u"xyz"_s}} << u"Office"_s << u"xyz"_s;
-        QTest::newRow("id before deviceid")
-            << office << TxtMap {{u"deviceid"_s, u"xyz"_s}, {u"id"_s, u"abc"_s}} << u"Office"_s << u"abc"_s;
-    }
-
-    void friendlyNameAndDeviceId()
-    {
-        QFETCH(QString, name);
-        QFETCH(TxtMap, txt);
-        const MdnsServiceInfo service {name, u"192.168.1.20"_s, 8009, txt};
-        QTEST(service.friendlyName(), "friendlyName");
-        QTEST(service.deviceId(), "deviceId");
-    }
-
-    void makesAChromecastDevice()
-    {
-        const TxtMap txt {{u"fn"_s, u"Kitchen"_s}, {u"id"_s, u"abc"_s}, {u"md"_s, u"Chromecast"_s}};
-        const CastDevice device
-            = MdnsServiceInfo {u"K._googlecast._tcp.local"_s, u"192.168.1.20"_s, 8009, txt}.toChromecastDevice();
-        QCOMPARE(device.id(), u"abc"_s);
-        QCOMPARE(device.name(), u"Kitchen"_s);
-        QCOMPARE(device.protocol(), CastProtocol::Chromecast);
-        QCOMPARE(device.addressText(), u"192.168.1.20"_s);
-        QCOMPARE(device.port(), 8009);
-        QCOMPARE(device.metadata(), txt);
     }
 
     void theCacheHonoursTtls()

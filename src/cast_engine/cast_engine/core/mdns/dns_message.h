@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cast_engine/protocols/chromecast/dns_name.h"
+#include "cast_engine/core/mdns/dns_name.h"
 
 #include <QByteArray>
 #include <QList>

@@ -1,6 +1,6 @@
-#include "cast_engine/protocols/chromecast/dns_name.h"
+#include "cast_engine/core/mdns/dns_name.h"
 
-#include "cast_engine/protocols/chromecast/dns_format_error.h"
+#include "cast_engine/core/mdns/dns_format_error.h"
 
 using namespace Qt::StringLiterals;
 
