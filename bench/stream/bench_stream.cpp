@@ -7,7 +7,7 @@
 
 #include "../bench_support.h"
 #include "cast_engine/core/proxy/media_proxy.h"
-#include "cast_engine/core/proxy/proxy_route_handlers.h"
+#include "cast_engine/core/session_proxy.h"
 #include "cast_engine/core/ts/ts_dvb_stripper.h"
 #include "doubles/cast/remote_media_double.h"
 
@@ -238,8 +238,8 @@ int main(int argc, char **argv)
     }
     const QString source = media->url(u"/big.ts"_s);
 
-    cast_engine::MediaProxy proxy;
-    cast_engine::installRouteHandlers(proxy);
+    const std::unique_ptr<cast_engine::MediaProxy> session = cast_engine::makeSessionProxy();
+    cast_engine::MediaProxy &proxy = *session;
     proxy.start(u"127.0.0.1"_s);
 
     // Memory first, while the process has not yet relayed gigabytes through its allocator.

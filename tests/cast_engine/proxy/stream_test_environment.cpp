@@ -2,7 +2,7 @@
 
 #include "cast_engine/core/hls/hls_stream_handler.h"
 #include "cast_engine/core/proxy/http_connection.h"
-#include "cast_engine/core/proxy/proxy_route_handlers.h"
+#include "cast_engine/core/session_proxy.h"
 #include "cast_engine/table_host_network.h"
 #include "doubles/cast/media_fixtures.h"
 #include "doubles/test_deadline.h"
@@ -30,10 +30,9 @@ QString StreamTestEnvironment::prepare()
 
 void StreamTestEnvironment::restartProxy(const ProxySettings &settings, HlsMuxedAudioSourceFactory muxedAudio)
 {
-    proxy = std::make_unique<MediaProxy>();
+    proxy = makeSessionProxy();
     proxy->setHostNetwork(std::make_shared<TableHostNetwork>(u"eth0 192.168.1.5/24"_s));
     proxy->setSettings(settings);
-    installRouteHandlers(*proxy);
     if (muxedAudio) {
         proxy->setRouteHandlerFactory(ProxyRouteType::HlsStream,
                                       [muxedAudio](MediaProxy &owner, QNetworkAccessManager &upstream) {

@@ -1,7 +1,9 @@
 #include "cast_engine/core/hls/hls_alt_audio_error.h"
+#include "cast_engine/core/hls/hls_alt_audio_handler.h"
 #include "cast_engine/core/hls/hls_alt_audio_planner.h"
 #include "cast_engine/core/hls/hls_alt_audio_playlist_renderer.h"
 #include "cast_engine/core/hls/hls_alt_audio_segment_muxer.h"
+#include "cast_engine/core/hls/hls_stream_handler.h"
 #include "cast_engine/core/proxy/media_proxy.h"
 #include "cast_engine/core/proxy/upstream_fetcher.h"
 #include "doubles/cast/media_fixtures.h"
@@ -207,7 +209,7 @@ private Q_SLOTS:
         QVERIFY2(error.startsWith(message) && error != u"planning did not fail", qPrintable(error));
         // The registration yields nothing and registers nothing.
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^alternate-audio planning failed:"_s));
-        auto registering = _proxy->registerAltAudioMuxed(_media.url(u"/fails.m3u8"_s));
+        auto registering = HlsAltAudioHandler::registerAltAudioMuxed(*_proxy, _media.url(u"/fails.m3u8"_s));
         QCOMPARE(QCoro::waitFor(registering), std::nullopt);
     }
 
@@ -276,7 +278,7 @@ private Q_SLOTS:
     // The fixture master: two video-only variants and the default audio rendition.
     void servesTheRoute()
     {
-        auto registering = _proxy->registerAltAudioMuxed(_media.url(u"/media/hls/master.m3u8"_s));
+        auto registering = HlsAltAudioHandler::registerAltAudioMuxed(*_proxy, _media.url(u"/media/hls/master.m3u8"_s));
         const std::optional<QString> master = QCoro::waitFor(registering);
         QVERIFY(master);
         const QRegularExpressionMatch url
@@ -345,7 +347,7 @@ private Q_SLOTS:
                           "#EXTM3U\n#EXT-X-MEDIA:TYPE=AUDIO,GROUP-ID=\"a\",URI=\"/media/hls/v2/index.m3u8\"\n"
                           "#EXT-X-STREAM-INF:BANDWIDTH=1,AUDIO=\"a\"\nv.m3u8\n");
         _media.serveBytes("/gap/v.m3u8", "#EXTM3U\n#EXTINF:2,\nmissing.ts\n");
-        auto registering = _proxy->registerAltAudioMuxed(_media.url(u"/gap/master.m3u8"_s));
+        auto registering = HlsAltAudioHandler::registerAltAudioMuxed(*_proxy, _media.url(u"/gap/master.m3u8"_s));
         const std::optional<QString> master = QCoro::waitFor(registering);
         QVERIFY(master);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^alt-audio segment 0 failed: upstream answered 404"_s));
@@ -367,7 +369,7 @@ private Q_SLOTS:
                           "#EXTM3U\n#EXT-X-MEDIA:TYPE=AUDIO,GROUP-ID=\"a\",URI=\"/media/hls/v2/index.m3u8\"\n"
                           "#EXT-X-STREAM-INF:BANDWIDTH=1,AUDIO=\"a\"\nv.m3u8\n");
         _media.serveBytes("/cap/v.m3u8", "#EXTM3U\n#EXTINF:2,\nlarge.ts\n#EXTINF:2,\ntoo-large.ts\n");
-        auto registering = _proxy->registerAltAudioMuxed(_media.url(u"/cap/master.m3u8"_s));
+        auto registering = HlsAltAudioHandler::registerAltAudioMuxed(*_proxy, _media.url(u"/cap/master.m3u8"_s));
         const std::optional<QString> master = QCoro::waitFor(registering);
         QVERIFY(master);
         const QString base = master->chopped(11);
@@ -382,7 +384,8 @@ private Q_SLOTS:
     // "/ts-stream/" of a master with alternate audio streams its muxed segments one after the other.
     void tsStreamMuxesAlternateAudio()
     {
-        const QByteArray answer = fetchUrl(_proxy->registerHlsAsStream(_media.url(u"/media/hls/master.m3u8"_s)));
+        const QByteArray answer
+            = fetchUrl(HlsStreamHandler::registerHlsAsStream(*_proxy, _media.url(u"/media/hls/master.m3u8"_s)));
         QVERIFY(answer.startsWith("HTTP/1.1 200 OK\r\n"));
         QCOMPARE(answerHeader(answer, "Content-Type"), "video/mp2t"_ba);
         const QByteArray body = chunkedBody(answer);
@@ -401,7 +404,7 @@ private Q_SLOTS:
     {
         QString error;
         QVERIFY2(MediaFixtures::makeLongHls(_env.fixturePath(QString()), &error), qPrintable(error));
-        const QString url = _proxy->registerHlsAsStream(_media.url(u"/media/long/master.m3u8"_s));
+        const QString url = HlsStreamHandler::registerHlsAsStream(*_proxy, _media.url(u"/media/long/master.m3u8"_s));
 
         QProcess probe;
         probe.start(u"ffprobe"_s, {u"-v"_s, u"error"_s, u"-show_streams"_s, u"-of"_s, u"json"_s, url});

@@ -1,8 +1,8 @@
 #include "cast_engine/core/hls/hls_muxed_audio_source.h"
 #include "cast_engine/core/hls/hls_stream_handler.h"
+#include "cast_engine/core/hls/hls_stream_timeline.h"
 #include "cast_engine/core/proxy/http_connection.h"
 #include "cast_engine/core/proxy/media_proxy.h"
-#include "cast_engine/core/proxy/proxy_route_handlers.h"
 #include "cast_engine/table_host_network.h"
 #include "doubles/cast/media_fixtures.h"
 #include "doubles/cast/remote_media_double.h"
@@ -120,7 +120,7 @@ void TestHlsStream::concatenatesTheBestVariant()
                       "#EXT-X-STREAM-INF:BANDWIDTH=150000,AUDIO=\"a\"\nmedia/hls/v1/index.m3u8\n"
                       "#EXT-X-STREAM-INF:BANDWIDTH=400000,AUDIO=\"a\"\nmedia/hls/v0/index.m3u8\n",
                       "application/vnd.apple.mpegurl");
-    const QString url = _proxy->registerHlsAsStream(_media.url(QString::fromUtf8(playlist)));
+    const QString url = HlsStreamHandler::registerHlsAsStream(*_proxy, _media.url(QString::fromUtf8(playlist)));
     const QByteArray expected
         = _env.fixture(u"hls/v0/seg0.ts"_s) + _env.fixture(u"hls/v0/seg1.ts"_s) + _env.fixture(u"hls/v0/seg2.ts"_s);
     const QByteArray answer = fetchUrl(url, "Range: bytes=1000-\r\n");
@@ -144,7 +144,7 @@ void TestHlsStream::skipsFailingSegments()
     QTest::ignoreMessage(QtInfoMsg, QRegularExpression(u"^segment 2 answered 404 and is left out$"_s));
     QTest::ignoreMessage(QtInfoMsg, QRegularExpression(u"^segment 3 failed and is left out"_s));
     QTest::ignoreMessage(QtInfoMsg, QRegularExpression(u"^segment 4 failed and is left out: refused to fetch file:"_s));
-    const QByteArray answer = fetchUrl(_proxy->registerHlsAsStream(_media.url(u"/gaps.m3u8"_s)));
+    const QByteArray answer = fetchUrl(HlsStreamHandler::registerHlsAsStream(*_proxy, _media.url(u"/gaps.m3u8"_s)));
     QCOMPARE(answerHead(answer), streamHead);
     QVERIFY(chunkedBody(answer) == _env.fixture(u"hls/v0/seg0.ts"_s) + _env.fixture(u"hls/v0/seg2.ts"_s));
 }
@@ -174,7 +174,8 @@ void TestHlsStream::streamsExactlyTheByteRanges()
     route.contentType = "video/mp2t";
     route.honoursRange = serverHonoursRange;
     _media.setRoute("/media/single/index.ts", route);
-    const QByteArray answer = fetchUrl(_proxy->registerHlsAsStream(_media.url(u"/media/single/index.m3u8"_s)));
+    const QByteArray answer
+        = fetchUrl(HlsStreamHandler::registerHlsAsStream(*_proxy, _media.url(u"/media/single/index.m3u8"_s)));
     QByteArray expected;
     for (const auto &[offset, length] : ranges)
         expected += file.mid(offset, length);
@@ -206,7 +207,7 @@ void TestHlsStream::answers502BeforeTheAnswer()
     _media.serveBytes("/bad.m3u8", playlist);
     const QString source = _media.url(u"/bad.m3u8"_s);
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^ts-stream failed: "_s + warning));
-    QCOMPARE(fetchUrl(_proxy->registerHlsAsStream(source)),
+    QCOMPARE(fetchUrl(HlsStreamHandler::registerHlsAsStream(*_proxy, source)),
              "HTTP/1.1 502 Bad Gateway\r\nContent-Length: 0\r\nConnection: close\r\n\r\n"_ba);
 }
 
@@ -226,7 +227,7 @@ void TestHlsStream::writesMuxedSegments()
     const QString source = _media.url(u"/media/hls/master.m3u8"_s);
     if (!count)
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"^ts-stream failed: no alternate-audio plan"_s));
-    const QByteArray answer = fetchUrl(_proxy->registerHlsAsStream(source));
+    const QByteArray answer = fetchUrl(HlsStreamHandler::registerHlsAsStream(*_proxy, source));
     QCOMPARE(FakeMuxedAudio::planned, source);
     if (!count) {
         QVERIFY(answer.startsWith("HTTP/1.1 502 "));
@@ -246,8 +247,8 @@ void TestHlsStream::keepsQueueBoundedForSlowReader()
     route.generatedSize = 512LL * 1024 * 1024;
     _media.setRoute("/large.ts", route);
     _media.serveBytes("/large.m3u8", "#EXTM3U\n#EXTINF:600,\nlarge.ts\n#EXT-X-ENDLIST\n");
-    const QString problem
-        = _env.checkStalledReaderIsBounded(QUrl(_proxy->registerHlsAsStream(_media.url(u"/large.m3u8"_s))));
+    const QString problem = _env.checkStalledReaderIsBounded(
+        QUrl(HlsStreamHandler::registerHlsAsStream(*_proxy, _media.url(u"/large.m3u8"_s))));
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
 }
 
@@ -269,8 +270,8 @@ void TestHlsStream::startsWithTheSegmentThatHoldsThePosition()
 {
     QFETCH(int, startMs);
     QFETCH(int, firstSegment);
-    const QString url
-        = _proxy->registerHlsAsStream(_media.url(u"/media/hls/v0/index.m3u8"_s), std::chrono::milliseconds(startMs));
+    const QString url = HlsStreamHandler::registerHlsAsStream(*_proxy, _media.url(u"/media/hls/v0/index.m3u8"_s),
+                                                              std::chrono::milliseconds(startMs));
     const std::optional<ProxyRoute> route = _proxy->route(url.section(u'/', -1));
     QVERIFY(route && route->timeline);
     QCOMPARE(route->timeline->startedAt, std::nullopt);
@@ -289,8 +290,8 @@ void TestHlsStream::startsWithTheSegmentThatHoldsThePosition()
 void TestHlsStream::startsMuxedSegmentsAtThePosition()
 {
     _env.restartProxy({}, [](const UpstreamFetcher &) { return std::make_shared<FakeMuxedAudio>(3); });
-    const QString url
-        = _proxy->registerHlsAsStream(_media.url(u"/media/hls/master.m3u8"_s), std::chrono::milliseconds(5000));
+    const QString url = HlsStreamHandler::registerHlsAsStream(*_proxy, _media.url(u"/media/hls/master.m3u8"_s),
+                                                              std::chrono::milliseconds(5000));
     const QByteArray answer = fetchUrl(url);
     QCOMPARE(chunkedBody(answer), "muxed2"_ba);
     QCOMPARE(_proxy->route(url.section(u'/', -1))->timeline->startedAt, std::chrono::milliseconds(4000));

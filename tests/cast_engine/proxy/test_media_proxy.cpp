@@ -1,3 +1,4 @@
+#include "cast_engine/core/hls/hls_stream_handler.h"
 #include "cast_engine/core/proxy/default_media_transformer.h"
 #include "cast_engine/core/proxy/http_connection.h"
 #include "cast_engine/core/proxy/http_response.h"
@@ -759,7 +760,7 @@ void TestMediaProxy::dispatchesToRouteHandlers()
     QCOMPARE(get(url + u"/seg3.ts?url=x"_s).sliced(head(get(url)).size()),
              token.toUtf8() + " http://127.0.0.1:9/a.m3u8");
     // A token of another route type is unknown to this route.
-    const QString hls = _proxy->registerHlsAsStream(u"http://127.0.0.1:9/b.m3u8"_s);
+    const QString hls = HlsStreamHandler::registerHlsAsStream(*_proxy, u"http://127.0.0.1:9/b.m3u8"_s);
     QVERIFY(
         get(_proxy->baseUrl() + u"/stream/"_s + hls.section(u'/', -1)).startsWith("HTTP/1.1 404 Not Found\r\nAccess"));
     QVERIFY(get(url, {}, "POST").startsWith("HTTP/1.1 405 Method Not Allowed\r\nAllow: GET, HEAD, OPTIONS\r\n"));

@@ -2,7 +2,6 @@
 #include "cast_engine/core/proxy/http_connection.h"
 #include "cast_engine/core/proxy/media_proxy.h"
 #include "cast_engine/core/proxy/proxy_log.h"
-#include "cast_engine/core/proxy/proxy_route_handlers.h"
 #include "cast_engine/core/proxy/rewritten_url_set.h"
 #include "cast_engine/table_host_network.h"
 #include "doubles/cast/media_fixtures.h"

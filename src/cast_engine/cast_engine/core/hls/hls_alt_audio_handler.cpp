@@ -36,6 +36,29 @@ HlsAltAudioHandler::HlsAltAudioHandler(MediaProxy &proxy, QNetworkAccessManager 
 {
 }
 
+QCoro::Task<std::optional<QString>> HlsAltAudioHandler::registerAltAudioMuxed(MediaProxy &proxy, QString url)
+{
+    const QNetworkAccessManager *client = proxy.upstreamClient();
+    if (!client)
+        co_return std::nullopt;
+    const QPointer<MediaProxy> self(&proxy);
+    const HlsAltAudioPlanner planner(UpstreamFetcher(*proxy.upstreamClient(), proxy.settings()));
+    std::optional<HlsAltAudioPlan> plan;
+    try {
+        auto planning = planner.plan(url);
+        plan = co_await planning;
+    } catch (const std::exception &error) {
+        qCWarning(lcProxy) << "alternate-audio planning failed:" << error.what();
+        co_return std::nullopt;
+    }
+    // A plan made over a client that `stop` has dropped belongs to no session any more.
+    if (!self || !plan || self->upstreamClient() != client)
+        co_return std::nullopt;
+    const QString token = MediaProxy::generateToken();
+    self->addRoute(token, {ProxyRouteType::AltAudioMuxed, url, QVariant::fromValue(*plan), true});
+    co_return self->baseUrl() + u"/alt-audio/" + token + u"/master.m3u8";
+}
+
 void HlsAltAudioHandler::handle(HttpConnection *connection, const QString &token, const ProxyRoute &route)
 {
     const HttpRequest &request = connection->request();

@@ -3,6 +3,11 @@
 #include "cast_engine/core/hls/hls_alt_audio_segment_muxer.h"
 #include "cast_engine/core/proxy/proxy_route_handler.h"
 
+#include <QCoroTask>
+#include <QString>
+
+#include <optional>
+
 class QNetworkAccessManager;
 
 namespace cast_engine {
@@ -18,6 +23,12 @@ class HlsAltAudioHandler : public ProxyRouteHandler
 {
 public:
     HlsAltAudioHandler(MediaProxy &proxy, QNetworkAccessManager &upstream);
+
+    /// Plans the HLS master at `url` for alternate-audio muxing over the running `proxy`'s upstream
+    /// client and registers the plan with it under a fresh token: baseUrl + "/alt-audio/" + token +
+    /// "/master.m3u8". None, with nothing registered, when the proxy is not running, the source has no
+    /// usable alternate audio, planning fails, or the proxy went, stopped or restarted meanwhile.
+    static QCoro::Task<std::optional<QString>> registerAltAudioMuxed(MediaProxy &proxy, QString url);
 
     void handle(HttpConnection *connection, const QString &token, const ProxyRoute &route) override;
 

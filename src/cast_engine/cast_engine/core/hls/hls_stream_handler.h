@@ -4,6 +4,10 @@
 #include "cast_engine/core/proxy/proxy_route_handler.h"
 #include "cast_engine/core/proxy/upstream_fetcher.h"
 
+#include <QString>
+
+#include <chrono>
+
 class QNetworkAccessManager;
 
 namespace cast_engine {
@@ -22,6 +26,11 @@ class HlsStreamHandler : public ProxyRouteHandler
 {
 public:
     HlsStreamHandler(MediaProxy &proxy, QNetworkAccessManager &upstream, HlsMuxedAudioSourceFactory muxedAudio = {});
+
+    /// Registers a "/ts-stream/" route of the HLS source at `url` with the running `proxy`, whose stream
+    /// begins with the segment that holds `startAt`; its route's `timeline` tells where the answers
+    /// began. Returns baseUrl + "/ts-stream/" + token.
+    static QString registerHlsAsStream(MediaProxy &proxy, const QString &url, std::chrono::milliseconds startAt = {});
 
     void handle(HttpConnection *connection, const QString &token, const ProxyRoute &route) override;
 

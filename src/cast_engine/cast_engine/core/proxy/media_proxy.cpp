@@ -1,6 +1,5 @@
 #include "cast_engine/core/proxy/media_proxy.h"
 
-#include "cast_engine/core/hls/hls_alt_audio_planner.h"
 #include "cast_engine/core/proxy/byte_range.h"
 #include "cast_engine/core/proxy/file_body_sender.h"
 #include "cast_engine/core/proxy/http10_file_server.h"
@@ -15,14 +14,12 @@
 #include "cast_engine/core/proxy/sendfile_body_sender.h"
 #endif
 #include "cast_engine/core/proxy/subtitle_converter.h"
-#include "cast_engine/core/proxy/upstream_fetcher.h"
 #include "cast_engine/utils/host_network.h"
 #include "cast_engine/utils/network_utils.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QNetworkAccessManager>
-#include <QPointer>
 #include <QRandomGenerator>
 #include <QSocketNotifier>
 #include <QStringDecoder>
@@ -216,39 +213,6 @@ QString MediaProxy::registerFile(const QString &path)
     const QString key = generateToken() + extensionForPath(path);
     addRoute(key, {ProxyRouteType::LocalFile, path, {}, true});
     return _baseUrl + u"/file/" + key;
-}
-
-QString MediaProxy::registerHlsAsStream(const QString &url, std::chrono::milliseconds startAt)
-{
-    const QString token = generateToken();
-    ProxyRoute route {ProxyRouteType::HlsStream, url, {}, true};
-    route.timeline = std::make_shared<HlsStreamTimeline>();
-    route.timeline->wantedStart = qMax(startAt, std::chrono::milliseconds(0));
-    addRoute(token, route);
-    return _baseUrl + u"/ts-stream/" + token;
-}
-
-QCoro::Task<std::optional<QString>> MediaProxy::registerAltAudioMuxed(QString url)
-{
-    if (!_upstreamClient)
-        co_return std::nullopt;
-    const QPointer<MediaProxy> self(this);
-    const QNetworkAccessManager *client = _upstreamClient.get();
-    const HlsAltAudioPlanner planner(UpstreamFetcher(*_upstreamClient, _settings));
-    std::optional<HlsAltAudioPlan> plan;
-    try {
-        auto planning = planner.plan(url);
-        plan = co_await planning;
-    } catch (const std::exception &error) {
-        qCWarning(lcProxy) << "alternate-audio planning failed:" << error.what();
-        co_return std::nullopt;
-    }
-    // A plan made over a client that `stop` has dropped belongs to no session any more.
-    if (!self || !plan || _upstreamClient.get() != client)
-        co_return std::nullopt;
-    const QString token = generateToken();
-    addRoute(token, {ProxyRouteType::AltAudioMuxed, url, QVariant::fromValue(*plan), true});
-    co_return _baseUrl + u"/alt-audio/" + token + u"/master.m3u8";
 }
 
 std::stop_token MediaProxy::beginLoad()

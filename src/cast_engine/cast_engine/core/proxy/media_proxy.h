@@ -3,12 +3,10 @@
 #include "cast_engine/core/proxy/proxy_route.h"
 #include "cast_engine/core/proxy/proxy_settings.h"
 
-#include <QCoroTask>
 #include <QHash>
 #include <QHostAddress>
 #include <QObject>
 #include <QSet>
-#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -71,14 +69,6 @@ public:
 
     QString registerMedia(const QString &url, bool stripDvbTables = true);
     QString registerFile(const QString &path);
-    /// A "/ts-stream/" route of the HLS source at `url` whose stream begins with the segment that holds
-    /// `startAt`; its route's `timeline` tells where the answers began.
-    QString registerHlsAsStream(const QString &url, std::chrono::milliseconds startAt = {});
-    /// Plans the HLS master at `url` for alternate-audio muxing over the upstream client and registers
-    /// the plan under a fresh token: baseUrl + "/alt-audio/" + token + "/master.m3u8". None, with
-    /// nothing registered, when the proxy is not running, the source has no usable alternate audio,
-    /// planning fails, or the proxy stopped or restarted meanwhile.
-    QCoro::Task<std::optional<QString>> registerAltAudioMuxed(QString url);
     /// Adds or replaces the route under `key` (a token, or for local files a token + extension).
     void addRoute(const QString &key, const ProxyRoute &route);
     std::optional<ProxyRoute> route(const QString &key) const;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "cast_engine/core/hls/hls_stream_timeline.h"
 #include "cast_engine/core/proxy/rewritten_url_set.h"
 
 #include <QMetaType>
@@ -9,6 +8,8 @@
 #include <memory>
 
 namespace cast_engine {
+
+struct HlsStreamTimeline;
 
 enum class ProxyRouteType { Remote, LocalFile, HlsStream, AltAudioMuxed };
 
@@ -25,7 +26,8 @@ struct ProxyRoute
     /// The URLs that playlist rewrites under a remote route emitted; shared by the copies of the route,
     /// so it goes when the route goes (clean-up, `stop`).
     std::shared_ptr<RewrittenUrlSet> rewrittenUrls = std::make_shared<RewrittenUrlSet>();
-    /// Where the stream of an hlsStream route starts and what its answers learnt of the presentation.
+    /// Where the stream of an hlsStream route starts and what its answers learnt of the presentation;
+    /// made by that route's registration (`HlsStreamHandler`), carried by the proxy unread.
     std::shared_ptr<HlsStreamTimeline> timeline {};
 };
 

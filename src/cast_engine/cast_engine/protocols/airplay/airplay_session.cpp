@@ -3,7 +3,7 @@
 #include "cast_engine/core/cast_log.h"
 #include "cast_engine/core/needs_pairing_exception.h"
 #include "cast_engine/core/proxy/media_proxy.h"
-#include "cast_engine/core/proxy/proxy_route_handlers.h"
+#include "cast_engine/core/session_proxy.h"
 #include "cast_engine/core/state_error.h"
 #include "cast_engine/protocols/airplay/airplay_client.h"
 #include "cast_engine/protocols/airplay/airplay_client_exception.h"
@@ -35,9 +35,8 @@ std::chrono::milliseconds millisecondsOf(double seconds)
 AirPlaySession::AirPlaySession(CastDevice device, CastTimings timings, QObject *parent)
     : CastSession(std::move(device), parent)
     , _timings(timings)
-    , _proxy(std::make_unique<MediaProxy>())
+    , _proxy(makeSessionProxy())
 {
-    installRouteHandlers(*_proxy);
     QObject::connect(&_pollTimer, &QTimer::timeout, this, [this] { pollPlaybackInfo(); });
 }
 

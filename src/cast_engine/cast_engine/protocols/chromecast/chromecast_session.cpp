@@ -2,9 +2,10 @@
 
 #include "cast_engine/core/cast_log.h"
 #include "cast_engine/core/first_event.h"
+#include "cast_engine/core/hls/hls_alt_audio_handler.h"
 #include "cast_engine/core/media_load_failed_exception.h"
 #include "cast_engine/core/proxy/media_proxy.h"
-#include "cast_engine/core/proxy/proxy_route_handlers.h"
+#include "cast_engine/core/session_proxy.h"
 #include "cast_engine/core/state_error.h"
 #include "cast_engine/core/timeout_error.h"
 
@@ -115,9 +116,8 @@ ChromecastSession::ChromecastSession(CastDevice device, CastTimings timings, std
     : CastSession(std::move(device), parent)
     , _timings(timings)
     , _channel(channel ? std::move(channel) : std::make_unique<RealChannelAdapter>(timings.castTlsConnectTimeout))
-    , _proxy(std::make_unique<MediaProxy>())
+    , _proxy(makeSessionProxy())
 {
-    installRouteHandlers(*_proxy);
     QObject::connect(&_heartbeatTimer, &QTimer::timeout, this, [this] {
         try {
             send(CastEndpoints::platformReceiverId.toString(), CastEndpoints::heartbeatNamespace,
@@ -310,7 +310,7 @@ QCoro::Task<void> ChromecastSession::attemptHlsLoad(CastMedia media, LoadMode mo
     if (mode == LoadMode::Bare) {
         url = _proxy->registerMedia(media.url, false);
     } else {
-        auto registering = _proxy->registerAltAudioMuxed(media.url);
+        auto registering = HlsAltAudioHandler::registerAltAudioMuxed(*_proxy, media.url);
         const std::optional<QString> muxed = co_await registering;
         if (!self)
             co_return;

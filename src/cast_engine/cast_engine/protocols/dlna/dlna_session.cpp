@@ -1,9 +1,10 @@
 #include "cast_engine/protocols/dlna/dlna_session.h"
 
 #include "cast_engine/core/cast_log.h"
+#include "cast_engine/core/hls/hls_stream_handler.h"
 #include "cast_engine/core/media_load_failed_exception.h"
 #include "cast_engine/core/proxy/media_proxy.h"
-#include "cast_engine/core/proxy/proxy_route_handlers.h"
+#include "cast_engine/core/session_proxy.h"
 #include "cast_engine/core/state_error.h"
 #include "cast_engine/protocols/dlna/dlna_soap_builder.h"
 #include "cast_engine/protocols/dlna/dlna_soap_parser.h"
@@ -33,9 +34,8 @@ DlnaSession::DlnaSession(DlnaDeviceDescription description, CastDevice device, C
     , _description(std::move(description))
     , _timings(timings)
     , _soap(timings.dlnaSoapTimeout)
-    , _proxy(std::make_unique<MediaProxy>())
+    , _proxy(makeSessionProxy())
 {
-    installRouteHandlers(*_proxy);
     QObject::connect(&_pollTimer, &QTimer::timeout, this, [this] {
         if (!_pollInFlight)
             poll();
@@ -170,7 +170,7 @@ QCoro::Task<void> DlnaSession::runLoad(CastMedia media)
 QCoro::Task<void> DlnaSession::sendHlsStream(CastMedia media, std::chrono::milliseconds position)
 {
     QPointer self(this);
-    const QString url = _proxy->registerHlsAsStream(media.url, position);
+    const QString url = HlsStreamHandler::registerHlsAsStream(*_proxy, media.url, position);
     _hlsMedia = media;
     _streamTimeline = _proxy->route(url.section(u'/', -1))->timeline;
     _pendingStartPosition.reset();

@@ -1,4 +1,4 @@
-#include "cast_engine/core/proxy/remote_stream_request.h"
+#include "cast_engine/core/remote/remote_stream_request.h"
 
 #include "cast_engine/core/hls/hls_parser.h"
 #include "cast_engine/core/proxy/byte_range.h"

@@ -1,7 +1,7 @@
-#include "cast_engine/core/proxy/remote_stream_handler.h"
+#include "cast_engine/core/remote/remote_stream_handler.h"
 
 #include "cast_engine/core/proxy/media_proxy.h"
-#include "cast_engine/core/proxy/remote_stream_request.h"
+#include "cast_engine/core/remote/remote_stream_request.h"
 
 namespace cast_engine {
 
