@@ -1,5 +1,6 @@
 #include "cast_engine/core/cast_device.h"
 #include "cast_engine/core/cast_exception.h"
+#include "cast_engine/core/cast_session.h"
 #include "cast_engine/core/cast_timings.h"
 #include "cast_engine/core/event_stream.h"
 #include "cast_engine/core/first_event.h"
@@ -12,6 +13,7 @@
 #include "cast_engine/test_printers.h"
 #include "doubles/test_case.h"
 
+#include <QCoroTimer>
 #include <QJsonDocument>
 #include <QtTest>
 
@@ -74,6 +76,56 @@ CastDevice device(const QString &id, const QString &name, const QString &address
 {
     return CastDevice(id, name, CastProtocol::Chromecast, QHostAddress(address), 8009, std::move(metadata));
 }
+
+enum class LoadEnd { Plays, Refused, OtherFailure };
+
+// A connected session whose load is only the shared guard around a step that enters loading (or fails
+// before it does), waits a turn as a receiver would, and ends as told.
+class GuardedLoadSession final : public CastSession
+{
+public:
+    using CastSession::FailedLoad;
+
+    GuardedLoadSession(FailedLoad failed, LoadEnd end, bool entersLoading)
+        : CastSession(
+            CastDevice(u"s"_s, u"Session"_s, CastProtocol::Chromecast, QHostAddress(u"192.168.1.20"_s), 8009, {}))
+        , _failed(failed)
+        , _end(end)
+        , _entersLoading(entersLoading)
+    {
+        transitionTo(SessionState::Connecting);
+        transitionTo(SessionState::Connected);
+    }
+
+    QCoro::Task<void> connect() override { co_return; }
+    QCoro::Task<void> loadMedia(CastMedia) override
+    {
+        auto loading = loadOneAtATime([this] { return runLoad(); }, _failed);
+        co_await loading;
+    }
+    QCoro::Task<void> play() override { co_return; }
+    QCoro::Task<void> pause() override { co_return; }
+    QCoro::Task<void> seek(std::chrono::milliseconds) override { co_return; }
+
+protected:
+    QCoro::Task<void> doDisconnect() override { co_return; }
+
+private:
+    QCoro::Task<void> runLoad()
+    {
+        if (_entersLoading)
+            transitionTo(SessionState::Loading);
+        co_await QCoro::sleepFor(1ms);
+        if (_end == LoadEnd::Refused)
+            throw MediaLoadFailedException(u"Receiver returned LOAD_FAILED"_s);
+        if (_end == LoadEnd::OtherFailure)
+            throw CastException(u"socket closed"_s);
+    }
+
+    FailedLoad _failed;
+    LoadEnd _end;
+    bool _entersLoading;
+};
 
 } // namespace
 
@@ -394,6 +446,40 @@ private Q_SLOTS:
         machine.transitionTo(Disconnected);
         drain();
         QCOMPARE(late.events, QList<SessionState> {Disconnected});
+    }
+
+    void aFailedLoadLeavesTheStateTheGuardSays_data()
+    {
+        using Failed = GuardedLoadSession::FailedLoad;
+        QTest::addColumn<Failed>("failed");
+        QTest::addColumn<LoadEnd>("end");
+        QTest::addColumn<bool>("entersLoading");
+        QTest::addColumn<SessionState>("state");
+        using enum SessionState;
+        QTest::newRow("a refused load goes idle") << Failed::Idle << LoadEnd::Refused << true << Idle;
+        QTest::newRow("any failed load goes idle") << Failed::Idle << LoadEnd::OtherFailure << true << Idle;
+        QTest::newRow("a load that failed before loading stays connected")
+            << Failed::Idle << LoadEnd::OtherFailure << false << Connected;
+        QTest::newRow("a load that plays keeps its state") << Failed::Idle << LoadEnd::Plays << true << Loading;
+        QTest::newRow("refused, where only refusals go idle")
+            << Failed::IdleWhenRefused << LoadEnd::Refused << true << Idle;
+        QTest::newRow("another failure, where only refusals go idle")
+            << Failed::IdleWhenRefused << LoadEnd::OtherFailure << true << Loading;
+        QTest::newRow("refused, as the receiver reported") << Failed::AsReported << LoadEnd::Refused << true << Loading;
+    }
+
+    void aFailedLoadLeavesTheStateTheGuardSays()
+    {
+        QFETCH(GuardedLoadSession::FailedLoad, failed);
+        QFETCH(LoadEnd, end);
+        QFETCH(bool, entersLoading);
+        GuardedLoadSession session(failed, end, entersLoading);
+        const TaskOutcome<void> first = runToEnd(session.loadMedia({}));
+        QCOMPARE(bool(first.error), end != LoadEnd::Plays);
+        QTEST(session.state(), "state");
+        // The guard is free again: the next load runs and ends the same way.
+        const TaskOutcome<void> second = runToEnd(session.loadMedia({}));
+        QCOMPARE(bool(second.error), end != LoadEnd::Plays);
     }
 
     void timingDefaults()

@@ -1,5 +1,7 @@
 #include "cast_engine/core/cast_session.h"
 
+#include "cast_engine/core/media_load_failed_exception.h"
+
 #include <QPointer>
 
 namespace cast_engine {
@@ -28,22 +30,31 @@ QCoro::Task<void> CastSession::disconnect()
         std::rethrow_exception(failure);
 }
 
-QCoro::Task<void> CastSession::loadOneAtATime(std::function<QCoro::Task<void>()> start)
+QCoro::Task<void> CastSession::loadOneAtATime(std::function<QCoro::Task<void>()> start, FailedLoad failed)
 {
     if (_loadInProgress)
         co_return;
     _loadInProgress = true;
     QPointer self(this);
     std::exception_ptr failure;
+    bool refused = false;
     try {
         // Held in a local: GCC 12 destroys a temporary inside co_await twice.
         auto loading = start();
         co_await loading;
+    } catch (const MediaLoadFailedException &) {
+        failure = std::current_exception();
+        refused = true;
     } catch (...) {
         failure = std::current_exception();
     }
-    if (self)
+    if (self) {
         _loadInProgress = false;
+        const bool backToIdle
+            = failure && (failed == FailedLoad::Idle || (failed == FailedLoad::IdleWhenRefused && refused));
+        if (backToIdle && canTransitionTo(SessionState::Idle))
+            transitionTo(SessionState::Idle);
+    }
     if (failure)
         std::rethrow_exception(failure);
 }

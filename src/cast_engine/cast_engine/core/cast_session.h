@@ -57,9 +57,22 @@ protected:
     /// The subclass's part of disconnect(): runs at most once per session.
     virtual QCoro::Task<void> doDisconnect() = 0;
 
+    /// Where a failed load leaves the session; a move to idle is made only where the table allows it
+    /// from the state the load stopped in.
+    enum class FailedLoad {
+        /// Idle, whatever failed.
+        Idle,
+        /// Idle when the receiver refused the media (MediaLoadFailedException); any other failure leaves
+        /// the state as it is.
+        IdleWhenRefused,
+        /// As the receiver's reports made it.
+        AsReported,
+    };
+
     /// Runs the load that `start` begins, unless a load of this session is running already: then it does
-    /// nothing, so one load runs at a time. The failure of the load is the caller's.
-    QCoro::Task<void> loadOneAtATime(std::function<QCoro::Task<void>()> start);
+    /// nothing, so one load runs at a time. A failed load leaves the session as `failed` says, and its
+    /// failure is the caller's.
+    QCoro::Task<void> loadOneAtATime(std::function<QCoro::Task<void>()> start, FailedLoad failed = FailedLoad::Idle);
     bool loadInProgress() const { return _loadInProgress; }
     /// Forgets the running load, for a session whose transport is gone.
     void forgetLoadInProgress() { _loadInProgress = false; }

@@ -107,22 +107,16 @@ QCoro::Task<void> AirPlaySession::loadMediaInternal(CastMedia media)
     QPointer self(this);
     const std::shared_ptr<AirPlayClient> client = ensureClient();
     transitionTo(SessionState::Loading);
-    try {
-        _proxy->start(device().addressText());
-        auto transforming = _transformer.transform(media, *_proxy);
-        const TransformedMedia transformed = co_await transforming;
-        if (!self)
-            co_return;
-        auto playing = client->play(transformed.url);
-        co_await playing;
-        if (!self)
-            co_return;
-        startPolling();
-    } catch (...) {
-        if (self && canTransitionTo(SessionState::Idle))
-            transitionTo(SessionState::Idle);
-        throw;
-    }
+    _proxy->start(device().addressText());
+    auto transforming = _transformer.transform(media, *_proxy);
+    const TransformedMedia transformed = co_await transforming;
+    if (!self)
+        co_return;
+    auto playing = client->play(transformed.url);
+    co_await playing;
+    if (!self)
+        co_return;
+    startPolling();
 }
 
 QCoro::Task<void> AirPlaySession::play()

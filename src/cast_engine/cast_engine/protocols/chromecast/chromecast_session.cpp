@@ -259,7 +259,9 @@ QCoro::Task<void> ChromecastSession::loadMedia(CastMedia media)
 {
     if (!_transportId)
         throw StateError(u"Not connected. Call connect() first."_s);
-    auto loading = loadOneAtATime([this, media] { return loadMediaInternal(media); });
+    // Only a remote HLS source whose every arrangement the receiver refused goes back to idle.
+    const FailedLoad failed = isRemoteHls(media) ? FailedLoad::IdleWhenRefused : FailedLoad::AsReported;
+    auto loading = loadOneAtATime([this, media] { return loadMediaInternal(media); }, failed);
     co_await loading;
 }
 
@@ -270,7 +272,7 @@ QCoro::Task<void> ChromecastSession::loadMediaInternal(CastMedia media)
     _deprecatedMediaSessionIds.clear();
     _proxy->start(device().addressText());
 
-    if (media.type == CastMediaType::Hls && !media.isLocalFile) {
+    if (isRemoteHls(media)) {
         std::exception_ptr lastFailure;
         for (const LoadMode mode : {LoadMode::Bare, LoadMode::Muxed}) {
             if (state() != SessionState::Loading && canTransitionTo(SessionState::Loading))
@@ -289,8 +291,6 @@ QCoro::Task<void> ChromecastSession::loadMediaInternal(CastMedia media)
                     _deprecatedMediaSessionIds.insert(*_mediaSessionId);
             }
         }
-        if (canTransitionTo(SessionState::Idle))
-            transitionTo(SessionState::Idle);
         std::rethrow_exception(lastFailure);
     }
 

@@ -113,6 +113,9 @@ private:
         std::optional<QString> failure;
     };
 
+    /// A remote HLS source, which is tried in both load modes.
+    static bool isRemoteHls(const CastMedia &media) { return media.type == CastMediaType::Hls && !media.isLocalFile; }
+
     QCoro::Task<void> releaseAfterFailedConnect();
     QCoro::Task<void> loadMediaInternal(CastMedia media);
     QCoro::Task<void> attemptHlsLoad(CastMedia media, LoadMode mode);

@@ -105,15 +105,8 @@ QCoro::Task<void> DlnaSession::loadMedia(CastMedia media)
     if (media.isLocalFile && media.type == CastMediaType::Hls)
         throw MediaLoadFailedException(u"A local HLS playlist cannot be cast to a DLNA renderer: only remote HLS "
                                        "sources are streamed as MPEG-TS."_s);
-    QPointer self(this);
-    try {
-        auto loading = loadOneAtATime([this, media] { return runLoad(media); });
-        co_await loading;
-    } catch (...) {
-        if (self && canTransitionTo(SessionState::Idle))
-            transitionTo(SessionState::Idle);
-        throw;
-    }
+    auto loading = loadOneAtATime([this, media] { return runLoad(media); });
+    co_await loading;
 }
 
 QCoro::Task<void> DlnaSession::runLoad(CastMedia media)
