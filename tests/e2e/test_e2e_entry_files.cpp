@@ -36,6 +36,16 @@ class TestE2eEntryFiles : public QObject
             bodies.append(QJsonDocument::fromJson(request.body).object());
         return bodies;
     }
+    // The requests to the resume-point paths so far: "GET", "POST" or "DELETE".
+    QStringList resumeRequests() const
+    {
+        QStringList methods;
+        for (const RecordedRequest &request : _e2e->site().requests()) {
+            if (request.path.startsWith(SiteDouble::apiPath(u"/mediaplayer/progress")))
+                methods.append(QString::fromLatin1(request.method));
+        }
+        return methods;
+    }
 
 private Q_SLOTS:
     void init()
@@ -92,7 +102,8 @@ private Q_SLOTS:
 
     // An episode played from "My content" plays as an episode: its reference heads the title, and its end offers
     // the next file of its season (not a logged watch), which is redeemed by its media URL and plays in place of
-    // the page.
+    // the page. The next episode's page asks for its resume point once, and the entry page reads the member's
+    // points again when the member comes back from it, so the episode left half-seen reads "Continue".
     void anOwnEpisodePlaysOnToTheNextOne()
     {
         ClientProcess client;
@@ -126,10 +137,13 @@ private Q_SLOTS:
         QCOMPARE(client.command(u"read playerNextEpisodeSubtitle text"_s),
                  u"value playerNextEpisodeSubtitle text 1x02 · Twin Peaks S01E02"_s);
         QVERIFY(client.command(u"read playerWatchEndOffer visible"_s) != u"value playerWatchEndOffer visible true"_s);
+        const qsizetype resumeRequestsBefore = resumeRequests().size();
         QVERIFY(client.command(u"click playerWatchNext"_s).startsWith(u"value"_s));
 
         QVERIFY(waitForValue(client, u"playerTitle"_s, u"text"_s, u"1x02 · Twin Peaks S01E02"_s));
         QVERIFY(waitForValue(client, u"libraryAportePlayerPage"_s, u"playing"_s, u"true"_s));
+        letTimePass(500);
+        QCOMPARE(resumeRequests().mid(resumeRequestsBefore), QStringList {u"GET"_s});
         const QList<QJsonObject> redeems = redeemBodies();
         QCOMPARE(redeems.size(), 2);
         const QJsonObject next = redeems.last();
@@ -139,6 +153,31 @@ private Q_SLOTS:
         QCOMPARE(next.value(u"episode_ref"_s).toString(), u"1x02"_s);
         const QString mediaUrl = next.value(u"media_url"_s).toString();
         QVERIFY2(mediaUrl.contains(u"S01E02"_s) && !mediaUrl.contains(u"token"_s), qPrintable(mediaUrl));
+
+        // A few seconds into the second episode, Back saves its point and the entry page reads the points again.
+        QVERIFY(waitFor(
+            [&] {
+                const QString answer = client.command(u"read playerTime text"_s);
+                if (answer.startsWith(u"hook-error"_s)) {
+                    client.command(u"click playerTapArea"_s);
+                    return false;
+                }
+                return answer.section(u' ', 3, 3).section(u':', -1).toInt() >= 2;
+            },
+            20000));
+        QVERIFY(waitFor(
+            [&] {
+                if (client.command(u"click playerBack"_s).startsWith(u"value"_s))
+                    return true;
+                client.command(u"click playerTapArea"_s);
+                return false;
+            },
+            10000));
+        QVERIFY(
+            waitFor([&] { return client.command(u"read playerBack visible"_s).startsWith(u"hook-error"_s); }, 10000));
+        QTRY_COMPARE_WITH_TIMEOUT(resumeRequests().mid(resumeRequestsBefore),
+                                  (QStringList {u"GET"_s, u"POST"_s, u"GET"_s}), 10000);
+        QVERIFY(waitForValue(client, u"ownFilePlay@1"_s, u"text"_s, u"Continue"_s));
         QVERIFY(client.snacks().filter(u"snack error"_s).isEmpty());
     }
 };
