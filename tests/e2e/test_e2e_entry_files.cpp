@@ -100,6 +100,45 @@ private Q_SLOTS:
         QVERIFY(client.snacks().filter(u"snack error"_s).isEmpty());
     }
 
+    // A member whose account is not linked to the classic-film site pays the contribution's prices for the
+    // own files too: they show on the buttons as soon as the files do, and on "Watch next" of the first
+    // episode played.
+    void ownFilePricesShowWithTheFiles()
+    {
+        ClientProcess client;
+        client.start(_e2e->origin());
+        QVERIFY(client.signIn(u"cinefilo"_s, SampleSite::samplePassword.toString()));
+        const QString entryPath = u"/library/%1"_s.arg(SampleSiteAporte::seriesEntryId);
+        QCOMPARE(client.command(u"go "_s + entryPath), u"value go "_s + entryPath);
+        QTRY_VERIFY_WITH_TIMEOUT(client.routes().contains(entryPath), 10000);
+        QVERIFY(client.waitForControl(u"ownFileRow"_s));
+        const QString online = QString::number(SampleSiteAporte::onlinePrice);
+        const QString download = QString::number(SampleSiteAporte::downloadPrice);
+        QVERIFY(waitForValue(client, u"ownFilePlay/fileActionSecondLine"_s, u"text"_s, online));
+        QVERIFY(waitForValue(client, u"ownFileDownload/fileActionSecondLine"_s, u"text"_s, download));
+        // The contribution's card stays for the site's members.
+        QVERIFY(client.command(u"read libraryAporteFileRow visible"_s).startsWith(u"hook-error"_s));
+
+        QVERIFY(client.command(u"click ownFilePlay@0"_s).startsWith(u"value ownFilePlay@0 clicked enabled"_s));
+        QVERIFY(waitForValue(client, u"libraryAportePlayerPage"_s, u"playing"_s, u"true"_s));
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                if (client.command(u"read playerWatchNext visible"_s) == u"value playerWatchNext visible true"_s)
+                    return true;
+                if (client.command(u"click playerForward30"_s).startsWith(u"hook-error"_s))
+                    client.command(u"click playerTapArea"_s);
+                return QTest::qWaitFor(
+                    [&] {
+                        return client.command(u"read playerWatchNext visible"_s)
+                            == u"value playerWatchNext visible true"_s;
+                    },
+                    2000);
+            },
+            30000));
+        QCOMPARE(client.command(u"read playerWatchNextCostText text"_s),
+                 u"value playerWatchNextCostText text "_s + online);
+    }
+
     // An episode played from "My content" plays as an episode: its reference heads the title, and its end offers
     // the next file of its season (not a logged watch), which is redeemed by its media URL and plays in place of
     // the page. The next episode's page asks for its resume point once, and the entry page reads the member's
