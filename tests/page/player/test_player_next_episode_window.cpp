@@ -152,10 +152,13 @@ private Q_SLOTS:
 
     // An episode with a price: the ticket and the price on the default style; a refusal shows the site's
     // message and brings the offer back; after the last episode only Close is offered.
+    void pricedAndLastEpisodes_data() { addPlayerLooks(); }
     void pricedAndLastEpisodes()
     {
+        QFETCH(int, width);
+        QFETCH(bool, dark);
         Page page;
-        QVERIFY(page.start(500, false));
+        QVERIFY(page.start(width, dark));
         page.backend.site.routeOnce(
             "POST", redeemPath(),
             ScriptedResponse::error(403, "library_aporte_not_enough_tickets", "No tienes tickets suficientes"));
@@ -168,7 +171,7 @@ private Q_SLOTS:
         QVERIFY(page.window.item(u"playerWatchNextTicket"_s));
         QCOMPARE(page.window.item(u"playerWatchNext"_s)->property("variant").toString(), u"raised"_s);
         QTRY_VERIFY(page.overlayHidden());
-        page.window.saveScreenshot(u"player-next-episode-price-light-500"_s);
+        page.window.saveScreenshot(u"player-next-episode-price-"_s + playerLook(width, dark));
 
         page.window.click(page.window.item(u"playerWatchNext"_s));
         QTRY_COMPARE_WITH_TIMEOUT(page.snack(), u"You do not have enough tickets"_s, 5000);
