@@ -73,6 +73,18 @@ private:
     {
         return waitFor([&] { return client.command(u"read sheetPanel visible"_s).startsWith(u"hook-error"_s); }, 10000);
     }
+    // The requests to the resume-point paths so far: the method, the path after them and the query.
+    QStringList resumeRequests() const
+    {
+        QStringList lines;
+        const QString path = SiteDouble::apiPath(u"/mediaplayer/progress");
+        for (const RecordedRequest &request : _e2e->site().requests()) {
+            if (request.path.startsWith(path))
+                lines.append(QString::fromLatin1(request.method) + request.path.mid(path.size()) + u' '
+                             + QString::fromUtf8(request.rawQuery));
+        }
+        return lines;
+    }
     static QString pushPlayer(ClientProcess &client, const QJsonObject &properties)
     {
         const QString page = u"Pages/Player/LibraryAportePlayerPage.qml"_s;
@@ -110,7 +122,15 @@ private Q_SLOTS:
         QVERIFY(waitForValue(client, u"libraryAportePlayerPage"_s, u"playing"_s, u"true"_s));
         QTRY_VERIFY_WITH_TIMEOUT(
             client.command(u"read playerVideo framesDrawn"_s) != u"value playerVideo framesDrawn 0"_s, 10000);
-        QCOMPARE(client.command(u"read playerTitle text"_s), u"value playerTitle text "_s + film.title);
+        // The title shows with the overlay, which hides itself after a few seconds: a tap brings it back.
+        QVERIFY(waitFor(
+            [&] {
+                const QString answer = client.command(u"read playerTitle text"_s);
+                if (answer.startsWith(u"hook-error"_s))
+                    client.command(u"click playerTapArea"_s);
+                return answer == u"value playerTitle text "_s + film.title;
+            },
+            10000));
         // Nothing was saved while the film started.
         const auto saves = [this] {
             qsizetype count = 0;
@@ -183,7 +203,8 @@ private Q_SLOTS:
 
     // The player gets the series' contribution files as the site lists them (the driver cannot hand it the
     // entry page's playlist); at the end of the first episode the offer redeems the second, which replaces
-    // the page, and the first episode's resume point is gone by the 95 % rule.
+    // the page, and the first episode's resume point is gone by the 95 % rule. The site's log holds one
+    // request per intent: a look-up per page, one delete for the end, one save for Back.
     void theSeriesPlaysOnToTheNextEpisode()
     {
         ClientProcess client;
@@ -211,6 +232,9 @@ private Q_SLOTS:
                                     {u"entryId"_s, entryId},
                                     {u"displayLabel"_s, u"Twin Peaks"_s},
                                     {u"priceLabel"_s, QString::number(SampleSiteAporte::onlinePrice)}};
+        // The home page behind the player reads the member's resume points itself.
+        QTRY_VERIFY_WITH_TIMEOUT(!resumeRequests().isEmpty(), 10000);
+        const qsizetype homeRequests = resumeRequests().size();
         const QString page = u"Pages/Player/LibraryAportePlayerPage.qml"_s;
         QCOMPARE(pushPlayer(client,
                             {{u"mediaUrl"_s, url},
@@ -261,6 +285,16 @@ private Q_SLOTS:
             return false;
         };
         QTRY_VERIFY_WITH_TIMEOUT(deletedFirst(), 5000);
+        const QStringList throughTheNext {u"GET "_s, u"DELETE/103 episode_ref=1x01"_s, u"GET "_s};
+        QCOMPARE(resumeRequests().mid(homeRequests), throughTheNext);
+
+        QVERIFY(clickPlayerControl(client, u"playerBack"_s));
+        QVERIFY(
+            waitFor([&] { return client.command(u"read playerBack visible"_s).startsWith(u"hook-error"_s); }, 10000));
+        const QStringList andBack = throughTheNext + QStringList {u"POST "_s};
+        QTRY_COMPARE_WITH_TIMEOUT(resumeRequests().mid(homeRequests), andBack, 5000);
+        letTimePass(300);
+        QCOMPARE(resumeRequests().mid(homeRequests), andBack);
     }
 };
 
