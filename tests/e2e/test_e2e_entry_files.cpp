@@ -121,20 +121,7 @@ private Q_SLOTS:
 
         QVERIFY(client.command(u"click ownFilePlay@0"_s).startsWith(u"value ownFilePlay@0 clicked enabled"_s));
         QVERIFY(waitForValue(client, u"libraryAportePlayerPage"_s, u"playing"_s, u"true"_s));
-        QVERIFY(QTest::qWaitFor(
-            [&] {
-                if (client.command(u"read playerWatchNext visible"_s) == u"value playerWatchNext visible true"_s)
-                    return true;
-                if (client.command(u"click playerForward30"_s).startsWith(u"hook-error"_s))
-                    client.command(u"click playerTapArea"_s);
-                return QTest::qWaitFor(
-                    [&] {
-                        return client.command(u"read playerWatchNext visible"_s)
-                            == u"value playerWatchNext visible true"_s;
-                    },
-                    2000);
-            },
-            30000));
+        QVERIFY(client.forwardToWatchNext());
         QCOMPARE(client.command(u"read playerWatchNextCostText text"_s),
                  u"value playerWatchNextCostText text "_s + online);
     }
@@ -159,20 +146,7 @@ private Q_SLOTS:
         QVERIFY(waitForValue(client, u"playerTitle"_s, u"text"_s, u"1x01 · Twin Peaks S01E01"_s));
 
         // Forward 30 s stops at the end: the episode completes and the offer names the next file.
-        QVERIFY(QTest::qWaitFor(
-            [&] {
-                if (client.command(u"read playerWatchNext visible"_s) == u"value playerWatchNext visible true"_s)
-                    return true;
-                if (client.command(u"click playerForward30"_s).startsWith(u"hook-error"_s))
-                    client.command(u"click playerTapArea"_s);
-                return QTest::qWaitFor(
-                    [&] {
-                        return client.command(u"read playerWatchNext visible"_s)
-                            == u"value playerWatchNext visible true"_s;
-                    },
-                    2000);
-            },
-            30000));
+        QVERIFY(client.forwardToWatchNext());
         QCOMPARE(client.command(u"read playerNextEpisodeSubtitle text"_s),
                  u"value playerNextEpisodeSubtitle text 1x02 · Twin Peaks S01E02"_s);
         QVERIFY(client.command(u"read playerWatchEndOffer visible"_s) != u"value playerWatchEndOffer visible true"_s);
@@ -204,14 +178,7 @@ private Q_SLOTS:
                 return answer.section(u' ', 3, 3).section(u':', -1).toInt() >= 2;
             },
             20000));
-        QVERIFY(waitFor(
-            [&] {
-                if (client.command(u"click playerBack"_s).startsWith(u"value"_s))
-                    return true;
-                client.command(u"click playerTapArea"_s);
-                return false;
-            },
-            10000));
+        QVERIFY(client.clickPlayerControl(u"playerBack"_s));
         QVERIFY(
             waitFor([&] { return client.command(u"read playerBack visible"_s).startsWith(u"hook-error"_s); }, 10000));
         QTRY_COMPARE_WITH_TIMEOUT(resumeRequests().mid(resumeRequestsBefore),

@@ -55,19 +55,6 @@ private:
             },
             30000);
     }
-    // Clicks a control of the player's overlay, first showing the overlay with a tap when it has hidden itself
-    // (on a busy machine it may hide before the click comes).
-    static bool clickPlayerControl(ClientProcess &client, const QString &control)
-    {
-        return waitFor(
-            [&] {
-                if (client.command(u"click "_s + control).startsWith(u"value"_s))
-                    return true;
-                client.command(u"click playerTapArea"_s);
-                return false;
-            },
-            10000);
-    }
     // The open sheet has closed and its dimming is gone, so the next tap reaches the overlay.
     static bool sheetGone(ClientProcess &client)
     {
@@ -155,7 +142,7 @@ private Q_SLOTS:
                      20000),
                  "the player's time never passed 0 seconds");
 
-        QVERIFY(clickPlayerControl(client, u"playerBack"_s));
+        QVERIFY(client.clickPlayerControl(u"playerBack"_s));
         QVERIFY(
             waitFor([&] { return client.command(u"read playerBack visible"_s).startsWith(u"hook-error"_s); }, 10000));
         QTRY_COMPARE_WITH_TIMEOUT(saves(), 1, 5000);
@@ -247,20 +234,7 @@ private Q_SLOTS:
         QVERIFY(waitForValue(client, u"libraryAportePlayerPage"_s, u"playing"_s, u"true"_s));
 
         // Forward 30 s stops at the end: the episode completes and the offer names the next one and its price.
-        QVERIFY(waitFor(
-            [&] {
-                if (client.command(u"read playerWatchNext visible"_s) == u"value playerWatchNext visible true"_s)
-                    return true;
-                if (client.command(u"click playerForward30"_s).startsWith(u"hook-error"_s))
-                    client.command(u"click playerTapArea"_s);
-                return waitFor(
-                    [&] {
-                        return client.command(u"read playerWatchNext visible"_s)
-                            == u"value playerWatchNext visible true"_s;
-                    },
-                    2000);
-            },
-            30000));
+        QVERIFY(client.forwardToWatchNext());
         QCOMPARE(client.command(u"read playerNextEpisodeSubtitle text"_s),
                  u"value playerNextEpisodeSubtitle text 1x02 · Traces to Nowhere"_s);
         QCOMPARE(client.command(u"read playerWatchNextCostText text"_s), u"value playerWatchNextCostText text 8"_s);
@@ -288,7 +262,7 @@ private Q_SLOTS:
         const QStringList throughTheNext {u"GET "_s, u"DELETE/103 episode_ref=1x01"_s, u"GET "_s};
         QCOMPARE(resumeRequests().mid(homeRequests), throughTheNext);
 
-        QVERIFY(clickPlayerControl(client, u"playerBack"_s));
+        QVERIFY(client.clickPlayerControl(u"playerBack"_s));
         QVERIFY(
             waitFor([&] { return client.command(u"read playerBack visible"_s).startsWith(u"hook-error"_s); }, 10000));
         const QStringList andBack = throughTheNext + QStringList {u"POST "_s};
