@@ -120,6 +120,24 @@ bool ClientProcess::clickPlayerControl(const QString &control)
         10000);
 }
 
+bool ClientProcess::waitForPlayerTime(int seconds)
+{
+    return waitFor(
+        [&] {
+            const QString answer = command(u"read playerTime text"_s);
+            if (answer.startsWith(u"hook-error"_s)) {
+                command(u"click playerTapArea"_s);
+                return false;
+            }
+            // "value playerTime text 1:02 / 24:00": the position before the slash, in minutes and seconds.
+            int position = 0;
+            for (const QString &part : answer.section(u' ', 3, 3).split(u':'))
+                position = position * 60 + part.toInt();
+            return position >= seconds;
+        },
+        20000);
+}
+
 bool ClientProcess::forwardToWatchNext()
 {
     const auto offerShown

@@ -28,6 +28,16 @@ class TestE2eEntryFiles : public QObject
         const QString expected = u"value "_s + name + u' ' + property + u' ' + value;
         return waitFor([&] { return client.command(u"read "_s + name + u' ' + property) == expected; }, 20000);
     }
+    // Signs `login` in and opens the sample series' entry page.
+    bool openSeriesEntry(ClientProcess &client, const QString &login) const
+    {
+        client.start(_e2e->origin());
+        if (!client.signIn(login, SampleSite::samplePassword.toString()))
+            return false;
+        const QString entryPath = u"/library/%1"_s.arg(SampleSiteAporte::seriesEntryId);
+        return client.command(u"go "_s + entryPath) == u"value go "_s + entryPath
+            && waitFor([&] { return client.routes().contains(entryPath); }, 10000);
+    }
     QList<QJsonObject> redeemBodies() const
     {
         QList<QJsonObject> bodies;
@@ -60,11 +70,7 @@ private Q_SLOTS:
     void ownFilesPlayAndTheContributionDownloads()
     {
         ClientProcess client;
-        client.start(_e2e->origin());
-        QVERIFY(client.signIn(u"moviegoer"_s, SampleSite::samplePassword.toString()));
-        const QString entryPath = u"/library/%1"_s.arg(SampleSiteAporte::seriesEntryId);
-        QCOMPARE(client.command(u"go "_s + entryPath), u"value go "_s + entryPath);
-        QTRY_VERIFY_WITH_TIMEOUT(client.routes().contains(entryPath), 10000);
+        QVERIFY(openSeriesEntry(client, u"moviegoer"_s));
 
         // "My content": the search finds the episodes on the home server.
         QVERIFY(client.waitForControl(u"libraryEntryOwnFiles"_s));
@@ -106,11 +112,7 @@ private Q_SLOTS:
     void ownFilePricesShowWithTheFiles()
     {
         ClientProcess client;
-        client.start(_e2e->origin());
-        QVERIFY(client.signIn(u"cinefilo"_s, SampleSite::samplePassword.toString()));
-        const QString entryPath = u"/library/%1"_s.arg(SampleSiteAporte::seriesEntryId);
-        QCOMPARE(client.command(u"go "_s + entryPath), u"value go "_s + entryPath);
-        QTRY_VERIFY_WITH_TIMEOUT(client.routes().contains(entryPath), 10000);
+        QVERIFY(openSeriesEntry(client, u"cinefilo"_s));
         QVERIFY(client.waitForControl(u"ownFileRow"_s));
         const QString online = QString::number(SampleSiteAporte::onlinePrice);
         const QString download = QString::number(SampleSiteAporte::downloadPrice);
@@ -133,11 +135,7 @@ private Q_SLOTS:
     void anOwnEpisodePlaysOnToTheNextOne()
     {
         ClientProcess client;
-        client.start(_e2e->origin());
-        QVERIFY(client.signIn(u"moviegoer"_s, SampleSite::samplePassword.toString()));
-        const QString entryPath = u"/library/%1"_s.arg(SampleSiteAporte::seriesEntryId);
-        QCOMPARE(client.command(u"go "_s + entryPath), u"value go "_s + entryPath);
-        QTRY_VERIFY_WITH_TIMEOUT(client.routes().contains(entryPath), 10000);
+        QVERIFY(openSeriesEntry(client, u"moviegoer"_s));
         QVERIFY(client.waitForControl(u"ownFileRow"_s));
         // The season's first file: its rows come in file-name order.
         QCOMPARE(client.command(u"read ownFileName@0 text"_s), u"value ownFileName@0 text Twin Peaks S01E01.mkv"_s);
@@ -168,16 +166,7 @@ private Q_SLOTS:
         QVERIFY2(mediaUrl.contains(u"S01E02"_s) && !mediaUrl.contains(u"token"_s), qPrintable(mediaUrl));
 
         // A few seconds into the second episode, Back saves its point and the entry page reads the points again.
-        QVERIFY(waitFor(
-            [&] {
-                const QString answer = client.command(u"read playerTime text"_s);
-                if (answer.startsWith(u"hook-error"_s)) {
-                    client.command(u"click playerTapArea"_s);
-                    return false;
-                }
-                return answer.section(u' ', 3, 3).section(u':', -1).toInt() >= 2;
-            },
-            20000));
+        QVERIFY(client.waitForPlayerTime(2));
         QVERIFY(client.clickPlayerControl(u"playerBack"_s));
         QVERIFY(
             waitFor([&] { return client.command(u"read playerBack visible"_s).startsWith(u"hook-error"_s); }, 10000));

@@ -11,7 +11,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QRegularExpression>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -129,18 +128,7 @@ private Q_SLOTS:
         QCOMPARE(saves(), 0);
         // The film has played for a second or more, as the saved point below must say (a busy machine may
         // take longer than a second of wall time to get there).
-        QVERIFY2(waitFor(
-                     [&] {
-                         const QString answer = client.command(u"read playerTime text"_s);
-                         // The time shows only with the overlay, which a tap brings back.
-                         if (answer.startsWith(u"hook-error"_s)) {
-                             client.command(u"click playerTapArea"_s);
-                             return false;
-                         }
-                         return answer.section(u' ', 3, 3).contains(QRegularExpression(u"[1-9]"_s));
-                     },
-                     20000),
-                 "the player's time never passed 0 seconds");
+        QVERIFY2(client.waitForPlayerTime(1), "the player's time never passed 0 seconds");
 
         QVERIFY(client.clickPlayerControl(u"playerBack"_s));
         QVERIFY(
