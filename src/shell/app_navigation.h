@@ -34,7 +34,8 @@ public:
     /// The name is trimmed; an empty one pushes nothing and completes with nothing.
     QCoro::Task<QVariant> pushPublicProfile(QString username, std::optional<PublicProfileRouteExtra> extra = {});
     QCoro::Task<QVariant> pushPublicProfileById(int userId);
-    /// Pushes the player page with its start properties; completes when it is closed.
+    /// Pushes the player page with its start properties; completes when it is closed, after the episodes that
+    /// replaced it, if any.
     QCoro::Task<QVariant> pushPlayerPage(QVariantMap properties);
     /// Puts a player page with its start properties in place of the top page (the next episode); completes
     /// when it is closed.

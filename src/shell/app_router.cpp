@@ -183,9 +183,11 @@ QCoro::Task<QVariant> AppRouter::replaceTopPage(QUrl source, QVariantMap propert
     _stack.append(Entry {_nextKey++, replaced.location, RoutePage {std::move(source), std::move(properties)}, slot});
     Q_EMIT pageReplaced(viewPage(_stack.constLast()));
     Q_EMIT locationChanged();
-    replaced.result->complete({});
     ResultAwaiter awaiter {slot};
     QVariant result = co_await awaiter;
+    // Whoever opened the replaced page waits on for its replacement: the player is left only once, after
+    // its last episode.
+    replaced.result->complete(result);
     co_return result;
 }
 

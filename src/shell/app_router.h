@@ -69,8 +69,8 @@ public:
     /// `source` with `properties`; the location stays the one below it. Completes as `push` does.
     QCoro::Task<QVariant> pushPage(QUrl source, QVariantMap properties = {});
     /// Puts a page without a path in place of the top page, keeping the location below; the replaced page is
-    /// torn down as by a pop, and whoever awaited it completes with nothing. Completes as `push` does, with
-    /// the new page's result. With an empty stack it pushes.
+    /// torn down as by a pop. Completes as `push` does, with the new page's result, and so does whoever
+    /// awaited the replaced page. With an empty stack it pushes.
     QCoro::Task<QVariant> replaceTopPage(QUrl source, QVariantMap properties = {});
 
     /// Replaces the whole stack with the page of `location`.

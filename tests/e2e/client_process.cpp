@@ -108,6 +108,52 @@ bool ClientProcess::chooseFromHoverMenu(const QString &trigger, const QString &e
     return shown && command(u"click "_s + entry).startsWith(u"value"_s);
 }
 
+bool ClientProcess::clickPlayerControl(const QString &control)
+{
+    return waitFor(
+        [&] {
+            if (command(u"click "_s + control).startsWith(u"value"_s))
+                return true;
+            command(u"click playerTapArea"_s);
+            return false;
+        },
+        10000);
+}
+
+bool ClientProcess::waitForPlayerTime(int seconds)
+{
+    return waitFor(
+        [&] {
+            const QString answer = command(u"read playerTime text"_s);
+            if (answer.startsWith(u"hook-error"_s)) {
+                command(u"click playerTapArea"_s);
+                return false;
+            }
+            // "value playerTime text 1:02 / 24:00": the position before the slash, in minutes and seconds.
+            int position = 0;
+            for (const QString &part : answer.section(u' ', 3, 3).split(u':'))
+                position = position * 60 + part.toInt();
+            return position >= seconds;
+        },
+        20000);
+}
+
+bool ClientProcess::forwardToWatchNext()
+{
+    const auto offerShown
+        = [this] { return command(u"read playerWatchNext visible"_s) == u"value playerWatchNext visible true"_s; };
+    // Forward 30 s stops at the end; the overlay that carries it hides itself, and a tap brings it back.
+    return waitFor(
+        [&] {
+            if (offerShown())
+                return true;
+            if (command(u"click playerForward30"_s).startsWith(u"hook-error"_s))
+                command(u"click playerTapArea"_s);
+            return waitFor(offerShown, 2000);
+        },
+        30000);
+}
+
 bool ClientProcess::signIn(const QString &login, const QString &password)
 {
     if (!waitFor([this] { return _routes.contains(u"/login"_s); }, 20000) || !waitForControl(u"loginFieldInput"_s))

@@ -34,6 +34,14 @@ public:
     bool waitForControl(const QString &name);
     // Hovers `trigger` until its desktop menu shows `entry`, then clicks the entry; false when either failed.
     bool chooseFromHoverMenu(const QString &trigger, const QString &entry);
+    // Clicks a control of the player's overlay, first showing the overlay with a tap on the picture when it has
+    // hidden itself (on a busy machine it may hide before the click comes).
+    bool clickPlayerControl(const QString &control);
+    // Waits until the player's time reads `seconds` or more, showing its overlay with a tap on the picture when
+    // it has hidden itself (the time shows only with it).
+    bool waitForPlayerTime(int seconds);
+    // Presses the player's Forward 30 s until the episode has ended and its offer shows "Watch next".
+    bool forwardToWatchNext();
     // From the sign-in page the client starts on: signs `login` in and waits until "/home" is shown.
     bool signIn(const QString &login, const QString &password);
     // The "snack …" lines so far.

@@ -11,7 +11,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QRegularExpression>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -55,23 +54,22 @@ private:
             },
             30000);
     }
-    // Clicks a control of the player's overlay, first showing the overlay with a tap when it has hidden itself
-    // (on a busy machine it may hide before the click comes).
-    static bool clickPlayerControl(ClientProcess &client, const QString &control)
-    {
-        return waitFor(
-            [&] {
-                if (client.command(u"click "_s + control).startsWith(u"value"_s))
-                    return true;
-                client.command(u"click playerTapArea"_s);
-                return false;
-            },
-            10000);
-    }
     // The open sheet has closed and its dimming is gone, so the next tap reaches the overlay.
     static bool sheetGone(ClientProcess &client)
     {
         return waitFor([&] { return client.command(u"read sheetPanel visible"_s).startsWith(u"hook-error"_s); }, 10000);
+    }
+    // The requests to the resume-point paths so far: the method, the path after them and the query.
+    QStringList resumeRequests() const
+    {
+        QStringList lines;
+        const QString path = SiteDouble::apiPath(u"/mediaplayer/progress");
+        for (const RecordedRequest &request : _e2e->site().requests()) {
+            if (request.path.startsWith(path))
+                lines.append(QString::fromLatin1(request.method) + request.path.mid(path.size()) + u' '
+                             + QString::fromUtf8(request.rawQuery));
+        }
+        return lines;
     }
     static QString pushPlayer(ClientProcess &client, const QJsonObject &properties)
     {
@@ -110,7 +108,15 @@ private Q_SLOTS:
         QVERIFY(waitForValue(client, u"libraryAportePlayerPage"_s, u"playing"_s, u"true"_s));
         QTRY_VERIFY_WITH_TIMEOUT(
             client.command(u"read playerVideo framesDrawn"_s) != u"value playerVideo framesDrawn 0"_s, 10000);
-        QCOMPARE(client.command(u"read playerTitle text"_s), u"value playerTitle text "_s + film.title);
+        // The title shows with the overlay, which hides itself after a few seconds: a tap brings it back.
+        QVERIFY(waitFor(
+            [&] {
+                const QString answer = client.command(u"read playerTitle text"_s);
+                if (answer.startsWith(u"hook-error"_s))
+                    client.command(u"click playerTapArea"_s);
+                return answer == u"value playerTitle text "_s + film.title;
+            },
+            10000));
         // Nothing was saved while the film started.
         const auto saves = [this] {
             qsizetype count = 0;
@@ -122,20 +128,9 @@ private Q_SLOTS:
         QCOMPARE(saves(), 0);
         // The film has played for a second or more, as the saved point below must say (a busy machine may
         // take longer than a second of wall time to get there).
-        QVERIFY2(waitFor(
-                     [&] {
-                         const QString answer = client.command(u"read playerTime text"_s);
-                         // The time shows only with the overlay, which a tap brings back.
-                         if (answer.startsWith(u"hook-error"_s)) {
-                             client.command(u"click playerTapArea"_s);
-                             return false;
-                         }
-                         return answer.section(u' ', 3, 3).contains(QRegularExpression(u"[1-9]"_s));
-                     },
-                     20000),
-                 "the player's time never passed 0 seconds");
+        QVERIFY2(client.waitForPlayerTime(1), "the player's time never passed 0 seconds");
 
-        QVERIFY(clickPlayerControl(client, u"playerBack"_s));
+        QVERIFY(client.clickPlayerControl(u"playerBack"_s));
         QVERIFY(
             waitFor([&] { return client.command(u"read playerBack visible"_s).startsWith(u"hook-error"_s); }, 10000));
         QTRY_COMPARE_WITH_TIMEOUT(saves(), 1, 5000);
@@ -183,7 +178,8 @@ private Q_SLOTS:
 
     // The player gets the series' contribution files as the site lists them (the driver cannot hand it the
     // entry page's playlist); at the end of the first episode the offer redeems the second, which replaces
-    // the page, and the first episode's resume point is gone by the 95 % rule.
+    // the page, and the first episode's resume point is gone by the 95 % rule. The site's log holds one
+    // request per intent: a look-up per page, one delete for the end, one save for Back.
     void theSeriesPlaysOnToTheNextEpisode()
     {
         ClientProcess client;
@@ -211,6 +207,9 @@ private Q_SLOTS:
                                     {u"entryId"_s, entryId},
                                     {u"displayLabel"_s, u"Twin Peaks"_s},
                                     {u"priceLabel"_s, QString::number(SampleSiteAporte::onlinePrice)}};
+        // The home page behind the player reads the member's resume points itself.
+        QTRY_VERIFY_WITH_TIMEOUT(!resumeRequests().isEmpty(), 10000);
+        const qsizetype homeRequests = resumeRequests().size();
         const QString page = u"Pages/Player/LibraryAportePlayerPage.qml"_s;
         QCOMPARE(pushPlayer(client,
                             {{u"mediaUrl"_s, url},
@@ -223,20 +222,7 @@ private Q_SLOTS:
         QVERIFY(waitForValue(client, u"libraryAportePlayerPage"_s, u"playing"_s, u"true"_s));
 
         // Forward 30 s stops at the end: the episode completes and the offer names the next one and its price.
-        QVERIFY(waitFor(
-            [&] {
-                if (client.command(u"read playerWatchNext visible"_s) == u"value playerWatchNext visible true"_s)
-                    return true;
-                if (client.command(u"click playerForward30"_s).startsWith(u"hook-error"_s))
-                    client.command(u"click playerTapArea"_s);
-                return waitFor(
-                    [&] {
-                        return client.command(u"read playerWatchNext visible"_s)
-                            == u"value playerWatchNext visible true"_s;
-                    },
-                    2000);
-            },
-            30000));
+        QVERIFY(client.forwardToWatchNext());
         QCOMPARE(client.command(u"read playerNextEpisodeSubtitle text"_s),
                  u"value playerNextEpisodeSubtitle text 1x02 · Traces to Nowhere"_s);
         QCOMPARE(client.command(u"read playerWatchNextCostText text"_s), u"value playerWatchNextCostText text 8"_s);
@@ -261,6 +247,16 @@ private Q_SLOTS:
             return false;
         };
         QTRY_VERIFY_WITH_TIMEOUT(deletedFirst(), 5000);
+        const QStringList throughTheNext {u"GET "_s, u"DELETE/103 episode_ref=1x01"_s, u"GET "_s};
+        QCOMPARE(resumeRequests().mid(homeRequests), throughTheNext);
+
+        QVERIFY(client.clickPlayerControl(u"playerBack"_s));
+        QVERIFY(
+            waitFor([&] { return client.command(u"read playerBack visible"_s).startsWith(u"hook-error"_s); }, 10000));
+        const QStringList andBack = throughTheNext + QStringList {u"POST "_s};
+        QTRY_COMPARE_WITH_TIMEOUT(resumeRequests().mid(homeRequests), andBack, 5000);
+        letTimePass(300);
+        QCOMPARE(resumeRequests().mid(homeRequests), andBack);
     }
 };
 

@@ -233,8 +233,9 @@ private Q_SLOTS:
         QVERIFY(!_router->canGoBack());
     }
 
-    // The next episode takes the player's place: the replaced page's awaiter gets nothing, the page below
-    // stays, and the new page's result goes to the replacement's awaiter.
+    // The next episode takes the player's place: the page below stays, and the new page's result goes to the
+    // replacement's awaiter and to the replaced page's, which waits on until then (its opener reloads what
+    // the player changed only once the member has left it).
     void replacingTheTopPageKeepsThePagesBelow()
     {
         _gate->signedIn = true;
@@ -255,8 +256,7 @@ private Q_SLOTS:
         std::optional<QVariant> second;
         QCoro::connect(navigation.replaceWithPlayerPage({{u"title"_s, u"1x02"_s}}), this,
                        [&second](const QVariant &value) { second = value; });
-        QVERIFY(first);
-        QVERIFY(!first->isValid());
+        QVERIFY(!first);
         QVERIFY(!second);
         QCOMPARE(pops, 0);
         QCOMPARE(replaced.size(), 1);
@@ -267,6 +267,7 @@ private Q_SLOTS:
 
         QVERIFY(_router->pop(u"left"_s));
         QCOMPARE(second, QVariant(u"left"_s));
+        QCOMPARE(first, QVariant(u"left"_s));
         QCOMPARE(_router->locations(), (QStringList {u"/home"_s, u"/library/3"_s}));
     }
 

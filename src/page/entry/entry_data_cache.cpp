@@ -2,6 +2,7 @@
 
 #include "api/api_client.h"
 #include "api/listas_api.h"
+#include "api/media/reelmonde_server_registry.h"
 #include "api/reelmonde_api.h"
 #include "core/api_error_messages.h"
 #include "core/app_state.h"
@@ -64,13 +65,18 @@ void EntryDataCache::loadSecondaryEntryData(int entryId)
         loadEntryUserLists(entryId);
     if (!hasRelations(entryId) && !relationsLoading(entryId))
         loadEntryRelations(entryId);
-    if (!vintoriumMember()) {
+    if (!contributionWanted()) {
         qCDebug(lcLibrary).noquote() << u"[library][aporte] skipped for entryId="_s + QString::number(entryId)
                 + u" because isVintoriumUser=false"_s;
     } else if (!hasAporte(entryId) && !aporteForbidden(entryId) && !aporteLoading(entryId)) {
         qCDebug(lcLibrary).noquote() << u"[library][aporte] loading aporte for entryId="_s + QString::number(entryId);
         loadEntryAporte(entryId);
     }
+}
+
+bool EntryDataCache::contributionWanted()
+{
+    return vintoriumMember() || !ReelmondeServerRegistry::enabledServers().isEmpty();
 }
 
 void EntryDataCache::loadEntryDetail(int entryId, Done done)

@@ -55,9 +55,13 @@ public:
 
     /// The detail now unless it is cached or on its way.
     void ensureDetail(int entryId);
-    /// Lists and watch dates (signed in), relations and, for members of the related site, the contribution:
+    /// Lists and watch dates (signed in), relations and, when wanted (contributionWanted), the contribution:
     /// each unless cached or running; the contribution also not when the site refused it.
     void loadSecondaryEntryData(int entryId);
+    /// The page needs the contribution record: a member of the related site sees its card, and a member with
+    /// enabled media servers pays its prices for the own files of "My content" (shown with the files, and
+    /// handed to the next-episode offer), linked or not.
+    static bool contributionWanted();
 
     /// One detail request; a failure stores its text, a success the detail and its list counters.
     void loadEntryDetail(int entryId, Done done = {});

@@ -1,7 +1,6 @@
 #include "page/entry/library_entry_navigator_controller.h"
 
 #include "api/reelmonde_api.h"
-#include "core/app_state.h"
 #include "generated/s.h"
 #include "page/entry/library_entry_qml_values.h"
 #include "utils/library_entry_viewer_title.h"
@@ -291,9 +290,7 @@ void LibraryEntryNavigatorController::refreshCurrentEntryAndReviews()
     const auto oneDone = [self, id, outstanding, finish] {
         if (--*outstanding > 0 || !self)
             return;
-        const AppState *state = AppState::current();
-        const bool vintorium = state && state->currentUser().reelmondeVintoriumUser;
-        if (vintorium && !self->_cache.aporteForbidden(id))
+        if (EntryDataCache::contributionWanted() && !self->_cache.aporteForbidden(id))
             self->_cache.loadEntryAporte(id, finish);
         else
             finish();

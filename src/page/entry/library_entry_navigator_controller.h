@@ -142,7 +142,7 @@ public:
     /// Opens the share sheet with the current entry's web-app link.
     Q_INVOKABLE void share();
     /// Pull-to-refresh: clears and reloads the current entry's detail and relations together, then its
-    /// contribution (for members of the related site, unless refused); lists and watch dates stay.
+    /// contribution (when wanted, EntryDataCache::contributionWanted, unless refused); lists and watch dates stay.
     Q_INVOKABLE void refreshCurrentEntryAndReviews();
     /// The own-rating sheet applied a rating: the detail reloads, then the keyed components are re-created.
     Q_INVOKABLE void ratingApplied(int entryId);

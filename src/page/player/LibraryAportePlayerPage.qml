@@ -11,7 +11,8 @@ import Reelmonde.Widgets
 /// over it, the "Loading..." scrim while the page moves to the member's resume point, and the controls overlay
 /// (back, information, centre seeks and play, the position slider, volume, time, subtitle, audio and speed choices and full
 /// screen) that shows on pointer activity and hides itself after 3 s. At the end of the media an offer covers
-/// the page: the next episode of the playlist, or logging a watch of the film (PlayerEndOffers).
+/// the page: the next episode of the playlist, or logging a watch of the film (PlayerEndOffers). Escape closes
+/// an open sheet, then the offer, then leaves full screen, then the page.
 /// Every parameter is read once, when the page starts; the page's own `title` is the title line of the media.
 Page {
     id: root
@@ -53,6 +54,12 @@ Page {
     property var sheetOptions: []
     property var sheetAction: function (index) {}
 
+    // Escape and Back take away what covers the video first (the kit takes them for its sheets before the
+    // page sees them), then leave.
+    function dismissOrGoBack() {
+        if (!endOffers.dismissShown())
+            controller.goBack();
+    }
     function openCastDialog() {
         UiKit.showDraggableAppSheet(castSheet, S.castDialogTitle, { intrinsicHeight: true, titleFontSize: 18, intrinsicContentPadding: 0 });
     }
@@ -87,8 +94,8 @@ Page {
     background: Rectangle {
         color: Theme.shadowColor
     }
-    Keys.onEscapePressed: controller.goBack()
-    Keys.onBackPressed: controller.goBack()
+    Keys.onEscapePressed: root.dismissOrGoBack()
+    Keys.onBackPressed: root.dismissOrGoBack()
 
     LibraryAportePlayerController {
         id: controller

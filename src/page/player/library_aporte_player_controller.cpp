@@ -28,6 +28,12 @@ bool isFinished(qint64 positionMs, qint64 durationMs)
     return durationMs > 0 && double(positionMs) / double(durationMs) > finishedRatio;
 }
 
+// A save's duration: the one given, else the one known before.
+qint64 durationToSave(qint64 durationMs, qint64 knownDurationMs)
+{
+    return durationMs < 1 && knownDurationMs >= 1 ? knownDurationMs : durationMs;
+}
+
 QCoro::Task<> nothingToSend()
 {
     co_return;
@@ -52,8 +58,7 @@ LibraryAportePlayerController::~LibraryAportePlayerController()
         disconnect(_player.get(), nullptr, this, nullptr);
         // A page left any other way than its back action (replaced, or closed with its window) saves once.
         if (!_leftWithBack && savesAllowed())
-            persistProgressAndWait(progressTarget(), _knownDurationMs >= 1 ? _knownDurationMs : playerDurationMs(),
-                                   playerPositionMs());
+            sendProgress(_knownDurationMs >= 1 ? _knownDurationMs : playerDurationMs(), playerPositionMs());
     }
     setKeepAwake(false);
     _player.reset();
@@ -215,15 +220,10 @@ QCoro::Task<> LibraryAportePlayerController::bootstrapPlayback()
         co_return;
     if (_entryId >= 1 && _initialPositionMs < 1) {
         // The look-up may delete a finished point and tells the duration early; a site that does not answer
-        // in time does not keep the media from opening.
-        const auto proceed = [this, url] { openMedia(url); };
-        QTimer::singleShot(_lookupWait, this, proceed);
-        QCoro::connect(ReelmondeApi::getMediaplayerProgressBundle(), this, [this, proceed](const QVariantMap &bundle) {
-            if (_opened)
-                return;
-            applySavedPoint(bundle);
-            proceed();
-        });
+        // in time does not keep the media from opening. Its answer also serves the resume seek.
+        _urlToOpen = url;
+        QTimer::singleShot(_lookupWait, this, [this] { openMedia(_urlToOpen); });
+        lookUpSavedPoint();
         co_return;
     }
     if (_entryId >= 1 && _knownDurationParameter >= 1)
@@ -231,18 +231,33 @@ QCoro::Task<> LibraryAportePlayerController::bootstrapPlayback()
     openMedia(url);
 }
 
+void LibraryAportePlayerController::lookUpSavedPoint()
+{
+    _lookup = Lookup::Pending;
+    QCoro::connect(ReelmondeApi::getMediaplayerProgressBundle(), this,
+                   [this](const QVariantMap &bundle) { applySavedPoint(bundle); });
+}
+
 void LibraryAportePlayerController::applySavedPoint(const QVariantMap &bundle)
 {
-    const std::optional<PlaybackProgress> point = savedPoint(bundle);
-    if (!point || point->posMs <= 0)
-        return;
-    if (point->durMs >= 1 && point->durMs != _knownDurationMs) {
-        _knownDurationMs = point->durMs;
-        Q_EMIT knownDurationMsChanged();
+    _lookup = Lookup::Answered;
+    _savedPoint = savedPoint(bundle);
+    if (_savedPoint && _savedPoint->posMs <= 0)
+        _savedPoint.reset();
+    if (_savedPoint) {
+        if (_savedPoint->durMs >= 1 && _savedPoint->durMs != _knownDurationMs) {
+            _knownDurationMs = _savedPoint->durMs;
+            Q_EMIT knownDurationMsChanged();
+        }
+        if (isFinished(_savedPoint->posMs, _savedPoint->durMs >= 1 ? _savedPoint->durMs : _knownDurationMs)) {
+            deleteProgress();
+            _savedPoint.reset();
+        }
     }
-    // The position is not used here: the seek reads the saved point again once the media reports its duration.
-    if (isFinished(point->posMs, point->durMs >= 1 ? point->durMs : _knownDurationMs))
-        deleteProgress();
+    if (!_urlToOpen.isEmpty())
+        openMedia(_urlToOpen);
+    if (_restorePending && !_seekingToResume)
+        seekToSavedPoint();
 }
 
 void LibraryAportePlayerController::openMedia(const QString &url)
@@ -299,27 +314,35 @@ void LibraryAportePlayerController::restoreProgress(qint64 durationMs)
         return;
     }
     _restorePending = true;
+    _restoreDurationMs = durationMs;
+    // One look-up per page: the start-up one when it was made (or is on its way), else this one.
+    if (_lookup == Lookup::Answered) {
+        seekToSavedPoint();
+        return;
+    }
     // A look-up that does not answer in time counts as no saved point: playback starts where it is.
     QTimer::singleShot(_lookupWait, this, [this] {
         if (_restorePending && !_seekingToResume)
             finishRestore();
     });
-    QCoro::connect(ReelmondeApi::getMediaplayerProgressBundle(), this, [this, durationMs](const QVariantMap &bundle) {
-        if (!_restorePending)
-            return;
-        const std::optional<PlaybackProgress> point = savedPoint(bundle);
-        if (!point || point->posMs <= 0) {
-            finishRestore();
-            return;
-        }
-        if (isFinished(point->posMs, durationMs)) {
-            deleteProgress();
-            finishRestore();
-            return;
-        }
-        _seekingToResume = true;
-        _player->seek(double(point->posMs) / 1000.0);
-    });
+    if (_lookup == Lookup::NotAsked)
+        lookUpSavedPoint();
+}
+
+void LibraryAportePlayerController::seekToSavedPoint()
+{
+    if (!_savedPoint) {
+        finishRestore();
+        return;
+    }
+    if (isFinished(_savedPoint->posMs, _restoreDurationMs)) {
+        deleteProgress();
+        _savedPoint.reset();
+        finishRestore();
+        return;
+    }
+    _seekingToResume = true;
+    _player->seek(double(_savedPoint->posMs) / 1000.0);
 }
 
 void LibraryAportePlayerController::finishRestore()
@@ -424,27 +447,54 @@ QCoro::Task<> LibraryAportePlayerController::persistProgress()
         return _castHooks.save();
     if (!savesAllowed())
         return nothingToSend();
-    return persistProgressAndWait(progressTarget(), _knownDurationMs >= 1 ? _knownDurationMs : playerDurationMs(),
-                                  playerPositionMs());
+    return sendProgress(_knownDurationMs >= 1 ? _knownDurationMs : playerDurationMs(), playerPositionMs());
+}
+
+QCoro::Task<> LibraryAportePlayerController::sendProgress(qint64 durationMs, qint64 positionMs)
+{
+    const ProgressTarget target = progressTarget();
+    switch (saveOutcome(target, durationMs, positionMs)) {
+    case SaveOutcome::Nothing:
+        return nothingToSend();
+    case SaveOutcome::Delete:
+        // One end clears the point once: the pause at the end, the end's offer, the back action and teardown
+        // that follow would only say the same again.
+        if (_pointCleared)
+            return nothingToSend();
+        _pointCleared = true;
+        break;
+    case SaveOutcome::Save:
+        _pointCleared = false;
+        break;
+    }
+    return persistProgressAndWait(target, durationMs, positionMs);
+}
+
+LibraryAportePlayerController::SaveOutcome
+LibraryAportePlayerController::saveOutcome(const ProgressTarget &target, qint64 durationMs, qint64 positionMs)
+{
+    if (target.entryId < 1 || positionMs < 1)
+        return SaveOutcome::Nothing;
+    return isFinished(positionMs, durationToSave(durationMs, target.knownDurationMs)) ? SaveOutcome::Delete
+                                                                                      : SaveOutcome::Save;
 }
 
 QCoro::Task<> LibraryAportePlayerController::persistProgressAndWait(ProgressTarget target, qint64 durationMs,
                                                                     qint64 positionMs)
 {
-    if (target.entryId < 1 || positionMs < 1)
+    const SaveOutcome outcome = saveOutcome(target, durationMs, positionMs);
+    if (outcome == SaveOutcome::Nothing)
         co_return;
-    qint64 duration = durationMs;
-    if (duration < 1 && target.knownDurationMs >= 1)
-        duration = target.knownDurationMs;
     const std::optional<QString> episode
         = target.episodeRef.isEmpty() ? std::nullopt : std::optional<QString>(target.episodeRef);
     // Failed saves are not retried: the next occasion saves again.
-    if (isFinished(positionMs, duration)) {
+    if (outcome == SaveOutcome::Delete) {
         const QVariantMap deleted = co_await ReelmondeApi::deleteMediaplayerProgress(target.entryId, episode);
         Q_UNUSED(deleted);
         co_return;
     }
-    ReelmondeApi::ProgressSave save {target.entryId, positionMs, qMax<qint64>(duration, 0), target.storedUrl, episode};
+    const qint64 duration = qMax<qint64>(durationToSave(durationMs, target.knownDurationMs), 0);
+    ReelmondeApi::ProgressSave save {target.entryId, positionMs, duration, target.storedUrl, episode};
     const QVariantMap saved = co_await ReelmondeApi::saveMediaplayerProgress(std::move(save));
     Q_UNUSED(saved);
 }
@@ -472,8 +522,9 @@ void LibraryAportePlayerController::reopenAfterCast(const QString &url)
     openInPlayer(url, true);
 }
 
-void LibraryAportePlayerController::deleteProgress() const
+void LibraryAportePlayerController::deleteProgress()
 {
+    _pointCleared = true;
     const std::optional<QString> episode
         = _episodeRef.trimmed().isEmpty() ? std::nullopt : std::optional<QString>(_episodeRef.trimmed());
     ReelmondeApi::deleteMediaplayerProgress(_entryId, episode);

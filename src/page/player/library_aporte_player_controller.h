@@ -32,6 +32,10 @@
 /// media is opened paused and no resume point is sent, so nothing overwrites the saved point before it is
 /// read; playback starts after the seek.
 ///
+/// One intent, one request: the page looks its saved point up once (at start-up, or at the first duration
+/// when the opener passed a position) and seeks with that answer, and a point it deleted stays deleted
+/// without a second request from the pause at the end, the end's offer, the back action or teardown.
+///
 /// Teardown (destruction) saves once unless the back action already did, releases the player and takes the
 /// window out of full screen; that save outlives the page.
 class LibraryAportePlayerController : public QObject, public QQmlParserStatus
@@ -153,9 +157,11 @@ public:
         QString storedUrl;
         qint64 knownDurationMs = 0;
     };
-    /// Saves or deletes the resume point at the site by the rules of a save with duration D and position P
-    /// (ms): nothing without an entry or below 1 ms; a duration below 1 falls back to the known one; more
-    /// than 95 % played deletes, anything else saves. Ends when the site answered.
+    /// What a save with duration D and position P (ms) sends: nothing without an entry or below 1 ms; a
+    /// duration below 1 falls back to the known one; more than 95 % played deletes, anything else saves.
+    enum class SaveOutcome { Nothing, Save, Delete };
+    static SaveOutcome saveOutcome(const ProgressTarget &target, qint64 durationMs, qint64 positionMs);
+    /// Saves or deletes the resume point at the site as saveOutcome says. Ends when the site answered.
     static QCoro::Task<> persistProgressAndWait(ProgressTarget target, qint64 durationMs, qint64 positionMs);
     /// The form of a media URL stored with a resume point: never with an access token.
     static QString storedMediaUrl(const QString &url);
@@ -178,7 +184,12 @@ Q_SIGNALS:
 
 private:
     QCoro::Task<> bootstrapPlayback();
+    /// Asks the site for the page's saved point, once per page; the answer serves the start and the seek.
+    void lookUpSavedPoint();
     void applySavedPoint(const QVariantMap &bundle);
+    void seekToSavedPoint();
+    /// Sends what a save of D and P calls for, unless it would delete a point this page already deleted.
+    QCoro::Task<> sendProgress(qint64 durationMs, qint64 positionMs);
     void openMedia(const QString &url);
     void openInPlayer(const QString &url, bool paused);
     void connectPlayer();
@@ -188,7 +199,7 @@ private:
     void finishRestore();
     void maybeStartPlayback();
     void failToOpen();
-    void deleteProgress() const;
+    void deleteProgress();
     bool savesAllowed() const;
     ProgressTarget progressTarget() const;
     std::optional<PlaybackProgress> savedPoint(const QVariantMap &bundle) const;
@@ -216,6 +227,16 @@ private:
     std::chrono::milliseconds _backSaveWait {3000};
     std::chrono::milliseconds _lookupWait {8000};
     QString _progressKey;
+    /// The saved-point look-up of this page.
+    enum class Lookup { NotAsked, Pending, Answered };
+    Lookup _lookup = Lookup::NotAsked;
+    /// The site's point for the page as the look-up found it, unless finished (then deleted) or at 0.
+    std::optional<PlaybackProgress> _savedPoint;
+    /// The media to open once the start-up look-up answered; empty when it opens without waiting.
+    QString _urlToOpen;
+    qint64 _restoreDurationMs = 0;
+    /// This page deleted the resume point and has saved nothing since: a further delete says nothing new.
+    bool _pointCleared = false;
     bool _started = false;
     bool _opened = false;
     bool _restoreStarted = false;

@@ -316,6 +316,14 @@ void PlayerEndOffers::dismiss()
     showActivity();
 }
 
+bool PlayerEndOffers::dismissShown()
+{
+    if (_suppressed || (!_showNextEpisodeOffer && !_showWatchEndOffer))
+        return false;
+    dismiss();
+    return true;
+}
+
 void PlayerEndOffers::openLogWatchSheet()
 {
     if (_entryId < 1)

@@ -146,6 +146,9 @@ public:
 
     /// Close: hides the offer until the position is more than 8 s before the end again; the controls come back.
     Q_INVOKABLE void dismiss();
+    /// Escape or Back: closes a shown offer as Close does. False when none is shown, so the key may leave the
+    /// page.
+    Q_INVOKABLE bool dismissShown();
     /// "Log a watch": opens the entry's watch-dates sheet; the offer does not come back for this end.
     Q_INVOKABLE void openLogWatchSheet();
     /// "Watch next": redeems the next episode for online play and opens it in place of this page. One of the

@@ -76,6 +76,8 @@ Popup {
 
     contentItem: Item {
         visible: !root.request.suspended
+        // A sheet under another takes no taps, which would otherwise reach its handlers too.
+        enabled: !root.request.covered
 
         MouseArea {
             objectName: "sheetBarrier"

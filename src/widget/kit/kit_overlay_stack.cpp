@@ -45,6 +45,7 @@ void KitOverlayStack::add(KitRequest *request)
     _open.append({request, _router ? _router->topPageKey() : 0});
     connect(request, &KitRequest::finished, this, &KitOverlayStack::prune);
     connect(request, &QObject::destroyed, this, &KitOverlayStack::prune);
+    markCovered();
 }
 
 QList<KitRequest *> KitOverlayStack::open() const
@@ -60,6 +61,14 @@ QList<KitRequest *> KitOverlayStack::open() const
 void KitOverlayStack::prune()
 {
     _open.removeIf([](const Entry &entry) { return !entry.request || entry.request->done(); });
+    markCovered();
+}
+
+void KitOverlayStack::markCovered()
+{
+    const QList<KitRequest *> requests = open();
+    for (KitRequest *request : requests)
+        request->setCovered(request != requests.constLast());
 }
 
 bool KitOverlayStack::escape()

@@ -10,8 +10,9 @@ class QQuickItem;
 class QQuickWindow;
 
 /// The kit's dialogs and sheets on screen, oldest first, each tied to the page that was on top when it opened.
-/// Escape closes the topmost one before the page sees the key, and a page that leaves the stack (popped,
-/// replaced, or the stack replaced) closes everything it opened, so no sheet outlives its page.
+/// Escape closes the topmost one before the page sees the key, a page that leaves the stack (popped,
+/// replaced, or the stack replaced) closes everything it opened, so no sheet outlives its page, and every one
+/// but the topmost is covered (KitRequest::covered).
 class KitOverlayStack : public QObject
 {
     Q_OBJECT
@@ -46,6 +47,7 @@ private:
 
     void setWindow(QQuickWindow *window);
     void prune();
+    void markCovered();
     void closeOrphans();
 
     QList<Entry> _open;

@@ -17,6 +17,14 @@ void KitRequest::finish(const QVariant &value)
     Q_EMIT finished(value);
 }
 
+void KitRequest::setCovered(bool covered)
+{
+    if (covered == _covered)
+        return;
+    _covered = covered;
+    Q_EMIT coveredChanged();
+}
+
 void KitRequest::dismiss()
 {
     finish(QVariant());

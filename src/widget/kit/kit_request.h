@@ -16,11 +16,16 @@ class KitRequest : public QObject
 
     /// True once an answer was given; the host closes the view then.
     Q_PROPERTY(bool done READ done NOTIFY finished FINAL)
+    /// Another dialog or sheet is open over it: its view takes no pointer input. Qt's modal popup keeps the
+    /// pointer from the page, but hands a tap on it on to the pointer handlers of a popup below.
+    Q_PROPERTY(bool covered READ covered NOTIFY coveredChanged FINAL)
 
 public:
     explicit KitRequest(QObject *parent = nullptr);
 
     bool done() const { return _done; }
+    bool covered() const { return _covered; }
+    void setCovered(bool covered);
     QVariant resultValue() const { return _result; }
 
     /// Closes with `value`; later calls are ignored.
@@ -43,8 +48,10 @@ public:
 Q_SIGNALS:
     /// The answer, emitted once.
     void finished(const QVariant &value);
+    void coveredChanged();
 
 private:
     bool _done = false;
+    bool _covered = false;
     QVariant _result;
 };

@@ -47,7 +47,7 @@ class SheetRequest : public KitRequest
 
 public:
     /// The kit's margin between a sheet's content and the window's bottom edge.
-    static constexpr qreal bottomMargin = 8;
+    static constexpr qreal bottomMargin = 16;
 
     SheetRequest(QQmlComponent *content, const QString &title, const QVariantMap &options, QObject *parent = nullptr);
 

@@ -375,6 +375,8 @@ private Q_SLOTS:
         QVERIFY(f.site.requests().isEmpty());
     }
 
+    // Nor does one without media servers, whose own files would be priced by it (the walk of "My content"
+    // shows that case).
     void aMemberOfNoRelatedSiteAsksForNoContribution()
     {
         EntryPageFixture f;

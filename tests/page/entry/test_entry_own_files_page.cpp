@@ -4,6 +4,7 @@
 #include "doubles/kit_window.h"
 #include "doubles/lookup_value.h"
 #include "doubles/recording_url_opener.h"
+#include "doubles/sample_site_aporte.h"
 #include "doubles/sample_site_world.h"
 #include "doubles/task_wait.h"
 #include "doubles/test_case.h"
@@ -55,9 +56,11 @@ class TestEntryOwnFilesPage : public QObject
         return true;
     }
 
-    bool open(int entryId)
+    bool open(int entryId, int width = 1200, bool dark = false)
     {
         QQmlContext *context = _w.newEngine();
+        context->setContextProperty(u"windowWidth"_s, width);
+        context->setContextProperty(u"darkTheme"_s, dark);
         _w.shell.services.setUrlOpener(&_opener);
         const auto known = std::find_if(_world.sample.entries.cbegin(), _world.sample.entries.cend(),
                                         [entryId](const SampleSite::Entry &entry) { return entry.id == entryId; });
@@ -77,8 +80,10 @@ import Reelmonde.Pages.Entry
 
 ApplicationWindow {
     visible: true
-    width: 1200
+    width: windowWidth
     height: 900
+    color: Theme.surface
+    Component.onCompleted: Theme.dark = darkTheme
     LibraryEntryNavigatorPage {
         anchors.fill: parent
         entry: openingEntry
@@ -96,8 +101,18 @@ ApplicationWindow {
             found.append(item->property("text").toString());
         return found;
     }
-    // Scrolls the sheet until the item `find` gives is in view, then clicks its centre.
+    // Scrolls the item `find` gives into view, then clicks its centre.
     void click(const std::function<QQuickItem *()> &find)
+    {
+        scrollIntoView(find);
+        if (QTest::currentTestFailed())
+            return;
+        QQuickItem *target = find();
+        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
+        QTest::mouseClick(_w.window, Qt::LeftButton, {}, centre.toPoint());
+    }
+    // Scrolls the sheet until the item `find` gives is in view.
+    void scrollIntoView(const std::function<QQuickItem *()> &find)
     {
         QQuickItem *flick = _w.item(u"libraryEntrySheetFlickable"_s);
         QVERIFY(flick);
@@ -113,9 +128,6 @@ ApplicationWindow {
                 && target->mapToItem(flick, QPointF(0, target->height())).y() <= flick->height();
         };
         QTRY_VERIFY(inView());
-        QQuickItem *target = find();
-        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-        QTest::mouseClick(_w.window, Qt::LeftButton, {}, centre.toPoint());
     }
 
 private Q_SLOTS:
@@ -184,6 +196,41 @@ private Q_SLOTS:
         QTRY_VERIFY(
             !propertyOf(_w.item(u"ownFileDownload"_s, firstRow()), "fileAction").toMap().value(u"busy"_s).toBool());
         QVERIFY(_w.window->grabWindow().save(testOutputDir(u"screenshots"_s) + u"/entry_own_files_on_page.png"_s));
+    }
+
+    // The sample member is not linked to the classic-film site, yet pays the contribution's prices for the
+    // own files: they show on Play and Download with the files, before anything was played.
+    void pricesShowWithTheFiles_data() { addWidthThemeRows(); }
+    void pricesShowWithTheFiles()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, dark);
+        const QString redeemPath = SiteDouble::apiPath(u"/library/103/aporte/redeem"_s);
+        const qsizetype redeemsBefore = _w.site.requestsTo(redeemPath).size();
+        QVERIFY(open(103, width, dark));
+        QTRY_VERIFY_WITH_TIMEOUT(!_w.items(u"ownFilesFolderHeader"_s).isEmpty(), 15000);
+        if (_w.items(u"ownFileRow"_s).isEmpty())
+            click([this] { return _w.items(u"ownFilesFolderHeader"_s).value(0); });
+        QTRY_VERIFY(!_w.items(u"ownFileRow"_s).isEmpty());
+        // The season's last file: the walk above downloaded its first.
+        QQuickItem *row = _w.items(u"ownFileRow"_s).constLast();
+        const auto secondLine = [this, row](const QString &button) {
+            QQuickItem *line = _w.item(u"fileActionSecondLine"_s, _w.item(button, row));
+            return line ? line->property("text").toString() : QString();
+        };
+        QTRY_COMPARE(secondLine(u"ownFilePlay"_s), QString::number(SampleSiteAporte::onlinePrice));
+        QCOMPARE(secondLine(u"ownFileDownload"_s), QString::number(SampleSiteAporte::downloadPrice));
+        QCOMPARE(_w.site.requestsTo(redeemPath).size(), redeemsBefore);
+        // The contribution's own card stays for the site's members.
+        QVERIFY(!_w.item(u"libraryAporteFileRow"_s));
+        scrollIntoView([this] { return _w.items(u"ownFileRow"_s).value(0); });
+        if (QTest::currentTestFailed())
+            return;
+        QTest::mouseMove(_w.window, QPoint(2, _w.window->height() - 2));
+        letTimePass(300);
+        QVERIFY(_w.window->grabWindow().save(
+            testOutputDir(u"screenshots"_s)
+            + u"/entry_own_files_prices_%1_%2.png"_s.arg(width).arg(dark ? u"dark"_s : u"light"_s)));
     }
 
     // Rescan asks the servers again and shows the search meanwhile; the count comes back with the files.

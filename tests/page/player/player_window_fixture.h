@@ -22,8 +22,8 @@ struct PlayerWindowPage
     PlayerPageFixture backend;
     UsersPageFixture window;
     int lookups = 0;
-    /// The resume seek's look-up waits this long, so the scrim is seen over the paused picture.
-    std::chrono::milliseconds seekLookupDelay {0};
+    /// Every resume-point look-up is answered this late.
+    std::chrono::milliseconds lookupDelay {0};
 
     bool start(int width, bool dark)
     {
@@ -37,7 +37,8 @@ struct PlayerWindowPage
         backend.site.route("GET", PlayerPageFixture::progressPath(), [this](const RecordedRequest &) {
             ScriptedResponse answer
                 = ScriptedResponse::json(200, QJsonObject {{u"success"_s, true}, {u"data"_s, backend.points}});
-            return ++lookups == 2 ? answer.after(seekLookupDelay) : answer;
+            ++lookups;
+            return answer.after(lookupDelay);
         });
         return window.start(width, 800, dark);
     }

@@ -1,4 +1,5 @@
 #include "doubles/fail_on_warnings.h"
+#include "doubles/lookup_value.h"
 #include "doubles/test_case.h"
 #include "end_offer_window_fixture.h"
 
@@ -94,6 +95,40 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!offers->endOfferDismissed() && !offers->endHandled(), 10000);
         playToTheEnd(page);
         QTRY_VERIFY(page.window.item(u"playerWatchEndOffer"_s));
+    }
+
+    // Escape first takes away what covers the video, as Close does: the page stays with its controls, and only
+    // the next Escape leaves it.
+    void escapeClosesTheOfferBeforeThePage_data()
+    {
+        QTest::addColumn<bool>("episode");
+        QTest::addColumn<QString>("offer");
+        QTest::newRow("next episode") << true << u"playerNextEpisodeOffer"_s;
+        QTest::newRow("log a watch") << false << u"playerWatchEndOffer"_s;
+    }
+    void escapeClosesTheOfferBeforeThePage()
+    {
+        QFETCH(bool, episode);
+        QFETCH(QString, offer);
+        Page page;
+        QVERIFY(page.start(1200, true));
+        if (episode)
+            openAndPlay(page,
+                        {{u"episodeRef"_s, u"1x01"_s}, {u"episodePlaylist"_s, QVariant::fromValue(threeEpisodes(0))}});
+        else
+            openAndPlay(page, {{u"contentType"_s, u"pelicula"_s}});
+        playToTheEnd(page);
+        QTRY_VERIFY(page.window.item(offer));
+        QQuickWindow *window = page.window.shell.window();
+        QTest::keyClick(window, Qt::Key_Escape);
+        QTRY_VERIFY(!page.window.item(offer));
+        QTRY_VERIFY(page.overlayShown());
+        QVERIFY(offersOf(page)->endOfferDismissed());
+        QCOMPARE(page.window.topPage()->objectName(), u"libraryAportePlayerPage"_s);
+        QVERIFY(page.backend.site.requestsTo(redeemPath()).isEmpty());
+        QTest::keyClick(window, Qt::Key_Escape);
+        QTRY_VERIFY_WITH_TIMEOUT(valueOf(page.window.topPage(), &QObject::objectName) != u"libraryAportePlayerPage",
+                                 5000);
     }
 
     // Without a signed-in member, or for an episodic content type without a playlist, nothing comes.

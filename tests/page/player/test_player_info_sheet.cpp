@@ -136,7 +136,8 @@ private Q_SLOTS:
     }
 
     // The sheets stand on their content with the kit's margin below it: the information sheet is as tall as
-    // its rows (not most of the window), and a two-choice sheet's last tile does not end at the window's edge.
+    // its rows (not most of the window), and a two-choice sheet's last tile does not end at the window's edge
+    // and takes its tap.
     void sheetsFitTheirContent()
     {
         PlayerWindowPage page;
@@ -173,6 +174,9 @@ private Q_SLOTS:
         const qreal belowTiles = windowHeight - lowestBottom(page.sheetTiles());
         QVERIFY2(belowTiles >= SheetRequest::bottomMargin, qPrintable(QString::number(belowTiles)));
         page.window.saveScreenshot(u"player-audio-sheet-margin-dark-1200"_s);
+        page.choose(page.sheetTiles().constLast()->property("text").toString());
+        QTRY_COMPARE(page.controller()->player()->audioTrack(), u"2"_s);
+        QTRY_VERIFY(!page.sheetOpen());
     }
 
     void aFailedMetadataRequestShowsTheEmptyState()

@@ -1,4 +1,5 @@
 #include "doubles/fail_on_warnings.h"
+#include "doubles/lookup_value.h"
 #include "doubles/test_case.h"
 #include "end_offer_window_fixture.h"
 
@@ -27,7 +28,8 @@ private Q_SLOTS:
 
     // The first episode ends: "Episode finished" with the next episode's title line and "Free" on the free
     // style; "Watch next" shows the scrim while the site redeems it, then a player for the second episode
-    // takes the page's place and looks up its own resume point, and the replaced page saves once.
+    // takes the page's place and looks up its own resume point; the replaced page, whose point the end
+    // deleted, sends nothing more.
     void watchNextOpensTheNextEpisode_data() { addPlayerLooks(); }
     void watchNextOpensTheNextEpisode()
     {
@@ -63,7 +65,7 @@ private Q_SLOTS:
         QCOMPARE(watchNext->property("background").value<QQuickItem *>()->property("color").value<QColor>(),
                  QColor(0x4F, 0x2B, 0xC2));
         QCOMPARE(watchNext->property("foreground").value<QColor>(), QColor(0xEE, 0xE6, 0xFF));
-        QTRY_VERIFY_WITH_TIMEOUT(deletesOf(page, u"?episode_ref=1x01"_s) >= 2, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(deletesOf(page, u"?episode_ref=1x01"_s), 1, 5000);
         QTest::mouseMove(page.window.shell.window(), QPoint(width / 2, 100));
         QVERIFY(page.overlayHidden());
         page.window.saveScreenshot(u"player-next-episode-offer-"_s + look);
@@ -94,23 +96,69 @@ private Q_SLOTS:
         QCOMPARE(sent.value(u"mode"_s).toString(), u"ON"_s);
         QVERIFY(!sent.contains(u"source"_s));
         QVERIFY(!sent.contains(u"media_url"_s));
-        // The replaced page saved once; the new one asks for the second episode's point and plays it.
-        QTRY_COMPARE_WITH_TIMEOUT(deletesOf(page, u"?episode_ref=1x01"_s), deletesBefore + 1, 5000);
+        // The new page asks for the second episode's point once and plays it.
         QTRY_VERIFY_WITH_TIMEOUT(page.lookups > lookupsBefore, 5000);
         QTRY_VERIFY_WITH_TIMEOUT(page.controller()->player() && page.controller()->player()->playing(), 10000);
         QCOMPARE(page.controller()->progressKey(), u"42_1x02"_s);
         letTimePass(300);
-        QCOMPARE(deletesOf(page, u"?episode_ref=1x01"_s), deletesBefore + 1);
+        QCOMPARE(deletesOf(page, u"?episode_ref=1x01"_s), deletesBefore);
+        QCOMPARE(page.lookups, lookupsBefore + 1);
         // The router kept one page for the player: back leaves to the page below.
         QCOMPARE(page.window.shell.router->pages().size(), 2);
     }
 
-    // An episode with a price: the ticket and the price on the default style; a refusal shows the site's
-    // message and brings the offer back; after the last episode only Close is offered.
-    void pricedAndLastEpisodes()
+    // One intent, one request, as the site's log shows them: each page looks its point up once, the end of
+    // an episode deletes its point once (not again for the end's offer, nor when the page is replaced), and
+    // Back saves the second episode once.
+    void oneRequestPerIntent()
     {
         Page page;
-        QVERIFY(page.start(500, false));
+        QVERIFY(page.start(1200, false));
+        page.backend.site.route(
+            "POST", redeemPath(),
+            ScriptedResponse::json(
+                200, QJsonObject {{u"success"_s, true}, {u"media_url"_s, page.backend.films.url(u"/stream")}}));
+        page.backend.addPoint(42, 5000, 20000, u"1x01"_s);
+        openAndPlay(page,
+                    {{u"episodeRef"_s, u"1x01"_s}, {u"episodePlaylist"_s, QVariant::fromValue(threeEpisodes(0))}});
+        QQuickItem *firstPage = page.window.topPage();
+        QCOMPARE(page.backend.sent(), QStringList {u"GET"_s});
+        QVERIFY(page.controller()->player()->position() >= 4.5);
+
+        playToTheEnd(page);
+        QTRY_VERIFY(page.window.item(u"playerWatchNext"_s));
+        letTimePass(500);
+        QCOMPARE(page.backend.sent(), (QStringList {u"GET"_s, u"DELETE 42?episode_ref=1x01"_s}));
+
+        page.window.click(page.window.item(u"playerWatchNext"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(page.window.topPage() != firstPage, 10000);
+        QVERIFY(page.window.settled());
+        QTRY_VERIFY_WITH_TIMEOUT(page.controller()->player() && page.controller()->player()->playing(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(page.controller()->player()->position() > 1.0, 10000);
+        page.controls()->setHideDelay(std::chrono::hours(1));
+        page.controls()->activity();
+        QTRY_VERIFY(page.overlayShown());
+        letTimePass(300);
+        QCOMPARE(page.backend.sent(), (QStringList {u"GET"_s, u"DELETE 42?episode_ref=1x01"_s, u"GET"_s}));
+
+        page.window.click(page.window.item(u"playerBack"_s));
+        QTRY_VERIFY_WITH_TIMEOUT(valueOf(page.window.topPage(), &QObject::objectName) != u"libraryAportePlayerPage",
+                                 5000);
+        QVERIFY(page.window.settled());
+        letTimePass(300);
+        QCOMPARE(page.backend.sent(), (QStringList {u"GET"_s, u"DELETE 42?episode_ref=1x01"_s, u"GET"_s, u"POST"_s}));
+        QCOMPARE(page.backend.saves().constLast().value(u"episode_ref"_s).toString(), u"1x02"_s);
+    }
+
+    // An episode with a price: the ticket and the price on the default style; a refusal shows the site's
+    // message and brings the offer back; after the last episode only Close is offered.
+    void pricedAndLastEpisodes_data() { addPlayerLooks(); }
+    void pricedAndLastEpisodes()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, dark);
+        Page page;
+        QVERIFY(page.start(width, dark));
         page.backend.site.routeOnce(
             "POST", redeemPath(),
             ScriptedResponse::error(403, "library_aporte_not_enough_tickets", "No tienes tickets suficientes"));
@@ -123,7 +171,7 @@ private Q_SLOTS:
         QVERIFY(page.window.item(u"playerWatchNextTicket"_s));
         QCOMPARE(page.window.item(u"playerWatchNext"_s)->property("variant").toString(), u"raised"_s);
         QTRY_VERIFY(page.overlayHidden());
-        page.window.saveScreenshot(u"player-next-episode-price-light-500"_s);
+        page.window.saveScreenshot(u"player-next-episode-price-"_s + playerLook(width, dark));
 
         page.window.click(page.window.item(u"playerWatchNext"_s));
         QTRY_COMPARE_WITH_TIMEOUT(page.snack(), u"You do not have enough tickets"_s, 5000);

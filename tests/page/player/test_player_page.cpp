@@ -42,10 +42,15 @@ private Q_SLOTS:
         QFETCH(bool, dark);
         const QString look = (dark ? u"dark-"_s : u"light-"_s) + QString::number(width);
         Page page;
-        page.seekLookupDelay = 1500ms;
+        page.lookupDelay = 1500ms;
         QVERIFY(page.start(width, dark));
         page.backend.addPoint(42, 4000, 20000);
-        page.open({{u"mediaUrl"_s, page.backend.films.url(u"/stream")}, {u"entryId"_s, 42}});
+        // Opened as a continue-watching card opens it: the look-up waits for the media's first duration, so
+        // the scrim is seen over the paused picture.
+        page.open({{u"mediaUrl"_s, page.backend.films.url(u"/stream")},
+                   {u"entryId"_s, 42},
+                   {u"initialPositionMs"_s, 4000},
+                   {u"knownDurationMs"_s, 20000}});
         LibraryAportePlayerController *controller = page.controller();
         QVERIFY(controller);
 

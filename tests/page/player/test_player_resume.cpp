@@ -178,8 +178,9 @@ private Q_SLOTS:
         QCOMPARE(page.awake.calls, (QList<bool> {true, false}));
     }
 
-    // The saved point is read again at the first duration; the media waits paused under the scrim, nothing
-    // is sent before the seek, and playback starts at the point.
+    // The saved point is looked up once, at start-up (or, when the opener passed a position, at the first
+    // duration), and the seek goes to it; the media waits paused under the scrim, nothing is sent before the
+    // seek, and playback starts at the point.
     void playbackStartsAtTheSavedPoint_data()
     {
         QTest::addColumn<qint64>("savedPosition");
@@ -189,26 +190,23 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("initialPosition");
         QTest::addColumn<QStringList>("beforePlayback");
         QTest::addColumn<double>("startsAt");
-        QTest::newRow("saved point") << 12000LL << 20000LL << QString() << QString() << 0LL
-                                     << QStringList {u"GET"_s, u"GET"_s} << 12.0;
-        QTest::newRow("no saved point") << -1LL << 0LL << QString() << QString() << 0LL
-                                        << QStringList {u"GET"_s, u"GET"_s} << 0.0;
-        QTest::newRow("saved at 0") << 0LL << 20000LL << QString() << QString() << 0LL
-                                    << QStringList {u"GET"_s, u"GET"_s} << 0.0;
+        const QStringList lookUp {u"GET"_s};
+        QTest::newRow("saved point") << 12000LL << 20000LL << QString() << QString() << 0LL << lookUp << 12.0;
+        QTest::newRow("no saved point") << -1LL << 0LL << QString() << QString() << 0LL << lookUp << 0.0;
+        QTest::newRow("saved at 0") << 0LL << 20000LL << QString() << QString() << 0LL << lookUp << 0.0;
         QTest::newRow("finished point is deleted at start-up")
-            << 19400LL << 20000LL << QString() << QString() << 0LL << QStringList {u"GET"_s, u"DELETE 42"_s, u"GET"_s}
-            << 0.0;
+            << 19400LL << 20000LL << QString() << QString() << 0LL << QStringList {u"GET"_s, u"DELETE 42"_s} << 0.0;
         QTest::newRow("finished by the media's own duration is deleted by the seek")
-            << 19500LL << 0LL << QString() << QString() << 0LL << QStringList {u"GET"_s, u"GET"_s, u"DELETE 42"_s}
-            << 0.0;
-        QTest::newRow("opener's position spares the first look-up only")
-            << 12000LL << 20000LL << QString() << QString() << 5000LL << QStringList {u"GET"_s} << 12.0;
+            << 19500LL << 0LL << QString() << QString() << 0LL << QStringList {u"GET"_s, u"DELETE 42"_s} << 0.0;
+        QTest::newRow("opener's position moves the look-up to the first duration")
+            << 12000LL << 20000LL << QString() << QString() << 5000LL << lookUp << 12.0;
+        QTest::newRow("opener's finished point is deleted by the seek")
+            << 19500LL << 20000LL << QString() << QString() << 5000LL << QStringList {u"GET"_s, u"DELETE 42"_s} << 0.0;
         QTest::newRow("initial position 0 counts as none")
-            << 12000LL << 20000LL << QString() << QString() << 0LL << QStringList {u"GET"_s, u"GET"_s} << 12.0;
-        QTest::newRow("episode point") << 8000LL << 20000LL << u"1x03"_s << u" 1x03 "_s << 0LL
-                                       << QStringList {u"GET"_s, u"GET"_s} << 8.0;
+            << 12000LL << 20000LL << QString() << QString() << 0LL << lookUp << 12.0;
+        QTest::newRow("episode point") << 8000LL << 20000LL << u"1x03"_s << u" 1x03 "_s << 0LL << lookUp << 8.0;
         QTest::newRow("another episode's point is not used")
-            << 8000LL << 20000LL << u"1x02"_s << u"1x03"_s << 0LL << QStringList {u"GET"_s, u"GET"_s} << 0.0;
+            << 8000LL << 20000LL << u"1x02"_s << u"1x03"_s << 0LL << lookUp << 0.0;
     }
     void playbackStartsAtTheSavedPoint()
     {
@@ -248,7 +246,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(controller.player()->position() >= startsAt - 0.1, 5000);
         QVERIFY2(controller.player()->position() < startsAt + 2.0,
                  qPrintable(QString::number(controller.player()->position())));
-        QCOMPARE(page.saveCount(), 0);
+        QCOMPARE(page.sent(), beforePlayback);
     }
 
     void aKnownDurationReadiesTheMediaBeforeThePlayerReportsOne()
@@ -288,6 +286,41 @@ private Q_SLOTS:
         page.controller.reset();
         letTimePass(300);
         QCOMPARE(page.saveCount(), 1);
+    }
+
+    // The end of the media deletes the point once: its pause, the end's offer, Back and teardown say nothing
+    // more. A later save brings the point back, and the next end deletes it again.
+    void anEndDeletesThePointOnce()
+    {
+        PlayerPageFixture page;
+        QVERIFY(page.start());
+        page.addPoint(42, 3000, 20000, u"1x01"_s);
+        LibraryAportePlayerController &controller = page.make(42, {}, u"1x01"_s);
+        QSignalSpy left(&controller, &LibraryAportePlayerController::leaveRequested);
+        controller.start();
+        QTRY_VERIFY_WITH_TIMEOUT(page.playing() && page.position() >= 3.0, 15000);
+        MpvPlayer *player = controller.player();
+        const QString deleted = u"DELETE 42?episode_ref=1x01"_s;
+        player->seek(player->duration() - 1.0);
+        QTRY_VERIFY_WITH_TIMEOUT(player->completed(), 10000);
+        QTRY_COMPARE(page.sent(), (QStringList {u"GET"_s, deleted}));
+        // The end's offer saves too.
+        awaitTask(controller.persistProgress());
+        controller.onApplicationStateChanged(Qt::ApplicationInactive);
+
+        player->seek(5.0);
+        QTRY_VERIFY(qAbs(page.position() - 5.0) < 0.5);
+        awaitTask(controller.persistProgress());
+        player->play();
+        player->seek(player->duration() - 1.0);
+        QTRY_VERIFY_WITH_TIMEOUT(player->completed(), 10000);
+        QTRY_COMPARE(page.sent(), (QStringList {u"GET"_s, deleted, u"POST"_s, deleted}));
+
+        controller.goBack();
+        QTRY_COMPARE_WITH_TIMEOUT(left.size(), 1, 5000);
+        page.controller.reset();
+        letTimePass(300);
+        QCOMPARE(page.sent(), (QStringList {u"GET"_s, deleted, u"POST"_s, deleted}));
     }
 
     void aPageRemovedOtherwiseSavesOnceInTeardown()

@@ -691,6 +691,63 @@ private Q_SLOTS:
         QVERIFY(!answer.isValid());
     }
 
+    // A tap on a sheet opened over another reaches the upper sheet only: Qt's modal popup keeps the pointer
+    // from the page but hands it on to the pointer handlers of the sheet below, so a tap on a picker's row
+    // also tapped the field it covered (and opened the picker again) until the lower sheet stood aside.
+    void aSheetOverAnotherTakesItsTapsAlone()
+    {
+        openWindow(1000, 800);
+        QQmlComponent tappable(_engine.get());
+        tappable.setData("import QtQuick\nItem { property int taps: 0; implicitHeight: 420\n"
+                         "TapHandler { onTapped: parent.taps++ } }",
+                         {});
+        const QVariantMap options {{u"intrinsicHeight"_s, true}};
+        SheetRequest *lower = _kit->showDraggableAppSheet(&tappable, u"Filters"_s, options);
+        QTRY_COMPARE(_window->findChildren<QQuickItem *>(u"sheetPanel"_s).size(), 1);
+        SheetRequest *upper = _kit->showDraggableAppSheet(&tappable, u"Contributor"_s, options);
+        QList<QQuickItem *> panels;
+        QTRY_COMPARE((panels = _window->findChildren<QQuickItem *>(u"sheetPanel"_s)).size(), 2);
+        QVERIFY(lower->covered());
+        QVERIFY(!upper->covered());
+        const auto contentOf = [](QQuickItem *panel) {
+            for (QQuickItem *item : panel->findChildren<QQuickItem *>()) {
+                if (item->property("taps").isValid())
+                    return item;
+            }
+            return static_cast<QQuickItem *>(nullptr);
+        };
+        // The lower panel is the taller: the upper one lies over the bottom of its content.
+        std::sort(panels.begin(), panels.end(), [](QQuickItem *a, QQuickItem *b) { return a->y() < b->y(); });
+        QQuickItem *lowerContent = contentOf(panels.first());
+        QQuickItem *upperContent = contentOf(panels.last());
+        QVERIFY(lowerContent && upperContent);
+        const auto sheetsStill = [&] {
+            return waitFor(
+                [&, last = QPointF(-1, -1)]() mutable {
+                    const QPointF now = upperContent->mapToScene(QPointF());
+                    const bool still = now == last;
+                    last = now;
+                    letTimePass(50);
+                    return still;
+                },
+                5000);
+        };
+        QVERIFY(sheetsStill());
+        const QPoint point = upperContent->mapToScene(QPointF(upperContent->width() / 2, 60)).toPoint();
+        QVERIFY(lowerContent->contains(lowerContent->mapFromScene(QPointF(point))));
+        QTest::mouseClick(_window, Qt::LeftButton, {}, point);
+        QTRY_COMPARE(upperContent->property("taps").toInt(), 1);
+        letTimePass(100);
+        QCOMPARE(lowerContent->property("taps").toInt(), 0);
+
+        // Once the upper sheet is gone, the lower takes its taps again.
+        upper->dismiss();
+        QTRY_COMPARE(_window->findChildren<QQuickItem *>(u"sheetPanel"_s).size(), 1);
+        QVERIFY(!lower->covered());
+        QTest::mouseClick(_window, Qt::LeftButton, {}, point);
+        QTRY_COMPARE(lowerContent->property("taps").toInt(), 1);
+    }
+
     void memberPages()
     {
         PageScript script;
