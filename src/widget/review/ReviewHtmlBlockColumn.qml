@@ -30,8 +30,7 @@ Column {
 
             width: root.width
             height: content.height
-            LayoutMirroring.enabled: modelData.kind === "paragraph" ? modelData.rightToLeft
-                                                                    : root.LayoutMirroring.enabled
+            LayoutMirroring.enabled: modelData.rightToLeft ?? root.LayoutMirroring.enabled
             LayoutMirroring.childrenInherit: true
 
             Repeater {

@@ -40,18 +40,21 @@ QVariantList ReviewHtmlRenderer::toVariant(const std::vector<ReviewHtmlBlock> &b
     list.reserve(qsizetype(blocks.size()));
     for (const ReviewHtmlBlock &block : blocks) {
         const bool spoiler = block.kind == ReviewHtmlBlock::Kind::Spoiler;
+        QVariantMap item {{u"kind"_s, spoiler ? u"spoiler"_s : u"paragraph"_s},
+                          {u"html"_s, block.html},
+                          {u"quoteDepth"_s, block.quoteDepth},
+                          {u"listDepth"_s, block.listDepth},
+                          {u"marker"_s, block.marker},
+                          {u"children"_s, spoiler ? toVariant(block.children) : QVariantList()}};
         // A member's paragraph, with its list marker and indent, is laid out in its own direction whatever the
-        // window's.
-        const bool rightToLeft = !spoiler
-            && TextDirection::firstStrong(QTextDocumentFragment::fromHtml(block.html).toPlainText())
-                == TextDirection::Strong::RightToLeft;
-        list.append(QVariantMap {{u"kind"_s, spoiler ? u"spoiler"_s : u"paragraph"_s},
-                                 {u"html"_s, block.html},
-                                 {u"quoteDepth"_s, block.quoteDepth},
-                                 {u"listDepth"_s, block.listDepth},
-                                 {u"marker"_s, block.marker},
-                                 {u"rightToLeft"_s, rightToLeft},
-                                 {u"children"_s, spoiler ? toVariant(block.children) : QVariantList()}});
+        // window's; one without a letter (a number, an emoji) follows the window.
+        if (!spoiler) {
+            const TextDirection::Strong strong
+                = TextDirection::firstStrong(QTextDocumentFragment::fromHtml(block.html).toPlainText());
+            if (strong != TextDirection::Strong::None)
+                item.insert(u"rightToLeft"_s, strong == TextDirection::Strong::RightToLeft);
+        }
+        list.append(item);
     }
     return list;
 }
