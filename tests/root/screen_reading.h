@@ -5,6 +5,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRectF>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 #include <QTextDocument>
@@ -17,7 +18,7 @@ using namespace Qt::StringLiterals;
 
 // How a window's texts read on screen, for the translated walks: which text items show and where, the order
 // their letters stand in from left to right, the letters no font could draw, which texts cover each other and
-// which are cut by a box that does not scroll.
+// which are cut by a box that does not scroll, and which stand side by side off each other's baseline.
 
 /// A text item that shows something: its letters, the part of its laid-out text the window shows (cut by every
 /// clipping item above it) and whether a box that does not scroll cuts it.
@@ -216,4 +217,33 @@ inline QString readRowLeftToRight(QList<ShownText> texts)
 inline qreal baselineOf(const QQuickItem *item)
 {
     return item->mapToScene(QPointF(0, item->baselineOffset())).y();
+}
+
+/// The pairs of one-line texts with letters or digits that stand side by side on one line (a label and its
+/// count, a name and its rank) whose baselines lie more than a pixel apart, as readable lines. Texts of signs or
+/// pictures alone (a flag, a separating dot) are placed as icons are and left out.
+inline QStringList unevenBaselines(const QList<ShownText> &texts)
+{
+    static const QRegularExpression wordy(u"[\\p{L}\\p{N}]"_s);
+    const auto oneLineWords = [](const ShownText &text) {
+        return text.text.contains(wordy) && text.item->property("lineCount").toInt() == 1;
+    };
+    QStringList found;
+    for (const ShownText &a : texts) {
+        if (!oneLineWords(a))
+            continue;
+        for (const ShownText &b : texts) {
+            if (a.item == b.item || a.shown.left() > b.shown.left() || !oneLineWords(b))
+                continue;
+            const qreal gap = b.shown.left() - a.shown.right();
+            const qreal common = std::min(a.shown.bottom(), b.shown.bottom()) - std::max(a.shown.top(), b.shown.top());
+            if (gap < -0.5 || gap > 16 || common < 0.5 * std::min(a.shown.height(), b.shown.height()))
+                continue;
+            const qreal apart = baselineOf(b.item) - baselineOf(a.item);
+            if (std::abs(apart) > 1)
+                found.append(u'"' + a.text + u"\" and \""_s + b.text + u"\" "_s + QString::number(apart, 'f', 1)
+                             + u" px apart"_s);
+        }
+    }
+    return found;
 }

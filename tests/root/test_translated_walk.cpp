@@ -73,12 +73,15 @@ private:
         // little after the first layout).
         [[nodiscard]] bool shows(const QString &name)
         {
-            // Away from every control, so that no hover state (a tile's info panel) shows.
-            QTest::mouseMove(window(), QPoint(window()->width() - 2, window()->height() - 2));
             if (!settled() || !waitFor([this, name] { return named(name) != nullptr; }, 20000)) {
                 qWarning("%s never showed", qPrintable(name));
                 return false;
             }
+            // Away from every control once the page stands in place, so that no hover state (a tile's info
+            // panel) shows: a tile that came under the pointer while the page was laid out is left. Two moves, since
+            // a move to where the pointer already is is not delivered.
+            QTest::mouseMove(window(), QPoint(window()->width() - 2, window()->height() - 12));
+            QTest::mouseMove(window(), QPoint(window()->width() - 2, window()->height() - 2));
             QStringList before;
             return waitFor(
                 [this, &before] {
@@ -102,6 +105,8 @@ private:
             QVERIFY(!texts.isEmpty());
             const QStringList overlaps = overlappingTexts(texts);
             QVERIFY2(overlaps.isEmpty(), qPrintable(page + u": "_s + overlaps.join(u"; "_s)));
+            const QStringList uneven = unevenBaselines(texts);
+            QVERIFY2(uneven.isEmpty(), qPrintable(page + u": "_s + uneven.join(u"; "_s)));
             for (const ShownText &text : texts) {
                 const QString missing
                     = LaidOutText(text.text, text.item->property("font").value<QFont>()).missingLetters();
