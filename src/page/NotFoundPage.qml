@@ -4,6 +4,7 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Reelmonde.I18n
 import Reelmonde.Shell
+import Reelmonde.Widgets
 
 // Shown for a path that matches no route, or after too many redirects.
 Page {
@@ -98,13 +99,14 @@ Page {
                 text: root.signedIn ? S.goToHome : S.signIn
                 onClicked: AppRouter.go(AppSession.signedIn ? "/home" : "/login")
             }
-            Button {
+            // The kit's button, whose back arrow turns round in a mirrored window.
+            AppButton {
+                objectName: "notFoundBackButton"
                 Layout.topMargin: 12
                 Layout.fillWidth: true
                 visible: AppRouter.canGoBack
-                flat: true
-                font.capitalization: Font.MixedCase
-                icon.source: "qrc:/reelmonde/icons/nav_back.svg"
+                variant: "text"
+                iconName: "nav_back"
                 text: S.back
                 onClicked: AppRouter.pop()
             }

@@ -33,9 +33,9 @@ const QStringList &LanguageProvider::languages()
     return MessageLookup::languageCodes();
 }
 
-bool LanguageProvider::rightToLeft() const
+bool LanguageProvider::writtenRightToLeft(const QString &code)
 {
-    return QLocale(_currentLanguage).textDirection() == Qt::RightToLeft;
+    return QLocale(code).textDirection() == Qt::RightToLeft;
 }
 
 QString LanguageProvider::normalizedLanguageCode(const QString &localeName)

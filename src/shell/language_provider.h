@@ -47,8 +47,11 @@ public:
     /// The language code of a platform locale name, with deprecated codes replaced ("in" → "id").
     static QString normalizedLanguageCode(const QString &localeName);
 
+    /// True for a language written right to left (Arabic), by its code ("ar").
+    static bool writtenRightToLeft(const QString &code);
+
     QString currentLanguage() const { return _currentLanguage; }
-    bool rightToLeft() const;
+    bool rightToLeft() const { return writtenRightToLeft(_currentLanguage); }
     /// Switches the interface language; does nothing for the active or an unknown code.
     Q_INVOKABLE void changeLanguage(const QString &code);
     QCoro::Task<> switchLanguage(QString code);

@@ -2,7 +2,8 @@ import QtQuick
 import Reelmonde.Widgets
 
 /// One labelled text of an entry sheet: the label and ": " in the label style, then the value, as one
-/// paragraph. The value is the site's plain text (escaped, never read as mark-up). Blank values take no room.
+/// paragraph. The value is the site's plain text (escaped, never read as mark-up), laid out in its own
+/// direction inside the label's paragraph. Blank values take no room.
 Text {
     id: root
 
@@ -31,5 +32,5 @@ Text {
     lineHeight: 1.25
     text: value.trim() !== "" ? "<span style=\"font-weight:" + (metadataLabelStyle ? 600 : 700)
                     + (metadataLabelStyle ? ";color:" + labelColor : "") + "\">"
-                    + escaped(label) + ": </span>" + escaped(value.trim()) : ""
+                    + escaped(label) + ": </span>" + escaped(TextDirection.isolated(value.trim(), root.LayoutMirroring.enabled)) : ""
 }

@@ -37,13 +37,17 @@ Item {
             page.resetZoom();
         current = index;
         turn.stop();
-        turn.from = pager.contentX;
-        turn.to = pager.originX + index * pager.width;
+        const from = pager.contentX;
+        // The list knows where a picture stands, from the left or, mirrored, from the right.
+        pager.positionViewAtIndex(index, ListView.Beginning);
+        turn.from = from;
+        turn.to = pager.contentX;
+        pager.contentX = from;
         turn.start();
     }
     function place() {
         turn.stop();
-        pager.contentX = pager.originX + current * pager.width;
+        pager.positionViewAtIndex(current, ListView.Beginning);
     }
 
     objectName: "libraryEntryGallery"
@@ -58,6 +62,7 @@ Item {
 
     LibraryEntryGalleryKeys {
         window: root.Window.window
+        mirrored: root.LayoutMirroring.enabled
         onPreviousRequested: root.goPrev()
         onNextRequested: root.goNext()
     }

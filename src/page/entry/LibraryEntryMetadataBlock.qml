@@ -68,12 +68,16 @@ ColumnLayout {
                 Layout.fillWidth: true
                 spacing: 8
 
+                // Label and value share their first baseline: a label in Devanagari stands higher in its line
+                // than a Latin value in its own.
                 Text {
+                    objectName: "metadataLabel"
                     Layout.preferredWidth: root.labelWidth
                     Layout.maximumWidth: root.labelWidth
-                    Layout.alignment: Qt.AlignTop
+                    Layout.alignment: Qt.AlignBaseline
                     text: root.labelOf(metadataRow.modelData.kind)
                     textFormat: Text.PlainText
+                    horizontalAlignment: Text.AlignLeft
                     elide: Text.ElideRight
                     maximumLineCount: 1
                     font.pixelSize: 14
@@ -83,13 +87,12 @@ ColumnLayout {
                 }
 
                 // The plain value, when the row has no items.
-                Text {
+                AppValueText {
                     objectName: "metadataText"
                     Layout.fillWidth: true
-                    Layout.alignment: Qt.AlignTop
+                    Layout.alignment: Qt.AlignBaseline
                     visible: metadataRow.modelData.items.length === 0
                     text: metadataRow.modelData.text
-                    textFormat: Text.PlainText
                     wrapMode: Text.Wrap
                     maximumLineCount: metadataRow.modelData.kind === "duration" ? 1 : 3
                     elide: Text.ElideRight
@@ -98,12 +101,13 @@ ColumnLayout {
                     color: Theme.heroBannerText
                 }
 
-                Flow {
+                AppValueFlow {
                     id: values
 
                     Layout.fillWidth: true
-                    Layout.alignment: Qt.AlignTop
+                    Layout.alignment: Qt.AlignBaseline
                     visible: metadataRow.modelData.items.length > 0
+                    values: metadataRow.modelData.items.map(item => item.lead + item.text)
 
                     Repeater {
                         model: metadataRow.modelData.items
@@ -116,6 +120,8 @@ ColumnLayout {
                             readonly property bool dot: modelData.lead === "·"
 
                             height: Math.max(lead.implicitHeight, value.implicitHeight)
+                            layoutDirection: values.layoutDirection
+                            baselineOffset: value.y + value.baselineOffset
 
                             Text {
                                 id: lead
@@ -135,7 +141,8 @@ ColumnLayout {
 
                                 objectName: "metadataValue_" + parent.index
                                 anchors.verticalCenter: parent.verticalCenter
-                                maximumWidth: values.width - lead.width
+                                // The room beside the label, not the flow's width, which follows the values'.
+                                maximumWidth: metadataRow.width - root.labelWidth - 8 - lead.width
                                 text: modelData.text
                                 lineHeight: 1.25
                                 link: Object.keys(modelData.query).length > 0

@@ -70,15 +70,16 @@ Page {
         window: root.Window.window
     }
 
+    // The arrow keys go the way the chevrons point: in a mirrored window the previous entry stands to the right.
     Shortcut {
         sequence: "Left"
         enabled: root.visible && !root.typing
-        onActivated: root.pager.goPrev()
+        onActivated: root.LayoutMirroring.enabled ? root.pager.goNext() : root.pager.goPrev()
     }
     Shortcut {
         sequence: "Right"
         enabled: root.visible && !root.typing
-        onActivated: root.pager.goNext()
+        onActivated: root.LayoutMirroring.enabled ? root.pager.goPrev() : root.pager.goNext()
     }
 
     // One stable poster per entry for every sheet of the page, so a re-created sheet keeps its first picture.

@@ -45,11 +45,10 @@ ColumnLayout {
         Layout.fillWidth: true
         spacing: 8
 
-        Text {
+        AppValueText {
             objectName: "titlesHeadline"
             Layout.fillWidth: true
             text: titlesModel.headline
-            textFormat: Text.PlainText
             wrapMode: Text.Wrap
             font.pixelSize: 24
             font.weight: Font.ExtraBold
@@ -70,13 +69,12 @@ ColumnLayout {
         }
     }
 
-    Text {
+    AppLabel {
         objectName: "titlesOriginalLine"
         Layout.fillWidth: true
         Layout.topMargin: 6
         visible: text !== ""
         text: titlesModel.originalLine
-        textFormat: Text.PlainText
         wrapMode: Text.Wrap
         font.pixelSize: 14
         color: Theme.heroBannerSecondaryText

@@ -27,7 +27,10 @@ Item {
     readonly property alias view: list
 
     visible: list.count > 0
-    implicitWidth: list.count > 0 ? Math.min(list.contentWidth, itemWidth * 6) : 0
+    // Up to six boxes, from the box size rather than the list's content width: the list makes its items for the
+    // width it is given, so a natural width read from them comes back round to itself (in a mirrored window
+    // the list lays them out anew from the right edge on every change of width).
+    implicitWidth: list.count > 0 ? Math.min(list.count, 6) * (itemWidth + spacing) - spacing : 0
     // The box: the row, 10 px of padding and the 6 px scroll bar below it.
     implicitHeight: list.count > 0 ? itemHeight + 16 : 0
 

@@ -20,6 +20,14 @@ void LibraryEntryGalleryKeys::setWindow(QQuickWindow *window)
     Q_EMIT windowChanged();
 }
 
+void LibraryEntryGalleryKeys::setMirrored(bool mirrored)
+{
+    if (_mirrored == mirrored)
+        return;
+    _mirrored = mirrored;
+    Q_EMIT mirroredChanged();
+}
+
 bool LibraryEntryGalleryKeys::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() != QEvent::KeyPress)
@@ -27,7 +35,7 @@ bool LibraryEntryGalleryKeys::eventFilter(QObject *watched, QEvent *event)
     const auto *key = static_cast<QKeyEvent *>(event);
     if (key->isAutoRepeat() || (key->key() != Qt::Key_Left && key->key() != Qt::Key_Right))
         return QObject::eventFilter(watched, event);
-    if (key->key() == Qt::Key_Left)
+    if ((key->key() == Qt::Key_Left) != _mirrored)
         Q_EMIT previousRequested();
     else
         Q_EMIT nextRequested();

@@ -7,6 +7,7 @@
 #include "page/entry/library_entry_qml_values.h"
 #include "utils/country_texts.h"
 #include "utils/library_entry_viewer_title.h"
+#include "widget/kit/text_direction.h"
 
 #include <QJSValue>
 #include <QJsonArray>
@@ -89,14 +90,16 @@ void LibraryEntryTitlesModel::recompute()
     _headline = headline.isEmpty() || year.isEmpty() ? headline : headline + u" ("_s + year + u')';
     S *s = S::current();
     _originalLine = !original.isEmpty() && !headline.isEmpty() && !sameIgnoringCase(original, headline) && s
-        ? s->libraryEntryTitleOriginalLine(original)
+        ? s->libraryEntryTitleOriginalLine(TextDirection::isolatedFor(original, _language))
         : QString();
 
     // In the sheet the chosen title shows whenever it is not the original.
     _sheetLocalizedTitle = !localized.isEmpty() && (original.isEmpty() || !sameIgnoringCase(original, localized))
         ? localized
         : QString();
-    _sheetOriginalLine = !original.isEmpty() && s ? s->libraryEntryTitleOriginalLine(original) : QString();
+    _sheetOriginalLine = !original.isEmpty() && s
+        ? s->libraryEntryTitleOriginalLine(TextDirection::isolatedFor(original, _language))
+        : QString();
     _sheetRows.clear();
     for (const QString &line : std::as_const(_lines)) {
         const AltTitleLine parsed = parseAltTitleWithCountry(line);

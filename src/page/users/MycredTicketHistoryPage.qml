@@ -420,7 +420,7 @@ Page {
             AppButton {
                 objectName: "ticketHistoryFirstPage"
                 variant: "text"
-                iconName: root.rightToLeft ? "last_page" : "first_page"
+                iconName: "first_page"
                 enabled: history.canGoBack
                 ToolTip.visible: hovered
                 ToolTip.text: S.ticketHistoryFirstPage
@@ -429,7 +429,7 @@ Page {
             AppButton {
                 objectName: "ticketHistoryPreviousPage"
                 variant: "text"
-                iconName: root.rightToLeft ? "chevron_right" : "chevron_left"
+                iconName: "chevron_left"
                 enabled: history.canGoBack
                 ToolTip.visible: hovered
                 ToolTip.text: S.ticketHistoryPrevPage
@@ -447,7 +447,7 @@ Page {
             AppButton {
                 objectName: "ticketHistoryNextPage"
                 variant: "text"
-                iconName: root.rightToLeft ? "chevron_left" : "chevron_right"
+                iconName: "chevron_right"
                 enabled: history.canGoForward
                 ToolTip.visible: hovered
                 ToolTip.text: S.ticketHistoryNextPage
@@ -456,7 +456,7 @@ Page {
             AppButton {
                 objectName: "ticketHistoryLastPage"
                 variant: "text"
-                iconName: root.rightToLeft ? "first_page" : "last_page"
+                iconName: "last_page"
                 enabled: history.canGoForward
                 ToolTip.visible: hovered
                 ToolTip.text: S.ticketHistoryLastPage

@@ -43,13 +43,16 @@ Item {
             size: 18
             color: root.enabled ? root.color : Theme.onSurface
         }
+        // The count and the label share a baseline, whatever the script's line height.
         AppLabel {
             visible: root.counted
+            Layout.alignment: Qt.AlignBaseline
             text: root.count === null || root.count === undefined ? "— " : root.count + " "
             font.weight: Font.Bold
             color: root.enabled ? root.color : Theme.onSurface
         }
         AppLabel {
+            Layout.alignment: Qt.AlignBaseline
             text: root.label
             color: root.enabled ? root.color : Theme.onSurface
         }

@@ -57,8 +57,10 @@ Rectangle {
             size: 22
             color: Theme.secondary
         }
+        // The label stands on the number's baseline, whatever the script's line height.
         AppLabel {
             objectName: "ticketBalanceLabel"
+            Layout.alignment: Qt.AlignBaseline
             text: S.libraryAporteYourTicketsLabel
             font.pixelSize: 15
             color: Theme.withAlpha(Theme.onSurface, 0.8)
@@ -73,8 +75,10 @@ Rectangle {
             id: numberBox
 
             visible: !root.loading
+            Layout.alignment: Qt.AlignBaseline
             implicitWidth: Math.max(incoming.implicitWidth, switchAnimation.running ? outgoing.implicitWidth : 0)
             implicitHeight: incoming.implicitHeight
+            baselineOffset: incoming.baselineOffset
             clip: false
 
             AppLabel {

@@ -1,54 +1,18 @@
 #include "widget/kit/paragraph_direction.h"
 
+#include "widget/kit/text_direction.h"
+
 #include <QQmlProperty>
 #include <QQuickItem>
-#include <QStringView>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-enum class Strong { None, LeftToRight, RightToLeft };
-
-bool isRightToLeft(QChar::Direction direction)
-{
-    return direction == QChar::DirR || direction == QChar::DirAL || direction == QChar::DirRLE
-        || direction == QChar::DirRLO || direction == QChar::DirRLI;
-}
-
-bool isLeftToRight(QChar::Direction direction)
-{
-    return direction == QChar::DirL || direction == QChar::DirLRE || direction == QChar::DirLRO
-        || direction == QChar::DirLRI;
-}
-
-// The direction of the first strong letter, and whether any right-to-left letter follows anywhere.
-std::pair<Strong, bool> scan(QStringView text)
-{
-    Strong first = Strong::None;
-    bool anyRightToLeft = false;
-    for (const char32_t code : text.toUcs4()) {
-        const QChar::Direction direction = QChar::direction(code);
-        if (isRightToLeft(direction)) {
-            anyRightToLeft = true;
-            if (first == Strong::None)
-                first = Strong::RightToLeft;
-            break;
-        }
-        if (first == Strong::None && isLeftToRight(direction))
-            first = Strong::LeftToRight;
-    }
-    return {first, anyRightToLeft};
-}
-
-} // namespace
 
 QString ParagraphDirection::shown(const QString &text, bool rightToLeft)
 {
     if (!rightToLeft || text.isEmpty())
         return text;
-    const auto [first, anyRightToLeft] = scan(text);
-    if (first != Strong::LeftToRight || !anyRightToLeft)
+    if (TextDirection::firstStrong(text) != TextDirection::Strong::LeftToRight
+        || !TextDirection::holds(text, TextDirection::Strong::RightToLeft))
         return text;
     return QChar(mark) + text;
 }

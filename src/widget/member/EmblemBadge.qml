@@ -22,6 +22,10 @@ Item {
     readonly property real boxHeight: 0.5076923076923077 * width
     /// The picture's loading status (Image.Error when the set has no such picture).
     readonly property int pictureStatus: picture.status
+    /// The label joins its letters (Arabic): letter spacing would pull the joins apart, and the letters stand
+    /// small in their line, so it is drawn without spacing, a third larger, and fitted by its ink rather than by
+    /// its line.
+    readonly property bool joinedLetters: /[\u0600-\u06FF\u0750-\u077F\u08A0-\u08FF]/.test(label)
 
     implicitWidth: 72
     width: implicitWidth
@@ -46,19 +50,36 @@ Item {
         visible: root.label.trim() !== ""
 
         Text {
+            id: labelText
+
+            // The height that has to fit: the line's, or the letters' own for joined letters.
+            readonly property real fittedHeight: root.joinedLetters ? ink.tightBoundingRect.height : implicitHeight
+
             objectName: "emblemLabel"
             anchors.centerIn: parent
-            scale: Math.min(1, parent.width / Math.max(1, implicitWidth), parent.height / Math.max(1, implicitHeight))
+            // Joined letters are centred by their ink, which stands high in the line.
+            anchors.verticalCenterOffset: root.joinedLetters
+                                          ? scale * (implicitHeight / 2 - ink.tightBoundingRect.y - baselineOffset
+                                                     - ink.tightBoundingRect.height / 2)
+                                          : 0
+            scale: Math.min(1, parent.width / Math.max(1, implicitWidth), parent.height / Math.max(1, fittedHeight))
             text: root.label.trim()
             textFormat: Text.PlainText
             color: root.grayscale ? Theme.greyedBadgeTextColor : Theme.onDarkColor
             style: Text.Outline
             styleColor: Theme.shadowColor
-            font.pixelSize: Math.max(1, root.fontFactor * root.boxHeight)
+            font.pixelSize: Math.max(1, root.fontFactor * root.boxHeight * (root.joinedLetters ? 4 / 3 : 1))
             font.weight: Font.ExtraBold
-            font.letterSpacing: root.letterSpacing
+            font.letterSpacing: root.joinedLetters ? 0 : root.letterSpacing
             lineHeight: 1.0
             wrapMode: Text.NoWrap
+
+            TextMetrics {
+                id: ink
+
+                font: labelText.font
+                text: labelText.text
+            }
         }
     }
 }

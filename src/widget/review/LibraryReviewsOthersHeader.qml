@@ -53,7 +53,8 @@ Item {
         ReelmondeCompactMenuTrigger {
             id: swapIcon
 
-            x: 0
+            // Anchored, not placed at x 0, so that it moves to the right edge in a mirrored layout.
+            anchors.left: parent.left
             y: 2 + (Math.max(40, texts.implicitHeight) - 40) / 2
             width: 40
             height: 40

@@ -3,7 +3,8 @@ import QtQuick.Controls
 import Reelmonde.Widgets
 
 /// The blocks of a review body or of an opened spoiler, one under the other: paragraphs of sanitised rich
-/// text (indented in quotes and lists) and nested spoiler blocks.
+/// text (indented in quotes and lists) and nested spoiler blocks. A paragraph is what a member wrote: it is laid
+/// out in its own direction, with its marker and indent on its own starting side, in any window.
 Column {
     id: root
 
@@ -29,6 +30,8 @@ Column {
 
             width: root.width
             height: content.height
+            LayoutMirroring.enabled: modelData.rightToLeft ?? root.LayoutMirroring.enabled
+            LayoutMirroring.childrenInherit: true
 
             Repeater {
                 model: block.modelData.quoteDepth

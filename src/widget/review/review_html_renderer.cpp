@@ -1,7 +1,10 @@
 #include "widget/review/review_html_renderer.h"
 
 #include "utils/review_bbcode_html.h"
+#include "widget/kit/text_direction.h"
 #include "widget/review/review_html_tree_builder.h"
+
+#include <QTextDocumentFragment>
 
 using namespace Qt::StringLiterals;
 
@@ -37,12 +40,21 @@ QVariantList ReviewHtmlRenderer::toVariant(const std::vector<ReviewHtmlBlock> &b
     list.reserve(qsizetype(blocks.size()));
     for (const ReviewHtmlBlock &block : blocks) {
         const bool spoiler = block.kind == ReviewHtmlBlock::Kind::Spoiler;
-        list.append(QVariantMap {{u"kind"_s, spoiler ? u"spoiler"_s : u"paragraph"_s},
-                                 {u"html"_s, block.html},
-                                 {u"quoteDepth"_s, block.quoteDepth},
-                                 {u"listDepth"_s, block.listDepth},
-                                 {u"marker"_s, block.marker},
-                                 {u"children"_s, spoiler ? toVariant(block.children) : QVariantList()}});
+        QVariantMap item {{u"kind"_s, spoiler ? u"spoiler"_s : u"paragraph"_s},
+                          {u"html"_s, block.html},
+                          {u"quoteDepth"_s, block.quoteDepth},
+                          {u"listDepth"_s, block.listDepth},
+                          {u"marker"_s, block.marker},
+                          {u"children"_s, spoiler ? toVariant(block.children) : QVariantList()}};
+        // A member's paragraph, with its list marker and indent, is laid out in its own direction whatever the
+        // window's; one without a letter (a number, an emoji) follows the window.
+        if (!spoiler) {
+            const TextDirection::Strong strong
+                = TextDirection::firstStrong(QTextDocumentFragment::fromHtml(block.html).toPlainText());
+            if (strong != TextDirection::Strong::None)
+                item.insert(u"rightToLeft"_s, strong == TextDirection::Strong::RightToLeft);
+        }
+        list.append(item);
     }
     return list;
 }

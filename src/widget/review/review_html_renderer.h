@@ -22,7 +22,8 @@ public:
     static std::vector<ReviewHtmlBlock> blocksOf(const QString &contentHtml);
 
     /// {blocks, paragraphSpacing, fontSize, textColor, linkColor, justified} of a review's HTML content.
-    /// Each block is {kind: "paragraph" or "spoiler", html, quoteDepth, listDepth, marker, children}.
+    /// Each block is {kind: "paragraph" or "spoiler", html, quoteDepth, listDepth, marker, children}; a paragraph
+    /// with a letter also has rightToLeft, the direction of its first strong letter.
     Q_INVOKABLE static QVariantMap layoutOf(const QString &contentHtml, const QColor &onSurface,
                                             const QColor &secondary, qreal bodyFontSize);
 

@@ -26,7 +26,9 @@ struct SampleSiteShellWindow
         AppConfig config = f.shell.state.config();
         config.siteOrigin = f.site.origin();
         f.shell.state.setConfig(config);
+        // Theme and language are stored before the window opens, as a returning member's choices would be.
         UserPreferencesShellPreferences(f.shell.dataDir.path()).setThemeDark(dark);
+        UserPreferencesShellPreferences(f.shell.dataDir.path()).setLanguage(language);
         f.shell.boot.fetchStatus = []() -> QCoro::Task<std::optional<SiteStatus>> {
             co_await QCoro::sleepFor(std::chrono::hours(1));
             co_return std::nullopt;
@@ -34,11 +36,8 @@ struct SampleSiteShellWindow
         if (!f.shell.load())
             return false;
         f.shell.window()->resize(width, height);
-        if (language != u"en") {
-            f.shell.language->changeLanguage(language);
-            if (!reelmonde::test::waitFor([this] { return f.shell.language->rightToLeft(); }, 10000))
-                return false;
-        }
+        if (f.shell.language->currentLanguage() != language)
+            return false;
         if (login.isEmpty())
             return true;
         const QVariantMap signedIn = awaitTask(ReelmondeApi::login(login, SampleSite::samplePassword.toString()));

@@ -516,6 +516,27 @@ private Q_SLOTS:
         QTRY_COMPARE(controller()->currentEntryId(), 162);
     }
 
+    // Mirrored, the next entry stands to the left: Left goes on and Right goes back, as the chevrons point.
+    void arrowKeysInAMirroredWindow()
+    {
+        const QVariantList entries {QVariant::fromValue(card(11, u"A"_s, u"pelicula"_s)),
+                                    QVariant::fromValue(card(12, u"B"_s, u"pelicula"_s)),
+                                    QVariant::fromValue(card(13, u"C"_s, u"pelicula"_s))};
+        _w.close();
+        _listEntries = entries;
+        QVERIFY(open(u"siblingEntries: testList; siblingIndex: 1; entry: testList[1]\n"
+                     u"LayoutMirroring.enabled: true; LayoutMirroring.childrenInherit: true"_s));
+        QVERIFY(settled());
+        QVERIFY(item(u"libraryEntryPrev"_s)->mapToScene({}).x() > item(u"libraryEntryNext"_s)->mapToScene({}).x());
+        QTest::keyClick(_w.window, Qt::Key_Left);
+        QTRY_COMPARE(controller()->currentEntryId(), 13);
+        QVERIFY(settled());
+        if (QQuickItem *swipe = item(u"libraryEntrySwipe"_s))
+            QTRY_VERIFY(!swipe->property("moving").toBool());
+        QTest::keyClick(_w.window, Qt::Key_Right);
+        QTRY_COMPARE(controller()->currentEntryId(), 12);
+    }
+
     void chipsByWidth_data()
     {
         QTest::addColumn<int>("width");

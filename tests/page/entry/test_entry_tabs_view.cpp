@@ -128,7 +128,7 @@ class TestEntryTabsView : public QObject
     QHash<int, QJsonObject> _details;
     EntryPageWindow _page {_w};
 
-    bool open(int width = 1200, bool dark = false)
+    bool open(int width = 1200, bool dark = false, bool mirrored = false)
     {
         QQmlContext *context = _w.newEngine();
         _w.shell.services.setRouter(_w.router.get());
@@ -138,7 +138,9 @@ class TestEntryTabsView : public QObject
                                  QVariant::fromValue(card(6, u"Cría cuervos"_s))};
         context->setContextProperty(u"testList"_s, list);
         return _page.show(context, width, dark,
-                          u"entry: testList[0]\n siblingEntries: testList\n siblingIndex: 0\n reviewsSection: null"_s)
+                          u"entry: testList[0]\n siblingEntries: testList\n siblingIndex: 0\n reviewsSection: null"_s,
+                          mirrored ? u"LayoutMirroring.enabled: true\n LayoutMirroring.childrenInherit: true"_s
+                                   : QString())
             && settled();
     }
 
@@ -583,6 +585,49 @@ private Q_SLOTS:
         QCOMPARE(counter(), onePicture ? u"1 / 1"_s : u"1 / 8"_s);
         pressKey(Qt::Key_Right);
         QCOMPARE(counter(), onePicture ? u"1 / 1"_s : u"2 / 8"_s);
+    }
+
+    // Mirrored, the pictures run from right to left: the picture counted is the one in view, Left goes on and
+    // Right goes back, as the arrows point, and the previous arrow stands at the right edge.
+    void galleryInAMirroredWindow()
+    {
+        QVERIFY(open(1200, false, true));
+        QVERIFY(click(u"heroPosterTapArea"_s));
+        QVERIFY(gallerySettled());
+        QQuickItem *pager = item(u"libraryEntryGalleryPager"_s);
+        QVERIFY(pager);
+        // The index of the picture in the middle of the pager once it stands still.
+        const auto shownIndex = [pager] {
+            int index = -1;
+            qreal last = 1.0e9;
+            const bool still = waitFor(
+                [&] {
+                    const qreal now = pager->property("contentX").toReal();
+                    const bool same = qFuzzyCompare(now + 1.0e6, last + 1.0e6);
+                    last = now;
+                    letTimePass(50);
+                    return same;
+                },
+                5000);
+            if (still)
+                QMetaObject::invokeMethod(pager, "indexAt", Q_RETURN_ARG(int, index),
+                                          Q_ARG(qreal, last + pager->width() / 2), Q_ARG(qreal, pager->height() / 2));
+            return index;
+        };
+        QCOMPARE(counter(), u"1 / 8"_s);
+        QCOMPARE(shownIndex(), 0);
+        QVERIFY(item(u"libraryEntryGalleryPrevious"_s)->mapToScene({}).x()
+                > item(u"libraryEntryGalleryNext"_s)->mapToScene({}).x());
+
+        pressKey(Qt::Key_Left);
+        QCOMPARE(counter(), u"2 / 8"_s);
+        QCOMPARE(shownIndex(), 1);
+        QVERIFY(click(u"libraryEntryGalleryNext"_s));
+        QCOMPARE(counter(), u"3 / 8"_s);
+        QCOMPARE(shownIndex(), 2);
+        pressKey(Qt::Key_Right);
+        QCOMPARE(counter(), u"2 / 8"_s);
+        QCOMPARE(shownIndex(), 1);
     }
 
     // Credits, videos and pictures of the wrong kinds show the empty panes, without a warning.

@@ -2,13 +2,15 @@
 #include "widget/kit/date_picker_state.h"
 #include "widget/kit/paragraph_direction.h"
 #include "widget/kit/reelmonde_character_limit.h"
+#include "widget/kit/text_direction.h"
 
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
 
 // The kit's field helpers: a length counted in user-perceived characters, the date picker's range, and
-// the direction mark a right-to-left window puts in front of a paragraph that starts with a Latin word.
+// the direction mark a right-to-left window puts in front of a paragraph that starts with a Latin word, and the
+// isolates a site value gets inside a composed text.
 class TestKitFields : public QObject
 {
     Q_OBJECT
@@ -86,6 +88,38 @@ private Q_SLOTS:
         QFETCH(bool, marked);
         const QString shown = ParagraphDirection::shown(text, rightToLeft);
         QCOMPARE(shown, marked ? QChar(ParagraphDirection::mark) + text : text);
+    }
+
+    // A site value put into a composed text is isolated only when it holds letters against the window; a row of
+    // value items reads by its first strong letter outside any isolate, the window's way when it has none.
+    void siteValuesInTheWindowsDirection_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("windowRightToLeft");
+        QTest::addColumn<bool>("isolated");
+        QTest::addColumn<bool>("readsRightToLeft");
+        QTest::newRow("Latin title in a mirrored window") << u"Vertigo (1958)."_s << true << true << false;
+        QTest::newRow("Latin title in a left-to-right window") << u"Vertigo (1958)."_s << false << false << false;
+        QTest::newRow("Arabic name in a left-to-right window") << u"سينما"_s << false << true << true;
+        QTest::newRow("Arabic name in a mirrored window") << u"سينما"_s << true << false << true;
+        QTest::newRow("digits and signs only") << u"1958 – 120"_s << true << false << true;
+        QTest::newRow("digits and signs only, left to right") << u"1958 – 120"_s << false << false << false;
+        QTest::newRow("Arabic after Latin") << u"Cinema سينما"_s << true << true << false;
+        QTest::newRow("a nested isolate is passed over") << u"\u2068Vertigo\u2069 سينما"_s << false << true << true;
+        QTest::newRow("Devanagari reads left to right") << u"फ़िल्म"_s << true << true << false;
+        QTest::newRow("empty") << QString() << true << false << true;
+    }
+
+    void siteValuesInTheWindowsDirection()
+    {
+        QFETCH(QString, value);
+        QFETCH(bool, windowRightToLeft);
+        QFETCH(bool, isolated);
+        QFETCH(bool, readsRightToLeft);
+        const QString wrapped = u"\u2068"_s + value + u"\u2069"_s;
+        QCOMPARE(TextDirection::isolated(value, windowRightToLeft), isolated ? wrapped : value);
+        QCOMPARE(TextDirection::isolatedFor(value, windowRightToLeft ? u"ar"_s : u"en"_s), isolated ? wrapped : value);
+        QCOMPARE(TextDirection::readsRightToLeft(value, windowRightToLeft), readsRightToLeft);
     }
 
     void datePickerStaysInItsRange()

@@ -194,6 +194,44 @@ private Q_SLOTS:
         QVERIFY(!blocks.empty());
     }
 
+    // Each paragraph, list item and quote is laid out in its own direction, found past its mark-up and
+    // entities; one without a letter, and a spoiler, follow the window.
+    void paragraphsTakeTheirOwnDirection_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QString>("directions");
+        QTest::newRow("Arabic, then English") << u"<p>مرحبا بالجميع</p><p>Hello everyone</p>"_s << u"rtl ltr"_s;
+        QTest::newRow("a Latin word opening an Arabic paragraph") << u"<p>Vertigo فيلم رائع</p>"_s << u"ltr"_s;
+        QTest::newRow("mark-up and an entity before the first letter")
+            << u"<p><b>&laquo;</b> <a href=\"https://x.example\">فيلم</a></p>"_s << u"rtl"_s;
+        QTest::newRow("list items and a quote")
+            << u"<ul><li>أول</li><li>second</li></ul><blockquote><p>اقتباس</p></blockquote>"_s << u"rtl ltr rtl"_s;
+        QTest::newRow("digits and an emoji only") << u"<p>1958 🎬</p>"_s << u"window"_s;
+        QTest::newRow("a spoiler follows the window, its paragraphs their own")
+            << u"<p>a</p>[spoiler]<p>سر</p>[/spoiler]"_s << u"ltr window[rtl]"_s;
+    }
+
+    void paragraphsTakeTheirOwnDirection()
+    {
+        QFETCH(QString, html);
+        QFETCH(QString, directions);
+        const auto shown = [](const auto &self, const QVariantList &blocks) -> QString {
+            QStringList words;
+            for (const QVariant &block : blocks) {
+                const QVariantMap map = block.toMap();
+                QString word = !map.contains(u"rightToLeft"_s) ? u"window"_s
+                    : map.value(u"rightToLeft"_s).toBool()     ? u"rtl"_s
+                                                               : u"ltr"_s;
+                if (map.value(u"kind"_s) == u"spoiler"_s)
+                    word += u'[' + self(self, map.value(u"children"_s).toList()) + u']';
+                words.append(word);
+            }
+            return words.join(u' ');
+        };
+        const QVariantMap layout = ReviewHtmlRenderer::layoutOf(html, Qt::black, Qt::blue, 0);
+        QCOMPARE(shown(shown, layout.value(u"blocks"_s).toList()), directions);
+    }
+
     void layoutFollowsTheStyleMap()
     {
         const QVariantMap plain = ReviewHtmlRenderer::layoutOf(u"<p>a</p>"_s, Qt::black, Qt::blue, 0);
