@@ -27,6 +27,14 @@ if(REELMONDE_LINKER_PACKS_RELATIVE_RELOCS)
   add_link_options("$<$<NOT:$<BOOL:$<TARGET_PROPERTY:REELMONDE_LINKS_WITH_LLD>>>:LINKER:-z,pack-relative-relocs>")
 endif()
 
+# The fuzz build instruments every library a fuzz target links, so that coverage guides a target through the
+# client's readers too and the sanitizers watch them. Clang 14 cannot emit the function type check in a
+# coroutine ("Cannot represent a difference across sections"), so the libraries go without that one check.
+if(REELMONDE_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize=function -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
 if(REELMONDE_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)

@@ -100,6 +100,39 @@ private:
     bool _waitingForHead = true;
 };
 
+// Aborts a reply whose answer grows past ApiClient::maxAnswerBytes: at its head when it announces a longer
+// body, else as soon as more has arrived (decompressed). Lives in the frame that awaits the reply.
+class AnswerSizeLimit
+{
+public:
+    explicit AnswerSizeLimit(QNetworkReply *reply)
+    {
+        QObject::connect(reply, &QNetworkReply::metaDataChanged, &_context, [this, reply] {
+            const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+            if (length.isValid() && length.toLongLong() > ApiClient::maxAnswerBytes)
+                exceed(reply);
+        });
+        QObject::connect(reply, &QNetworkReply::readyRead, &_context, [this, reply] {
+            if (reply->bytesAvailable() > ApiClient::maxAnswerBytes)
+                exceed(reply);
+        });
+    }
+
+    bool exceeded() const { return _exceeded; }
+
+private:
+    void exceed(QNetworkReply *reply)
+    {
+        if (_exceeded)
+            return;
+        _exceeded = true;
+        reply->abort();
+    }
+
+    QObject _context;
+    bool _exceeded = false;
+};
+
 } // namespace
 
 QString ApiResponse::bodyText() const
@@ -243,8 +276,17 @@ QCoro::Task<ApiResponse> ApiClient::send(ApiRequest request)
     const QString logUrl = redactedForLog(target);
     auto reply = sendReply(state.network(), networkRequest, request.method, request.body, request.form);
     const StagedDeadlines deadlines(reply.get(), request.headTimeout, request.bodyTimeout);
+    const AnswerSizeLimit sizeLimit(reply.get());
     co_await reply.get();
 
+    if (sizeLimit.exceeded()) {
+        qCWarning(lcApi).noquote() << request.method << logUrl << "refused: the answer is longer than"
+                                   << ApiClient::maxAnswerBytes << "bytes";
+        // No answer: the caller reports a lost connection, never a time-out.
+        ApiResponse refused;
+        refused.error = QNetworkReply::UnknownContentError;
+        co_return refused;
+    }
     const ApiResponse response = responseOf(reply.get());
     // Qt's error texts repeat the full URL, so only the error number is logged.
     if (response.answered)

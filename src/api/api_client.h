@@ -104,6 +104,11 @@ struct ApiResponse
 class ApiClient
 {
 public:
+    /// The largest answer the client reads: a longer one (by its announced length or by what arrives) is cut
+    /// off and fails as a lost connection, so that a faulty or hostile site cannot make it hold tens of
+    /// megabytes. The site's largest pages are a few hundred kilobytes.
+    static constexpr qint64 maxAnswerBytes = 8 * 1024 * 1024;
+
     /// Site origin + "/wp-json/reelmonde/v1".
     static QString restBase();
     static QUrl url(const QString &path, const QueryItems &query = {}, const QString &literalQuery = {});

@@ -526,7 +526,8 @@ void CastService::_schedulePlayerVisibilityNotify()
         return;
     _notifyScheduled = true;
     QQuickWindow *window = _window;
-    if (!window && qGuiApp) {
+    // qGuiApp casts whatever application object there is; a core application has no windows to search.
+    if (!window && qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
         for (QWindow *candidate : QGuiApplication::topLevelWindows()) {
             if (auto *quick = qobject_cast<QQuickWindow *>(candidate); quick && quick->isExposed()) {
                 window = quick;

@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QTimeZone>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -321,8 +322,10 @@ QList<QJsonObject> readObjects(const QJsonObject &object, QStringView key, ListP
         throw JsonTypeError(key.toString(), "a list");
     const QJsonArray list = readArray(object, key);
     QList<QJsonObject> objects;
-    objects.reserve(list.size());
+    objects.reserve(std::min(list.size(), jsonListMaxElements));
     for (const QJsonValue &element : list) {
+        if (objects.size() == jsonListMaxElements)
+            break;
         if (!element.isObject())
             throw JsonTypeError(key.toString(), "a list of objects");
         objects.append(element.toObject());
@@ -333,8 +336,10 @@ QList<QJsonObject> readObjects(const QJsonObject &object, QStringView key, ListP
 QList<QJsonObject> objectElements(const QJsonArray &list)
 {
     QList<QJsonObject> objects;
-    objects.reserve(list.size());
+    objects.reserve(std::min(list.size(), jsonListMaxElements));
     for (const QJsonValue &element : list) {
+        if (objects.size() == jsonListMaxElements)
+            break;
         if (element.isObject())
             objects.append(element.toObject());
     }

@@ -133,6 +133,11 @@ QJsonArray readArray(const QJsonObject &object, QStringView key);
 /// unreadable text give an invalid date-time. A non-text value throws.
 QDateTime readDate(const QJsonObject &object, QStringView key);
 
+/// The most elements the list readers below keep: they read a longer list up to here and leave the rest
+/// unread, so that a faulty or hostile answer cannot make the client build a record per element of a list
+/// of hundreds of thousands.
+inline constexpr qsizetype jsonListMaxElements = 10'000;
+
 /// Whether a list under key must be there.
 enum class ListPresence {
     /// Absent or null reads as an empty list.
@@ -140,10 +145,11 @@ enum class ListPresence {
     /// Absent or null throws.
     Required,
 };
-/// Every element of the list under key, each of which must be an object (any other element throws).
+/// Every element of the list under key, up to jsonListMaxElements, each of which must be an object (any other
+/// element throws).
 QList<QJsonObject> readObjects(const QJsonObject &object, QStringView key,
                                ListPresence presence = ListPresence::Optional);
-/// The JSON objects of a list, in order; other elements are skipped.
+/// The JSON objects of a list, in order, up to jsonListMaxElements of them; other elements are skipped.
 QList<QJsonObject> objectElements(const QJsonArray &list);
 /// objectElements of readArray(object, key): the list itself must be a list, null or absent.
 QList<QJsonObject> objectElements(const QJsonObject &object, QStringView key);

@@ -21,6 +21,14 @@ const QString gridViewKey = u"reelmonde_members_list_grid_view"_s;
 const QString statsFiltersKey = u"reelmonde_profile_stats_filters"_s;
 const QString nasTokenIndexKey = u"reelmonde_nas_token_index"_s;
 
+// The first `limit` code units of a text, without the half of a surrogate pair the cut may leave.
+QString cutText(const QString &text, qsizetype limit)
+{
+    if (text.size() <= limit)
+        return text;
+    return text.left(text.at(limit - 1).isHighSurrogate() ? limit - 1 : limit);
+}
+
 QString normalizedNasFilter(const QString &mode)
 {
     const QString normalized = mode.trimmed().toLower();
@@ -110,26 +118,46 @@ void UserPreferences::setThemeApp(bool dark)
     write(themeKey, dark);
 }
 
+qsizetype UserPreferences::cachedUserTextLimit(QStringView key)
+{
+    if (key == u"description")
+        return 4096;
+    if (key == u"avatar_url" || key == u"cover_url")
+        return 2048;
+    if (key == u"username" || key == u"user_email" || key == u"display_name")
+        return 256;
+    // The language, date format, first day of the week, country and birthdate are short codes.
+    return 64;
+}
+
 OrderedJsonObject UserPreferences::userToJson(const ReelmondeUser &user)
 {
+    const auto text = [](QStringView key, const QString &value) {
+        return std::pair {key.toString(), QVariant(cutText(value, cachedUserTextLimit(key)))};
+    };
     return {{u"id"_s, user.id},
-            {u"username"_s, user.username},
-            {u"user_email"_s, user.email},
-            {u"display_name"_s, user.displayName},
-            {u"description"_s, user.description},
-            {u"avatar_url"_s, user.avatarUrl},
-            {u"cover_url"_s, user.coverUrl},
-            {u"language"_s, user.language},
-            {u"date_format"_s, user.dateFormat},
-            {u"start_day_week"_s, user.startDayWeek},
-            {u"country"_s, user.country},
-            {u"birthdate"_s, user.birthdate},
+            text(u"username", user.username),
+            text(u"user_email", user.email),
+            text(u"display_name", user.displayName),
+            text(u"description", user.description),
+            text(u"avatar_url", user.avatarUrl),
+            text(u"cover_url", user.coverUrl),
+            text(u"language", user.language),
+            text(u"date_format", user.dateFormat),
+            text(u"start_day_week", user.startDayWeek),
+            text(u"country", user.country),
+            text(u"birthdate", user.birthdate),
             {u"marketing_consent"_s, user.marketingConsent}};
 }
 
-void UserPreferences::setCachedUser(const ReelmondeUser &user)
+bool UserPreferences::setCachedUser(const ReelmondeUser &user)
 {
-    write(cachedUserKey, QString::fromUtf8(userToJson(user).toJson()));
+    // The member is stored again on every refresh from the site; an unchanged one costs no write.
+    const QString text = QString::fromUtf8(userToJson(user).toJson());
+    if (_prefs.value(cachedUserKey).toString() == text)
+        return false;
+    write(cachedUserKey, text);
+    return true;
 }
 
 void UserPreferences::clearCachedUser()

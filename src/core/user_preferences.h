@@ -44,7 +44,8 @@ public:
     void setLanguage(const QString &code);
     std::optional<bool> getThemeApp() const;
     void setThemeApp(bool dark);
-    void setCachedUser(const ReelmondeUser &user);
+    /// Stores userToJson of the member unless the store already holds that text; true when it wrote.
+    bool setCachedUser(const ReelmondeUser &user);
     void clearCachedUser();
     std::optional<QString> getCachedUserText() const;
     std::optional<QString> getLibraryLayout() const;
@@ -62,8 +63,11 @@ public:
     NasTokenIndex getNasTokenIndex() const;
     void setNasTokenIndex(const NasTokenIndex &index);
 
-    /// The cached member: 13 keys in their fixed order.
+    /// The cached member: 13 keys in their fixed order, each text cut to cachedUserTextLimit(key).
     static OrderedJsonObject userToJson(const ReelmondeUser &user);
+    /// The longest a text of the cached member is kept, in UTF-16 code units: far above what a real member
+    /// holds, so that a record of megabytes from a faulty site never reaches the preference file whole.
+    static qsizetype cachedUserTextLimit(QStringView key);
 
 private:
     std::optional<QString> readText(const QString &key) const;

@@ -11,6 +11,7 @@
 #include <QCoroProcess>
 
 #include <cmath>
+#include <limits>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -44,9 +45,11 @@ std::optional<qint64> optionalInteger(const QJsonObject &object, QStringView key
     const QJsonValue value = object.value(key);
     if (isAbsent(value))
         return std::nullopt;
-    if (!value.isDouble() || value.toDouble() != std::trunc(value.toDouble()))
+    // ffprobe writes 64-bit integers; a number past their range (1e95) is not one of them.
+    const double number = value.toDouble();
+    if (!value.isDouble() || number != std::trunc(number) || std::abs(number) >= 0x1p63)
         throw UnexpectedKind {};
-    return value.toInteger(qint64(value.toDouble()));
+    return qint64(number);
 }
 
 std::optional<QJsonObject> optionalObject(const QJsonObject &object, QStringView key)
@@ -226,7 +229,8 @@ int FfprobeFileMetadata::fpsFromRate(const QString &rate)
         denominator = 1;
     if (numerator <= 0 || denominator <= 0)
         return 0;
-    return int(std::lround(double(numerator) / double(denominator)));
+    const double perSecond = double(numerator) / double(denominator);
+    return perSecond < double(std::numeric_limits<int>::max()) ? int(std::lround(perSecond)) : 0;
 }
 
 qint64 FfprobeFileMetadata::gcd(qint64 a, qint64 b)

@@ -2,6 +2,7 @@
 #include "api/api_client.h"
 #include "api/api_exception.h"
 #include "api/api_result.h"
+#include "api/listas_api.h"
 #include "api/reelmonde_api.h"
 #include "core/app_state.h"
 #include "core/json_read.h"
@@ -68,6 +69,7 @@ private Q_SLOTS:
     void callFaults_data();
     void callFaults();
     void callWithoutUsableAnswer();
+    void listReadersStopAtTheirMaximum();
     void callShapes();
     void sendOrThrowRaisesWithoutAnswer();
     void fromHttp_data();
@@ -355,8 +357,16 @@ void TestApiFrame::callWithoutUsableAnswer()
 {
     _state->setAuthToken(token);
     const S *s = S::current();
+    // Past the answer limit, announced or only found once decompressed: a site that sends tens of megabytes.
+    const QByteArray longText(ApiClient::maxAnswerBytes + 1024, 'x');
+    const QByteArray longAnswer = R"({"success":true,"items":")" + longText + R"("})";
+    // Qt sends "Accept-Encoding: gzip, deflate" and inflates the body itself; zlib's stream is "deflate".
+    const QByteArray compressedAnswer = qCompress(longAnswer, 9).mid(4);
     // Answers without a usable body count as a lost connection.
     const QList<std::pair<const char *, ScriptedResponse>> cases {
+        {"longer than the limit", ScriptedResponse::json(200, longAnswer)},
+        {"longer than the limit once inflated",
+         ScriptedResponse::raw(200, compressedAnswer, "application/json").withHeader("Content-Encoding", "deflate")},
         {"non-JSON body", ScriptedResponse::raw(500, "<html>oops</html>", "text/html")},
         {"JSON list", ScriptedResponse::json(200, QByteArray("[1]"))},
         {"malformed JSON", ScriptedResponse::json(200, QByteArray(R"({"success":tr)"))},
@@ -380,6 +390,23 @@ void TestApiFrame::callWithoutUsableAnswer()
     config.siteOrigin = refusingOrigin();
     _state->setConfig(config);
     QCOMPARE(awaitTask(ApiClient::call({.path = u"/op"_s})).value(u"code"_s), QVariant(u"network_error"_s));
+}
+
+void TestApiFrame::listReadersStopAtTheirMaximum()
+{
+    _state->setAuthToken(token);
+    // 200,000 lists in 7 MB: within the answer limit, far past what a list reader keeps.
+    QByteArray lists = R"({"success":true,"lists":[)";
+    for (int id = 1; id <= 200'000; ++id)
+        lists += (id > 1 ? "," : "") + QByteArray(R"({"id":)") + QByteArray::number(id)
+            + R"(,"list_key":"k","name":"n"})";
+    lists += "]}";
+    QVERIFY(lists.size() < ApiClient::maxAnswerBytes);
+    _site->route("GET", SiteDouble::apiPath(u"/lists"), ScriptedResponse::json(200, lists));
+    const ListsLoadResult result = awaitTask(ListasApi::getLists());
+    QVERIFY(result.ok());
+    QCOMPARE(result.lists.size(), jsonListMaxElements);
+    QCOMPARE(result.lists.constLast().id, int(jsonListMaxElements));
 }
 
 void TestApiFrame::callShapes()

@@ -46,6 +46,10 @@ void collectVisible(QQuickItem *item, const QString &name, QList<QQuickItem *> &
         return;
     if (item->objectName() == name)
         found.append(item);
+    // A web view's children are the web engine's own items, none of ours: its library has no type information
+    // for them, so a sanitizer build could not check a call on one.
+    if (item->inherits("QQuickWebEngineView"))
+        return;
     const QList<QQuickItem *> children = item->childItems();
     for (QQuickItem *child : children)
         collectVisible(child, name, found);

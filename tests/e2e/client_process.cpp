@@ -7,16 +7,38 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// The tail of the client's standard error a failure quotes: a sanitizer report and what led to it.
+constexpr qsizetype quotedErrorBytes = 24 * 1024;
+
+// The first line of an AddressSanitizer, LeakSanitizer or UndefinedBehaviorSanitizer report.
+bool holdsSanitizerReport(const QByteArray &errors)
+{
+    return errors.contains("ERROR: AddressSanitizer") || errors.contains("ERROR: LeakSanitizer")
+        || errors.contains(": runtime error: ");
+}
+
+} // namespace
+
 ClientProcess::ClientProcess(const QString &dataDir, QObject *parent)
     : QObject(parent)
     , _dataDirPath(dataDir.isEmpty() ? _ownDataDir.path() : dataDir)
 {
     connect(&_process, &QProcess::readyReadStandardOutput, this, &ClientProcess::readLines);
+    connect(&_process, &QProcess::readyReadStandardError, this, &ClientProcess::readErrors);
+    connect(&_process, &QProcess::finished, this, &ClientProcess::onFinished);
+    connect(&_process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            failWalk(u"the client did not start: "_s + _process.errorString());
+    });
 }
 
 ClientProcess::~ClientProcess()
 {
     if (_process.state() != QProcess::NotRunning) {
+        // The walk is over: ending the client here fails nothing.
+        _exitAwaited = true;
         _process.kill();
         _process.waitForFinished(5000);
     }
@@ -54,6 +76,32 @@ void ClientProcess::readLines()
     }
 }
 
+void ClientProcess::readErrors()
+{
+    _errors += _process.readAllStandardError();
+    // The report is whole once the sanitizer has ended the process; one that goes on fails at the next command.
+    if (holdsSanitizerReport(_errors) && _process.state() == QProcess::NotRunning)
+        failWalk(u"the client wrote a sanitizer report"_s);
+}
+
+void ClientProcess::onFinished(int exitCode, QProcess::ExitStatus status)
+{
+    _errors += _process.readAllStandardError();
+    if (holdsSanitizerReport(_errors))
+        failWalk(u"the client wrote a sanitizer report"_s);
+    else if (!_exitAwaited)
+        failWalk(status == QProcess::CrashExit ? u"the client crashed"_s
+                                               : u"the client exited with status %1"_s.arg(exitCode));
+}
+
+void ClientProcess::failWalk(const QString &reason)
+{
+    if (!_failure.isEmpty())
+        return;
+    _failure = reason + u"; its standard error ends:\n"_s + QString::fromUtf8(_errors.right(quotedErrorBytes));
+    QTest::qFail(qPrintable(_failure), __FILE__, __LINE__);
+}
+
 void ClientProcess::send(const QByteArray &line)
 {
     _process.write(line + '\n');
@@ -61,11 +109,16 @@ void ClientProcess::send(const QByteArray &line)
 
 bool ClientProcess::waitForExit(int timeoutMs)
 {
-    return _process.waitForFinished(timeoutMs);
+    _exitAwaited = true;
+    return _process.state() == QProcess::NotRunning || _process.waitForFinished(scaledMs(timeoutMs));
 }
 
 QString ClientProcess::command(const QString &line)
 {
+    if (holdsSanitizerReport(_errors))
+        failWalk(u"the client wrote a sanitizer report"_s);
+    if (!_failure.isEmpty() || _process.state() == QProcess::NotRunning)
+        return {};
     const qsizetype before = _lines.size();
     send(line.toUtf8());
     const auto answer = [this, before]() -> QString {
@@ -75,7 +128,7 @@ QString ClientProcess::command(const QString &line)
         }
         return {};
     };
-    (void)waitFor([&answer] { return !answer().isEmpty(); }, 10000);
+    (void)waitFor([this, &answer] { return !answer().isEmpty() || !_failure.isEmpty(); }, 10000);
     return answer();
 }
 
@@ -86,7 +139,7 @@ QString ClientProcess::read(const QString &name, const QString &property)
 
 bool ClientProcess::waitForControl(const QString &name)
 {
-    for (int attempt = 0; attempt < 100; ++attempt) {
+    for (int attempt = 0; attempt < 100 && _failure.isEmpty(); ++attempt) {
         if (command(u"read "_s + name + u" visible"_s).startsWith(u"value "_s))
             return true;
         letTimePass(50);
@@ -102,10 +155,10 @@ bool ClientProcess::chooseFromHoverMenu(const QString &trigger, const QString &e
     const bool shown = waitFor(
         [&] {
             command(u"hover "_s + trigger);
-            return command(u"read "_s + entry + u" visible"_s).startsWith(u"value"_s);
+            return command(u"read "_s + entry + u" visible"_s).startsWith(u"value"_s) || !_failure.isEmpty();
         },
         10000);
-    return shown && command(u"click "_s + entry).startsWith(u"value"_s);
+    return shown && _failure.isEmpty() && command(u"click "_s + entry).startsWith(u"value"_s);
 }
 
 bool ClientProcess::clickPlayerControl(const QString &control)
@@ -156,13 +209,14 @@ bool ClientProcess::forwardToWatchNext()
 
 bool ClientProcess::signIn(const QString &login, const QString &password)
 {
-    if (!waitFor([this] { return _routes.contains(u"/login"_s); }, 20000) || !waitForControl(u"loginFieldInput"_s))
+    if (!waitFor([this] { return _routes.contains(u"/login"_s) || !_failure.isEmpty(); }, 20000) || !_failure.isEmpty()
+        || !waitForControl(u"loginFieldInput"_s))
         return false;
     command(u"type loginFieldInput "_s + login);
     command(u"type passwordFieldInput "_s + password);
     if (command(u"click signInButton"_s) != u"value signInButton clicked enabled"_s)
         return false;
-    return waitFor([this] { return _routes.contains(u"/home"_s); }, 10000);
+    return waitFor([this] { return _routes.contains(u"/home"_s) || !_failure.isEmpty(); }, 10000) && _failure.isEmpty();
 }
 
 QStringList ClientProcess::snacks() const

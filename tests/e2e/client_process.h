@@ -8,7 +8,8 @@
 
 // The client's test program, started with its site origin pointed at a double and a data directory of its
 // own (a fresh one, or one a restarted client shares). Collects the lines its test protocol prints and sends
-// it commands.
+// it commands. A client that exits when no exit was awaited, or writes a sanitizer report, fails the running
+// test at once with its standard error, and every later command answers nothing without waiting.
 class ClientProcess : public QObject
 {
     Q_OBJECT
@@ -46,20 +47,30 @@ public:
     bool signIn(const QString &login, const QString &password);
     // The "snack …" lines so far.
     QStringList snacks() const;
+    // Awaits an exit the walk asked for; such an exit fails nothing.
     bool waitForExit(int timeoutMs);
     int exitCode() const { return _process.exitCode(); }
     QProcess::ExitStatus exitStatus() const { return _process.exitStatus(); }
     qint64 pid() const { return _process.processId(); }
     QString dataDir() const { return _dataDirPath; }
+    // Why the walk failed (an exit or a sanitizer report, with the client's standard error); empty while it
+    // runs.
+    QString failure() const { return _failure; }
 
 private:
     void readLines();
+    void readErrors();
+    void onFinished(int exitCode, QProcess::ExitStatus status);
+    void failWalk(const QString &reason);
 
     QProcess _process;
     QTemporaryDir _ownDataDir;
     QString _dataDirPath;
     QElapsedTimer _clock;
     QByteArray _buffer;
+    QByteArray _errors;
+    bool _exitAwaited = false;
+    QString _failure;
     QStringList _routes;
     QStringList _dialogs;
     QStringList _lines;

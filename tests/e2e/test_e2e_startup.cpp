@@ -12,6 +12,8 @@
 #include <QElapsedTimer>
 #include <QtTest>
 
+#include <csignal>
+
 using namespace Qt::StringLiterals;
 
 // Start-up of the real client: the routes it reaches, the requests the double receives, the stored
@@ -142,6 +144,22 @@ private Q_SLOTS:
         QCOMPARE(client.exitStatus(), QProcess::NormalExit);
         QCOMPARE(client.exitCode(), 0);
         QCOMPARE(_e2e->site().requestsTo(SiteDouble::apiPath(u"/status")).size(), 3);
+    }
+
+    // A client that ends in the middle of a walk fails it at the next command, naming the end and quoting its
+    // standard error, and later commands answer nothing at once instead of waiting for an answer each.
+    void clientThatEndsFailsTheWalk()
+    {
+        ClientProcess client;
+        client.start(_e2e->origin());
+        QTRY_VERIFY_WITH_TIMEOUT(client.routes().contains(u"/login"_s), 20000);
+        QCOMPARE(::kill(pid_t(client.pid()), SIGKILL), 0);
+        QEXPECT_FAIL("", "the walk fails where its client ended", Continue);
+        QCOMPARE(client.command(u"read loginFieldInput visible"_s), QString());
+        QVERIFY2(client.failure().startsWith(u"the client crashed; its standard error ends:"_s),
+                 qPrintable(client.failure()));
+        QCOMPARE(client.command(u"read loginFieldInput visible"_s), QString());
+        QVERIFY(!client.waitForControl(u"loginFieldInput"_s));
     }
 
     void siteStops_data()

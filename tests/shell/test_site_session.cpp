@@ -9,6 +9,7 @@
 #include "shell/app_session.h"
 #include "shell/site_session_backend.h"
 
+#include <QJsonDocument>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -86,6 +87,49 @@ private Q_SLOTS:
         const QList<RecordedRequest> checks = _site->requestsTo(SiteDouble::apiPath(u"/auth/me"));
         QCOMPARE(checks.size(), 1);
         QCOMPARE(checks.constFirst().header("Authorization"), QByteArray("Bearer ") + token.toUtf8());
+    }
+
+    // A member record of megabytes from the site stays whole in memory, but the cached member keeps each text
+    // only up to its limit; storing the same member again writes nothing.
+    void cachedMemberIsBounded()
+    {
+        const QString token = signInAtSite(u"cinefilo"_s);
+        awaitTask(storage().setToken(token));
+        const QString huge(1 << 20, u'n');
+        const QString avatar = u"https://img.test/"_s + huge;
+        const QJsonObject member {{u"id"_s, 1},
+                                  {u"username"_s, u"cinefilo"_s},
+                                  {u"display_name"_s, huge},
+                                  {u"description"_s, huge},
+                                  {u"avatar_url"_s, avatar},
+                                  {u"country"_s, huge},
+                                  {u"language"_s, u"es"_s}};
+        _site->routeOnce("GET", SiteDouble::apiPath(u"/auth/me"),
+                         ScriptedResponse::json(200, QJsonObject {{u"success"_s, true}, {u"user"_s, member}}));
+        QVERIFY(awaitTask(_session->restore()));
+        QCOMPARE(_state->currentUser().displayName, huge);
+
+        const QString text = UserPreferences().getCachedUserText().value_or(QString());
+        QVERIFY2(text.size() < 8 * 1024, qPrintable(QString::number(text.size())));
+        const QJsonObject cached = QJsonDocument::fromJson(text.toUtf8()).object();
+        QCOMPARE(cached.value(u"username"_s).toString(), u"cinefilo"_s);
+        QCOMPARE(cached.value(u"language"_s).toString(), u"es"_s);
+        QCOMPARE(cached.value(u"display_name"_s).toString(), huge.left(256));
+        QCOMPARE(cached.value(u"description"_s).toString(), huge.left(4096));
+        QCOMPARE(cached.value(u"avatar_url"_s).toString(), avatar.left(2048));
+        QCOMPARE(cached.value(u"country"_s).toString(), huge.left(64));
+        QVERIFY(!UserPreferences().setCachedUser(_state->currentUser()));
+        ReelmondeUser renamed = _state->currentUser();
+        renamed.displayName = u"Cinéfilo"_s;
+        QVERIFY(UserPreferences().setCachedUser(renamed));
+    }
+
+    // A cut never leaves half of a character outside the basic plane.
+    void cachedMemberCutKeepsWholeCharacters()
+    {
+        ReelmondeUser member;
+        member.username = QString(255, u'a') + u"🎬"_s;
+        QCOMPARE(UserPreferences::userToJson(member).value(u"username"_s).toString(), QString(255, u'a'));
     }
 
     void signOutTellsTheSiteAndClearsEverything()

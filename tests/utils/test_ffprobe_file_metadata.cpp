@@ -177,6 +177,9 @@ private Q_SLOTS:
                                        << 2.5 << base;
         QTest::newRow("fractional width")
             << report({QJsonObject {{u"codec_type"_s, u"video"_s}, {u"width"_s, 19.5}}}) << 2.5 << base;
+        QTest::newRow("width past the integer range") << report({QJsonObject {
+            {u"codec_type"_s, u"video"_s}, {u"codec_name"_s, u"h264"_s}, {u"width"_s, 1e19}, {u"height"_s, 1080}}})
+                                                      << 2.5 << base;
         QTest::newRow("codec as number") << report({QJsonObject {{u"codec_type"_s, u"audio"_s}, {u"codec_name"_s, 3}}})
                                          << 2.5 << base;
         QTest::newRow("tags as list") << report(
@@ -214,9 +217,9 @@ private Q_SLOTS:
             {u"960x540"_s, QString()},    {QString(), QString()}};
         for (const auto &[resolution, label] : qualities)
             QCOMPARE(FfprobeFileMetadata::quality(resolution), label);
-        const QList<std::pair<QString, int>> rates {{u"24000/1001"_s, 24}, {u"30000/1001"_s, 30}, {u"25/1"_s, 25},
-                                                    {u"0/0"_s, 0},         {u"25"_s, 0},          {u"25/x"_s, 25},
-                                                    {u"x/1"_s, 0},         {u"1/2/3"_s, 0},       {u"-25/1"_s, 0}};
+        const QList<std::pair<QString, int>> rates {
+            {u"24000/1001"_s, 24}, {u"30000/1001"_s, 30}, {u"25/1"_s, 25}, {u"0/0"_s, 0},   {u"25"_s, 0},
+            {u"25/x"_s, 25},       {u"x/1"_s, 0},         {u"1/2/3"_s, 0}, {u"-25/1"_s, 0}, {u"9999999999/1"_s, 0}};
         for (const auto &[rate, fps] : rates)
             QCOMPARE(FfprobeFileMetadata::fpsFromRate(rate), fps);
         QCOMPARE(FfprobeFileMetadata::gcd(1920, 800), 160);

@@ -350,7 +350,9 @@ void TestCatalogueSampleSite::listIsRenamedAndDeleted()
     QVERIFY(id > 0);
     QVERIFY(Fixture::run(ListasApi::updateList(id, u"Rive gauche"_s, u"kept?"_s, true, true)));
 
-    const UserList *renamed = listWithId(Fixture::run(ListasApi::getLists()), id);
+    // The pointer points into the result, which must outlive it.
+    const ListsLoadResult afterRename = Fixture::run(ListasApi::getLists());
+    const UserList *renamed = listWithId(afterRename, id);
     QVERIFY(renamed);
     QCOMPARE(renamed->name, u"Rive gauche"_s);
     QCOMPARE(renamed->description, std::nullopt);

@@ -222,6 +222,9 @@ void TestProxyHttp::convertsSubtitles()
     QCOMPARE(SubtitleConverter::stripTimestampMap(
                  u"WEBVTT\nx-timestamp-map=MPEGTS:900000,LOCAL:00:00:00.000\n\nX-TIMESTAMP-MAP=a"_s),
              u"WEBVTT\n\n"_s);
+    // The line goes whole: what stood before the name never joins the next line.
+    QCOMPARE(SubtitleConverter::stripTimestampMap(u"WEBVTT\nX-TX-TIMESTAMP-MAP \nIMESTAMP-MAP \nHi\n"_s),
+             u"WEBVTT\nIMESTAMP-MAP \nHi\n"_s);
 }
 
 REELMONDE_GUILESS_TEST_CASE(TestProxyHttp)

@@ -93,6 +93,10 @@ private:
             return;
         if (item->objectName() == name)
             found.append(item);
+        // A web view's children are the web engine's own items, none of ours: its library has no type
+        // information for them, so a sanitizer build could not check a call on one.
+        if (item->inherits("QQuickWebEngineView"))
+            return;
         QList<QQuickItem *> children = item->childItems();
         std::stable_sort(children.begin(), children.end(),
                          [](QQuickItem *a, QQuickItem *b) { return a->mapToScene({}).y() < b->mapToScene({}).y(); });

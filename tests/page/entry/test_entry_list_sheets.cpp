@@ -12,6 +12,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QCoroSignal>
+#include <QCoroTimer>
 #include <QSignalSpy>
 
 #include <memory>
@@ -625,7 +626,7 @@ private Q_SLOTS:
         panel->setProfileOpener([&tabs, closeProfile](int tab) -> QCoro::Task<> {
             tabs.append(tab);
             closeProfile->start(200);
-            co_await qCoro(closeProfile.get(), &QTimer::timeout);
+            co_await qCoro(*closeProfile).waitForTimeout();
         });
         panel->reload();
         QTRY_VERIFY(!panel->loading());

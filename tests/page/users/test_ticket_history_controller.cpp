@@ -294,7 +294,8 @@ private Q_SLOTS:
         QVERIFY(f.loadsReach(2));
         QVERIFY(f.settled());
         QStringList sent;
-        for (const auto &[key, value] : f.loads().last().query)
+        const QList<RecordedRequest> loads = f.loads();
+        for (const auto &[key, value] : loads.last().query)
             sent.append(key + u'=' + value);
         QCOMPARE(sent, expected);
         if (from.isValid())

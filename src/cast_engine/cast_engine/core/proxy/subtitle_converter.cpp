@@ -64,7 +64,11 @@ QString SubtitleConverter::srtToVtt(const QString &text)
 
 QString SubtitleConverter::stripTimestampMap(const QString &text)
 {
-    static const QRegularExpression header(u"X-TIMESTAMP-MAP[^\\n]*\\n?"_s, QRegularExpression::CaseInsensitiveOption);
+    // Whole lines only: cutting from the name to the line's end would join what stands before it to the next
+    // line, which can spell the name anew.
+    static const QRegularExpression header(u"^[^\\n]*X-TIMESTAMP-MAP[^\\n]*(?:\\n|$)"_s,
+                                           QRegularExpression::CaseInsensitiveOption
+                                               | QRegularExpression::MultilineOption);
     return QString(text).remove(header);
 }
 

@@ -13,7 +13,7 @@ public:
     static bool isSrt(const QString &text);
     /// WebVTT text for SubRip text: the header, timing lines with "." for ",", cue numbers dropped.
     static QString srtToVtt(const QString &text);
-    /// Removes every "X-TIMESTAMP-MAP" header line, whatever its case.
+    /// Removes every line that holds "X-TIMESTAMP-MAP", whatever its case, with its line break.
     static QString stripTimestampMap(const QString &text);
 };
 
