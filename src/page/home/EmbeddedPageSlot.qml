@@ -3,7 +3,8 @@ import QtQuick
 /// One slot of the home page that embeds a page: the page is built from `pageComponent`, or else from
 /// `page` ({source, properties}), and destroyed and built afresh whenever `pageKey` changes. The page
 /// reads its arguments once, when it is built; a change of `page` under the same key reaches it only
-/// with the next key.
+/// with the next key. A slot out of view builds nothing: a pager's tab builds its page when it comes into
+/// view, and keeps it when it leaves.
 Loader {
     id: root
 
@@ -13,11 +14,15 @@ Loader {
     property var page: ({})
     /// The page to build from a component of this module instead of a file.
     property Component pageComponent: null
+    /// The slot stands in view, or partly so while a pager slides.
+    property bool inView: true
 
     function rebuild() {
         // Clearing first destroys the old page even when the new one comes from the same file.
         sourceComponent = undefined;
         setSource("");
+        if (!inView)
+            return;
         if (pageComponent)
             sourceComponent = pageComponent;
         else if (page && page.source)
@@ -27,5 +32,9 @@ Loader {
     // The key and the page change together; the rebuild waits until every binding of the change has
     // been applied, so it never builds the old page under the new key.
     onPageKeyChanged: Qt.callLater(rebuild)
+    onInViewChanged: {
+        if (inView && !item)
+            Qt.callLater(rebuild);
+    }
     Component.onCompleted: rebuild()
 }
