@@ -591,6 +591,44 @@ private Q_SLOTS:
         QCOMPARE(f.shell.router->location(), location);
     }
 
+    // While a snack bar shows, the support button stands above it, and goes back down when it hides.
+    void supportButtonRisesAboveTheSnackBar_data()
+    {
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<int>("width");
+        for (const QString &location : {u"/login"_s, u"/register"_s, u"/forgot-password"_s}) {
+            for (const int width : {500, 1200})
+                QTest::addRow("%s at %d", qPrintable(location), width) << location << width;
+        }
+    }
+    void supportButtonRisesAboveTheSnackBar()
+    {
+        QFETCH(QString, location);
+        QFETCH(int, width);
+        LoginFixture f;
+        f.open(location, QSize(width, 900));
+        QQuickItem *button = f.item("supportButton");
+        QVERIFY(button);
+        const auto bottomOf = [](QQuickItem *item) { return item->mapToScene(QPointF(0, item->height())).y(); };
+        const qreal resting = bottomOf(button);
+        QCOMPARE(resting, f.shell.window()->height() - 16.0);
+
+        SnackBarQueue *queue = UiKit::of(f.shell.engine.get())->snackBar();
+        queue->setDurationMs(60'000);
+        queue->showRegular(s().errorApiNetwork(), -1);
+        QQuickItem *bar = f.item("snackBar");
+        QTRY_VERIFY(bar && bar->isVisible());
+        const qreal barTop = bar->mapToScene(QPointF(0, 0)).y();
+        QTRY_COMPARE(bottomOf(button), barTop - 16.0);
+        // A tap on the button reaches it, not the message.
+        f.click("supportButton");
+        QTRY_COMPARE(f.shell.router->pages().size(), 2);
+
+        f.shell.router->pop();
+        queue->dismiss();
+        QTRY_COMPARE(bottomOf(button), resting);
+    }
+
     void legalLinksOpenInTheBrowser_data()
     {
         QTest::addColumn<QString>("link");
