@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QMetaEnum>
 #include <QPointer>
+#include <QQmlComponent>
 #include <QQuickStyle>
 
 #include <cmath>
@@ -140,6 +141,43 @@ private Q_SLOTS:
 
     // On the narrow layout the tabs keep their pages while the member moves between them; tapping the
     // selected Social tab restarts it.
+    // A slot builds its page once for the key it starts with, afresh for every new key, and only in view.
+    void embeddedSlotBuildsOncePerKey()
+    {
+        HomePageFixture page;
+        QVERIFY(page.start());
+        QQmlComponent component(page.shell.engine.get());
+        component.setData(R"(import QtQuick
+import Reelmonde.Pages.Home
+Item {
+    property int builds: 0
+    property string key: "feed"
+    property bool shown: true
+    EmbeddedPageSlot {
+        objectName: "slot"
+        pageKey: parent.key
+        inView: parent.shown
+        pageComponent: Component { Item { Component.onCompleted: builds++ } }
+    }
+})",
+                          QUrl());
+        std::unique_ptr<QObject> host(component.create());
+        QVERIFY2(host, qPrintable(component.errorString()));
+        const auto builds = [&] { return host->property("builds").toInt(); };
+        letTimePass(50);
+        QCOMPARE(builds(), 1);
+        host->setProperty("key", u"feed#2"_s);
+        QTRY_COMPARE(builds(), 2);
+        host->setProperty("shown", false);
+        host->setProperty("key", u"feed#3"_s);
+        letTimePass(50);
+        QCOMPARE(builds(), 2);
+        host->setProperty("shown", true);
+        QTRY_COMPARE(builds(), 3);
+        letTimePass(50);
+        QCOMPARE(builds(), 3);
+    }
+
     void narrowTabsKeepAndRestart()
     {
         HomePageFixture page;
