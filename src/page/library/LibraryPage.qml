@@ -242,7 +242,7 @@ Page {
                         return;
                     placing = true;
                     positionViewAtIndex(Math.floor(placeEntry / columns), ListView.Beginning);
-                    Qt.callLater(() => grid.placing = false);
+                    placedLater.restart();
                 }
 
                 objectName: "libraryGrid"
@@ -267,11 +267,26 @@ Page {
                     notePlace();
                     controller.viewScrolled(contentY - originY, scrollExtent);
                 }
-                onColumnsChanged: Qt.callLater(keepPlace)
-                onCellHeightChanged: Qt.callLater(keepPlace)
+                onColumnsChanged: placeLater.restart()
+                onCellHeightChanged: placeLater.restart()
                 Component.onCompleted: {
                     placeColumns = columns;
                     placeCellHeight = cellHeight;
+                }
+
+                // Once the columns and the row height have both settled, on the next turn of the event loop.
+                Timer {
+                    id: placeLater
+
+                    interval: 0
+                    onTriggered: grid.keepPlace()
+                }
+                // The moves of the view that bring the place back are over.
+                Timer {
+                    id: placedLater
+
+                    interval: 0
+                    onTriggered: grid.placing = false
                 }
                 footer: Item {
                     width: grid.width - grid.columnGap
