@@ -1,10 +1,7 @@
 #include "doubles/fail_on_warnings.h"
 #include "doubles/sample_site_world.h"
-#include "doubles/site_double.h"
 #include "doubles/test_case.h"
-#include "doubles/test_deadline.h"
-#include "doubles/test_output.h"
-#include "root/shell_fixture.h"
+#include "home_page_fixture.h"
 
 #include <QQuickItem>
 #include <QQuickStyle>
@@ -18,64 +15,31 @@ namespace {
 // would: a member signs in on the sign-in page and walks from the home page to the library and to a film.
 struct SampleSiteWindow
 {
-    ShellFixture shell;
-    SiteDouble site;
+    HomePageFixture home;
     SampleSiteWorld world;
 
     bool start(int width, bool dark)
     {
-        if (!site.listen() || !world.install(site))
+        if (!home.site.listen() || !world.install(home.site))
             return false;
-        AppConfig config = shell.state.config();
-        config.siteOrigin = site.origin();
-        config.imageOrigin = site.origin();
-        config.thumbnailOrigin = site.origin();
-        shell.state.setConfig(config);
-        UserPreferencesShellPreferences(shell.dataDir.path()).setThemeDark(dark);
-        shell.boot.fetchStatus = []() -> QCoro::Task<std::optional<SiteStatus>> {
-            co_await QCoro::sleepFor(std::chrono::hours(1));
-            co_return std::nullopt;
-        };
-        if (!shell.load())
-            return false;
-        shell.window()->resize(width, 860);
-        QCursor::setPos(shell.window()->screen()->geometry().bottomRight());
-        shell.router->go(u"/login"_s);
-        return reelmonde::test::waitFor([this] { return item(u"loginFieldInput"_s) != nullptr; })
-            && QTest::qWaitForWindowExposed(shell.window(), reelmonde::test::scaledMs(5000));
+        AppConfig config = home.shell.state.config();
+        config.imageOrigin = home.site.origin();
+        config.thumbnailOrigin = home.site.origin();
+        home.shell.state.setConfig(config);
+        home.signedOut = true;
+        return home.start(width, 860, dark)
+            && reelmonde::test::waitFor([this] { return home.item(u"loginFieldInput"_s) != nullptr; });
     }
 
     void type(const QString &field, const QString &text) const
     {
-        QQuickItem *input = item(field);
+        QQuickItem *input = home.item(field);
         QVERIFY2(input, qPrintable(field));
         QMetaObject::invokeMethod(input, "insert", Q_ARG(int, 0), Q_ARG(QString, text));
     }
 
-    void click(QQuickItem *target) const
-    {
-        QVERIFY(target);
-        const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
-        QTest::mouseClick(shell.window(), Qt::LeftButton, {}, centre.toPoint());
-    }
-
-    // The first shown item of that name, popups included.
-    QQuickItem *item(const QString &name) const
-    {
-        QList<QQuickItem *> pending {shell.window()->contentItem()};
-        while (!pending.isEmpty()) {
-            QQuickItem *next = pending.takeFirst();
-            if (!next->isVisible())
-                continue;
-            if (next->objectName() == name)
-                return next;
-            pending.append(next->childItems());
-        }
-        return nullptr;
-    }
-
     // The pictures shown under `root` that came in, and those that failed.
-    std::pair<int, int> pictures(QQuickItem *root) const
+    static std::pair<int, int> pictures(QQuickItem *root)
     {
         int ready = 0;
         int failed = 0;
@@ -98,7 +62,7 @@ struct SampleSiteWindow
     {
         return reelmonde::test::waitFor(
             [&] {
-                QQuickItem *root = item(name);
+                QQuickItem *root = home.item(name);
                 if (!root)
                     return false;
                 const auto [ready, failed] = pictures(root);
@@ -107,19 +71,7 @@ struct SampleSiteWindow
             10000);
     }
 
-    bool settled() const
-    {
-        auto *stack = shell.find<QQuickItem>("routerStack");
-        return stack && reelmonde::test::waitFor([stack] { return !stack->property("busy").toBool(); });
-    }
-
-    void saveScreenshot(const QString &name) const
-    {
-        QTest::mouseMove(shell.window(), QPoint(shell.window()->width() - 2, shell.window()->height() - 2));
-        reelmonde::test::letTimePass(400);
-        QVERIFY(
-            shell.window()->grabWindow().save(testOutputDir(u"screenshots"_s) + u"/main-road-"_s + name + u".png"_s));
-    }
+    void saveScreenshot(const QString &name) const { home.saveScreenshot(u"main-road-"_s + name); }
 };
 
 } // namespace
@@ -144,23 +96,23 @@ private Q_SLOTS:
         QVERIFY(w.start(width, dark));
         w.type(u"loginFieldInput"_s, u"cinefilo"_s);
         w.type(u"passwordFieldInput"_s, SampleSite::samplePassword.toString());
-        w.click(w.item(u"signInButton"_s));
-        QTRY_COMPARE_WITH_TIMEOUT(w.shell.router->location(), u"/home"_s, 10000);
-        QVERIFY(w.settled());
+        w.home.click(w.home.item(u"signInButton"_s));
+        QTRY_COMPARE_WITH_TIMEOUT(w.home.shell.router->location(), u"/home"_s, 10000);
+        QVERIFY(w.home.settled());
         QVERIFY(w.picturesCameIn(u"homeFeed"_s, 4));
         // The welcome has gone.
-        QTRY_VERIFY_WITH_TIMEOUT(!w.item(u"snackBar"_s), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!w.home.item(u"snackBar"_s), 10000);
         w.saveScreenshot(u"home-"_s + suffix);
 
-        w.click(w.item(width > 800 ? u"desktopLibraryTrigger"_s : u"bottomBarItem_1"_s));
-        QTRY_VERIFY(w.item(u"libraryTile"_s));
+        w.home.click(w.home.item(width > 800 ? u"desktopLibraryTrigger"_s : u"bottomBarItem_1"_s));
+        QTRY_VERIFY(w.home.item(u"libraryTile"_s));
         // Every entry of the sample catalogue, each with its poster.
         QVERIFY(w.picturesCameIn(u"libraryGrid"_s, int(w.world.sample.entries.size())));
         w.saveScreenshot(u"library-"_s + suffix);
 
-        w.click(w.item(u"libraryTile"_s));
-        QTRY_COMPARE_WITH_TIMEOUT(w.shell.router->pages().size(), 2, 10000);
-        QVERIFY(w.settled());
+        w.home.click(w.home.item(u"libraryTile"_s));
+        QTRY_COMPARE_WITH_TIMEOUT(w.home.shell.router->pages().size(), 2, 10000);
+        QVERIFY(w.home.settled());
         QVERIFY(w.picturesCameIn(u"heroBackdrop"_s, 1));
         QVERIFY(w.picturesCameIn(u"heroPosterColumn"_s, 1));
         w.saveScreenshot(u"entry-"_s + suffix);
