@@ -12,6 +12,8 @@ Page {
 
     /// The path that matched no route.
     required property string path
+    /// The logo's picture; replaceable so that its fallback can be seen.
+    property url logoSource: "qrc:/reelmonde/assets/logo.png"
     readonly property bool signedIn: AppSession.signedIn
 
     ScrollView {
@@ -24,12 +26,17 @@ Page {
             spacing: 0
 
             Item { Layout.preferredHeight: 32 }
-            Label {
-                Layout.fillWidth: true
-                horizontalAlignment: Text.AlignHCenter
-                text: S.appName
-                font.pixelSize: 28
-                font.weight: Font.Bold
+            ReelmondeLogo {
+                objectName: "notFoundLogo"
+                Layout.alignment: Qt.AlignHCenter
+                logoWidth: 120
+                source: root.logoSource
+                fallback: Label {
+                    objectName: "notFoundLogoFallback"
+                    text: S.appName
+                    font.pixelSize: 28
+                    font.weight: Font.Bold
+                }
             }
             Label {
                 Layout.topMargin: 28

@@ -60,7 +60,9 @@ ApplicationWindow {
             if (stack.depth === 0)
                 stack.push(root.pageArguments(pages), StackView.Immediate)
             else
-                stack.replace(null, root.pageArguments(pages))
+                // A new stack (the home page after the sign-in, the sign-in page after the sign-out) stands
+                // at once, with no slide of the pages it replaces.
+                stack.replace(null, root.pageArguments(pages), StackView.Immediate)
         }
         function onPagePushed(page) {
             stack.push(page.source, page.properties)
@@ -103,6 +105,12 @@ ApplicationWindow {
 
         objectName: "routerStack"
         anchors.fill: parent
+    }
+    // A message raised with a navigation ("Welcome!" after the sign-in) shows once the new page stands.
+    Binding {
+        target: UiKit.snackBar
+        property: "held"
+        value: stack.busy
     }
     // The desktop's back requests: the mouse's Back button and Alt+Left (the platform's Back key). A page
     // that holds the back action back (an editing page asks first) takes it through its `requestBack()`.

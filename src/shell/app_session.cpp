@@ -4,6 +4,7 @@
 #include "shell/session_backend.h"
 #include "shell/shell_services.h"
 
+#include <QCoroSignal>
 #include <QLoggingCategory>
 #include <QPointer>
 #include <QQmlEngine>
@@ -117,12 +118,34 @@ QCoro::Task<> AppSession::adopt(QString token, ReelmondeUser member, bool keep)
     notifySignInChanged();
     if (keep)
         cacheMember(member);
-    co_await _backend->loadMediaServers();
+    loadMediaServersBehind();
+}
+
+QCoro::Task<> AppSession::loadMediaServersBehind()
+{
+    QPointer<AppSession> self(this);
+    ++_serverLoadsBehind;
+    try {
+        co_await _backend->loadMediaServers();
+    } catch (const std::exception &error) {
+        // The member can still use everything but the media servers.
+        qCWarning(lcSession) << "The media servers were not loaded:" << error.what();
+    }
+    if (!self)
+        co_return;
+    --_serverLoadsBehind;
+    Q_EMIT mediaServersLoadedBehind();
 }
 
 QCoro::Task<> AppSession::signOut()
 {
     QPointer<AppSession> self(this);
+    // A load still running would bring the servers back after their disconnection.
+    while (_serverLoadsBehind > 0) {
+        co_await qCoro(this, &AppSession::mediaServersLoadedBehind);
+        if (!self)
+            co_return;
+    }
     co_await _backend->disconnectMediaServers();
     if (!self)
         co_return;

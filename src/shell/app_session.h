@@ -35,18 +35,26 @@ public:
     QCoro::Task<bool> restore();
     /// Makes the member of a complete sign-in or registration current, each step awaited before the next:
     /// the token (kept in the secure store when `keep`, else held for this run only, after removing an
-    /// earlier stored sign-in), the member, the cached member (only when kept) and the media servers. Only a
-    /// secure store that cannot be written fails, and then nothing has changed.
+    /// earlier stored sign-in), the member and the cached member (only when kept). It completes then, so the
+    /// home page can open at once; the member's media servers load behind it. Only a secure store that
+    /// cannot be written fails, and then nothing has changed.
     QCoro::Task<> adopt(QString token, ReelmondeUser member, bool keep);
-    /// Ends the sign-in: the media servers' tokens, the site's session, the token and member in memory, the
-    /// stored token and the cached member, in that order. Store failures reach the caller.
+    /// Ends the sign-in: the media servers' tokens (once a load behind a sign-in has ended), the site's
+    /// session, the token and member in memory, the stored token and the cached member, in that order. Store
+    /// failures reach the caller.
     QCoro::Task<> signOut();
     /// Announces a change of the signed-in member made in AppState.
     void notifySignInChanged();
 
+Q_SIGNALS:
+    /// A load of the media servers that ran behind a sign-in has ended.
+    void mediaServersLoadedBehind();
+
 private:
     void cacheMember(const ReelmondeUser &member);
+    QCoro::Task<> loadMediaServersBehind();
 
     SessionBackend *_backend;
     bool _lastSignedIn = false;
+    int _serverLoadsBehind = 0;
 };

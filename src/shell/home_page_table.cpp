@@ -10,7 +10,7 @@ struct Row
 {
     HomePageTable::Page page;
     QString typeName;
-    /// Relative to the root module; empty until the page lands.
+    /// Relative to the root module.
     QString source;
     bool takesEmbedded;
     QVariantMap startValues;
@@ -20,7 +20,7 @@ const QList<Row> &rows()
 {
     using Page = HomePageTable::Page;
     static const QList<Row> table {
-        {Page::Library, u"LibraryPage"_s, {}, false, {{u"showAppBar"_s, false}}},
+        {Page::Library, u"LibraryPage"_s, u"Pages/Library/LibraryPage.qml"_s, false, {{u"showAppBar"_s, false}}},
         {Page::Roulette, u"RoulettePage"_s, u"Pages/Roulette/RoulettePage.qml"_s, false, {}},
         {Page::MembersList,
          u"MembersListPage"_s,
@@ -68,10 +68,9 @@ QString HomePageTable::typeName(Page page)
     return rowOf(page).typeName;
 }
 
-QUrl HomePageTable::landedSource(Page page)
+QUrl HomePageTable::source(Page page)
 {
-    const QString source = rowOf(page).source;
-    return source.isEmpty() ? QUrl() : pageSource(source);
+    return pageSource(rowOf(page).source);
 }
 
 QVariantMap HomePageTable::arguments(Page page, bool embedded, const QVariantMap &extra)
@@ -86,20 +85,10 @@ QVariantMap HomePageTable::arguments(Page page, bool embedded, const QVariantMap
 
 RoutePage HomePageTable::embeddedPage(Page page, const QVariantMap &extra)
 {
-    const QVariantMap args = arguments(page, true, extra);
-    const QUrl source = landedSource(page);
-    if (!source.isEmpty())
-        return {source, args};
-    return {pageSource(u"Pages/Home/EmbeddedPagePlaceholder.qml"_s),
-            {{u"pageName"_s, typeName(page)}, {u"pageArguments"_s, args}}};
+    return {source(page), arguments(page, true, extra)};
 }
 
 RoutePage HomePageTable::pushedPage(Page page)
 {
-    const QVariantMap args = arguments(page, false);
-    const QUrl source = landedSource(page);
-    if (!source.isEmpty())
-        return {source, args};
-    return {pageSource(u"Pages/RoutePlaceholderPage.qml"_s),
-            {{u"routePattern"_s, typeName(page)}, {u"routeLocation"_s, QString()}, {u"routeProperties"_s, args}}};
+    return {source(page), arguments(page, false)};
 }

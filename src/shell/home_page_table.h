@@ -6,9 +6,7 @@
 #include <QtQml/qqmlregistration.h>
 
 /// The pages the home page embeds as sections or tabs and the Social tab pushes as pages of their own:
-/// each one's type name, the QML file once it has landed, and the arguments it is built with. A page
-/// that has not landed yet is shown by a placeholder that names it and its arguments, so its slot,
-/// key and restarts are real and landing it changes its one row of the table.
+/// each one's type name, its QML file and the arguments it is built with.
 class HomePageTable : public QObject
 {
     Q_OBJECT
@@ -33,13 +31,13 @@ public:
 
     /// The page's type name, e.g. "MembersListPage".
     static QString typeName(Page page);
-    /// The page's QML file; empty while it has not landed.
-    static QUrl landedSource(Page page);
+    /// The page's QML file, named after its type.
+    static QUrl source(Page page);
     /// The arguments the home page gives the page: `embedded` for the pages that take the flag, plus
     /// the page's own start values; `extra` adds to them (the library's query).
     static QVariantMap arguments(Page page, bool embedded, const QVariantMap &extra = {});
-    /// The page inside a slot of the home page: the landed page, or the embedded placeholder.
+    /// The page inside a slot of the home page, embedded.
     static RoutePage embeddedPage(Page page, const QVariantMap &extra = {});
-    /// The page pushed on top of the home page (not embedded): the landed page, or the route placeholder.
+    /// The page pushed on top of the home page, not embedded.
     static RoutePage pushedPage(Page page);
 };

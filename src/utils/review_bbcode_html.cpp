@@ -152,7 +152,6 @@ QString libraryReviewHtmlToPlain(const QString &html)
     text.replace(paragraphEnd, u"\n"_s);
     text.remove(paragraphStart);
     text.remove(anyTag);
-    // One pass over named and numeric references: decoding "&amp;" first and then "&#39;" would turn a typed
-    // "&#39;" into an apostrophe.
-    return decodeWpHtmlEntities(text).trimmed();
+    // Decoded as the shown body is: the site's second escape comes off, then one pass over the references.
+    return libraryReviewBodyText(text).trimmed();
 }

@@ -53,6 +53,7 @@ QHash<QString, ReviewHtmlElementStyle> libraryReviewCommentHtmlStyleForContent(c
 QString libraryReviewBodyText(const QString &html);
 
 /// The plain text that pre-fills the edit of a review that has no typed text: line breaks and paragraphs
-/// become line feeds, every other tag goes, and entities are decoded in one pass (so a typed "&#39;" or
-/// "&lt;" comes back as typed). Spoiler mark-up stays.
+/// become line feeds, every other tag goes, and the text is decoded once as `libraryReviewBodyText` decodes
+/// the shown body (so the site's "It&amp;#39;s" is "It's", while a typed "&#39;" or "&lt;" comes back as
+/// typed). Spoiler mark-up stays.
 QString libraryReviewHtmlToPlain(const QString &html);

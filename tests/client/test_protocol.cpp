@@ -326,6 +326,20 @@ bool TestProtocol::run(const QByteArray &line)
         answerPick(text.section(u' ', 1));
         return true;
     }
+    if (command == u"resize"_s) {
+        bool validWidth = false;
+        bool validHeight = false;
+        const int width = text.section(u' ', 1, 1).toInt(&validWidth);
+        const int height = text.section(u' ', 2, 2).toInt(&validHeight);
+        QQuickWindow *window = windowOf(_root);
+        if (!window || !validWidth || !validHeight || width < 1 || height < 1) {
+            printLine(u"hook-error resize needs a window, a width and a height"_s);
+            return true;
+        }
+        window->resize(width, height);
+        printLine(u"value resize %1 %2"_s.arg(width).arg(height));
+        return true;
+    }
     const QString name = text.section(u' ', 1, 1);
     const QString argument = text.section(u' ', 2);
     if (command == u"open"_s) {

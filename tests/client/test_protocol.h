@@ -34,7 +34,8 @@ class ReelmondeApp;
 ///   control of the client opens yet; answers "value push <qml file>".
 /// - "open <invokable> [integer]": calls an invokable of AppNavigation (openAccountProfile 1, openFaqPage),
 ///   the integer passed as its first argument (a flag for a boolean one);
-/// - "pick <path|cancel>": answers the open file request with the file at `path`, or cancels it.
+/// - "pick <path|cancel>": answers the open file request with the file at `path`, or cancels it;
+/// - "resize <width> <height>": gives the window that size, as a member dragging its edge would.
 /// Controls are found by object name among the visible items of the window, those that repeaters make and
 /// those of open popups (dialogs, menus: the overlay is part of the window's item tree) included; the newest
 /// match wins; "<name>@<n>" is the n-th match instead, counted from 0 in the item tree's order (a list's rows

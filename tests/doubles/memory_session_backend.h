@@ -21,6 +21,8 @@ public:
     QString username = QStringLiteral("cinefilo");
     bool cacheFails = false;
     bool storeFails = false;
+    /// How long the media servers take to load; a load that takes time names its end too.
+    std::chrono::milliseconds serversLoad {0};
     QStringList calls;
 
     QCoro::Task<QString> readStoredToken() override
@@ -70,7 +72,10 @@ public:
     QCoro::Task<> loadMediaServers() override
     {
         calls.append(QStringLiteral("load media servers"));
-        co_return;
+        if (serversLoad.count() > 0) {
+            co_await QCoro::sleepFor(serversLoad);
+            calls.append(QStringLiteral("media servers loaded"));
+        }
     }
     QCoro::Task<> disconnectMediaServers() override
     {

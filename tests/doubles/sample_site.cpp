@@ -68,7 +68,7 @@ OrderedJsonObject SampleSite::memberJson(const Member &member)
             {u"reelmonde_vintorium_user"_s, member.vintoriumUser}};
 }
 
-OrderedJsonObject SampleSite::entryJson(const Entry &entry)
+OrderedJsonObject SampleSite::entryJson(const Entry &entry) const
 {
     OrderedJsonObject json {{u"id"_s, entry.id},
                             {u"title"_s, entry.title},
@@ -80,9 +80,16 @@ OrderedJsonObject SampleSite::entryJson(const Entry &entry)
         json.insert(u"director"_s, entry.director);
     if (entry.rating)
         json.insert(u"rating_average"_s, *entry.rating);
-    if (!entry.thumbnailUrl.isEmpty())
-        json.insert(u"thumbnail_url"_s, entry.thumbnailUrl);
+    if (const QString poster = posterUrl(entry); !poster.isEmpty())
+        json.insert(u"thumbnail_url"_s, poster);
     return json;
+}
+
+QString SampleSite::posterUrl(const Entry &entry) const
+{
+    if (!entry.thumbnailUrl.isEmpty() || _pictureFolder.isEmpty())
+        return entry.thumbnailUrl;
+    return _pictureFolder + u"w342/"_s + SampleSiteEntryDetail::posterFile(entry.id);
 }
 
 void SampleSite::generateCatalogue(int count)
@@ -110,6 +117,7 @@ const SampleSite::Member *SampleSite::memberFor(const RecordedRequest &request) 
 
 void SampleSite::install(SiteDouble &site)
 {
+    _pictureFolder = site.origin().toString(QUrl::RemovePath | QUrl::StripTrailingSlash) + u"/t/p/"_s;
     site.route("GET", SiteDouble::apiPath(u"/status"), [this](const RecordedRequest &) {
         return ScriptedResponse::json(200, OrderedJsonObject {{u"version"_s, version}, {u"status"_s, status}});
     });
@@ -150,7 +158,8 @@ void SampleSite::install(SiteDouble &site)
                 continue;
             const EntryActivity activity = entryActivity ? entryActivity(id, member->id) : EntryActivity();
             return ok(
-                {{u"entry"_s, QVariant::fromValue(SampleSiteEntryDetail::detailJson(entry, activity, site.origin()))}});
+                {{u"entry"_s,
+                  QVariant::fromValue(SampleSiteEntryDetail::detailJson(*this, entry, activity, site.origin()))}});
         }
         return ScriptedResponse::error(404, "rest_not_found", "Entry not found");
     });

@@ -64,7 +64,7 @@ public:
         int directorId = 0;
         std::optional<double> rating;
         int ratingTotal = 0;
-        /// The poster's address, sent as "thumbnail_url" when set.
+        /// The poster's address when the entry has one of its own; otherwise the double serves one.
         QString thumbnailUrl;
     };
     /// What the members did with an entry, for its detail: the viewer's rating, the community's ratings and
@@ -116,7 +116,13 @@ public:
     static QVariant object(const OrderedJsonObject &json) { return QVariant::fromValue(json); }
 
     static OrderedJsonObject memberJson(const Member &member);
-    static OrderedJsonObject entryJson(const Entry &entry);
+    /// The entry's card; its "thumbnail_url" is the poster of posterUrl().
+    OrderedJsonObject entryJson(const Entry &entry) const;
+    /// The entry's poster: its own address when set, else the picture the double serves for it at "w342" (a
+    /// fixed entry's own, a generated one for the others); empty before install().
+    QString posterUrl(const Entry &entry) const;
+    /// Where the double serves its pictures, "http://127.0.0.1:<port>/t/p/"; empty before install().
+    QString pictureFolder() const { return _pictureFolder; }
 
 private:
     friend class SampleSiteCommunity;
@@ -136,6 +142,7 @@ private:
     /// The member signed in with the request's bearer token, or null.
     const Member *memberFor(const RecordedRequest &request) const;
 
+    QString _pictureFolder;
     QHash<QString, int> _sessions;
     int _nextToken = 1;
 };

@@ -805,7 +805,7 @@ void SampleSiteCatalogue::installProgress(SiteDouble &site)
             row.insert(u"media_url"_s, point.mediaUrl);
             row.insert(u"updated_at"_s, point.updatedAt);
             if (const SampleSite::Entry *card = entry(point.entryId))
-                row.insert(u"entry_card"_s, SampleSite::object(SampleSite::entryJson(*card)));
+                row.insert(u"entry_card"_s, SampleSite::object(_site.entryJson(*card)));
             rows.append(SampleSite::object(row));
         }
         return SampleSite::ok({{u"data"_s, rows}});
@@ -1252,7 +1252,7 @@ void SampleSiteCatalogue::installPlayFeeds(SiteDouble &site)
             addMember(row, u"user_id"_s, point->userId);
             row.insert(u"episode_ref"_s, textOrNull(point->episodeRef));
             if (const SampleSite::Entry *card = entry(point->entryId))
-                row.insert(u"entry_card"_s, SampleSite::object(SampleSite::entryJson(*card)));
+                row.insert(u"entry_card"_s, SampleSite::object(_site.entryJson(*card)));
             rows.append(SampleSite::object(row));
         }
         return SampleSite::ok({{u"data"_s, rows}});
@@ -1274,7 +1274,7 @@ void SampleSiteCatalogue::installPlayFeeds(SiteDouble &site)
             addMember(row, u"user_id"_s, it->userId);
             row.insert(u"watched_at"_s, textOrNull(it->watchedAt));
             if (const SampleSite::Entry *card = entry(it->entryId))
-                row.insert(u"entry_card"_s, SampleSite::object(SampleSite::entryJson(*card)));
+                row.insert(u"entry_card"_s, SampleSite::object(_site.entryJson(*card)));
             rows.append(SampleSite::object(row));
         }
         return SampleSite::ok({{u"data"_s, rows}});
@@ -1322,7 +1322,7 @@ void SampleSiteCatalogue::installHomeFeeds(SiteDouble &site)
         for (const auto &[entryId, count] : tally.mid(0, limit)) {
             OrderedJsonObject row {{u"post_id"_s, entryId}, {u"watch_count"_s, count}};
             if (const SampleSite::Entry *card = entry(entryId))
-                row.insert(u"entry_card"_s, SampleSite::object(SampleSite::entryJson(*card)));
+                row.insert(u"entry_card"_s, SampleSite::object(_site.entryJson(*card)));
             rows.append(SampleSite::object(row));
         }
         return SampleSite::ok({{u"period"_s, period}, {u"data"_s, rows}});
@@ -1345,7 +1345,7 @@ void SampleSiteCatalogue::installHomeFeeds(SiteDouble &site)
             if (seen)
                 continue;
             rows.append(SampleSite::object(
-                {{u"post_id"_s, card.id}, {u"entry_card"_s, SampleSite::object(SampleSite::entryJson(card))}}));
+                {{u"post_id"_s, card.id}, {u"entry_card"_s, SampleSite::object(_site.entryJson(card))}}));
             for (const QString &subgenre : card.subgenres) {
                 if (!subgenres.contains(subgenre))
                     subgenres.append(subgenre);

@@ -1,6 +1,7 @@
 #include "doubles/sample_site_entry_detail.h"
 
 #include "doubles/recorded_request.h"
+#include "doubles/sample_site_generated_pictures.h"
 #include "doubles/scripted_response.h"
 #include "doubles/site_double.h"
 
@@ -16,6 +17,7 @@
 #include <QRadialGradient>
 
 #include <array>
+#include <memory>
 #include <tuple>
 
 using namespace Qt::StringLiterals;
@@ -302,10 +304,16 @@ QVariantMap colmenaTabsJson(const QString &pictures, const QString &origin)
 
 } // namespace
 
-OrderedJsonObject SampleSiteEntryDetail::detailJson(const SampleSite::Entry &entry,
+QString SampleSiteEntryDetail::posterFile(int entryId)
+{
+    const FixedDetail *fixed = fixedDetail(entryId);
+    return fixed ? fixed->poster : SampleSiteGeneratedPictures::posterFile(entryId);
+}
+
+OrderedJsonObject SampleSiteEntryDetail::detailJson(const SampleSite &site, const SampleSite::Entry &entry,
                                                     const SampleSite::EntryActivity &activity, const QUrl &origin)
 {
-    OrderedJsonObject json = SampleSite::entryJson(entry);
+    OrderedJsonObject json = site.entryJson(entry);
     const FixedDetail *fixed = fixedDetail(entry.id);
     const QString pictures = origin.toString(QUrl::RemovePath | QUrl::StripTrailingSlash) + u"/t/p/"_s;
 
@@ -315,7 +323,6 @@ OrderedJsonObject SampleSiteEntryDetail::detailJson(const SampleSite::Entry &ent
     for (const QString &title : fixed ? fixed->alternativeTitles : QStringList())
         alternatives.append(title);
     json.insert(u"titles"_s, SampleSite::object({{u"alternatives"_s, alternatives}}));
-    json.insert(u"thumbnail_url"_s, fixed ? pictures + u"w342/"_s + fixed->poster : entry.thumbnailUrl);
 
     // The community's ratings when members rated the entry, else the catalogue's own figures.
     if (activity.ratingCount > 0) {
@@ -375,11 +382,20 @@ OrderedJsonObject SampleSiteEntryDetail::detailJson(const SampleSite::Entry &ent
 
     QVariantList posters;
     QVariantList backdrops;
-    if (fixed) {
+    const auto poster = [&posters](const QString &file) {
         posters.append(SampleSite::object(
-            {{u"tmdb_file_path"_s, QString(u"/"_s + fixed->poster)}, {u"iso_639_1"_s, u"es"_s}, {u"sort_order"_s, 0}}));
+            {{u"tmdb_file_path"_s, QString(u'/' + file)}, {u"iso_639_1"_s, u"es"_s}, {u"sort_order"_s, 0}}));
+    };
+    if (fixed) {
+        poster(fixed->poster);
         if (!fixed->backdrop.isEmpty())
             backdrops.append(SampleSite::object({{u"tmdb_file_path"_s, fixed->backdrop}}));
+    } else {
+        // A poster of its own stands alone; the others get the generated pair.
+        if (entry.thumbnailUrl.isEmpty())
+            poster(SampleSiteGeneratedPictures::posterFile(entry.id));
+        backdrops.append(SampleSite::object(
+            {{u"tmdb_file_path"_s, QString(u'/' + SampleSiteGeneratedPictures::backdropFile(entry.id))}}));
     }
     json.insert(
         u"media"_s,
@@ -398,12 +414,14 @@ OrderedJsonObject SampleSiteEntryDetail::detailJson(const SampleSite::Entry &ent
 
 void SampleSiteEntryDetail::installPictures(SiteDouble &site)
 {
-    site.routePattern("GET", u"/t/p/{}/{}"_s, [](const RecordedRequest &request) {
+    auto generated = std::make_shared<SampleSiteGeneratedPictures>();
+    site.routePattern("GET", u"/t/p/{}/{}"_s, [generated](const RecordedRequest &request) {
         const QStringList segments = request.path.split(u'/');
-        const QByteArray png = picture(segments.value(4), segments.value(3));
-        if (png.isEmpty())
-            return ScriptedResponse::raw(404, "Not Found", "text/plain");
-        return ScriptedResponse::raw(200, png, "image/png");
+        if (const QByteArray png = picture(segments.value(4), segments.value(3)); !png.isEmpty())
+            return ScriptedResponse::raw(200, png, "image/png");
+        if (const QByteArray jpeg = generated->picture(segments.value(4), segments.value(3)); !jpeg.isEmpty())
+            return ScriptedResponse::raw(200, jpeg, "image/jpeg");
+        return ScriptedResponse::raw(404, "Not Found", "text/plain");
     });
     // The video services' thumbnails: YouTube's "/vi/{key}/hqdefault.jpg" and Vimeo's "/{key}.jpg"; any other
     // path of one segment has no route.

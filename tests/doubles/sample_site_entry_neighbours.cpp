@@ -25,7 +25,7 @@ QVariantList SampleSiteEntryNeighbours::groupsOf(int entryId) const
         for (const int id : saga.entryIds) {
             for (const SampleSite::Entry &entry : std::as_const(_site.entries)) {
                 if (entry.id == id)
-                    entries.append(QVariant::fromValue(SampleSite::entryJson(entry)));
+                    entries.append(QVariant::fromValue(_site.entryJson(entry)));
             }
         }
         OrderedJsonObject group {{u"term_name"_s, saga.name}, {u"term_slug"_s, saga.slug}, {u"entries"_s, entries}};
@@ -49,7 +49,7 @@ QVariantList SampleSiteEntryNeighbours::similarTo(const SampleSite::Entry &entry
     QVariantList similar;
     for (const SampleSite::Entry &other : std::as_const(_site.entries)) {
         if (other.id != entry.id && other.contentType == entry.contentType && similar.size() < 12)
-            similar.append(QVariant::fromValue(SampleSite::entryJson(other)));
+            similar.append(QVariant::fromValue(_site.entryJson(other)));
     }
     return similar;
 }

@@ -155,7 +155,7 @@ ScriptedResponse SampleSiteLibrary::browse(const RecordedRequest &request, const
     const int perPage = qBound(1, request.queryValue(u"per_page"_s).toInt(), 100);
     QVariantList posts;
     for (qsizetype i = qsizetype(page - 1) * perPage; i < result.size() && posts.size() < perPage; ++i)
-        posts.append(QVariant::fromValue(SampleSite::entryJson(result.at(i))));
+        posts.append(QVariant::fromValue(site.entryJson(result.at(i))));
     const int totalPages = qMax(1, int((result.size() + perPage - 1) / perPage));
     return SampleSite::ok(
         {{u"posts"_s, posts},

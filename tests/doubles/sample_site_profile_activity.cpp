@@ -20,23 +20,6 @@ int memberInPath(const RecordedRequest &request)
     return request.path.section(u'/', -2, -2).toInt();
 }
 
-// The sample pictures the double serves for the fixed entries.
-QString posterFile(int entryId)
-{
-    switch (entryId) {
-    case 101:
-        return u"colmena-poster.png"_s;
-    case 102:
-        return u"cleo-poster.png"_s;
-    case 103:
-        return u"twinpeaks-poster.png"_s;
-    case 104:
-        return u"jetee-poster.png"_s;
-    default:
-        return {};
-    }
-}
-
 QVariant textOrNull(const QString &text)
 {
     return text.isEmpty() ? QVariant::fromValue(nullptr) : QVariant(text);
@@ -96,7 +79,7 @@ std::optional<ScriptedResponse> SampleSiteProfileActivity::refusal(const Recorde
     return std::nullopt;
 }
 
-OrderedJsonObject SampleSiteProfileActivity::entryJson(int entryId, const RecordedRequest &request) const
+OrderedJsonObject SampleSiteProfileActivity::entryJson(int entryId) const
 {
     const SampleSite::Entry *entry = _catalogue.entry(entryId);
     if (!entry)
@@ -105,12 +88,9 @@ OrderedJsonObject SampleSiteProfileActivity::entryJson(int entryId, const Record
                 {u"thumbnail_url"_s, QString()},
                 {u"year"_s, QString()},
                 {u"content_type"_s, QString()}};
-    QString poster = entry->thumbnailUrl;
-    if (poster.isEmpty() && !posterFile(entryId).isEmpty())
-        poster = u"http://"_s + QString::fromLatin1(request.header("Host")) + u"/t/p/w342/"_s + posterFile(entryId);
     return {{u"id"_s, entry->id},
             {u"title"_s, entry->title},
-            {u"thumbnail_url"_s, poster},
+            {u"thumbnail_url"_s, _site.posterUrl(*entry)},
             {u"year"_s, entry->year > 0 ? QString::number(entry->year) : QString()},
             {u"content_type"_s, entry->contentType}};
 }
@@ -159,7 +139,7 @@ void SampleSiteProfileActivity::install(SiteDouble &site)
             items.append(SampleSite::object(
                 {{u"watched_at"_s, textOrNull(watch.watchedAt)},
                  {u"rating"_s, rating != _catalogue.ratings.cend() ? QVariant(*rating) : QVariant::fromValue(nullptr)},
-                 {u"entry"_s, SampleSite::object(entryJson(watch.entryId, request))}}));
+                 {u"entry"_s, SampleSite::object(entryJson(watch.entryId))}}));
         }
         return page(request, items, int(distinct.size()));
     });
@@ -174,7 +154,7 @@ void SampleSiteProfileActivity::install(SiteDouble &site)
         for (const Rated &rating : std::as_const(rated))
             items.append(SampleSite::object({{u"rating"_s, rating.rating},
                                              {u"updated_at"_s, rating.at},
-                                             {u"entry"_s, SampleSite::object(entryJson(rating.entryId, request))}}));
+                                             {u"entry"_s, SampleSite::object(entryJson(rating.entryId))}}));
         return page(request, items);
     });
 
@@ -202,7 +182,7 @@ void SampleSiteProfileActivity::install(SiteDouble &site)
             const auto rating = _catalogue.ratings.constFind({memberId, review.entryId});
             items.append(SampleSite::object(
                 {{u"review"_s, SampleSite::object(_catalogue.reviewJson(review, viewer ? viewer->id : 0))},
-                 {u"entry"_s, SampleSite::object(entryJson(review.entryId, request))},
+                 {u"entry"_s, SampleSite::object(entryJson(review.entryId))},
                  {u"rating"_s,
                   rating != _catalogue.ratings.cend() ? QVariant(*rating) : QVariant::fromValue(nullptr)}}));
         }
@@ -257,7 +237,7 @@ void SampleSiteProfileActivity::installCommunityFeeds(SiteDouble &site)
             if (rating != _catalogue.ratings.cend())
                 reviewObject.insert(u"rating"_s, *rating);
             items.append(SampleSite::object({{u"review"_s, SampleSite::object(reviewObject)},
-                                             {u"entry"_s, SampleSite::object(entryJson(review.entryId, request))},
+                                             {u"entry"_s, SampleSite::object(entryJson(review.entryId))},
                                              {u"author"_s, SampleSite::object(authorJson(review.userId))}}));
         }
         return page(request, items);
@@ -270,7 +250,7 @@ void SampleSiteProfileActivity::installCommunityFeeds(SiteDouble &site)
         for (const Rated &rating : std::as_const(rated))
             items.append(SampleSite::object({{u"rating"_s, rating.rating},
                                              {u"updated_at"_s, rating.at},
-                                             {u"entry"_s, SampleSite::object(entryJson(rating.entryId, request))},
+                                             {u"entry"_s, SampleSite::object(entryJson(rating.entryId))},
                                              {u"author"_s, SampleSite::object(authorJson(rating.userId))}}));
         return page(request, items);
     });

@@ -37,7 +37,7 @@ public:
 private:
     /// The refusal for a viewer and a member with a block between them, or none.
     std::optional<ScriptedResponse> refusal(const RecordedRequest &request, int memberId) const;
-    OrderedJsonObject entryJson(int entryId, const RecordedRequest &request) const;
+    OrderedJsonObject entryJson(int entryId) const;
     static ScriptedResponse page(const RecordedRequest &request, const QVariantList &items, int uniqueTotal = -1);
     OrderedJsonObject authorJson(int userId) const;
     bool inScope(const RecordedRequest &request, int authorId) const;

@@ -2,7 +2,9 @@
 #include "doubles/test_case.h"
 #include "e2e_sample_site.h"
 
+#include "doubles/recorded_request.h"
 #include "doubles/sample_site.h"
+#include "doubles/site_double.h"
 #include "doubles/test_deadline.h"
 
 #include <QtTest>
@@ -55,6 +57,52 @@ private Q_SLOTS:
         QVERIFY(client.waitForControl(u"ticketsSystemTab"_s));
         QCOMPARE(client.read(u"ticketsHowItWorksPage"_s, u"embedded"_s), u"true"_s);
         QVERIFY(!client.command(u"read ticketsHowItWorksAppBar visible"_s).startsWith(u"value"_s));
+    }
+
+    // The menu bar's Library and the narrow layout's Library tab open the real library page on the whole
+    // catalogue; Series → Anime, chosen twice, asks for its filters each time.
+    void libraryFromTheMenuBarAndTheNarrowTab()
+    {
+        const auto libraryQueries = [this] {
+            QByteArrayList queries;
+            for (const RecordedRequest &request : _e2e->site().requestsTo(SiteDouble::apiPath(u"/library")))
+                queries.append(request.rawQuery);
+            return queries;
+        };
+        ClientProcess client;
+        client.start(_e2e->origin());
+        QVERIFY(client.signIn(u"cinefilo"_s, SampleSite::samplePassword.toString()));
+        QVERIFY(client.waitForControl(u"desktopLibraryTrigger"_s));
+        QCOMPARE(client.command(u"click desktopLibraryTrigger"_s), u"value desktopLibraryTrigger clicked enabled"_s);
+        QVERIFY(client.waitForControl(u"libraryPage"_s));
+        QCOMPARE(client.read(u"libraryPage"_s, u"showAppBar"_s), u"false"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(libraryQueries(), (QByteArrayList {"page=1&per_page=64&orderby=date"}), 10000);
+        QVERIFY(client.waitForControl(u"libraryTile"_s));
+
+        for (int choice = 1; choice <= 2; ++choice) {
+            // The pointer comes to the trigger from elsewhere, so that the menu opens on its arrival.
+            client.command(u"hover homeAppBarActions"_s);
+            QVERIFY(client.chooseFromHoverMenu(u"desktopLibraryTrigger"_s, u"desktopLibraryEntry_8"_s));
+            QTRY_COMPARE_WITH_TIMEOUT(libraryQueries().size(), 1 + choice, 10000);
+            QCOMPARE(libraryQueries().constLast(), "page=1&per_page=64&orderby=date&categoria=serie&estilos=anime");
+            QVERIFY(client.waitForControl(u"libraryChip"_s));
+        }
+
+        QCOMPARE(client.command(u"resize 500 800"_s), u"value resize 500 800"_s);
+        QVERIFY(client.waitForControl(u"bottomBarItem_1"_s));
+        // The narrow layout keeps the library with its filters; tapping its selected tab shows the whole catalogue.
+        QVERIFY(client.waitForControl(u"mobileLibrarySlot/libraryPage"_s));
+        QTRY_COMPARE_WITH_TIMEOUT(libraryQueries().constLast(),
+                                  "page=1&per_page=64&orderby=date&categoria=serie&estilos=anime", 10000);
+        // The welcome snack bar stands over the bottom bar for its first seconds: a tap sends it away.
+        if (client.command(u"click snackBar"_s).startsWith(u"value"_s))
+            QTRY_VERIFY_WITH_TIMEOUT(client.command(u"read snackBar visible"_s).startsWith(u"hook-error"_s), 5000);
+        const qsizetype before = libraryQueries().size();
+        QCOMPARE(client.command(u"click bottomBarItem_1"_s), u"value bottomBarItem_1 clicked enabled"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(libraryQueries().size(), before + 1, 10000);
+        QCOMPARE(libraryQueries().constLast(), "page=1&per_page=64&orderby=date");
+        QVERIFY(client.waitForControl(u"mobileLibrarySlot/libraryTile"_s));
+        QVERIFY(client.snacks().filter(u"snack error"_s).isEmpty());
     }
 
     // The feed of the sample member: the own card, the week's popular entries, the members online and a

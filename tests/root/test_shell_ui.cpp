@@ -1,6 +1,8 @@
 #include "doubles/fail_on_warnings.h"
 #include "doubles/task_wait.h"
 #include "doubles/test_case.h"
+#include "doubles/test_deadline.h"
+#include "doubles/test_output.h"
 #include "shell_fixture.h"
 
 #include <QQuickItem>
@@ -129,6 +131,49 @@ private Q_SLOTS:
         saveScreenshot(shell.window(), u"not-found"_s);
         QMetaObject::invokeMethod(main, "clicked");
         QTRY_COMPARE(shell.router->location(), goesTo);
+    }
+
+    // The splash and the not-found page show the logo; a picture that cannot be loaded gives way to the
+    // film icon, or to the product's name.
+    void logoIsShown_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QByteArray>("logo");
+        QTest::addColumn<QByteArray>("fallback");
+        QTest::newRow("splash") << u"/"_s << QByteArray("splashLogo") << QByteArray("splashLogoFallback");
+        QTest::newRow("not found") << u"/missing"_s << QByteArray("notFoundLogo") << QByteArray("notFoundLogoFallback");
+    }
+    void logoIsShown()
+    {
+        QFETCH(QString, page);
+        QFETCH(QByteArray, logo);
+        QFETCH(QByteArray, fallback);
+        ShellFixture shell;
+        shell.refuseSiteRequests();
+        shell.boot.fetchStatus = [] { return hangingStatus(); };
+        shell.setSignedIn(true);
+        QVERIFY(shell.load());
+        shell.window()->resize(500, 800);
+        if (page != u"/")
+            awaitTask(shell.router->goTo(page));
+        QTRY_VERIFY(shell.find(logo.constData()));
+        QQuickItem *shown = shell.find<QQuickItem>(logo.constData());
+        QTRY_VERIFY(shown->property("pictureShown").toBool());
+        QVERIFY(!shell.find(fallback.constData()));
+        QVERIFY(QTest::qWaitForWindowExposed(shell.window()));
+        // Once the splash's logo has come in.
+        letTimePass(700);
+        QVERIFY(shell.window()->grabWindow().save(testOutputDir(u"screenshots"_s) + u"/logo_"_s
+                                                  + QString::fromLatin1(logo) + u".png"_s));
+
+        auto *stack = shell.find<QQuickItem>("routerStack");
+        QQuickItem *current = stack->property("currentItem").value<QQuickItem *>();
+        QVERIFY(current);
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(u"Cannot open: qrc:/reelmonde/assets/no-such-logo.png"_s));
+        current->setProperty("logoSource", QUrl(u"qrc:/reelmonde/assets/no-such-logo.png"_s));
+        QTRY_VERIFY(shell.find(fallback.constData()));
+        QVERIFY(!shown->property("pictureShown").toBool());
     }
 
 private:

@@ -131,6 +131,24 @@ private Q_SLOTS:
         QCOMPARE(backend.storedToken, storedToken);
     }
 
+    // The adoption ends before the media servers have loaded; a sign-out meanwhile waits for their load, so
+    // that it cannot bring back the servers it disconnects.
+    void serversLoadBehindTheAdoption()
+    {
+        MemorySessionBackend backend;
+        backend.serversLoad = std::chrono::milliseconds(200);
+        AppSession session(&backend);
+        awaitTask(session.adopt(u"new"_s, member(u"moviegoer"_s), true));
+        QVERIFY(session.isSignedIn());
+        QCOMPARE(backend.calls, (QStringList {u"store token"_s, u"cache moviegoer"_s, u"load media servers"_s}));
+
+        awaitTask(session.signOut());
+        QCOMPARE(backend.calls,
+                 (QStringList {u"store token"_s, u"cache moviegoer"_s, u"load media servers"_s,
+                               u"media servers loaded"_s, u"disconnect media servers"_s, u"end site session new"_s,
+                               u"remove token"_s, u"clear cache"_s}));
+    }
+
     void signOutInOrder()
     {
         MemorySessionBackend backend;

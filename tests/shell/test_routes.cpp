@@ -396,14 +396,8 @@ private Q_SLOTS:
         QTRY_COMPARE(_router->pages().size(), 2);
         const RoutePage pushed = _router->pages().constLast();
         QCOMPARE(_router->location(), u"/home"_s);
-        // A page that has landed is pushed itself with the arguments; the others stand in a placeholder.
-        if (pushed.source.toString().endsWith(u"/" + typeName + u".qml")) {
-            QCOMPARE(pushed.properties, arguments);
-            return;
-        }
-        QVERIFY(pushed.source.toString().endsWith(u"RoutePlaceholderPage.qml"_s));
-        QCOMPARE(pushed.properties.value(u"routePattern"_s).toString(), typeName);
-        QCOMPARE(pushed.properties.value(u"routeProperties"_s).toMap(), arguments);
+        QCOMPARE(pushed.source.fileName(), typeName + u".qml"_s);
+        QCOMPARE(pushed.properties, arguments);
     }
 
     void pathBuilders()

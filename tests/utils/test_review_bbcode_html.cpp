@@ -129,8 +129,11 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("html");
         QTest::addColumn<QString>("plain");
-        QTest::newRow("break then line feed, typed reference kept")
-            << u"<p>One<br/>\nTwo</p><p>It&amp;#39;s</p>"_s << u"One\nTwo\nIt&#39;s"_s;
+        QTest::newRow("break then line feed, escaped twice")
+            << u"<p>One<br/>\nTwo</p><p>It&amp;#39;s</p>"_s << u"One\nTwo\nIt's"_s;
+        QTest::newRow("typed references kept")
+            << u"It&amp;amp;#39;s &amp;amp;lt;b&amp;amp;gt; a &amp;lt; b"_s << u"It&#39;s &lt;b&gt; a < b"_s;
+        QTest::newRow("escaped ampersand on its own") << u"R&amp;amp;B &amp; co"_s << u"R&B & co"_s;
         QTest::newRow("line feed then break") << u"One\n  <BR>Two"_s << u"One\nTwo"_s;
         QTest::newRow("carriage returns") << u"a\r\nb\rc"_s << u"a\nb\nc"_s;
         QTest::newRow("remaining breaks") << u"a<br>b<br />c"_s << u"a\nb\nc"_s;

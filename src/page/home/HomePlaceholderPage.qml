@@ -214,6 +214,11 @@ Page {
             property bool ready: false
             property int moveDuration: 250
 
+            // A tab's page is built once any of it slides into the pager's view.
+            function shows(slot) {
+                return slot.width > 0 && slot.x < pagerList.contentX + pagerList.width
+                    && slot.x + slot.width > pagerList.contentX;
+            }
             function moveTo(index, animated) {
                 if (currentIndex === index)
                     return;
@@ -251,6 +256,8 @@ Page {
             }
 
             contentItem: ListView {
+                id: pagerList
+
                 model: pager.contentModel
                 interactive: pager.interactive
                 currentIndex: pager.currentIndex
@@ -270,17 +277,26 @@ Page {
                 panel: homeUserPanel
             }
             EmbeddedPageSlot {
+                id: librarySlot
+
                 objectName: "mobileLibrarySlot"
+                inView: pager.shows(librarySlot)
                 pageKey: homeShell.libraryKey
                 page: homeShell.libraryPage
             }
             EmbeddedPageSlot {
+                id: activitySlot
+
                 objectName: "mobileActivitySlot"
+                inView: pager.shows(activitySlot)
                 pageKey: homeShell.activityKey
                 pageComponent: activityTab
             }
             EmbeddedPageSlot {
+                id: ticketsSlot
+
                 objectName: "mobileTicketsSlot"
+                inView: pager.shows(ticketsSlot)
                 pageKey: homeShell.ticketsKey
                 page: homeShell.ticketsPage
             }

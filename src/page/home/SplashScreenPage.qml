@@ -10,6 +10,8 @@ import Reelmonde.Pages.Home
 Page {
     id: root
 
+    /// The logo's picture; replaceable so that its fallback can be seen.
+    property url logoSource: "qrc:/reelmonde/assets/logo.png"
     property real entrance: 0
     property real floatValue
     property real particles: 0
@@ -199,35 +201,21 @@ Page {
                 width: 250
                 height: 200
 
-                Canvas {
-                    id: logo
-
+                ReelmondeLogo {
+                    objectName: "splashLogo"
                     anchors.centerIn: parent
-                    width: 100
-                    height: 100
-                    opacity: root.entrance * 0.9
+                    logoWidth: 220
+                    logoHeight: 200
+                    source: root.logoSource
+                    opacity: root.entrance
                     scale: 0.9 + 0.1 * root.entrance
                     transform: Translate { y: 10 * root.floatValue }
-                    onPaint: {
-                        const ctx = getContext("2d")
-                        ctx.reset()
-                        ctx.strokeStyle = "white"
-                        ctx.lineWidth = 6
-                        ctx.lineJoin = "round"
-                        ctx.strokeRect(12, 40, 76, 48)
-                        ctx.beginPath()
-                        ctx.moveTo(12, 28)
-                        ctx.lineTo(84, 14)
-                        ctx.lineTo(86, 26)
-                        ctx.lineTo(14, 40)
-                        ctx.closePath()
-                        ctx.stroke()
-                        ctx.beginPath()
-                        ctx.moveTo(40, 22)
-                        ctx.lineTo(50, 35)
-                        ctx.moveTo(62, 18)
-                        ctx.lineTo(72, 31)
-                        ctx.stroke()
+                    fallback: AppIcon {
+                        objectName: "splashLogoFallback"
+                        name: "clapperboard"
+                        size: 100
+                        color: Theme.onDarkColor
+                        opacity: 0.9
                     }
                 }
             }

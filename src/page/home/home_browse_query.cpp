@@ -16,12 +16,12 @@ QString libraryPageKey(const std::optional<BrowseQuery> &query, int generation)
     return written + u'#' + QString::number(generation);
 }
 
-QVariantList browseQueryToVariant(const std::optional<BrowseQuery> &query)
+QVariantMap browseQueryToMap(const std::optional<BrowseQuery> &query)
 {
-    QVariantList pairs;
+    QVariantMap keys;
     if (query) {
         for (const auto &[key, value] : *query)
-            pairs.append(QVariant(QVariantList {key, value}));
+            keys.insert(key, value);
     }
-    return pairs;
+    return keys;
 }

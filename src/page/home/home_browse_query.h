@@ -3,7 +3,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
-#include <QVariant>
+#include <QVariantMap>
 
 #include <optional>
 
@@ -15,6 +15,6 @@ using BrowseQuery = QList<QPair<QString, QString>>;
 /// then "#" and the generation, e.g. "categoria=serie&estilos=anime#3" or "lib-all#0".
 QString libraryPageKey(const std::optional<BrowseQuery> &query, int generation);
 
-/// The query as the library page receives it: a list of [key, value] pairs in order; an empty list
-/// without a query.
-QVariantList browseQueryToVariant(const std::optional<BrowseQuery> &query);
+/// The query as the library page receives it: its browse keys and values (the page sends them in an order of
+/// its own); an empty map without a query.
+QVariantMap browseQueryToMap(const std::optional<BrowseQuery> &query);

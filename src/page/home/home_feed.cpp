@@ -444,14 +444,14 @@ void HomeFeed::chooseRecentWatchedUserScope(const QString &scope)
     loadRecentWatched();
 }
 
-LibraryEntry HomeFeed::cardOrPlaceholder(Section section, int entryId) const
+LibraryEntry HomeFeed::cardOrBareEntry(Section section, int entryId) const
 {
     const QHash<int, LibraryEntry> &entries = _entries[int(section)];
     if (const auto it = entries.constFind(entryId); it != entries.cend())
         return it.value();
-    LibraryEntry placeholder;
-    placeholder.id = entryId;
-    return placeholder;
+    LibraryEntry bare;
+    bare.id = entryId;
+    return bare;
 }
 
 void HomeFeed::republish(Section section)
@@ -482,13 +482,13 @@ void HomeFeed::republish(Section section)
         break;
     case Section::ForYou:
         for (int id : std::as_const(_forYouEntryIds))
-            rows.append({QVariantMap {{u"entryId"_s, id}}, QVariant::fromValue(cardOrPlaceholder(section, id))});
+            rows.append({QVariantMap {{u"entryId"_s, id}}, QVariant::fromValue(cardOrBareEntry(section, id))});
         break;
     case Section::Popular:
         for (const PopularWatchItem &item : std::as_const(_popularItems))
             rows.append({QVariantMap {{u"entryId"_s, item.entryId},
                                       {u"watchText"_s, S::current()->homePopularWatchCount(item.watchCount)}},
-                         QVariant::fromValue(cardOrPlaceholder(section, item.entryId))});
+                         QVariant::fromValue(cardOrBareEntry(section, item.entryId))});
         break;
     case Section::RecentWatching:
     case Section::RecentWatched: {
@@ -499,7 +499,7 @@ void HomeFeed::republish(Section section)
             std::optional<LibraryEntry> card;
             if (found != entries.cend())
                 card = found.value();
-            rows.append({recentItemMap(item, card), QVariant::fromValue(cardOrPlaceholder(section, item.entryId))});
+            rows.append({recentItemMap(item, card), QVariant::fromValue(cardOrBareEntry(section, item.entryId))});
         }
         break;
     }
@@ -523,7 +523,7 @@ QList<LibraryEntry> HomeFeed::neighbours(Section section) const
     switch (section) {
     case Section::Continue:
         for (const PlaybackProgress &point : _continueItems) {
-            LibraryEntry card = cardOrPlaceholder(section, point.entryId);
+            LibraryEntry card = cardOrBareEntry(section, point.entryId);
             if (!_entries[int(section)].contains(point.entryId)) {
                 card.title = point.title;
                 card.thumbnailUrl = point.thumb;
@@ -533,19 +533,19 @@ QList<LibraryEntry> HomeFeed::neighbours(Section section) const
         break;
     case Section::ForYou:
         for (int id : _forYouEntryIds)
-            add(cardOrPlaceholder(section, id));
+            add(cardOrBareEntry(section, id));
         break;
     case Section::Popular:
         for (const PopularWatchItem &item : _popularItems)
-            add(cardOrPlaceholder(section, item.entryId));
+            add(cardOrBareEntry(section, item.entryId));
         break;
     case Section::RecentWatching:
         for (const RecentWatchingItem &item : _recentWatchingItems)
-            add(cardOrPlaceholder(section, item.entryId));
+            add(cardOrBareEntry(section, item.entryId));
         break;
     case Section::RecentWatched:
         for (const RecentWatchingItem &item : _recentWatchedItems)
-            add(cardOrPlaceholder(section, item.entryId));
+            add(cardOrBareEntry(section, item.entryId));
         break;
     case Section::Online:
         break;

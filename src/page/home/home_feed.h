@@ -172,7 +172,7 @@ public:
     Q_INVOKABLE void openConversations();
     Q_INVOKABLE void openNotifications();
 
-    /// The neighbours of a row for the entry page: each row's card or placeholder with an id above 0; an
+    /// The neighbours of a row for the entry page: each row's card, or a bare entry of its id, with an id above 0; an
     /// extra only with two or more of them, the index clamped into the list.
     static std::optional<QVariant> neighbourExtra(const QList<LibraryEntry> &entries, int index);
     /// The player page's properties for a resume point, its URL resolved.
@@ -195,7 +195,7 @@ private:
     void tick();
     void reload(int which);
     void republish(Section section);
-    LibraryEntry cardOrPlaceholder(Section section, int entryId) const;
+    LibraryEntry cardOrBareEntry(Section section, int entryId) const;
     QList<LibraryEntry> neighbours(Section section) const;
     QCoro::Task<> openEntry(Section section, int index, int reloads);
     QCoro::Task<> openRecentUser(RecentWatchingItem item);

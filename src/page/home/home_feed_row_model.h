@@ -6,7 +6,7 @@
 #include <QtQml/qqmlregistration.h>
 
 /// One horizontal row of the home feed: per card the row's own record and the catalogue card to draw
-/// (the site's card, or a placeholder with the row's id). The rows are replaced as a whole when an answer
+/// (the site's card, or a bare entry with the row's id). The rows are replaced as a whole when an answer
 /// arrives.
 class HomeFeedRowModel : public QAbstractListModel
 {

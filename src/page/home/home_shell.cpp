@@ -140,8 +140,8 @@ QVariantMap HomeShell::desktopBody() const
 
 QVariantMap HomeShell::libraryPage() const
 {
-    return pageMap(HomePageTable::embeddedPage(Page::Library,
-                                               {{u"initialBrowseQuery"_s, browseQueryToVariant(_libraryBrowseQuery)}}));
+    return pageMap(
+        HomePageTable::embeddedPage(Page::Library, {{u"initialBrowseQuery"_s, browseQueryToMap(_libraryBrowseQuery)}}));
 }
 
 QVariantMap HomeShell::ticketsPage() const

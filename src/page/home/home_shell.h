@@ -45,7 +45,7 @@ class HomeShell : public QObject
     /// The wide layout's body: {feed: true} for the feed, else {source, properties, panelTitleKey}, the
     /// title key empty for the sections shown without a titled panel.
     Q_PROPERTY(QVariantMap desktopBody READ desktopBody NOTIFY selectionChanged FINAL)
-    /// The embedded library page {source, properties}, its query in insertion order.
+    /// The embedded library page {source, properties}: its browse query, and no app bar of its own.
     Q_PROPERTY(QVariantMap libraryPage READ libraryPage NOTIFY selectionChanged FINAL)
     /// The Tickets tab's page {source, properties}.
     Q_PROPERTY(QVariantMap ticketsPage READ ticketsPage CONSTANT FINAL)

@@ -219,6 +219,31 @@ Page {
                 // a list view only estimates until it has made the rows.
                 readonly property real scrollExtent: Math.max(0, resultRows.count * cellHeight
                                                               + (footerItem ? footerItem.height : 0) - height)
+                // The first entry of the row at the view's top (the one whose top is nearest to the view's),
+                // as the member scrolled to it and under the layout it was taken in; a change of columns or
+                // row height brings the row that holds it back to the top. Moves of the view that bring it
+                // back leave it as it is, so that it does not creep to a row's start with every switch.
+                property int placeEntry: 0
+                property int placeColumns: 0
+                property real placeCellHeight: 0
+                property bool placing: false
+
+                function notePlace() {
+                    if (placing || columns !== placeColumns || cellHeight !== placeCellHeight)
+                        return;
+                    placeEntry = Math.round(Math.max(0, contentY - originY) / cellHeight) * columns;
+                }
+                function keepPlace() {
+                    if (columns === placeColumns && cellHeight === placeCellHeight)
+                        return;
+                    placeColumns = columns;
+                    placeCellHeight = cellHeight;
+                    if (placeEntry <= 0 || placeEntry >= controller.entries.count)
+                        return;
+                    placing = true;
+                    positionViewAtIndex(Math.floor(placeEntry / columns), ListView.Beginning);
+                    placedLater.restart();
+                }
 
                 objectName: "libraryGrid"
                 x: 16
@@ -238,7 +263,31 @@ Page {
                 boundsBehavior: Flickable.DragOverBounds
                 ScrollBar.vertical: ScrollBar {}
                 delegate: resultsRow
-                onContentYChanged: controller.viewScrolled(contentY - originY, scrollExtent)
+                onContentYChanged: {
+                    notePlace();
+                    controller.viewScrolled(contentY - originY, scrollExtent);
+                }
+                onColumnsChanged: placeLater.restart()
+                onCellHeightChanged: placeLater.restart()
+                Component.onCompleted: {
+                    placeColumns = columns;
+                    placeCellHeight = cellHeight;
+                }
+
+                // Once the columns and the row height have both settled, on the next turn of the event loop.
+                Timer {
+                    id: placeLater
+
+                    interval: 0
+                    onTriggered: grid.keepPlace()
+                }
+                // The moves of the view that bring the place back are over.
+                Timer {
+                    id: placedLater
+
+                    interval: 0
+                    onTriggered: grid.placing = false
+                }
                 footer: Item {
                     width: grid.width - grid.columnGap
                     height: 56

@@ -103,6 +103,11 @@ Page {
         anchors.left: parent.left
         anchors.bottom: parent.bottom
         anchors.margins: 16
+        // Above the snack bar while one is shown, which would cover it otherwise.
+        anchors.bottomMargin: 16 + UiKit.snackBar.coveredHeight
+        Behavior on anchors.bottomMargin {
+            NumberAnimation { duration: 150; easing.type: Easing.OutCubic }
+        }
         width: 56
         height: 56
         iconName: "support"

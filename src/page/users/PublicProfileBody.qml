@@ -14,6 +14,8 @@ Item {
     property real windowWidth: width
     /// The current tab's own list, which pull-to-refresh watches.
     property Flickable currentList: null
+    /// How wide a tab's content stands at most, centred on wider windows (the review thread's column).
+    readonly property real maxContentWidth: 900
 
     /// A follow list was asked for.
     signal followSheetRequested(bool following)
@@ -107,7 +109,8 @@ Item {
                             required property string modelData
 
                             objectName: modelData
-                            width: slot.width
+                            x: Math.round((slot.width - width) / 2)
+                            width: Math.min(slot.width, root.maxContentWidth)
                             height: slot.height
                             sourceComponent: [aboutTab, watchesTab, ratingsTab, reviewsTab, listsTab, statsTab,
                                 historyTab][slot.index]

@@ -44,15 +44,9 @@ ColumnLayout {
         target: root.sheetFlickable
     }
 
-    Connections {
-        function onChanged() {
-            pagingCheck.restart();
-        }
-
-        target: root.panel
-    }
-
-    // After the layout of a change, when the sheet knows its new height.
+    // After the layout of a change, when the sheet knows its new height. A change of the panel alone does
+    // not ask: its rows are not laid out yet, so the sheet would measure the old, shorter content and take
+    // the new rows for its end; the content's new height follows them and asks then.
     Timer {
         id: pagingCheck
 

@@ -23,9 +23,19 @@ void SnackBarQueue::setCoveredHeight(qreal height)
     Q_EMIT coveredHeightChanged();
 }
 
+void SnackBarQueue::setHeld(bool held)
+{
+    if (_held == held)
+        return;
+    _held = held;
+    Q_EMIT heldChanged();
+    if (!_held && !_shown && !_queue.isEmpty())
+        display(_queue.takeFirst());
+}
+
 void SnackBarQueue::showRegular(const QString &message, const QVariant &type)
 {
-    if (_shown) {
+    if (_shown || _held) {
         _queue.append({message, type, false});
         return;
     }
@@ -42,7 +52,7 @@ void SnackBarQueue::dismiss()
     if (!_shown)
         return;
     _timer.stop();
-    if (!_queue.isEmpty()) {
+    if (!_queue.isEmpty() && !_held) {
         display(_queue.takeFirst());
         return;
     }

@@ -5,9 +5,10 @@
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
-/// The messages at the bottom of the window. A regular message waits while another one is shown; an
-/// overlay message (raised from a dialog, sheet or menu) replaces the current one at once. Each stays
-/// `durationMs` and a tap hides it.
+/// The messages at the bottom of the window. A regular message waits while another one is shown, and while
+/// the queue is `held` (the window's pages are changing, so that a message raised with a navigation shows
+/// over the page it belongs to); an overlay message (raised from a dialog, sheet or menu) replaces the
+/// current one at once. Each stays `durationMs` and a tap hides it.
 class SnackBarQueue : public QObject
 {
     Q_OBJECT
@@ -29,6 +30,8 @@ class SnackBarQueue : public QObject
     /// Height the bar takes at the bottom of the window while shown, 0 otherwise; the bar's view keeps it, so
     /// that buttons floating at the bottom (which the bar would cover) rise above it.
     Q_PROPERTY(qreal coveredHeight READ coveredHeight WRITE setCoveredHeight NOTIFY coveredHeightChanged FINAL)
+    /// While true, regular messages wait; the first one waiting shows once it turns false.
+    Q_PROPERTY(bool held READ held WRITE setHeld NOTIFY heldChanged FINAL)
 
 public:
     explicit SnackBarQueue(QObject *parent = nullptr);
@@ -42,6 +45,8 @@ public:
     void setDurationMs(int ms);
     qreal coveredHeight() const { return _coveredHeight; }
     void setCoveredHeight(qreal height);
+    bool held() const { return _held; }
+    void setHeld(bool held);
 
     /// Shows `message`, or queues it behind the one on screen.
     void showRegular(const QString &message, const QVariant &type);
@@ -54,6 +59,7 @@ Q_SIGNALS:
     void changed();
     void durationMsChanged();
     void coveredHeightChanged();
+    void heldChanged();
 
 private:
     struct Entry
@@ -70,5 +76,6 @@ private:
     int _serial = 0;
     int _durationMs = 3000;
     qreal _coveredHeight = 0;
+    bool _held = false;
     QTimer _timer;
 };

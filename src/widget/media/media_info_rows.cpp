@@ -119,11 +119,14 @@ QStringList trackLabels(const QList<PlayerTrack> &tracks)
     return labels;
 }
 
-QString subtitleLanguagesText(const QStringList &languages)
+// Probed language codes under the names the player's tracks show ("spa" is "Español"); an untagged subtitle
+// stream is a plain "Yes".
+QString languagesText(const QStringList &languages)
 {
     QStringList shown;
     for (const QString &language : languages)
-        shown.append(language == FileMetadata::untaggedSubtitle ? S::current()->actionYes() : language);
+        shown.append(language == FileMetadata::untaggedSubtitle ? S::current()->actionYes()
+                                                                : mediaInfoAudioTrackLabel(std::nullopt, language));
     return shown.join(u", "_s);
 }
 
@@ -252,13 +255,13 @@ QList<MediaInfoRow> mediaInfoCollectedRows(const FileMetadata &facts, const QStr
     if (!audioTracks.isEmpty())
         rows.append({s.metadataLabelAudioLanguages(), trackLabels(audioTracks).join(u'\n')});
     else if (!facts.audioLanguages.isEmpty())
-        rows.append({s.metadataLabelAudioLanguages(), facts.audioLanguages.join(u", "_s)});
+        rows.append({s.metadataLabelAudioLanguages(), languagesText(facts.audioLanguages)});
     if (!subtitleTracks.isEmpty()) {
         rows.append({s.metadataLabelSubtitles(), trackLabels(subtitleTracks).join(u'\n')});
     } else if (!audio) {
-        rows.append({s.metadataLabelSubtitles(),
-                     facts.subtitleLanguages.isEmpty() ? s.metadataSubtitlesNone()
-                                                       : subtitleLanguagesText(facts.subtitleLanguages)});
+        rows.append(
+            {s.metadataLabelSubtitles(),
+             facts.subtitleLanguages.isEmpty() ? s.metadataSubtitlesNone() : languagesText(facts.subtitleLanguages)});
     }
     appendSpeed(rows, livePlayer);
     return rows;

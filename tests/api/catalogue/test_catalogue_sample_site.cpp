@@ -7,6 +7,7 @@
 #include "doubles/sample_site.h"
 #include "doubles/sample_site_catalogue.h"
 #include "doubles/test_case.h"
+#include "doubles/test_deadline.h"
 #include "model/library/entry_watch.h"
 #include "model/library/library_entry.h"
 #include "model/library/lists_load_result.h"
@@ -82,9 +83,12 @@ private Q_SLOTS:
     void entryDetailFollowsTheCatalogue();
     void entryPicturesAreServed_data();
     void entryPicturesAreServed();
+    void everyEntryHasAPoster();
 
 private:
     void signInAs(const QString &username);
+    // The picture at `url` of the double, decoded; null when it did not come or is no picture.
+    QImage fetchPicture(const QString &url, QByteArray *bytes = nullptr) const;
     static const UserList *listNamed(const ListsLoadResult &result, const QString &key);
     static const UserList *listWithId(const ListsLoadResult &result, int id);
     // The review contents and message texts by id, to show that a refused change left them alone.
@@ -950,6 +954,11 @@ void TestCatalogueSampleSite::entryPicturesAreServed_data()
     QTest::newRow("the failing backdrop") << u"/t/p/w780/missing-backdrop.png"_s << 404 << QSize();
     QTest::newRow("unknown file") << u"/t/p/w780/other.png"_s << 404 << QSize();
     QTest::newRow("size that is no width") << u"/t/p/original/cleo-poster.png"_s << 404 << QSize();
+    QTest::newRow("generated poster") << u"/t/p/w342/entry-1104-poster.jpg"_s << 200 << QSize(342, 513);
+    QTest::newRow("generated backdrop") << u"/t/p/w1280/entry-1104-backdrop.jpg"_s << 200 << QSize(1280, 720);
+    QTest::newRow("generated, too wide") << u"/t/p/w2000/entry-1104-poster.jpg"_s << 404 << QSize();
+    QTest::newRow("generated, no id") << u"/t/p/w342/entry-0-poster.jpg"_s << 404 << QSize();
+    QTest::newRow("generated, other kind") << u"/t/p/w342/entry-1104-logo.jpg"_s << 404 << QSize();
 }
 
 void TestCatalogueSampleSite::entryPicturesAreServed()
@@ -963,7 +972,62 @@ void TestCatalogueSampleSite::entryPicturesAreServed()
     QTRY_VERIFY(reply->isFinished());
     QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), status);
     if (status == 200)
-        QCOMPARE(QImage::fromData(reply->readAll(), "PNG").size(), size);
+        QCOMPARE(QImage::fromData(reply->readAll()).size(), size);
+}
+
+QImage TestCatalogueSampleSite::fetchPicture(const QString &url, QByteArray *bytes) const
+{
+    QNetworkAccessManager network;
+    std::unique_ptr<QNetworkReply> reply(network.get(QNetworkRequest(QUrl(url))));
+    if (!reelmonde::test::waitFor([&reply] { return reply->isFinished(); }))
+        return {};
+    const QByteArray body = reply->readAll();
+    if (bytes)
+        *bytes = body;
+    return QImage::fromData(body);
+}
+
+// Cards and details of the generated catalogue name pictures the double draws for them: the same picture on
+// every request, another one for another entry; a fixed entry's card shows its own poster.
+void TestCatalogueSampleSite::everyEntryHasAPoster()
+{
+    _sample->generateCatalogue(70);
+    const QVariantMap page = Fixture::run(Api::getLibrary(64, {{u"orderby"_s, u"date"_s}}, 2));
+    const QList<LibraryEntry> entries = LibraryEntry::listOf(page.value(u"posts"_s).toList());
+    QVERIFY(!entries.isEmpty());
+    QStringList posters;
+    for (const LibraryEntry &entry : entries)
+        posters.append(entry.thumbnailUrl);
+    const QString folder = _f->site.origin().toString() + u"/t/p/w342/"_s;
+    QVERIFY(std::all_of(posters.cbegin(), posters.cend(), [&folder](const QString &url) {
+        return url.startsWith(folder) && url.endsWith(u"-poster.jpg"_s);
+    }));
+
+    QByteArray first;
+    QByteArray again;
+    QByteArray other;
+    QCOMPARE(fetchPicture(posters.constLast(), &first).size(), QSize(342, 513));
+    QCOMPARE(fetchPicture(posters.constLast(), &again).size(), QSize(342, 513));
+    QCOMPARE(fetchPicture(posters.constFirst(), &other).size(), QSize(342, 513));
+    QCOMPARE(again, first);
+    QVERIFY(other != first);
+
+    const int generatedId = entries.constLast().id;
+    const QVariantMap detail = Fixture::run(Api::getLibraryEntryDetail(generatedId)).value(u"entry"_s).toMap();
+    QCOMPARE(detail.value(u"thumbnail_url"_s).toString(), posters.constLast());
+    const QString backdrop = detail.value(u"media"_s)
+                                 .toMap()
+                                 .value(u"backdrops"_s)
+                                 .toList()
+                                 .value(0)
+                                 .toMap()
+                                 .value(u"tmdb_file_path"_s)
+                                 .toString();
+    QCOMPARE(fetchPicture(_f->site.origin().toString() + u"/t/p/w780"_s + backdrop).size(), QSize(780, 438));
+
+    const QVariantMap fixed = Fixture::run(Api::getLibrary(64, {{u"orderby"_s, u"date"_s}}, 1));
+    QCOMPARE(LibraryEntry::listOf(fixed.value(u"posts"_s).toList()).value(0).thumbnailUrl,
+             folder + u"colmena-poster.png"_s);
 }
 
 REELMONDE_GUILESS_TEST_CASE(TestCatalogueSampleSite)

@@ -286,6 +286,35 @@ private Q_SLOTS:
         QVERIFY(closeSheets());
     }
 
+    // A first page that overflows the sheet asks for no second one until the member scrolls near the end.
+    void watchDatesPageOnlyNearTheEnd()
+    {
+        QVERIFY(open(1200, false));
+        QVERIFY(click(u"statsTileIcon_watched"_s));
+        QVERIFY(sheetSettled());
+        QTRY_COMPARE(items(u"watchedRow"_s).size(), 20);
+        QVERIFY(panelStill());
+        letTimePass(300);
+        // The sheet's own pages, not the entry page's count of the watches.
+        const auto sheetPages = [this] {
+            QByteArrayList pages;
+            for (const RecordedRequest &request : _w.site.requestsTo(SiteDouble::apiPath(u"/library/5/watches"))) {
+                if (request.rawQuery.endsWith("&per_page=20"))
+                    pages.append(request.rawQuery);
+            }
+            return pages;
+        };
+        QCOMPARE(sheetPages(), (QByteArrayList {"page=1&per_page=20"}));
+        auto *flick = item(u"watchedSheetContent"_s)->property("sheetFlickable").value<QQuickItem *>();
+        QVERIFY(flick);
+        const qreal extent = flick->property("contentHeight").toReal() - flick->height();
+        QVERIFY2(extent > 300, qPrintable(QString::number(extent)));
+        flick->setProperty("contentY", extent);
+        QTRY_COMPARE(items(u"watchedRow"_s).size(), 25);
+        QCOMPARE(sheetPages(), (QByteArrayList {"page=1&per_page=20", "page=2&per_page=20"}));
+        QVERIFY(closeSheets());
+    }
+
     // A tap on the heart flips the like, with its spinner meanwhile; the count follows.
     void theHeartTogglesTheLike()
     {

@@ -25,6 +25,7 @@
 #include <QQuickItemGrabResult>
 #include <QQuickStyle>
 #include <QQuickWindow>
+#include <QScopeGuard>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 
@@ -333,6 +334,42 @@ private Q_SLOTS:
         QCOMPARE(
             _site.requestsTo(SiteDouble::apiPath(u"/library/103/rating/voters"_s)).last().queryValue(u"user_scope"_s),
             u"following"_s);
+    }
+
+    // With many voters the sheet opens at its top every time: the summary, the scope menu and the chart's
+    // top in view above the first voters.
+    void theVotersSheetOpensAtItsTop()
+    {
+        for (int member = 1000; member < 1248; ++member)
+            _world->catalogue.ratings.insert({member, 103}, 1 + member % 10);
+        const auto forget = qScopeGuard([this] {
+            for (int member = 1000; member < 1248; ++member)
+                _world->catalogue.ratings.remove({member, 103});
+        });
+        QVERIFY(open(103, 1200, false, 800));
+        const auto headerInView = [this](QQuickItem *list) -> QString {
+            for (const QString &name : {u"ratingVotersSummary"_s, u"ratingVotersScope"_s, u"ratingVotersChart"_s}) {
+                QQuickItem *part = item(name);
+                if (!part)
+                    return name + u" missing"_s;
+                const qreal top = part->mapToItem(list, QPointF(0, 0)).y();
+                if (top < 0 || top >= list->height())
+                    return u"%1 at %2"_s.arg(name).arg(top);
+            }
+            return QString();
+        };
+        for (int opening = 0; opening < 5; ++opening) {
+            QVERIFY(click(u"viewVotesButton"_s));
+            QTRY_VERIFY(item(u"ratingVotersList"_s) && countOf(u"rowTitle"_s) > 0);
+            QQuickItem *list = item(u"ratingVotersList"_s);
+            QVERIFY(text(u"ratingVotersSummary"_s).startsWith(u"250 Ratings"_s));
+            // Once the rows and the header have settled.
+            letTimePass(300);
+            QCOMPARE(list->property("contentY").toReal(), list->property("originY").toReal());
+            QCOMPARE(headerInView(list), QString());
+            QVERIFY(click(u"sheetCloseButton"_s));
+            QTRY_VERIFY(!sheetOpen());
+        }
     }
 
     // The episodes tab: three seasons, a toggle the count follows and the site keeps.

@@ -15,9 +15,9 @@
 #include <QScreen>
 #include <QtTest>
 
-// The window over fakes with a signed-in member on "/home", at a chosen size and theme. Closing the
-// application is recorded instead of done. The feed asks a site double on 127.0.0.1, which answers what a
-// test routes (and "no route" to the rest).
+// The window over fakes with a signed-in member on "/home" (or with none, on the sign-in page), at a chosen
+// size and theme. Closing the application is recorded instead of done. The feed asks a site double on
+// 127.0.0.1, which answers what a test routes (and "no route" to the rest).
 struct HomePageFixture
 {
     ShellFixture shell;
@@ -25,10 +25,13 @@ struct HomePageFixture
     int quitCalls = 0;
     /// The signed-in member's id: 0 leaves the member's own rows unasked.
     int memberId = 0;
+    /// Opens with no member signed in, on the sign-in page.
+    bool signedOut = false;
 
     bool start(int width = 1200, int height = 800, bool dark = true)
     {
-        if (!site.listen())
+        // A test may have started the double already, for routes that need its origin.
+        if (site.port() == 0 && !site.listen())
             return false;
         AppConfig config = shell.state.config();
         config.siteOrigin = site.origin();
@@ -37,7 +40,7 @@ struct HomePageFixture
         UserPreferencesShellPreferences(shell.dataDir.path()).setThemeDark(dark);
         shell.boot.fetchStatus = [] { return hangingStatus(); };
         shell.services.setQuitApplication([this] { ++quitCalls; });
-        shell.setSignedIn(true);
+        shell.setSignedIn(!signedOut);
         if (memberId > 0) {
             ReelmondeUser member = shell.state.currentUser();
             member.id = memberId;
@@ -50,7 +53,7 @@ struct HomePageFixture
         // this one open and close under it, and each time the display would report it hovering here,
         // moving the pointer the test drives.
         QCursor::setPos(shell.window()->screen()->geometry().bottomRight());
-        awaitTask(shell.router->goTo(u"/home"_qs));
+        awaitTask(shell.router->goTo(signedOut ? u"/login"_qs : u"/home"_qs));
         return settled() && QTest::qWaitForWindowExposed(shell.window(), scaledMs(5000));
     }
 

@@ -7,9 +7,13 @@
 #include "home_page_fixture.h"
 
 #include "generated/s.h"
+#include "shell/home_page_table.h"
 #include "widget/kit/ui_kit.h"
 
+#include <QFile>
+#include <QMetaEnum>
 #include <QPointer>
+#include <QQmlComponent>
 #include <QQuickStyle>
 
 #include <cmath>
@@ -42,21 +46,24 @@ private:
         return loader ? loader->property("item").value<QQuickItem *>() : nullptr;
     }
 
-    // The type a page stands for: a placeholder names it, a landed page is named after it.
+    // The type of a page, from its object name ("membersListPage" is a MembersListPage).
     static QString pageNameOf(const QQuickItem *page)
     {
         if (!page)
             return {};
-        const QString named = page->property("pageName").toString();
-        if (!named.isEmpty())
-            return named;
-        const QString routed = page->property("routePattern").toString();
-        if (!routed.isEmpty())
-            return routed;
         QString name = page->objectName();
         if (!name.isEmpty())
             name[0] = name.at(0).toUpper();
         return name;
+    }
+
+    // The raw queries of the library requests the page sent so far.
+    static QByteArrayList libraryQueries(const HomePageFixture &page)
+    {
+        QByteArrayList queries;
+        for (const RecordedRequest &request : page.site.requestsTo(SiteDouble::apiPath(u"/library")))
+            queries.append(request.rawQuery);
+        return queries;
     }
 
 private Q_SLOTS:
@@ -134,14 +141,52 @@ private Q_SLOTS:
 
     // On the narrow layout the tabs keep their pages while the member moves between them; tapping the
     // selected Social tab restarts it.
+    // A slot builds its page once for the key it starts with, afresh for every new key, and only in view.
+    void embeddedSlotBuildsOncePerKey()
+    {
+        HomePageFixture page;
+        QVERIFY(page.start());
+        QQmlComponent component(page.shell.engine.get());
+        component.setData(R"(import QtQuick
+import Reelmonde.Pages.Home
+Item {
+    property int builds: 0
+    property string key: "feed"
+    property bool shown: true
+    EmbeddedPageSlot {
+        objectName: "slot"
+        pageKey: parent.key
+        inView: parent.shown
+        pageComponent: Component { Item { Component.onCompleted: builds++ } }
+    }
+})",
+                          QUrl());
+        std::unique_ptr<QObject> host(component.create());
+        QVERIFY2(host, qPrintable(component.errorString()));
+        const auto builds = [&] { return host->property("builds").toInt(); };
+        letTimePass(50);
+        QCOMPARE(builds(), 1);
+        host->setProperty("key", u"feed#2"_s);
+        QTRY_COMPARE(builds(), 2);
+        host->setProperty("shown", false);
+        host->setProperty("key", u"feed#3"_s);
+        letTimePass(50);
+        QCOMPARE(builds(), 2);
+        host->setProperty("shown", true);
+        QTRY_COMPARE(builds(), 3);
+        letTimePass(50);
+        QCOMPARE(builds(), 3);
+    }
+
     void narrowTabsKeepAndRestart()
     {
         HomePageFixture page;
         QVERIFY(page.start(500));
         page.click(page.item(u"bottomBarItem_2"_s));
         QTRY_COMPARE(page.homeShell()->mobileTabIndex(), 2);
+        // The tab builds its page as it slides in.
+        QTRY_VERIFY(slotPage(page, u"mobileActivitySlot"_s));
         QPointer<QQuickItem> social = slotPage(page, u"mobileActivitySlot"_s);
-        QVERIFY(social);
         page.click(page.item(u"bottomBarItem_3"_s));
         QTRY_COMPARE(page.homeShell()->mobileTabIndex(), 3);
         page.click(page.item(u"bottomBarItem_2"_s));
@@ -186,21 +231,87 @@ private Q_SLOTS:
         QVERIFY(!page.item(u"desktopSocialTrigger"_s)->property("selected").toBool());
     }
 
-    // "Anime" under Series reaches the embedded library as ordered pairs.
-    void libraryShortcutFromTheMenu()
+    // Every page the home page embeds or pushes is a page of the client, in the file named after its type.
+    void everyPageRowNamesItsPage_data()
+    {
+        QTest::addColumn<int>("page");
+        const QMetaEnum pages = QMetaEnum::fromType<HomePageTable::Page>();
+        for (int i = 0; i < pages.keyCount(); ++i)
+            QTest::newRow(pages.key(i)) << pages.value(i);
+    }
+    void everyPageRowNamesItsPage()
+    {
+        QFETCH(int, page);
+        const auto row = HomePageTable::Page(page);
+        const QUrl source = HomePageTable::embeddedPage(row).source;
+        QCOMPARE(source.fileName(), HomePageTable::typeName(row) + u".qml"_s);
+        QVERIFY2(QFile::exists(u':' + source.path()), qPrintable(source.toString()));
+        QCOMPARE(HomePageTable::pushedPage(row).source, source);
+    }
+
+    // The menu bar's Library shows the real library page, without its own app bar, on the whole catalogue;
+    // "Anime" under Series, chosen twice, restarts it on its filters each time under a new key.
+    void libraryFromTheMenuBar()
     {
         HomePageFixture page;
         QVERIFY(page.start(1200));
-        page.hover(page.item(u"desktopLibraryTrigger"_s));
-        QTRY_VERIFY(page.popupOpened(u"desktopLibraryMenu"_s));
-        QCOMPARE(page.item(u"desktopLibraryEntry_8"_s)->property("label").toString(), u"Anime"_s);
-        page.click(page.item(u"desktopLibraryEntry_8"_s));
-        QTRY_COMPARE(page.homeShell()->libraryKey(), u"categoria=serie&estilos=anime#1"_s);
-        QTRY_COMPARE(propertyOf(slotPage(page, u"desktopSectionSlot"_s), "pageName").toString(), u"LibraryPage"_s);
-        QCOMPARE(texts(page.items(u"embeddedPageArgument"_s)),
-                 (QStringList {u"initialBrowseQuery: [[\"categoria\",\"serie\"],[\"estilos\",\"anime\"]]"_s,
-                               u"showAppBar: false"_s}));
+        page.click(page.item(u"desktopLibraryTrigger"_s));
+        QTRY_COMPARE(pageNameOf(slotPage(page, u"desktopSectionSlot"_s)), u"LibraryPage"_s);
+        QPointer<QQuickItem> library = slotPage(page, u"desktopSectionSlot"_s);
+        QCOMPARE(library->property("showAppBar"), QVariant(false));
+        QVERIFY(!page.item(u"appBarTitle"_s));
+        QTRY_COMPARE(libraryQueries(page), (QByteArrayList {"page=1&per_page=64&orderby=date"}));
         QVERIFY(page.item(u"desktopLibraryTrigger"_s)->property("selected").toBool());
+
+        for (const QString &key : {u"categoria=serie&estilos=anime#2"_s, u"categoria=serie&estilos=anime#3"_s}) {
+            // The pointer comes to the trigger from the body, as a member's would.
+            QTest::mouseMove(page.shell.window(), QPoint(600, 600));
+            QTRY_VERIFY(!page.item(u"desktopLibraryMenu"_s));
+            page.hover(page.item(u"desktopLibraryTrigger"_s));
+            QTRY_VERIFY(page.popupOpened(u"desktopLibraryMenu"_s));
+            QCOMPARE(page.item(u"desktopLibraryEntry_8"_s)->property("label").toString(), u"Anime"_s);
+            const qsizetype before = libraryQueries(page).size();
+            page.click(page.item(u"desktopLibraryEntry_8"_s));
+            QTRY_COMPARE(page.homeShell()->libraryKey(), key);
+            QTRY_VERIFY(!library);
+            QTRY_COMPARE(libraryQueries(page).size(), before + 1);
+            QCOMPARE(libraryQueries(page).constLast(), "page=1&per_page=64&orderby=date&categoria=serie&estilos=anime");
+            library = slotPage(page, u"desktopSectionSlot"_s);
+            QCOMPARE(pageNameOf(library), u"LibraryPage"_s);
+        }
+
+        // Narrowed, the Library tab keeps the filters; a tap on the selected tab shows the whole catalogue.
+        page.resize(500);
+        QTRY_COMPARE(pageNameOf(slotPage(page, u"mobileLibrarySlot"_s)), u"LibraryPage"_s);
+        QTRY_COMPARE(libraryQueries(page).size(), 4);
+        QCOMPARE(libraryQueries(page).constLast(), "page=1&per_page=64&orderby=date&categoria=serie&estilos=anime");
+        page.click(page.item(u"bottomBarItem_1"_s));
+        QTRY_COMPARE(page.homeShell()->libraryKey(), u"lib-all#4"_s);
+        QTRY_COMPARE(libraryQueries(page).size(), 5);
+        QCOMPARE(libraryQueries(page).constLast(), "page=1&per_page=64&orderby=date");
+    }
+
+    // The narrow layout's Library tab builds the real library page when it slides in, not before; the
+    // section stays across a change of layout.
+    void libraryFromTheNarrowTab()
+    {
+        HomePageFixture page;
+        QVERIFY(page.start(500));
+        letTimePass(200);
+        QVERIFY(!slotPage(page, u"mobileLibrarySlot"_s));
+        QVERIFY(libraryQueries(page).isEmpty());
+        page.click(page.item(u"bottomBarItem_1"_s));
+        QTRY_COMPARE(page.homeShell()->mobileTabIndex(), 1);
+        QTRY_COMPARE(pageNameOf(slotPage(page, u"mobileLibrarySlot"_s)), u"LibraryPage"_s);
+        QTRY_COMPARE(libraryQueries(page), (QByteArrayList {"page=1&per_page=64&orderby=date"}));
+
+        page.resize(1200);
+        QTRY_COMPARE(page.homeShell()->desktopSection(), 1);
+        QTRY_COMPARE(pageNameOf(slotPage(page, u"desktopSectionSlot"_s)), u"LibraryPage"_s);
+        page.resize(500);
+        QTRY_VERIFY(page.item(u"homePager"_s));
+        QTRY_COMPARE(propertyOf(page.item(u"homePager"_s), "currentIndex").toInt(), 1);
+        QTRY_COMPARE(pageNameOf(slotPage(page, u"mobileLibrarySlot"_s)), u"LibraryPage"_s);
     }
 
     // A long press on Library opens the shortcuts sheet; a tap on a row closes it and shows the library.
@@ -309,10 +420,7 @@ private Q_SLOTS:
         QTRY_COMPARE(page.shell.router->pages().size(), 2);
         QVERIFY(page.settled());
         QCOMPARE(pageNameOf(page.topPage()), pageName);
-        const QVariant embedded = page.topPage()->property("routePattern").toString().isEmpty()
-            ? page.topPage()->property("embedded")
-            : page.topPage()->property("routeProperties").toMap().value(u"embedded"_s);
-        QCOMPARE(embedded, QVariant(false));
+        QCOMPARE(page.topPage()->property("embedded"), QVariant(false));
         page.shell.navigation->popOrGoHome();
         QTRY_COMPARE(page.shell.router->pages().size(), 1);
         QVERIFY(page.settled());

@@ -52,7 +52,6 @@ struct ShellAt
     }
 
     QVariantMap bodyProperties() const { return shell.desktopBody().value(u"properties"_s).toMap(); }
-    QString bodyPageName() const { return bodyProperties().value(u"pageName"_s).toString(); }
 };
 
 // Loads the kit's module into `engine`, so UiKit has its per-engine instance there.
@@ -352,27 +351,22 @@ private Q_SLOTS:
         QCOMPARE(moves.at(0), (QVariantList {1, true}));
     }
 
-    // The library page receives its query as ordered pairs: category before style, as written.
-    void libraryReceivesItsQueryInOrder()
+    // The key keeps the query as written; the library page takes its browse keys and no app bar.
+    void libraryReceivesItsQuery()
     {
         HomeShell shell;
         shell.setWindowWidth(1200);
         shell.applyLibraryBrowse(BrowseQuery {{u"estilos"_s, u"anime"_s}, {u"categoria"_s, u"serie"_s}});
         QCOMPARE(shell.libraryKey(), u"estilos=anime&categoria=serie#1"_s);
-        const QVariantMap properties = shell.desktopBody().value(u"properties"_s).toMap();
-        QCOMPARE(properties.value(u"pageName"_s).toString(), u"LibraryPage"_s);
-        const QVariantMap arguments = properties.value(u"pageArguments"_s).toMap();
-        QCOMPARE(arguments.value(u"initialBrowseQuery"_s).toList(),
-                 (QVariantList {QVariantList {u"estilos"_s, u"anime"_s}, QVariantList {u"categoria"_s, u"serie"_s}}));
-        QCOMPARE(arguments.value(u"showAppBar"_s), QVariant(false));
+        QVERIFY(shell.desktopBody().value(u"source"_s).toUrl().toString().endsWith(u"/Library/LibraryPage.qml"_s));
+        QCOMPARE(shell.desktopBody().value(u"properties"_s).toMap(),
+                 (QVariantMap {
+                     {u"initialBrowseQuery"_s, QVariantMap {{u"categoria"_s, u"serie"_s}, {u"estilos"_s, u"anime"_s}}},
+                     {u"showAppBar"_s, false}}));
         shell.showWholeLibrary();
-        QCOMPARE(shell.libraryPage()
-                     .value(u"properties"_s)
-                     .toMap()
-                     .value(u"pageArguments"_s)
-                     .toMap()
-                     .value(u"initialBrowseQuery"_s),
-                 QVariant(QVariantList()));
+        QCOMPARE(shell.libraryKey(), u"lib-all#2"_s);
+        QCOMPARE(shell.libraryPage().value(u"properties"_s).toMap(),
+                 (QVariantMap {{u"initialBrowseQuery"_s, QVariantMap()}, {u"showAppBar"_s, false}}));
     }
 
     void libraryShortcuts()
@@ -435,14 +429,8 @@ private Q_SLOTS:
         at.shell.goDesktopMain(section);
         QVERIFY(!at.shell.desktopBody().value(u"feed"_s).toBool());
         const QString source = at.shell.desktopBody().value(u"source"_s).toUrl().toString();
-        // A page that has landed is built itself with the arguments; the others stand in a placeholder.
-        if (source.endsWith(u"/" + pageName + u".qml")) {
-            QCOMPARE(at.bodyProperties(), arguments);
-        } else {
-            QVERIFY(source.endsWith(u"EmbeddedPagePlaceholder.qml"_s));
-            QCOMPARE(at.bodyPageName(), pageName);
-            QCOMPARE(at.bodyProperties().value(u"pageArguments"_s).toMap(), arguments);
-        }
+        QVERIFY2(source.endsWith(u"/" + pageName + u".qml"), qPrintable(source));
+        QCOMPARE(at.bodyProperties(), arguments);
         const QString titleKey = at.shell.desktopBody().value(u"panelTitleKey"_s).toString();
         QCOMPARE(titleKey.isEmpty() ? QString() : S::current()->property(qPrintable(titleKey)).toString(), panelTitle);
     }

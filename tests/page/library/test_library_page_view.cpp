@@ -241,6 +241,56 @@ private Q_SLOTS:
         QCOMPARE(_w.libraryRequestCount(), 1);
     }
 
+    // Far down the results, each switch of layout keeps the row of the first entry in view at the view's top,
+    // and so does a resize that changes the columns.
+    void aLayoutSwitchKeepsTheFirstEntryInView()
+    {
+        _w.total = 2000;
+        QVERIFY(_w.open(1200));
+        QQuickItem *view = _w.grid();
+        const auto offset = [view] { return view->property("contentY").toReal() - view->property("originY").toReal(); };
+        // Down until five pages are loaded, then a little more so that no row starts at the view's top.
+        for (int step = 0; step < 200 && _w.controller()->entries()->count() < 5 * 64; ++step) {
+            const qreal bottom = view->property("contentHeight").toReal() - view->height();
+            view->setProperty("contentY", std::min(bottom, view->property("contentY").toReal() + 900));
+            letTimePass(30);
+            QVERIFY(_w.settled());
+        }
+        int columns = propertyOf(view, "columns").toInt();
+        qreal cellHeight = propertyOf(view, "cellHeight").toReal();
+        // A third of the top row scrolled away.
+        const int topRow = int(offset() / cellHeight) - 2;
+        view->setProperty("contentY", view->property("originY").toReal() + (topRow + 0.3) * cellHeight);
+        QVERIFY(_w.settled());
+        const int first = topRow * columns;
+        QVERIFY2(first > 3 * 64, qPrintable(QString::number(first)));
+        const auto firstInView = [&] {
+            columns = propertyOf(view, "columns").toInt();
+            cellHeight = propertyOf(view, "cellHeight").toReal();
+            const qreal top = (first / columns) * cellHeight - offset();
+            // Its row stands at the view's top.
+            return std::abs(top) < cellHeight / 2;
+        };
+        for (int i = 0; i < 3; ++i) {
+            const QString before = _w.controller()->layoutMode();
+            _w.click(_w.item(u"libraryLayout"_s));
+            QTRY_VERIFY(_w.controller()->layoutMode() != before);
+            QVERIFY(_w.settled());
+            letTimePass(100);
+            QVERIFY2(firstInView(),
+                     qPrintable(u"in %1 the view shows entries from %2, not %3"_s.arg(_w.controller()->layoutMode())
+                                    .arg(int(offset() / cellHeight) * columns)
+                                    .arg(first)));
+        }
+        _w.window->resize(700, _w.window->height());
+        QTRY_VERIFY(propertyOf(view, "columns").toInt() != columns);
+        letTimePass(100);
+        QVERIFY2(firstInView(),
+                 qPrintable(u"after the resize the view shows entries from %1, not %2"_s
+                                .arg(int(offset() / cellHeight) * columns)
+                                .arg(first)));
+    }
+
     // In the list layout the stars take the text column's width and shrink to it, however narrow the two
     // columns get, instead of running past their row.
     void listRowStarsStayInTheirRow_data()

@@ -42,6 +42,7 @@ public:
     {
         _steps->append(QStringLiteral("media servers"));
         co_await SiteSessionBackend::loadMediaServers();
+        _steps->append(QStringLiteral("media servers loaded"));
     }
 
 private:

@@ -88,15 +88,30 @@ private Q_SLOTS:
             QVERIFY(!login->locked());
     }
 
+    // The home page opens once the member is adopted, the media servers loading behind it, and the welcome
+    // shows over the home page once it stands in the window.
     void signInWritesTheSessionInOrderThenOpensHome()
     {
         const SignInForm form = SignInForm::at(u"/login"_s);
         LoginFixture f;
         QVERIFY(openForm<LoginPageController>(f, form));
+        const QString serversPath = SiteDouble::apiPath(u"/media-servers/mine");
+        f.site.routeOnce("GET", serversPath, ScriptedResponse::json(200, R"({"success":true,"servers":[]})").after(2s));
+        QObject *stack = f.shell.find("routerStack");
+        QString welcomedOver;
+        SnackBarQueue *queue = UiKit::of(f.shell.engine.get())->snackBar();
+        connect(queue, &SnackBarQueue::changed, stack, [&] {
+            auto *current = stack->property("currentItem").value<QObject *>();
+            if (queue->shown() && welcomedOver.isEmpty())
+                welcomedOver
+                    = stack->property("busy").toBool() || !current ? u"a page change"_s : current->objectName();
+        });
         fillForm(f, form, {u"  cinefilo \t"_s, u"reelmonde-sample"_s});
         f.pressEnter("passwordFieldInput");
         QTRY_COMPARE_WITH_TIMEOUT(f.shell.router->location(), u"/home"_s, 5000);
         QTRY_COMPARE(f.snacks.size(), 1);
+        QCOMPARE(welcomedOver, u"homePage"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(f.steps.size(), 8, 10000);
 
         const QList<RecordedRequest> sent = f.requests(u"/auth/login");
         QCOMPARE(sent.size(), 1);
@@ -104,7 +119,8 @@ private Q_SLOTS:
         QVERIFY(!sent.constFirst().hasHeader("Authorization"));
         QCOMPARE(f.steps,
                  (QStringList {u"secure store"_s, u"token in memory"_s, u"current member"_s, u"cached member"_s,
-                               u"media servers"_s, u"route /home"_s, u"snack "_s + s().welcome()}));
+                               u"media servers"_s, u"route /home"_s, u"snack "_s + s().welcome(),
+                               u"media servers loaded"_s}));
         QVERIFY(!f.snacks.constFirst().second.isValid());
 
         const QString token = f.state->authToken();
@@ -589,6 +605,44 @@ private Q_SLOTS:
         QTRY_COMPARE(f.shell.router->pages().size(), 2);
         QCOMPARE(f.shell.router->pages().constLast().source, source);
         QCOMPARE(f.shell.router->location(), location);
+    }
+
+    // While a snack bar shows, the support button stands above it, and goes back down when it hides.
+    void supportButtonRisesAboveTheSnackBar_data()
+    {
+        QTest::addColumn<QString>("location");
+        QTest::addColumn<int>("width");
+        for (const QString &location : {u"/login"_s, u"/register"_s, u"/forgot-password"_s}) {
+            for (const int width : {500, 1200})
+                QTest::addRow("%s at %d", qPrintable(location), width) << location << width;
+        }
+    }
+    void supportButtonRisesAboveTheSnackBar()
+    {
+        QFETCH(QString, location);
+        QFETCH(int, width);
+        LoginFixture f;
+        f.open(location, QSize(width, 900));
+        QQuickItem *button = f.item("supportButton");
+        QVERIFY(button);
+        const auto bottomOf = [](QQuickItem *item) { return item->mapToScene(QPointF(0, item->height())).y(); };
+        const qreal resting = bottomOf(button);
+        QCOMPARE(resting, f.shell.window()->height() - 16.0);
+
+        SnackBarQueue *queue = UiKit::of(f.shell.engine.get())->snackBar();
+        queue->setDurationMs(60'000);
+        queue->showRegular(s().errorApiNetwork(), -1);
+        QQuickItem *bar = f.item("snackBar");
+        QTRY_VERIFY(bar && bar->isVisible());
+        const qreal barTop = bar->mapToScene(QPointF(0, 0)).y();
+        QTRY_COMPARE(bottomOf(button), barTop - 16.0);
+        // A tap on the button reaches it, not the message.
+        f.click("supportButton");
+        QTRY_COMPARE(f.shell.router->pages().size(), 2);
+
+        f.shell.router->pop();
+        queue->dismiss();
+        QTRY_COMPARE(bottomOf(button), resting);
     }
 
     void legalLinksOpenInTheBrowser_data()

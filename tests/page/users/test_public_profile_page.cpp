@@ -297,6 +297,35 @@ private Q_SLOTS:
         w.saveScreenshot(u"width-%1"_s.arg(width));
     }
 
+    // The activity cards stand in a centred column at most 900 px wide on a wide window, and take the
+    // whole width of a narrow one.
+    void activityCardsStandInAColumn_data() { addWidthThemeRows(); }
+    void activityCardsStandInAColumn()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, dark);
+        ProfileWindow w;
+        w.world.catalogue.addSampleActivity();
+        w.world.profileActivity.addSampleActivity();
+        QVERIFY(w.start(width, dark, u"moviegoer"_s));
+        QVERIFY(w.openProfile(u"moviegoer"_s));
+        PublicUserProfileController *profile = w.controller();
+        QVERIFY(profile);
+        profile->setProperty("tabIndex", 1);
+        QTRY_VERIFY(w.item(u"watchRow"_s));
+        QQuickItem *row = w.item(u"watchRow"_s);
+        QQuickItem *area = w.item(u"profileTabArea"_s);
+        const qreal left = row->mapToItem(area, QPointF(0, 0)).x();
+        const qreal right = area->width() - (left + row->width());
+        if (width > 900 + 32) {
+            QVERIFY2(row->width() <= 900, qPrintable(QString::number(row->width())));
+            QVERIFY2(qAbs(left - right) <= 2, qPrintable(u"%1 | %2"_s.arg(left).arg(right)));
+        } else {
+            QVERIFY2(left <= 16 && right <= 16, qPrintable(u"%1 | %2"_s.arg(left).arg(right)));
+        }
+        w.saveScreenshot(u"watched-%1-%2"_s.arg(dark ? u"dark"_s : u"light"_s).arg(width));
+    }
+
     // A refresh gives every tab a new key; pull-to-refresh watches the current tab's own list.
     void refreshRenewsTheTabs()
     {

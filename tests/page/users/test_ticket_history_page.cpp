@@ -270,6 +270,61 @@ private Q_SLOTS:
         QCOMPARE(f.topPage()->objectName(), u"ticketHistoryPage"_s);
     }
 
+    // A drag on the filter sheet moves the sheet only: the list under it neither scrolls nor is pulled to
+    // refresh, whether the header's drag lets the sheet spring back or closes it, or the drag runs over the
+    // sheet's body.
+    void aDragOnTheSheetStaysOnTheSheet_data()
+    {
+        QTest::addColumn<QString>("from");
+        QTest::addColumn<int>("distance");
+        QTest::newRow("header, springs back") << u"sheetTitle"_s << 120;
+        QTest::newRow("header, closes it") << u"sheetTitle"_s << 600;
+        QTest::newRow("body") << u"sheetPanel"_s << 200;
+    }
+    void aDragOnTheSheetStaysOnTheSheet()
+    {
+        QFETCH(QString, from);
+        QFETCH(int, distance);
+        InboxWindowFixture f;
+        f.site.route("GET", logPath(), ledger(sampleRows()));
+        QVERIFY(open(f, 1200, false, u"titan"_s));
+        QQuickItem *list = f.item(u"ticketHistoryList"_s);
+        QVERIFY(list);
+        const qreal restingY = list->property("contentY").toReal();
+        QVERIFY(openSheet(f));
+        QQuickItem *start = f.item(from);
+        QQuickItem *panel = f.item(u"sheetPanel"_s);
+        QVERIFY(start && panel);
+        // The title's left part, or the panel's bottom left corner, clear of its fields.
+        const QPoint press
+            = start
+                  ->mapToScene(from == u"sheetPanel"_s ? QPointF(6, start->height() - 6)
+                                                       : QPointF(start->width() / 3, start->height() / 2))
+                  .toPoint();
+        const qreal panelTop = panel->mapToScene(QPointF(0, 0)).y();
+        qreal lowestList = restingY;
+        qreal lowestPanel = panelTop;
+        // Down by the distance, or to the window's foot.
+        const int to = std::min(press.y() + distance, f.shell.window()->height() - 2);
+        QTest::mousePress(f.shell.window(), Qt::LeftButton, {}, press);
+        for (int step = 1; step <= 20; ++step) {
+            QTest::mouseMove(f.shell.window(), QPoint(press.x(), press.y() + (to - press.y()) * step / 20));
+            lowestList = std::min(lowestList, list->property("contentY").toReal());
+            if (f.item(u"sheetPanel"_s))
+                lowestPanel = std::max(lowestPanel, panel->mapToScene(QPointF(0, 0)).y());
+        }
+        QTest::mouseRelease(f.shell.window(), Qt::LeftButton, {}, QPoint(press.x(), to));
+        if (distance > 300)
+            QTRY_VERIFY(!f.item(u"ticketHistoryFiltersApply"_s));
+        reelmonde::test::letTimePass(400);
+        QCOMPARE(lowestList, restingY);
+        QCOMPARE(list->property("contentY").toReal(), restingY);
+        QCOMPARE(f.site.requestsTo(logPath()).size(), 1);
+        QVERIFY(!controller(f)->loading());
+        // The header's drag moved the sheet; the body's leaves it where it stands.
+        QCOMPARE(lowestPanel > panelTop + 50, from == u"sheetTitle"_s);
+    }
+
     // The profile's History tab hosts the embedded page for its member: the member is always sent, never a
     // scope, and the frame that stood in is gone.
     void theProfileTabHostsTheEmbeddedHistory()

@@ -305,6 +305,28 @@ private Q_SLOTS:
         QVERIFY(!queue.shown());
     }
 
+    // While the pages change, regular messages wait and then show in order; an overlay one never waits.
+    void heldSnackBarsWaitForThePage()
+    {
+        SnackBarQueue queue;
+        queue.setHeld(true);
+        queue.showRegular(u"one"_s, {});
+        queue.showRegular(u"two"_s, {});
+        QVERIFY(!queue.shown());
+        queue.setHeld(false);
+        QCOMPARE(queue.message(), u"one"_s);
+        queue.setHeld(true);
+        queue.dismiss();
+        QVERIFY(!queue.shown());
+        queue.showOverlay(u"dialog"_s, -1);
+        QCOMPARE(queue.message(), u"dialog"_s);
+        queue.dismiss();
+        queue.setHeld(false);
+        QCOMPARE(queue.message(), u"two"_s);
+        queue.dismiss();
+        QVERIFY(!queue.shown());
+    }
+
     void snackBarFromPopupIsOverlay()
     {
         openWindow(800, 600);

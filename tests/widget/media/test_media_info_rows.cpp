@@ -245,7 +245,15 @@ private Q_SLOTS:
                                  u"Aspect ratio: 12:5"_s,    u"Bitrate: 1235 kbps"_s,
                                  u"Audio codec: EAC3, AAC"_s};
         QTest::newRow("probed") << probed << Snapshot()
-                                << facts + QStringList {u"Audio languages: spa, eng"_s, u"Subtitles: eng, Yes"_s};
+                                << facts
+                + QStringList {u"Audio languages: Español, English"_s, u"Subtitles: English, Yes"_s};
+        FileMetadata otherCodes = FileMetadata::empty(0, u"mkv"_s);
+        otherCodes.audioLanguages = {u"fre"_s, u"de"_s, u"qqq"_s, u"zz9"_s};
+        otherCodes.subtitleLanguages = {u"ger"_s, u"pt-BR"_s};
+        QTest::newRow("probed codes of every form")
+            << otherCodes << Snapshot()
+            << QStringList {u"Format: MKV"_s, u"Audio languages: Français, Deutsch, qqq, zz9"_s,
+                            u"Subtitles: Deutsch, pt-BR"_s};
         QTest::newRow("probed with the player's tracks")
             << probed << Snapshot(livePlayer())
             << facts + QStringList {u"Audio languages: Español | English"_s, u"Subtitles: Forced"_s, u"Speed: 1.5×"_s};
