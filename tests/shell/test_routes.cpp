@@ -1,10 +1,10 @@
-#include "doubles/task_wait.h"
-#include "doubles/test_case.h"
 #include "fake_session_gate.h"
 #include "shell/app_navigation.h"
 #include "shell/app_router.h"
 #include "shell/app_router_factory.h"
 #include "shell/app_routes.h"
+#include "support/task_wait.h"
+#include "support/test_case.h"
 
 #include <QtTest>
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/app_state.h"
-#include "doubles/signed_in_member.h"
 #include "doubles/site_double.h"
 #include "generated/s.h"
 #include "page/chat/private_conversations_controller.h"
@@ -9,6 +8,7 @@
 #include "shell/app_router.h"
 #include "shell/app_router_factory.h"
 #include "shell/session_gate.h"
+#include "support/signed_in_member.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

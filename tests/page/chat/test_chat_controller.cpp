@@ -1,7 +1,7 @@
 #include "chat_fixture.h"
-#include "doubles/test_case.h"
+#include "support/test_case.h"
 
-#include "doubles/fail_on_warnings.h"
+#include "support/fail_on_warnings.h"
 
 #include <QAbstractItemModelTester>
 

@@ -1,10 +1,10 @@
 #include "core/app_state.h"
-#include "doubles/fail_on_warnings.h"
-#include "doubles/test_case.h"
 #include "page/chat/chat_message_list_model.h"
 #include "page/chat/emoji_panel_model.h"
 #include "page/chat/emoji_recents.h"
 #include "page/chat/emoji_table.h"
+#include "support/fail_on_warnings.h"
+#include "support/test_case.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>

@@ -1,10 +1,10 @@
 #include "chat_fixture.h"
-#include "doubles/task_wait.h"
-#include "doubles/test_case.h"
-#include "doubles/test_output.h"
+#include "support/task_wait.h"
+#include "support/test_case.h"
+#include "support/test_output.h"
 
-#include "doubles/fail_on_warnings.h"
-#include "root/shell_fixture.h"
+#include "support/fail_on_warnings.h"
+#include "support/shell_fixture.h"
 
 #include <QDir>
 #include <QQuickItem>

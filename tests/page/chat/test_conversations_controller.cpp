@@ -1,8 +1,8 @@
 #include "conversations_fixture.h"
-#include "doubles/test_case.h"
+#include "support/test_case.h"
 
 #include "core/date_helpers.h"
-#include "doubles/fail_on_warnings.h"
+#include "support/fail_on_warnings.h"
 
 #include <QAbstractItemModelTester>
 

@@ -1,8 +1,8 @@
 #include "conversations_fixture.h"
-#include "doubles/fail_on_warnings.h"
-#include "doubles/test_case.h"
-#include "inbox_window_fixture.h"
 #include "page/chat/private_conversations_controller.h"
+#include "support/fail_on_warnings.h"
+#include "support/inbox_window_fixture.h"
+#include "support/test_case.h"
 
 #include <QQuickStyle>
 

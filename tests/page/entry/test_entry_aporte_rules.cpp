@@ -1,11 +1,11 @@
-#include "doubles/test_case.h"
 #include "entry_page_fixture.h"
+#include "support/test_case.h"
 
-#include "doubles/fail_on_warnings.h"
 #include "page/entry/library_entry_aporte_card_model.h"
 #include "page/entry/library_entry_aporte_files.h"
 #include "page/entry/library_entry_aporte_row.h"
 #include "page/entry/library_entry_sheet_model.h"
+#include "support/fail_on_warnings.h"
 #include "utils/series_episode_playlist_builder.h"
 
 #include <QJsonDocument>

@@ -1,14 +1,14 @@
-#include "doubles/test_case.h"
 #include "entry_page_fixture.h"
+#include "support/test_case.h"
 
 #include "core/date_helpers.h"
-#include "doubles/fail_on_warnings.h"
 #include "page/entry/library_browse_links.h"
 #include "page/entry/library_entry_alt_titles.h"
 #include "page/entry/library_entry_external_ids.h"
 #include "page/entry/library_entry_metadata_rows.h"
 #include "page/entry/library_entry_neighbours_model.h"
 #include "page/entry/library_entry_titles_model.h"
+#include "support/fail_on_warnings.h"
 #include "widget/entry/library_entry_content_redeemers_sheet.h"
 
 #include <QAbstractItemModelTester>

@@ -1,9 +1,9 @@
-#include "doubles/test_case.h"
 #include "entry_page_fixture.h"
+#include "support/test_case.h"
 
 #include "core/api_error_messages.h"
-#include "doubles/fail_on_warnings.h"
 #include "page/entry/library_entry_stats_row_model.h"
+#include "support/fail_on_warnings.h"
 #include "widget/kit/ui_kit.h"
 
 #include <QSignalSpy>

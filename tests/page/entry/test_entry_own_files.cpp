@@ -1,15 +1,15 @@
-#include "doubles/test_case.h"
 #include "entry_page_fixture.h"
+#include "support/test_case.h"
 
 #include "api/media/reelmonde_server_registry.h"
 #include "core/app_state.h"
-#include "doubles/fail_on_warnings.h"
 #include "generated/s.h"
 #include "page/entry/library_entry_file_action.h"
 #include "page/entry/library_entry_file_names.h"
 #include "page/entry/library_entry_own_files_grouping.h"
 #include "page/entry/library_entry_own_files_model.h"
 #include "page/entry/library_entry_sheet_model.h"
+#include "support/fail_on_warnings.h"
 #include "widget/kit/ui_kit.h"
 
 #include <QtTest>

@@ -1,15 +1,15 @@
 #include "api/api_client.h"
 #include "api/media/reelmonde_server_registry.h"
-#include "doubles/fail_on_warnings.h"
-#include "doubles/kit_window.h"
-#include "doubles/lookup_value.h"
 #include "doubles/recording_url_opener.h"
-#include "doubles/sample_site_world.h"
-#include "doubles/task_wait.h"
-#include "doubles/test_case.h"
-#include "doubles/test_output.h"
+#include "doubles/site/sample_site_world.h"
 #include "generated/s.h"
 #include "model/library/library_entry.h"
+#include "support/fail_on_warnings.h"
+#include "support/kit_window.h"
+#include "support/lookup_value.h"
+#include "support/task_wait.h"
+#include "support/test_case.h"
+#include "support/test_output.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

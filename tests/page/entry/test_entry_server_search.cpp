@@ -1,8 +1,5 @@
-#include "api/media/media_server_fixture.h"
 #include "core/local_media_cache_store.h"
 #include "core/reelmonde_server_stream_url.h"
-#include "doubles/fail_on_warnings.h"
-#include "doubles/test_case.h"
 #include "generated/s.h"
 #include "model/library/library_entry.h"
 #include "page/entry/entry_data_cache.h"
@@ -10,6 +7,9 @@
 #include "page/entry/library_entry_media_texts.h"
 #include "page/entry/library_entry_navigator_controller.h"
 #include "page/entry/library_entry_server_search.h"
+#include "support/fail_on_warnings.h"
+#include "support/media_server_fixture.h"
+#include "support/test_case.h"
 
 #include <QJsonArray>
 #include <QSignalSpy>

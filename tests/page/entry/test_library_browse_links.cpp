@@ -1,8 +1,7 @@
-#include "doubles/task_wait.h"
-#include "doubles/test_case.h"
-#include "page/library/library_page_fixture.h"
+#include "support/library_page_fixture.h"
+#include "support/task_wait.h"
+#include "support/test_case.h"
 
-#include "doubles/fail_on_warnings.h"
 #include "page/entry/library_browse_links.h"
 #include "page/entry/library_entry_metadata_rows.h"
 #include "page/entry/library_entry_neighbours_model.h"
@@ -10,6 +9,7 @@
 #include "shell/app_router.h"
 #include "shell/app_router_factory.h"
 #include "shell/session_gate.h"
+#include "support/fail_on_warnings.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,9 +1,9 @@
-#include "doubles/test_case.h"
+#include "support/test_case.h"
 #include "tickets_fixture.h"
 
-#include "doubles/fail_on_warnings.h"
 #include "doubles/recording_url_opener.h"
 #include "page/games/ticket_manage_controller.h"
+#include "support/fail_on_warnings.h"
 
 #include <QSignalSpy>
 

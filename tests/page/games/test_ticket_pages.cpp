@@ -1,15 +1,15 @@
 #include "api/reelmonde_api.h"
-#include "doubles/fail_on_warnings.h"
-#include "doubles/sample_site.h"
-#include "doubles/sample_site_world.h"
+#include "doubles/site/sample_site.h"
+#include "doubles/site/sample_site_world.h"
 #include "doubles/site_double.h"
-#include "doubles/task_wait.h"
-#include "doubles/test_case.h"
-#include "page/chat/sample_site_shell_window.h"
 #include "page/games/ticket_balance.h"
 #include "page/games/ticket_manage_controller.h"
 #include "page/games/ticket_transfer_controller.h"
 #include "shell/app_router_factory.h"
+#include "support/fail_on_warnings.h"
+#include "support/sample_site_shell_window.h"
+#include "support/task_wait.h"
+#include "support/test_case.h"
 
 #include <QJsonObject>
 #include <QQuickStyle>

@@ -1,11 +1,11 @@
-#include "doubles/test_case.h"
+#include "support/test_case.h"
 #include "tickets_fixture.h"
 
-#include "doubles/fail_on_warnings.h"
 #include "page/games/reelmonde_ads_free_plan.h"
 #include "page/games/ticket_ads_free_controller.h"
 #include "page/games/ticket_manage_controller.h"
 #include "page/games/ticket_transfer_controller.h"
+#include "support/fail_on_warnings.h"
 
 #include <QJsonDocument>
 #include <QSignalSpy>

@@ -1,12 +1,12 @@
 #include "core/app_state.h"
 #include "core/rank_localization.h"
-#include "doubles/test_case.h"
 #include "generated/s.h"
 #include "page/games/badge_catalog_model.h"
 #include "page/games/ticket_actions_model.h"
 #include "page/games/ticket_ranks_model.h"
 #include "page/games/tickets_how_it_works_tables.h"
 #include "page/games/tickets_menu_layout.h"
+#include "support/test_case.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>

@@ -2,8 +2,6 @@
 
 #include "core/app_state.h"
 #include "doubles/site_double.h"
-#include "doubles/task_wait.h"
-#include "doubles/test_deadline.h"
 #include "generated/s.h"
 #include "page/home/home_feed.h"
 #include "page/home/home_user_panel.h"
@@ -11,6 +9,8 @@
 #include "shell/app_router.h"
 #include "shell/app_router_factory.h"
 #include "shell/session_gate.h"
+#include "support/task_wait.h"
+#include "support/test_deadline.h"
 #include "widget/kit/ui_kit.h"
 
 #include <QJsonArray>

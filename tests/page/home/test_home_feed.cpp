@@ -1,10 +1,10 @@
-#include "doubles/task_wait.h"
-#include "doubles/test_case.h"
 #include "home_feed_fixture.h"
+#include "support/task_wait.h"
+#include "support/test_case.h"
 
-#include "doubles/fail_on_warnings.h"
 #include "shell/library_entry_route_extra.h"
 #include "shell/public_profile_route_extra.h"
+#include "support/fail_on_warnings.h"
 
 #include <QAbstractItemModelTester>
 #include <QPointer>

@@ -1,8 +1,8 @@
-#include "doubles/fail_on_warnings.h"
-#include "doubles/lookup_value.h"
-#include "doubles/test_case.h"
 #include "login_fixture.h"
 #include "sign_in_forms.h"
+#include "support/fail_on_warnings.h"
+#include "support/lookup_value.h"
+#include "support/test_case.h"
 
 #include "api/reelmonde_api.h"
 #include "generated/s.h"

@@ -1,6 +1,6 @@
-#include "doubles/fail_on_warnings.h"
-#include "doubles/test_case.h"
 #include "end_offer_window_fixture.h"
+#include "support/fail_on_warnings.h"
+#include "support/test_case.h"
 
 #include <QJSValue>
 #include <QJsonDocument>

@@ -1,14 +1,15 @@
 #pragma once
 
-#include "doubles/sample_site.h"
-#include "doubles/sample_site_catalogue.h"
-#include "doubles/sample_site_community.h"
-#include "doubles/sample_site_leaderboard.h"
-#include "doubles/sample_site_profile_activity.h"
-#include "doubles/sample_site_sign_in.h"
-#include "doubles/sample_site_ticket_log.h"
-#include "doubles/signed_in_member.h"
-#include "doubles/test_deadline.h"
+#include "doubles/site/sample_site.h"
+#include "doubles/site/sample_site_catalogue.h"
+#include "doubles/site/sample_site_community.h"
+#include "doubles/site/sample_site_inbox.h"
+#include "doubles/site/sample_site_leaderboard.h"
+#include "doubles/site/sample_site_profile_activity.h"
+#include "doubles/site/sample_site_sign_in.h"
+#include "doubles/site/sample_site_ticket_log.h"
+#include "support/signed_in_member.h"
+#include "support/test_deadline.h"
 
 #include <QDate>
 #include <QJsonArray>
@@ -24,7 +25,8 @@ struct CommunitySite : SignedInMember
 {
     SampleSite sample;
     SampleSiteCatalogue catalogue {sample};
-    SampleSiteCommunity community {sample};
+    SampleSiteInbox inbox {sample};
+    SampleSiteCommunity community {sample, inbox};
     SampleSiteProfileActivity activity {sample, catalogue, community};
     SampleSiteTicketLog ticketLog {sample, community};
     SampleSiteLeaderboard leaderboard {sample, catalogue, community, activity, ticketLog};
@@ -40,6 +42,7 @@ struct CommunitySite : SignedInMember
         catalogue.votes.clear();
         sample.install(site);
         community.install(site);
+        inbox.install(site);
         catalogue.install(site);
         activity.install(site);
         ticketLog.install(site);

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "core/app_state.h"
-#include "doubles/signed_in_member.h"
 #include "doubles/site_double.h"
 #include "generated/s.h"
 #include "page/users/notifications_controller.h"
+#include "support/signed_in_member.h"
 #include "widget/kit/ui_kit.h"
 
 #include <QJsonArray>

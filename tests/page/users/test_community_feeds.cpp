@@ -1,10 +1,10 @@
 #include "community_site_fixture.h"
-#include "doubles/test_case.h"
+#include "support/test_case.h"
 
-#include "doubles/fail_on_warnings.h"
 #include "model/profile/user_profile_activity_entry.h"
 #include "shell/app_navigation.h"
 #include "shell/app_router.h"
+#include "support/fail_on_warnings.h"
 #include "widget/profile/user_profile_paged_tab_state.h"
 
 #include <QAbstractItemModelTester>

@@ -1,15 +1,16 @@
-#include "doubles/fail_on_warnings.h"
-#include "doubles/kit_window.h"
-#include "doubles/sample_site.h"
-#include "doubles/sample_site_catalogue.h"
-#include "doubles/sample_site_community.h"
-#include "doubles/sample_site_leaderboard.h"
-#include "doubles/sample_site_profile_activity.h"
-#include "doubles/sample_site_sign_in.h"
-#include "doubles/sample_site_ticket_log.h"
-#include "doubles/test_case.h"
-#include "doubles/test_output.h"
+#include "doubles/site/sample_site.h"
+#include "doubles/site/sample_site_catalogue.h"
+#include "doubles/site/sample_site_community.h"
+#include "doubles/site/sample_site_inbox.h"
+#include "doubles/site/sample_site_leaderboard.h"
+#include "doubles/site/sample_site_profile_activity.h"
+#include "doubles/site/sample_site_sign_in.h"
+#include "doubles/site/sample_site_ticket_log.h"
 #include "page/users/user_ranking_page.h"
+#include "support/fail_on_warnings.h"
+#include "support/kit_window.h"
+#include "support/test_case.h"
+#include "support/test_output.h"
 #include "widget/profile/user_profile_paged_tab_state.h"
 
 #include <QJsonDocument>
@@ -73,7 +74,8 @@ class TestCommunityPagesWindow : public QObject
         KitWindow w;
         SampleSite sample;
         SampleSiteCatalogue catalogue {sample};
-        SampleSiteCommunity community {sample};
+        SampleSiteInbox inbox {sample};
+        SampleSiteCommunity community {sample, inbox};
         SampleSiteProfileActivity activity {sample, catalogue, community};
         SampleSiteTicketLog ticketLog {sample, community};
         SampleSiteLeaderboard leaderboard {sample, catalogue, community, activity, ticketLog};
@@ -162,6 +164,7 @@ private Q_SLOTS:
         _f->activity.addSampleActivity();
         _f->sample.install(_f->w.site);
         _f->community.install(_f->w.site);
+        _f->inbox.install(_f->w.site);
         _f->catalogue.install(_f->w.site);
         _f->activity.install(_f->w.site);
         _f->ticketLog.install(_f->w.site);

@@ -1,9 +1,9 @@
 #include "core/app_config.h"
-#include "doubles/fail_on_warnings.h"
 #include "doubles/recording_url_opener.h"
-#include "doubles/task_wait.h"
-#include "doubles/test_case.h"
 #include "page/users/contact_controller.h"
+#include "support/fail_on_warnings.h"
+#include "support/task_wait.h"
+#include "support/test_case.h"
 
 #include <QSignalSpy>
 #include <QUrlQuery>

@@ -1,13 +1,13 @@
-#include "doubles/test_case.h"
-#include "users_page_fixture.h"
+#include "support/test_case.h"
+#include "support/users_page_fixture.h"
 
 #include "api/reelmonde_api.h"
-#include "doubles/fail_on_warnings.h"
-#include "doubles/lookup_value.h"
-#include "doubles/sample_site.h"
+#include "doubles/site/sample_site.h"
 #include "doubles/site_double.h"
-#include "doubles/task_wait.h"
 #include "page/users/general_settings_page_controller.h"
+#include "support/fail_on_warnings.h"
+#include "support/lookup_value.h"
+#include "support/task_wait.h"
 
 #include <QJsonObject>
 #include <QPointer>

@@ -1,17 +1,17 @@
-#include "doubles/test_case.h"
-#include "users_page_fixture.h"
+#include "support/test_case.h"
+#include "support/users_page_fixture.h"
 
 #include "api/reelmonde_api.h"
-#include "doubles/fail_on_warnings.h"
-#include "doubles/sample_site.h"
-#include "doubles/sample_site_catalogue.h"
-#include "doubles/sample_site_import.h"
-#include "doubles/sample_site_library.h"
+#include "doubles/site/sample_site.h"
+#include "doubles/site/sample_site_catalogue.h"
+#include "doubles/site/sample_site_import.h"
+#include "doubles/site/sample_site_library.h"
 #include "doubles/site_double.h"
-#include "doubles/task_wait.h"
 #include "model/library/library_entry.h"
 #include "page/users/import/import_data_controller.h"
 #include "page/users/import_search_sheet_controller.h"
+#include "support/fail_on_warnings.h"
+#include "support/task_wait.h"
 
 #include <QDropEvent>
 #include <QJsonObject>

@@ -1,13 +1,13 @@
 #include "api/api_client.h"
 #include "api/media/reelmonde_server_registry.h"
-#include "doubles/fail_on_warnings.h"
 #include "doubles/sample_media_servers.h"
-#include "doubles/sample_site.h"
+#include "doubles/site/sample_site.h"
 #include "doubles/site_double.h"
-#include "doubles/task_wait.h"
-#include "doubles/test_case.h"
 #include "page/users/media_nas_settings_controller.h"
-#include "users_page_fixture.h"
+#include "support/fail_on_warnings.h"
+#include "support/task_wait.h"
+#include "support/test_case.h"
+#include "support/users_page_fixture.h"
 
 #include <QAbstractItemModelTester>
 #include <QJsonDocument>

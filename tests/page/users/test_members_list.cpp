@@ -1,9 +1,9 @@
-#include "doubles/test_case.h"
 #include "members_directory_fixture.h"
+#include "support/test_case.h"
 
 #include "core/user_preferences.h"
-#include "doubles/fail_on_warnings.h"
 #include "page/users/members_list_controller.h"
+#include "support/fail_on_warnings.h"
 
 #include <QAbstractItemModelTester>
 #include <QtTest>

@@ -1,11 +1,12 @@
-#include "doubles/fail_on_warnings.h"
-#include "doubles/kit_window.h"
-#include "doubles/sample_site.h"
-#include "doubles/sample_site_community.h"
-#include "doubles/sample_site_sign_in.h"
-#include "doubles/test_case.h"
-#include "doubles/test_output.h"
+#include "doubles/site/sample_site.h"
+#include "doubles/site/sample_site_community.h"
+#include "doubles/site/sample_site_inbox.h"
+#include "doubles/site/sample_site_sign_in.h"
 #include "page/users/members_list_controller.h"
+#include "support/fail_on_warnings.h"
+#include "support/kit_window.h"
+#include "support/test_case.h"
+#include "support/test_output.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -84,7 +85,8 @@ class TestMembersListPage : public QObject
     {
         KitWindow w;
         SampleSite sample;
-        SampleSiteCommunity community {sample};
+        SampleSiteInbox inbox {sample};
+        SampleSiteCommunity community {sample, inbox};
     };
 
     std::unique_ptr<Site> _f;
@@ -209,6 +211,7 @@ private Q_SLOTS:
         S::load(u"en"_s);
         _f->sample.install(_f->w.site);
         _f->community.install(_f->w.site);
+        _f->inbox.install(_f->w.site);
     }
     void cleanup()
     {

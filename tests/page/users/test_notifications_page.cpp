@@ -1,10 +1,10 @@
-#include "doubles/fail_on_warnings.h"
-#include "doubles/lookup_value.h"
-#include "doubles/test_case.h"
 #include "notifications_fixture.h"
 #include "page/chat/conversations_fixture.h"
-#include "page/chat/inbox_window_fixture.h"
 #include "page/users/notifications_controller.h"
+#include "support/fail_on_warnings.h"
+#include "support/inbox_window_fixture.h"
+#include "support/lookup_value.h"
+#include "support/test_case.h"
 
 #include <QQuickStyle>
 

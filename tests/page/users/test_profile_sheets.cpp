@@ -1,12 +1,12 @@
 #include "core/app_state.h"
 #include "core/date_helpers.h"
-#include "doubles/fail_on_warnings.h"
-#include "doubles/signed_in_member.h"
-#include "doubles/test_case.h"
-#include "doubles/test_deadline.h"
 #include "page/users/blocked_users_sheet.h"
 #include "page/users/follow_list_sheet.h"
 #include "page/users/soulmates_list_sheet.h"
+#include "support/fail_on_warnings.h"
+#include "support/signed_in_member.h"
+#include "support/test_case.h"
+#include "support/test_deadline.h"
 
 #include <QAbstractItemModelTester>
 #include <QJsonArray>

@@ -1,16 +1,16 @@
-#include "doubles/fail_on_warnings.h"
 #include "doubles/recording_url_opener.h"
-#include "doubles/sample_site_world.h"
+#include "doubles/site/sample_site_world.h"
 #include "doubles/site_double.h"
-#include "doubles/test_case.h"
-#include "doubles/test_deadline.h"
-#include "doubles/test_output.h"
 #include "page/users/public_user_profile_controller.h"
-#include "root/shell_fixture.h"
 #include "shell/app_navigation.h"
 #include "shell/app_router.h"
 #include "shell/public_profile_route_extra.h"
 #include "shell/user_preferences_shell_preferences.h"
+#include "support/fail_on_warnings.h"
+#include "support/shell_fixture.h"
+#include "support/test_case.h"
+#include "support/test_deadline.h"
+#include "support/test_output.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -1,8 +1,8 @@
-#include "doubles/test_case.h"
+#include "support/test_case.h"
 #include "ticket_history_fixture.h"
 
-#include "doubles/fail_on_warnings.h"
 #include "model/library/library_entry.h"
+#include "support/fail_on_warnings.h"
 
 #include <QAbstractItemModelTester>
 #include <QJsonDocument>

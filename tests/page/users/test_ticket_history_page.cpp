@@ -1,9 +1,9 @@
-#include "doubles/fail_on_warnings.h"
-#include "doubles/test_case.h"
-#include "doubles/test_deadline.h"
-#include "page/chat/inbox_window_fixture.h"
 #include "page/users/mycred_ticket_history_controller.h"
 #include "shell/app_router_factory.h"
+#include "support/fail_on_warnings.h"
+#include "support/inbox_window_fixture.h"
+#include "support/test_case.h"
+#include "support/test_deadline.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

@@ -1,7 +1,7 @@
-#include "doubles/fail_on_warnings.h"
-#include "doubles/test_case.h"
 #include "page/users/user_list_editor_state.h"
 #include "page/users/user_list_rows_model.h"
+#include "support/fail_on_warnings.h"
+#include "support/test_case.h"
 #include "user_lists_fixture.h"
 
 #include <QAbstractItemModelTester>

@@ -1,7 +1,7 @@
-#include "doubles/fail_on_warnings.h"
-#include "doubles/test_case.h"
-#include "doubles/test_output.h"
 #include "page/users/user_list_editor_state.h"
+#include "support/fail_on_warnings.h"
+#include "support/test_case.h"
+#include "support/test_output.h"
 #include "user_lists_fixture.h"
 
 #include <QQmlContext>

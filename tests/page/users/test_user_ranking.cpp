@@ -1,8 +1,8 @@
 #include "community_site_fixture.h"
-#include "doubles/test_case.h"
+#include "support/test_case.h"
 
-#include "doubles/fail_on_warnings.h"
 #include "page/users/user_ranking_page.h"
+#include "support/fail_on_warnings.h"
 
 #include <QAbstractItemModelTester>
 #include <QtTest>

@@ -1,6 +1,6 @@
-#include "doubles/fail_on_warnings.h"
-#include "doubles/test_case.h"
 #include "page/users/expandable_text_list_model.h"
+#include "support/fail_on_warnings.h"
+#include "support/test_case.h"
 
 #include <QAbstractItemModelTester>
 #include <QtTest>

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "core/app_state.h"
-#include "doubles/signed_in_member.h"
 #include "doubles/site_double.h"
-#include "doubles/test_deadline.h"
 #include "generated/s.h"
 #include "page/users/mycred_ticket_history_controller.h"
+#include "support/signed_in_member.h"
+#include "support/test_deadline.h"
 #include "widget/kit/snack_bar_queue.h"
 #include "widget/kit/ui_kit.h"
 

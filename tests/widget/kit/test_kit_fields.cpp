@@ -1,4 +1,4 @@
-#include "doubles/test_case.h"
+#include "support/test_case.h"
 #include "widget/kit/date_picker_state.h"
 #include "widget/kit/paragraph_direction.h"
 #include "widget/kit/reelmonde_character_limit.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/user_preferences.h"
-#include "doubles/sample_site_watch_stats.h"
+#include "doubles/site/sample_site_watch_stats.h"
 #include "profile_tabs_site_fixture.h"
 
 #include <QDate>

@@ -1,9 +1,9 @@
-#include "doubles/fail_on_warnings.h"
-#include "doubles/test_case.h"
-#include "doubles/test_output.h"
 #include "generated/s.h"
 #include "model/member/reelmonde_user.h"
 #include "profile_tabs_site_fixture.h"
+#include "support/fail_on_warnings.h"
+#include "support/test_case.h"
+#include "support/test_output.h"
 
 #include <QQmlContext>
 #include <QQuickItem>

@@ -1,5 +1,5 @@
-#include "doubles/test_case.h"
 #include "generated/s.h"
+#include "support/test_case.h"
 #include "utils/profile_stats_breakdown_labels.h"
 #include "widget/profile/user_profile_stats_charts.h"
 

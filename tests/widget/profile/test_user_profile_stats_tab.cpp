@@ -1,7 +1,7 @@
 #include "core/user_preferences.h"
 #include "doubles/scripted_response.h"
-#include "doubles/test_case.h"
 #include "profile_stats_site_fixture.h"
+#include "support/test_case.h"
 #include "widget/profile/user_profile_stats_tab_state.h"
 #include "widget/profile/user_profile_tabs.h"
 

@@ -1,9 +1,9 @@
-#include "doubles/fail_on_warnings.h"
 #include "doubles/scripted_response.h"
-#include "doubles/test_case.h"
-#include "doubles/test_output.h"
 #include "generated/s.h"
 #include "profile_stats_site_fixture.h"
+#include "support/fail_on_warnings.h"
+#include "support/test_case.h"
+#include "support/test_output.h"
 #include "widget/profile/user_profile_stats_tab_state.h"
 
 #include <QCursor>

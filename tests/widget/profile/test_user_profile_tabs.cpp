@@ -1,6 +1,6 @@
 #include "doubles/scripted_response.h"
-#include "doubles/test_case.h"
 #include "profile_tabs_site_fixture.h"
+#include "support/test_case.h"
 #include "widget/profile/user_profile_paged_tab_state.h"
 
 #include <QAbstractItemModelTester>

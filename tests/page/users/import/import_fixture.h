@@ -3,16 +3,16 @@
 #include "api/reelmonde_api.h"
 #include "core/app_state.h"
 #include "doubles/recorded_request.h"
-#include "doubles/sample_site.h"
-#include "doubles/sample_site_catalogue.h"
-#include "doubles/sample_site_import.h"
-#include "doubles/sample_site_library.h"
 #include "doubles/scripted_response.h"
+#include "doubles/site/sample_site.h"
+#include "doubles/site/sample_site_catalogue.h"
+#include "doubles/site/sample_site_import.h"
+#include "doubles/site/sample_site_library.h"
 #include "doubles/site_double.h"
-#include "doubles/task_wait.h"
-#include "doubles/test_deadline.h"
 #include "generated/s.h"
 #include "page/users/import/import_data_controller.h"
+#include "support/task_wait.h"
+#include "support/test_deadline.h"
 
 #include <QAbstractItemModelTester>
 #include <QTemporaryDir>

@@ -1,8 +1,8 @@
-#include "doubles/fail_on_warnings.h"
-#include "doubles/test_case.h"
 #include "import_fixture.h"
 #include "model/library/library_entry.h"
 #include "page/users/import/import_poster.h"
+#include "support/fail_on_warnings.h"
+#include "support/test_case.h"
 
 #include "core/api_error_messages.h"
 

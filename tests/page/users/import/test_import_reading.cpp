@@ -1,10 +1,10 @@
-#include "doubles/fail_on_warnings.h"
-#include "doubles/test_case.h"
 #include "generated/s.h"
 #include "page/users/import/import_csv_reader.h"
 #include "page/users/import/import_file_reader.h"
 #include "page/users/import/import_filmaffinity_reader.h"
 #include "page/users/import/import_sources.h"
+#include "support/fail_on_warnings.h"
+#include "support/test_case.h"
 
 #include <QFile>
 #include <QTemporaryDir>

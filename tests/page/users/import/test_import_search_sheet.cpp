@@ -1,7 +1,7 @@
-#include "doubles/fail_on_warnings.h"
-#include "doubles/test_case.h"
 #include "import_fixture.h"
 #include "page/users/import_search_sheet_controller.h"
+#include "support/fail_on_warnings.h"
+#include "support/test_case.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
