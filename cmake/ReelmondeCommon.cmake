@@ -64,7 +64,7 @@ endfunction()
 # reelmonde_add_test(NAME name SOURCES ... [LIBS ...] [LABELS unit|ui|e2e] [TIMEOUT seconds] [WINDOW] [KEYRING]
 #                    [ARGS ...] [ENVIRONMENT ...] [DEFINITIONS ...] [DEPENDS ...] [LAUNCHER program])
 # One Qt Test case registered with CTest as `name`. The cases of one folder make one test program,
-# tests_<folder> (tests_page_users for tests/page/users), linked once with every case's LIBS instead of one
+# tests_<folder> (tests_page_profile for tests/page/profile), linked once with every case's LIBS instead of one
 # program per case that each carries the whole stack: the program runs the case its first argument names, the
 # first .cpp of SOURCES without its extension (tests/support/test_case.h), with ARGS, such as the test functions
 # to run. A second test of the same source (other ARGS or ENVIRONMENT) names the source again. DEFINITIONS are

@@ -91,21 +91,21 @@ AppRouter *createAppRouter(SessionGate *gate, QObject *parent)
          }},
         {RoutePattern(u"/user/:username"_s),
          [](const RouteState &state) {
-             return RoutePage {pageSource(u"Pages/Users/PublicUserProfilePage.qml"_s),
+             return RoutePage {pageSource(u"Pages/Profile/PublicUserProfilePage.qml"_s),
                                AppNavigation::publicProfilePageFromRoute(state)};
          }},
         {RoutePattern(u"/user-id/:id"_s),
          [](const RouteState &state) {
-             return RoutePage {pageSource(u"Pages/Users/PublicUserProfilePage.qml"_s),
+             return RoutePage {pageSource(u"Pages/Profile/PublicUserProfilePage.qml"_s),
                                AppNavigation::publicProfileByIdPageFromRoute(state)};
          }},
         {RoutePattern(AppRoutes::conversations),
          [](const RouteState &) {
-             return RoutePage {pageSource(u"Pages/Chat/PrivateConversationsPage.qml"_s), {}};
+             return RoutePage {pageSource(u"Pages/Inbox/chat/PrivateConversationsPage.qml"_s), {}};
          }},
         {RoutePattern(u"/chat/:userId"_s),
          [](const RouteState &state) {
-             return RoutePage {pageSource(u"Pages/Chat/PrivateChatPage.qml"_s), chatProperties(state)};
+             return RoutePage {pageSource(u"Pages/Inbox/chat/PrivateChatPage.qml"_s), chatProperties(state)};
          }},
     };
     QPointer<SessionGate> guardedGate(gate);

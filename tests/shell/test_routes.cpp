@@ -216,7 +216,7 @@ private Q_SLOTS:
         QList<QVariantMap> pushed;
         connect(_router.get(), &AppRouter::pagePushed, this,
                 [&pushed](const QVariantMap &page) { pushed.append(page); });
-        const QUrl source(u"qrc:/qt/qml/Reelmonde/Pages/Users/ContactPage.qml"_s);
+        const QUrl source(u"qrc:/qt/qml/Reelmonde/Pages/Help/ContactPage.qml"_s);
         std::optional<QVariant> result;
         QCoro::connect(_router->pushPage(source, {{u"topic"_s, u"support"_s}}), this,
                        [&result](const QVariant &value) { result = value; });
@@ -287,7 +287,7 @@ private Q_SLOTS:
         _gate->signedIn = true;
         awaitTask(_router->goTo(u"/home"_s));
         std::optional<QVariant> result;
-        QCoro::connect(_router->pushPage(pageSource(u"Pages/Users/FaqPage.qml"_s)), this,
+        QCoro::connect(_router->pushPage(pageSource(u"Pages/Help/FaqPage.qml"_s)), this,
                        [&result](const QVariant &value) { result = value; });
         awaitTask(_router->goTo(u"/library"_s));
         QVERIFY(result);
@@ -312,7 +312,7 @@ private Q_SLOTS:
         QVERIFY(QMetaObject::invokeMethod(&navigation, method.toLatin1().constData()));
         QCOMPARE(_router->locations(), (QStringList {u"/login"_s, u"/login"_s}));
         const QUrl source = _router->pages().constLast().source;
-        QCOMPARE(source, pageSource(u"Pages/Users/"_s + file));
+        QCOMPARE(source, pageSource(u"Pages/Help/"_s + file));
         QVERIFY(_router->pop());
         QCOMPARE(_router->pages().size(), 1);
     }

@@ -4,7 +4,7 @@
 // class under the source's own name, test_foo for test_foo.cpp, and the program runs the case its first argument
 // names, handing the arguments after it to Qt Test:
 //
-//   tests_page_users test_members_list -functions
+//   tests_page_community_members test_members_list -functions
 //
 // Each case still runs in a process of its own, with the application Qt Test's own main would make for it.
 

@@ -557,9 +557,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("page");
         for (const QString &location : {u"/login"_s, u"/register"_s, u"/forgot-password"_s}) {
             QTest::addRow("support on %s", qPrintable(location))
-                << location << QByteArray("supportButton") << u"Pages/Users/ContactPage.qml"_s;
+                << location << QByteArray("supportButton") << u"Pages/Help/ContactPage.qml"_s;
             QTest::addRow("version on %s", qPrintable(location))
-                << location << QByteArray("versionButton") << u"Pages/Users/VersionChangeLogPage.qml"_s;
+                << location << QByteArray("versionButton") << u"Pages/Help/VersionChangeLogPage.qml"_s;
         }
     }
 
