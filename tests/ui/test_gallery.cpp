@@ -2,7 +2,7 @@
 #include "support/kit_shell.h"
 #include "support/test_case.h"
 #include "support/test_output.h"
-#include "widget/kit/qr_code_item.h"
+#include "widget/kit/picture/qr_code_item.h"
 #include "widget/kit/reelmonde_theme.h"
 #include "widget/kit/ui_kit.h"
 #include "widget/kit/widget_setup.h"

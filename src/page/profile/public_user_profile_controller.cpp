@@ -11,8 +11,8 @@
 #include "utils/country_texts.h"
 #include "widget/kit/dialog_request.h"
 #include "widget/kit/ui_kit.h"
-#include "widget/review/review_html_renderer.h"
-#include "widget/review/review_html_tree_builder.h"
+#include "widget/review/render/review_html_renderer.h"
+#include "widget/review/render/review_html_tree_builder.h"
 
 #include <QJSValue>
 #include <QQmlEngine>

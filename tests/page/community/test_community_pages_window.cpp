@@ -11,7 +11,7 @@
 #include "support/kit_window.h"
 #include "support/test_case.h"
 #include "support/test_output.h"
-#include "widget/profile/user_profile_paged_tab_state.h"
+#include "widget/profile/activity/user_profile_paged_tab_state.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -14,7 +14,7 @@
 #include "support/task_wait.h"
 #include "support/test_case.h"
 #include "support/test_output.h"
-#include "widget/kit/clipboard.h"
+#include "widget/kit/share/clipboard.h"
 #include "widget/kit/sheet_request.h"
 #include "widget/kit/ui_kit.h"
 #include "widget/kit/widget_setup.h"

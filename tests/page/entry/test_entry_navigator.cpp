@@ -5,7 +5,7 @@
 #include "page/entry/library_entry_hero_banner_model.h"
 #include "support/fail_on_warnings.h"
 #include "widget/kit/library_logging.h"
-#include "widget/kit/share_link_sheet_request.h"
+#include "widget/kit/share/share_link_sheet_request.h"
 #include "widget/kit/ui_kit.h"
 
 #include <QLoggingCategory>

@@ -11,7 +11,7 @@
 #include "support/lookup_value.h"
 #include "support/test_case.h"
 #include "support/test_output.h"
-#include "widget/kit/share_link_sheet_request.h"
+#include "widget/kit/share/share_link_sheet_request.h"
 #include "widget/kit/ui_kit.h"
 #include "widget/kit/widget_setup.h"
 

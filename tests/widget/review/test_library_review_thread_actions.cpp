@@ -7,7 +7,7 @@
 #include "support/task_wait.h"
 #include "support/test_case.h"
 #include "widget/kit/ui_kit.h"
-#include "widget/review/library_review_entry_standalone_actions.h"
+#include "widget/review/card/library_review_entry_standalone_actions.h"
 #include "widget/review/library_review_likes_dialog.h"
 #include "widget/review/library_review_thread_edits.h"
 #include "widget/review/library_reviews_section.h"

@@ -8,7 +8,7 @@
 #include "shell/app_navigation.h"
 #include "shell/shell_services.h"
 #include "utils/country_texts.h"
-#include "widget/kit/after_next_frame.h"
+#include "widget/kit/scroll/after_next_frame.h"
 
 #include <QQmlEngine>
 #include <QQuickWindow>

@@ -9,7 +9,7 @@
 #include "shell/app_navigation.h"
 #include "shell/public_profile_route_extra.h"
 #include "shell/shell_services.h"
-#include "widget/profile/user_profile_stats_charts.h"
+#include "widget/profile/stats/user_profile_stats_charts.h"
 
 #include <QColor>
 #include <QQmlEngine>

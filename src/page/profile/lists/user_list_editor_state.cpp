@@ -2,8 +2,8 @@
 
 #include "api/listas_api.h"
 #include "generated/s.h"
-#include "widget/kit/reelmonde_character_limit.h"
-#include "widget/kit/reelmonde_notes_input_formatter.h"
+#include "widget/kit/field/reelmonde_character_limit.h"
+#include "widget/kit/field/reelmonde_notes_input_formatter.h"
 
 #include <QPointer>
 

@@ -5,7 +5,7 @@
 #include "shell/app_navigation.h"
 #include "shell/app_router.h"
 #include "support/fail_on_warnings.h"
-#include "widget/profile/user_profile_paged_tab_state.h"
+#include "widget/profile/activity/user_profile_paged_tab_state.h"
 
 #include <QAbstractItemModelTester>
 #include <QtTest>

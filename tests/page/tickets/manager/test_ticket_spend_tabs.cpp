@@ -941,8 +941,8 @@ private Q_SLOTS:
         t.f.site.route(path == u"/tickets/transfer" ? "POST" : "GET", SiteDouble::apiPath(path),
                        ScriptedResponse::hang());
         TicketTransferController *tab = t.open(false);
-        tab->setRequestTimeout(50ms);
         if (status) {
+            tab->setRequestTimeout(50ms);
             QVERIFY(waitFor([tab] { return !tab->loading(); }));
             QVERIFY(!tab->canTransfer());
             QVERIFY(!tab->blocked());
@@ -950,6 +950,8 @@ private Q_SLOTS:
         } else {
             QVERIFY(waitFor([tab] { return !tab->loading(); }));
             QVERIFY(tab->canTransfer());
+            // Only now: a short guard on the status load would fire on a slow machine before its answer.
+            tab->setRequestTimeout(50ms);
             t.f.dialogAnswers.push_back(true);
             QVERIFY(t.send(u"kinofan"_s, u"5"_s));
         }
