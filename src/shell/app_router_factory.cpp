@@ -56,7 +56,7 @@ AppRouter *createAppRouter(SessionGate *gate, QObject *parent)
     QList<AppRoute> routes {
         {RoutePattern(AppRoutes::splash),
          [](const RouteState &) {
-             return RoutePage {pageSource(u"Pages/Home/SplashScreenPage.qml"_s), {}};
+             return RoutePage {pageSource(u"Pages/Home/splash/SplashScreenPage.qml"_s), {}};
          }},
         {RoutePattern(AppRoutes::login),
          [](const RouteState &) {
@@ -72,7 +72,7 @@ AppRouter *createAppRouter(SessionGate *gate, QObject *parent)
          }},
         {RoutePattern(AppRoutes::home),
          [](const RouteState &) {
-             return RoutePage {pageSource(u"Pages/Home/HomePlaceholderPage.qml"_s), {}};
+             return RoutePage {pageSource(u"Pages/Home/HomePage.qml"_s), {}};
          }},
         {RoutePattern(AppRoutes::library),
          [](const RouteState &state) {

@@ -70,10 +70,9 @@ private Q_SLOTS:
         QTest::newRow("splash") << false << false << u"/"_s << u"/"_s << u"SplashScreenPage.qml"_s << 0;
         QTest::newRow("sign-in page while signed out")
             << false << true << u"/register"_s << u"/register"_s << u"RegisterPage.qml"_s << 0;
-        QTest::newRow("login while signed in")
-            << true << false << u"/login"_s << u"/home"_s << u"HomePlaceholderPage.qml"_s << 0;
+        QTest::newRow("login while signed in") << true << false << u"/login"_s << u"/home"_s << u"HomePage.qml"_s << 0;
         QTest::newRow("forgot password while signed in")
-            << true << false << u"/forgot-password"_s << u"/home"_s << u"HomePlaceholderPage.qml"_s << 0;
+            << true << false << u"/forgot-password"_s << u"/home"_s << u"HomePage.qml"_s << 0;
         QTest::newRow("unknown path, no stored sign-in")
             << false << false << u"/nowhere"_s << u"/login"_s << u"LoginPage.qml"_s << 1;
         QTest::newRow("unknown path, stored sign-in")

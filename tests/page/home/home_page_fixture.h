@@ -1,9 +1,9 @@
 #pragma once
 
 #include "doubles/site_double.h"
-#include "page/home/home_feed.h"
+#include "page/home/feed/home_feed.h"
 #include "page/home/home_shell.h"
-#include "page/home/home_user_panel.h"
+#include "page/home/panel/home_user_panel.h"
 #include "support/shell_fixture.h"
 #include "support/task_wait.h"
 #include "support/test_deadline.h"

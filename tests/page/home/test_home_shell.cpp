@@ -1,5 +1,5 @@
 #include "generated/s.h"
-#include "page/home/desktop_hover_menus.h"
+#include "page/home/desktop/desktop_hover_menus.h"
 #include "page/home/home_shell.h"
 #include "page/home/library_shortcuts.h"
 #include "shell/home_page_table.h"
