@@ -8,6 +8,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTimeZone>
 
 #include <algorithm>
 
@@ -95,17 +96,36 @@ void SampleSite::generateCatalogue(int count)
     entries.append(SampleSiteLibrary::generate(count, firstId));
 }
 
+SampleSite::Member *SampleSite::member(int id)
+{
+    const auto found
+        = std::find_if(members.begin(), members.end(), [id](const Member &candidate) { return candidate.id == id; });
+    return found == members.end() ? nullptr : &*found;
+}
+
+const SampleSite::Member *SampleSite::member(int id) const
+{
+    return const_cast<SampleSite *>(this)->member(id);
+}
+
+QVariant SampleSite::textOrNull(const QString &text)
+{
+    return text.isEmpty() ? QVariant::fromValue(nullptr) : QVariant(text);
+}
+
+QDateTime SampleSite::utcStamp(const QString &text)
+{
+    QDateTime moment = QDateTime::fromString(text, u"yyyy-MM-dd HH:mm:ss"_s);
+    moment.setTimeZone(QTimeZone::utc());
+    return moment;
+}
+
 const SampleSite::Member *SampleSite::memberFor(const RecordedRequest &request) const
 {
     const QByteArray authorization = request.header("Authorization");
     if (!authorization.startsWith("Bearer "))
         return nullptr;
-    const int id = _sessions.value(QString::fromUtf8(authorization.mid(7)), 0);
-    for (const Member &member : members) {
-        if (member.id == id)
-            return &member;
-    }
-    return nullptr;
+    return member(_sessions.value(QString::fromUtf8(authorization.mid(7)), 0));
 }
 
 void SampleSite::install(SiteDouble &site)

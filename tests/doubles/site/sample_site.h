@@ -2,6 +2,7 @@
 
 #include "json/json_writer.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -97,6 +98,9 @@ public:
     QString version = QStringLiteral("1.0.0");
     int status = 1;
     QList<Member> members;
+    /// The member with the id, or null.
+    Member *member(int id);
+    const Member *member(int id) const;
     /// In publication order, the most recent first.
     QList<Entry> entries;
     /// The entries of a member's list by key and owner, for the library's list mode; none by default.
@@ -114,6 +118,10 @@ public:
     static ScriptedResponse notSignedIn();
     /// A nested object for an ordered reply body.
     static QVariant object(const OrderedJsonObject &json) { return QVariant::fromValue(json); }
+    /// The text, or JSON null when it is empty.
+    static QVariant textOrNull(const QString &text);
+    /// A site time stamp ("yyyy-MM-dd HH:mm:ss") read as UTC.
+    static QDateTime utcStamp(const QString &text);
 
     static OrderedJsonObject memberJson(const Member &member);
     static OrderedJsonObject entryJson(const Entry &entry);

@@ -45,18 +45,6 @@ int lastNumber(const RecordedRequest &request)
     return request.path.section(u'/', -1).toInt();
 }
 
-QVariant textOrNull(const QString &text)
-{
-    return text.isEmpty() ? QVariant::fromValue(nullptr) : QVariant(text);
-}
-
-QDateTime utcStamp(const QString &text)
-{
-    QDateTime moment = QDateTime::fromString(text, u"yyyy-MM-dd HH:mm:ss"_s);
-    moment.setTimeZone(QTimeZone::utc());
-    return moment;
-}
-
 // offset/limit paging of the member sheets.
 OrderedJsonObject memberPage(const RecordedRequest &request, const QVariantList &users)
 {
@@ -227,11 +215,7 @@ const SampleSite::Member *SampleSiteCatalogue::signedIn(const RecordedRequest &r
 
 const SampleSite::Member *SampleSiteCatalogue::member(int id) const
 {
-    for (const SampleSite::Member &candidate : _site.members) {
-        if (candidate.id == id)
-            return &candidate;
-    }
-    return nullptr;
+    return _site.member(id);
 }
 
 const SampleSite::Entry *SampleSiteCatalogue::entry(int id) const
@@ -1089,7 +1073,7 @@ void SampleSiteCatalogue::installPlayFeeds(SiteDouble &site)
         const QDateTime since = now().toUTC().addSecs(-qint64(hours) * 3600);
         QList<const Progress *> recent;
         for (const Progress &point : progress) {
-            if (utcStamp(point.updatedAt) >= since && inScope(request, viewer->id, point.userId))
+            if (SampleSite::utcStamp(point.updatedAt) >= since && inScope(request, viewer->id, point.userId))
                 recent.append(&point);
         }
         std::stable_sort(recent.begin(), recent.end(),
@@ -1098,7 +1082,7 @@ void SampleSiteCatalogue::installPlayFeeds(SiteDouble &site)
         for (const Progress *point : recent.mid(0, limit)) {
             OrderedJsonObject row {{u"post_id"_s, point->entryId}, {u"updated_at"_s, point->updatedAt}};
             addMember(row, u"user_id"_s, point->userId);
-            row.insert(u"episode_ref"_s, textOrNull(point->episodeRef));
+            row.insert(u"episode_ref"_s, SampleSite::textOrNull(point->episodeRef));
             if (const SampleSite::Entry *card = entry(point->entryId))
                 row.insert(u"entry_card"_s, SampleSite::object(SampleSite::entryJson(*card)));
             rows.append(SampleSite::object(row));
@@ -1120,7 +1104,7 @@ void SampleSiteCatalogue::installPlayFeeds(SiteDouble &site)
             seen.insert({it->userId, it->entryId});
             OrderedJsonObject row {{u"entry_id"_s, it->entryId}};
             addMember(row, u"user_id"_s, it->userId);
-            row.insert(u"watched_at"_s, textOrNull(it->watchedAt));
+            row.insert(u"watched_at"_s, SampleSite::textOrNull(it->watchedAt));
             if (const SampleSite::Entry *card = entry(it->entryId))
                 row.insert(u"entry_card"_s, SampleSite::object(SampleSite::entryJson(*card)));
             rows.append(SampleSite::object(row));

@@ -90,11 +90,7 @@ SampleSiteCommunity::SampleSiteCommunity(SampleSite &site, SampleSiteInbox &inbo
 
 SampleSite::Member *SampleSiteCommunity::member(int id)
 {
-    for (SampleSite::Member &candidate : _site.members) {
-        if (candidate.id == id)
-            return &candidate;
-    }
-    return nullptr;
+    return _site.member(id);
 }
 
 SampleSite::Member *SampleSiteCommunity::memberNamed(const QString &username)
@@ -185,7 +181,7 @@ void SampleSiteCommunity::record(const QString &ref, int userId, double creds, i
 
 OrderedJsonObject SampleSiteCommunity::ledgerRowJson(const LedgerRow &row) const
 {
-    const SampleSite::Member *owner = const_cast<SampleSiteCommunity *>(this)->member(row.userId);
+    const SampleSite::Member *owner = _site.member(row.userId);
     OrderedJsonObject json {{u"id"_s, row.id},
                             {u"ref"_s, row.ref},
                             {u"user_id"_s, row.userId},
@@ -194,7 +190,7 @@ OrderedJsonObject SampleSiteCommunity::ledgerRowJson(const LedgerRow &row) const
                             {u"creds"_s, row.creds},
                             {u"time"_s, row.time}};
     if (!row.direction.isEmpty()) {
-        const SampleSite::Member *other = const_cast<SampleSiteCommunity *>(this)->member(row.counterpartyId);
+        const SampleSite::Member *other = _site.member(row.counterpartyId);
         json.insert(u"transfer"_s,
                     SampleSite::object({{u"direction"_s, row.direction},
                                         {u"counterparty_user_id"_s, row.counterpartyId},

@@ -28,18 +28,6 @@ int numberIn(const QJsonObject &body, QStringView key)
     return value.isDouble() ? int(value.toDouble()) : 0;
 }
 
-QVariant textOrNull(const QString &text)
-{
-    return text.isEmpty() ? QVariant::fromValue(nullptr) : QVariant(text);
-}
-
-QDateTime utcStamp(const QString &text)
-{
-    QDateTime moment = QDateTime::fromString(text, u"yyyy-MM-dd HH:mm:ss"_s);
-    moment.setTimeZone(QTimeZone::utc());
-    return moment;
-}
-
 ScriptedResponse forbidden(const QByteArray &message)
 {
     return ScriptedResponse::error(403, "rest_forbidden", message);
@@ -72,15 +60,6 @@ const SampleSite::Member *SampleSiteInbox::signedIn(const RecordedRequest &reque
     return _site.memberFor(request);
 }
 
-const SampleSite::Member *SampleSiteInbox::member(int id) const
-{
-    for (const SampleSite::Member &candidate : _site.members) {
-        if (candidate.id == id)
-            return &candidate;
-    }
-    return nullptr;
-}
-
 SampleSiteInbox::Message *SampleSiteInbox::message(int id)
 {
     const auto found
@@ -96,8 +75,8 @@ OrderedJsonObject SampleSiteInbox::messageJson(const Message &message) const
             {u"message"_s, message.deletedAt.isEmpty() ? QVariant(message.text) : QVariant::fromValue(nullptr)},
             {u"is_read"_s, message.read},
             {u"created_at"_s, message.createdAt},
-            {u"edited_at"_s, textOrNull(message.editedAt)},
-            {u"deleted_at"_s, textOrNull(message.deletedAt)}};
+            {u"edited_at"_s, SampleSite::textOrNull(message.editedAt)},
+            {u"deleted_at"_s, SampleSite::textOrNull(message.deletedAt)}};
 }
 
 QString SampleSiteInbox::stamp() const
@@ -207,7 +186,7 @@ void SampleSiteInbox::installMessages(SiteDouble &site)
             if (others.contains(other))
                 continue;
             others.append(other);
-            const SampleSite::Member *otherMember = member(other);
+            const SampleSite::Member *otherMember = _site.member(other);
             const bool unread = std::any_of(messages.cbegin(), messages.cend(), [viewer, other](const Message &m) {
                 return m.senderId == other && m.recipientId == viewer->id && !m.read && m.deletedAt.isEmpty();
             });
@@ -222,8 +201,8 @@ void SampleSiteInbox::installMessages(SiteDouble &site)
                                       {u"content"_s, messageJson(*it).value(u"message"_s)},
                                       {u"is_read"_s, it->read},
                                       {u"created_at"_s, it->createdAt},
-                                      {u"edited_at"_s, textOrNull(it->editedAt)},
-                                      {u"deleted_at"_s, textOrNull(it->deletedAt)}})},
+                                      {u"edited_at"_s, SampleSite::textOrNull(it->editedAt)},
+                                      {u"deleted_at"_s, SampleSite::textOrNull(it->deletedAt)}})},
                  {u"has_unread"_s, unread}}));
         }
         return SampleSite::ok({{u"conversations"_s, conversations.mid(offset, limit)}});
@@ -233,7 +212,7 @@ void SampleSiteInbox::installMessages(SiteDouble &site)
         if (!viewer)
             return SampleSite::notSignedIn();
         const int other = request.queryValue(u"other_user_id"_s).toInt();
-        if (!member(other))
+        if (!_site.member(other))
             return ScriptedResponse::error(404, "rest_not_found", "User not found");
         const int beforeId = request.queryValue(u"before_id"_s).toInt();
         // The poll cursor: only messages created, edited or deleted strictly after this UTC moment.
@@ -244,10 +223,10 @@ void SampleSiteInbox::installMessages(SiteDouble &site)
             Message &message = *it;
             const bool between = (message.senderId == viewer->id && message.recipientId == other)
                 || (message.senderId == other && message.recipientId == viewer->id);
-            QDateTime changed = utcStamp(message.createdAt);
+            QDateTime changed = SampleSite::utcStamp(message.createdAt);
             for (const QString &later : {message.editedAt, message.deletedAt}) {
                 if (!later.isEmpty())
-                    changed = std::max(changed, utcStamp(later));
+                    changed = std::max(changed, SampleSite::utcStamp(later));
             }
             if (!between || (beforeId > 0 && message.id >= beforeId) || (after.isValid() && changed <= after))
                 continue;
@@ -265,7 +244,7 @@ void SampleSiteInbox::installMessages(SiteDouble &site)
         const QJsonObject body = bodyOf(request);
         const int recipient = body.value(u"recipient_id").toInt();
         const QString text = body.value(u"message").toString().trimmed();
-        if (!member(recipient) || recipient == viewer->id)
+        if (!_site.member(recipient) || recipient == viewer->id)
             return ScriptedResponse::error(400, "invalid_recipient", "Invalid recipient");
         if (text.isEmpty())
             return ScriptedResponse::error(400, "empty_message", "The message is empty");
@@ -327,7 +306,7 @@ void SampleSiteInbox::installMessageChanges(SiteDouble &site)
         if (!viewer)
             return SampleSite::notSignedIn();
         const int other = request.queryValue(u"other_user_id"_s).toInt();
-        if (!member(other))
+        if (!_site.member(other))
             return ScriptedResponse::error(404, "rest_not_found", "User not found");
         // Whether the other member has read the last message the viewer sent them; null before any.
         QVariant isRead = QVariant::fromValue(nullptr);

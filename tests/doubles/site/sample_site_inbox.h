@@ -80,7 +80,6 @@ public:
 
 private:
     const SampleSite::Member *signedIn(const RecordedRequest &request) const;
-    const SampleSite::Member *member(int id) const;
     Message *message(int id);
     OrderedJsonObject messageJson(const Message &message) const;
     QString stamp() const;

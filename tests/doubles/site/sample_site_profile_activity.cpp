@@ -37,11 +37,6 @@ QString posterFile(int entryId)
     }
 }
 
-QVariant textOrNull(const QString &text)
-{
-    return text.isEmpty() ? QVariant::fromValue(nullptr) : QVariant(text);
-}
-
 struct Rated
 {
     int userId;
@@ -157,7 +152,7 @@ void SampleSiteProfileActivity::install(SiteDouble &site)
             distinct.insert(watch.entryId);
             const auto rating = _catalogue.ratings.constFind({memberId, watch.entryId});
             items.append(SampleSite::object(
-                {{u"watched_at"_s, textOrNull(watch.watchedAt)},
+                {{u"watched_at"_s, SampleSite::textOrNull(watch.watchedAt)},
                  {u"rating"_s, rating != _catalogue.ratings.cend() ? QVariant(*rating) : QVariant::fromValue(nullptr)},
                  {u"entry"_s, SampleSite::object(entryJson(watch.entryId, request))}}));
         }
