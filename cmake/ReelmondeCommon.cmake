@@ -72,9 +72,9 @@ endfunction()
 # reelmonde_add_test(NAME name SOURCES ... [LIBS ...] [LABELS unit|ui|e2e] [TIMEOUT seconds] [WINDOW] [KEYRING]
 #                    [ARGS ...] [ENVIRONMENT ...] [DEFINITIONS ...] [DEPENDS ...] [LAUNCHER program])
 # One Qt Test case registered with CTest as `name`. The cases of one folder make one test program,
-# tests_<folder> (tests_page_users for tests/page/users), linked once with every case's LIBS instead of one
+# tests_<folder> (tests_page_profile for tests/page/profile), linked once with every case's LIBS instead of one
 # program per case that each carries the whole stack: the program runs the case its first argument names, the
-# first .cpp of SOURCES without its extension (tests/doubles/test_case.h), with ARGS, such as the test functions
+# first .cpp of SOURCES without its extension (tests/support/test_case.h), with ARGS, such as the test functions
 # to run. A second test of the same source (other ARGS or ENVIRONMENT) names the source again. DEFINITIONS are
 # compile definitions of the case's own source; DEPENDS are targets the program needs built before it runs; a
 # LAUNCHER runs the program (with its arguments) in a setting of its own, such as a private network.
@@ -83,7 +83,7 @@ endfunction()
 # activates takes the keyboard focus (and the window shortcuts) away from a test running beside it.
 # Likewise each test that keeps secrets gets a D-Bus session and keyring of its own, so those tests run in
 # parallel instead of queueing for one shared store.
-# Every wait of the tests takes this factor (tests/doubles/test_deadline.h), and so do their CTest time-outs:
+# Every wait of the tests takes this factor (tests/support/test_deadline.h), and so do their CTest time-outs:
 # scripts/test --stress configures 4 to run the suite beside a CPU load.
 set(REELMONDE_TEST_TIME_SCALE 1 CACHE STRING "Whole-number factor on every wait and time-out of the tests")
 set(REELMONDE_WINDOW_TEST_LAUNCHER "${PROJECT_SOURCE_DIR}/scripts/lib/display-session")
@@ -123,7 +123,7 @@ function(reelmonde_folder_test_program out)
   set(program tests_${folder})
   if(NOT TARGET ${program})
     reelmonde_add_test_program(${program})
-    target_link_libraries(${program} PRIVATE reelmonde_test_main)
+    target_link_libraries(${program} PRIVATE reelmonde_test_support)
   endif()
   set(${out} ${program} PARENT_SCOPE)
 endfunction()

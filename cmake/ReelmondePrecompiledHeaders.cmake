@@ -15,5 +15,5 @@ target_link_libraries(reelmonde_precompiled_test PRIVATE Qt6::Core Qt6::Gui Qt6:
 # Named from the include path, not by its absolute path: the generated header's text is part of every test
 # unit's cache key, and an absolute path would tie them all to one checkout.
 target_include_directories(reelmonde_precompiled_test PRIVATE "${PROJECT_SOURCE_DIR}/tests")
-target_precompile_headers(reelmonde_precompiled_test PRIVATE <QtCore/QtCore> <doubles/test_deadline.h>
-                          <doubles/test_case.h>)
+target_precompile_headers(reelmonde_precompiled_test PRIVATE <QtCore/QtCore> <support/test_deadline.h>
+                          <support/test_case.h>)

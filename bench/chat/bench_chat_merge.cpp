@@ -3,7 +3,7 @@
 // at most twice the short one. Three answers: 50 new messages (the usual poll), 10 new ones with 40 edits
 // among the latest 100 held, and 10 new ones with 40 edits anywhere in the history, where the long
 // history's edits miss the processor's caches (reported, not held to the target).
-#include "page/chat/chat_message_list_model.h"
+#include "page/inbox/chat/chat_message_list_model.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -7,7 +7,7 @@
 
 #include "bench_support.h"
 #include "generated/s.h"
-#include "page/users/import/import_file_reader.h"
+#include "import/import_file_reader.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

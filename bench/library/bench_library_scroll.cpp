@@ -15,13 +15,13 @@
 
 #include "api/media/reelmonde_server_registry.h"
 #include "core/app_state.h"
-#include "doubles/kit_shell.h"
-#include "doubles/sample_site.h"
+#include "doubles/site/sample_site.h"
 #include "doubles/site_double.h"
 #include "generated/s.h"
 #include "page/library/library_page_controller.h"
 #include "shell/app_navigation.h"
 #include "shell/app_router.h"
+#include "support/kit_shell.h"
 #include "widget/kit/widget_setup.h"
 
 #include <QCommandLineParser>

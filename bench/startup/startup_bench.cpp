@@ -7,7 +7,7 @@
 // per-round ratios) last. Run it under the display session for a real OpenGL window.
 
 #include "../bench_support.h"
-#include "doubles/sample_site.h"
+#include "doubles/site/sample_site.h"
 #include "doubles/site_double.h"
 
 #include <QElapsedTimer>

@@ -4,7 +4,7 @@
 // more than Qt's own parse of an ordinary one of its size, since the tree stops nesting at its depth limit.
 #include "../bench_support.h"
 #include "utils/review_bbcode_html.h"
-#include "widget/review/review_html_tree_builder.h"
+#include "widget/review/render/review_html_tree_builder.h"
 
 #include <QGuiApplication>
 #include <QTextDocument>

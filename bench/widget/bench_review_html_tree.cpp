@@ -3,7 +3,7 @@
 // their ratio. The tree should cost at most as much as Qt's own parse.
 #include "../bench_support.h"
 #include "utils/review_bbcode_html.h"
-#include "widget/review/review_html_tree_builder.h"
+#include "widget/review/render/review_html_tree_builder.h"
 
 #include <QGuiApplication>
 #include <QTextDocument>

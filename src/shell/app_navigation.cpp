@@ -76,7 +76,7 @@ QCoro::Task<QVariant> AppNavigation::pushMediaSettingsPage()
 {
     if (!_router)
         co_return QVariant();
-    QCoro::Task<QVariant> page = _router->pushPage(pageSource(u"Pages/Users/MediaSettingsPage.qml"_s));
+    QCoro::Task<QVariant> page = _router->pushPage(pageSource(u"Pages/Settings/media/MediaSettingsPage.qml"_s));
     co_return co_await std::move(page);
 }
 
@@ -93,7 +93,7 @@ QCoro::Task<QVariant> AppNavigation::pushNotificationsPage()
 {
     if (!_router)
         co_return QVariant();
-    QCoro::Task<QVariant> page = _router->pushPage(pageSource(u"Pages/Users/NotificationsPage.qml"_s));
+    QCoro::Task<QVariant> page = _router->pushPage(pageSource(u"Pages/Inbox/notifications/NotificationsPage.qml"_s));
     co_return co_await std::move(page);
 }
 
@@ -101,7 +101,7 @@ QCoro::Task<QVariant> AppNavigation::pushGeneralSettings()
 {
     if (!_router)
         co_return QVariant();
-    QCoro::Task<QVariant> page = _router->pushPage(pageSource(u"Pages/Users/GeneralSettingsPage.qml"_s));
+    QCoro::Task<QVariant> page = _router->pushPage(pageSource(u"Pages/Settings/general/GeneralSettingsPage.qml"_s));
     co_return co_await std::move(page);
 }
 
@@ -109,7 +109,7 @@ QCoro::Task<QVariant> AppNavigation::pushImportData()
 {
     if (!_router)
         co_return QVariant();
-    QCoro::Task<QVariant> page = _router->pushPage(pageSource(u"Pages/Users/ImportDataPage.qml"_s));
+    QCoro::Task<QVariant> page = _router->pushPage(pageSource(u"Pages/Import/ImportDataPage.qml"_s));
     co_return co_await std::move(page);
 }
 
@@ -191,19 +191,19 @@ void AppNavigation::openLibraryResult(const QVariantMap &properties)
 void AppNavigation::openContactPage()
 {
     if (_router)
-        _router->pushPage(pageSource(u"Pages/Users/ContactPage.qml"_s));
+        _router->pushPage(pageSource(u"Pages/Help/ContactPage.qml"_s));
 }
 
 void AppNavigation::openFaqPage()
 {
     if (_router)
-        _router->pushPage(pageSource(u"Pages/Users/FaqPage.qml"_s));
+        _router->pushPage(pageSource(u"Pages/Help/FaqPage.qml"_s));
 }
 
 void AppNavigation::openVersionChangeLog()
 {
     if (_router)
-        _router->pushPage(pageSource(u"Pages/Users/VersionChangeLogPage.qml"_s));
+        _router->pushPage(pageSource(u"Pages/Help/VersionChangeLogPage.qml"_s));
 }
 
 void AppNavigation::openGeneralSettings()
@@ -219,7 +219,7 @@ void AppNavigation::openImportData()
 void AppNavigation::openTicketManager(int initialTab)
 {
     if (_router)
-        _router->pushPage(pageSource(u"Pages/Games/TicketManagePage.qml"_s), {{u"initialTab"_s, initialTab}});
+        _router->pushPage(pageSource(u"Pages/Tickets/manager/TicketManagePage.qml"_s), {{u"initialTab"_s, initialTab}});
 }
 
 void AppNavigation::openCommunityPage(HomePageTable::Page page)

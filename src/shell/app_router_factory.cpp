@@ -56,7 +56,7 @@ AppRouter *createAppRouter(SessionGate *gate, QObject *parent)
     QList<AppRoute> routes {
         {RoutePattern(AppRoutes::splash),
          [](const RouteState &) {
-             return RoutePage {pageSource(u"Pages/Home/SplashScreenPage.qml"_s), {}};
+             return RoutePage {pageSource(u"Pages/Home/splash/SplashScreenPage.qml"_s), {}};
          }},
         {RoutePattern(AppRoutes::login),
          [](const RouteState &) {
@@ -72,7 +72,7 @@ AppRouter *createAppRouter(SessionGate *gate, QObject *parent)
          }},
         {RoutePattern(AppRoutes::home),
          [](const RouteState &) {
-             return RoutePage {pageSource(u"Pages/Home/HomePlaceholderPage.qml"_s), {}};
+             return RoutePage {pageSource(u"Pages/Home/HomePage.qml"_s), {}};
          }},
         {RoutePattern(AppRoutes::library),
          [](const RouteState &state) {
@@ -91,21 +91,21 @@ AppRouter *createAppRouter(SessionGate *gate, QObject *parent)
          }},
         {RoutePattern(u"/user/:username"_s),
          [](const RouteState &state) {
-             return RoutePage {pageSource(u"Pages/Users/PublicUserProfilePage.qml"_s),
+             return RoutePage {pageSource(u"Pages/Profile/PublicUserProfilePage.qml"_s),
                                AppNavigation::publicProfilePageFromRoute(state)};
          }},
         {RoutePattern(u"/user-id/:id"_s),
          [](const RouteState &state) {
-             return RoutePage {pageSource(u"Pages/Users/PublicUserProfilePage.qml"_s),
+             return RoutePage {pageSource(u"Pages/Profile/PublicUserProfilePage.qml"_s),
                                AppNavigation::publicProfileByIdPageFromRoute(state)};
          }},
         {RoutePattern(AppRoutes::conversations),
          [](const RouteState &) {
-             return RoutePage {pageSource(u"Pages/Chat/PrivateConversationsPage.qml"_s), {}};
+             return RoutePage {pageSource(u"Pages/Inbox/chat/PrivateConversationsPage.qml"_s), {}};
          }},
         {RoutePattern(u"/chat/:userId"_s),
          [](const RouteState &state) {
-             return RoutePage {pageSource(u"Pages/Chat/PrivateChatPage.qml"_s), chatProperties(state)};
+             return RoutePage {pageSource(u"Pages/Inbox/chat/PrivateChatPage.qml"_s), chatProperties(state)};
          }},
     };
     QPointer<SessionGate> guardedGate(gate);

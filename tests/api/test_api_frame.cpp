@@ -7,9 +7,9 @@
 #include "core/app_state.h"
 #include "core/json_read.h"
 #include "doubles/site_double.h"
-#include "doubles/task_wait.h"
-#include "doubles/test_case.h"
 #include "generated/s.h"
+#include "support/task_wait.h"
+#include "support/test_case.h"
 
 #include <QCoroTask>
 #include <QNetworkAccessManager>

@@ -2,11 +2,11 @@
 #include "api/reelmonde_api.h"
 #include "core/app_state.h"
 #include "core/reelmonde_secure_storage.h"
-#include "doubles/sample_site.h"
+#include "doubles/site/sample_site.h"
 #include "doubles/site_double.h"
-#include "doubles/task_wait.h"
-#include "doubles/test_case.h"
 #include "generated/s.h"
+#include "support/task_wait.h"
+#include "support/test_case.h"
 
 #include <QJsonDocument>
 #include <QtTest>

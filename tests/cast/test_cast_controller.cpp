@@ -3,11 +3,11 @@
 #include "cast_engine/protocols/airplay/airplay_session.h"
 #include "cast_engine/protocols/chromecast/chromecast_session.h"
 #include "core/app_state.h"
-#include "doubles/fail_on_warnings.h"
 #include "doubles/fake_cast_engine.h"
 #include "doubles/site_double.h"
-#include "doubles/task_wait.h"
-#include "doubles/test_case.h"
+#include "support/fail_on_warnings.h"
+#include "support/task_wait.h"
+#include "support/test_case.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "doubles/task_wait.h"
-#include "doubles/test_deadline.h"
+#include "support/task_wait.h"
+#include "support/test_deadline.h"
 
 #include <QCoroTask>
 #include <QString>

@@ -11,7 +11,7 @@
 #include "cast_engine/stream_recorder.h"
 #include "cast_engine/task_outcome.h"
 #include "cast_engine/test_printers.h"
-#include "doubles/test_case.h"
+#include "support/test_case.h"
 
 #include <QCoroTimer>
 #include <QJsonDocument>

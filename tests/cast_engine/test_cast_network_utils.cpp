@@ -1,7 +1,7 @@
 #include "cast_engine/table_host_network.h"
 #include "cast_engine/utils/network_utils.h"
-#include "doubles/task_wait.h"
-#include "doubles/test_case.h"
+#include "support/task_wait.h"
+#include "support/test_case.h"
 
 #include <QtTest>
 

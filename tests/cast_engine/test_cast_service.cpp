@@ -5,7 +5,7 @@
 #include "cast_engine/test_printers.h"
 #include "doubles/fake_cast_session.h"
 #include "doubles/fake_discovery_provider.h"
-#include "doubles/test_case.h"
+#include "support/test_case.h"
 
 #include <QCoroSignal>
 #include <QElapsedTimer>

@@ -30,7 +30,7 @@ class ReelmondeApp;
 /// - "scroll <name> <end|pixels>": moves a flickable to its end or to a content position;
 /// - "close-dialog": closes the splash's stop dialog;
 /// - "push <qml file> [<JSON object>]": pushes a page of the root module by its file (e.g.
-///   "Pages/Users/MediaSettingsPage.qml") with the object's members as its properties, for pages that no
+///   "Pages/Settings/media/MediaSettingsPage.qml") with the object's members as its properties, for pages that no
 ///   control of the client opens yet; answers "value push <qml file>".
 /// - "open <invokable> [integer]": calls an invokable of AppNavigation (openAccountProfile 1, openFaqPage),
 ///   the integer passed as its first argument (a flag for a boolean one);

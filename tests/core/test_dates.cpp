@@ -1,6 +1,6 @@
 #include "core/app_state.h"
 #include "core/date_helpers.h"
-#include "doubles/test_case.h"
+#include "support/test_case.h"
 
 #include <QTest>
 

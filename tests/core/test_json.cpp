@@ -1,6 +1,6 @@
 #include "core/json_read.h"
 #include "core/url_encoding.h"
-#include "doubles/test_case.h"
+#include "support/test_case.h"
 #include "json/json_writer.h"
 
 #include <QJsonDocument>

@@ -1,7 +1,7 @@
 #include "core/local_media_cache_store.h"
-#include "doubles/fail_on_warnings.h"
-#include "doubles/task_wait.h"
-#include "doubles/test_case.h"
+#include "support/fail_on_warnings.h"
+#include "support/task_wait.h"
+#include "support/test_case.h"
 
 #include <QCryptographicHash>
 #include <QFile>

@@ -1,5 +1,5 @@
 #include "core/local_zone.h"
-#include "doubles/test_case.h"
+#include "support/test_case.h"
 
 #include <QTest>
 #include <QTimeZone>

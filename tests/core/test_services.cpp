@@ -8,9 +8,9 @@
 #include "core/reelmonde_secure_storage.h"
 #include "core/text_helpers.h"
 #include "core/user_preferences.h"
-#include "doubles/task_wait.h"
-#include "doubles/test_case.h"
 #include "generated/s.h"
+#include "support/task_wait.h"
+#include "support/test_case.h"
 
 #include <QJsonDocument>
 #include <QTemporaryDir>

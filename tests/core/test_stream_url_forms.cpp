@@ -1,6 +1,6 @@
 #include "core/reelmonde_server_stream_url.h"
 #include "core/url_encoding.h"
-#include "doubles/test_case.h"
+#include "support/test_case.h"
 
 #include <QtTest>
 

@@ -1,6 +1,6 @@
 #include "core/mycred_ticket_ref_catalog.h"
-#include "doubles/test_case.h"
 #include "generated/s.h"
+#include "support/test_case.h"
 
 #include <QTest>
 

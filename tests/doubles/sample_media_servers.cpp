@@ -1,7 +1,7 @@
 #include "doubles/sample_media_servers.h"
 
 #include "doubles/cast/media_fixtures.h"
-#include "doubles/sample_site.h"
+#include "doubles/site/sample_site.h"
 #include "doubles/site_double.h"
 
 #include <QJsonDocument>

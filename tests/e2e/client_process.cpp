@@ -1,5 +1,5 @@
 #include "client_process.h"
-#include "doubles/test_deadline.h"
+#include "support/test_deadline.h"
 
 #include <QProcessEnvironment>
 #include <QRegularExpression>

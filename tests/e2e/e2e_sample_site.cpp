@@ -3,8 +3,8 @@
 #include "core/app_state.h"
 #include "core/reelmonde_secure_storage.h"
 #include "doubles/sample_media_servers.h"
-#include "doubles/task_wait.h"
 #include "generated/s.h"
+#include "support/task_wait.h"
 
 using namespace Qt::StringLiterals;
 

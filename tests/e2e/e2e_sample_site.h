@@ -1,6 +1,6 @@
 #pragma once
 
-#include "doubles/sample_site_world.h"
+#include "doubles/site/sample_site_world.h"
 #include "doubles/site_double.h"
 
 #include <QUrl>

@@ -1,16 +1,16 @@
 #include "client_process.h"
-#include "doubles/test_case.h"
 #include "e2e_sample_site.h"
+#include "support/test_case.h"
 
-#include "../utils/profile_image_fixtures.h"
+#include "support/profile_image_fixtures.h"
 
 #include "api/reelmonde_api.h"
 #include "core/reelmonde_secure_storage.h"
-#include "doubles/sample_site.h"
-#include "doubles/sample_site_account.h"
-#include "doubles/sample_site_auth.h"
-#include "doubles/task_wait.h"
+#include "doubles/site/sample_site.h"
+#include "doubles/site/sample_site_account.h"
+#include "doubles/site/sample_site_auth.h"
 #include "generated/s.h"
+#include "support/task_wait.h"
 
 #include <QtTest>
 

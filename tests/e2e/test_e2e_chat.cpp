@@ -1,8 +1,8 @@
 #include "client_process.h"
-#include "doubles/test_case.h"
 #include "e2e_sample_site.h"
+#include "support/test_case.h"
 
-#include "doubles/sample_site.h"
+#include "doubles/site/sample_site.h"
 #include "doubles/site_double.h"
 
 #include <QtTest>
@@ -46,14 +46,14 @@ private Q_SLOTS:
         QVERIFY(!_e2e->site().requestsTo(SiteDouble::apiPath(u"/is-blocked/2"_s)).isEmpty());
 
         // Member 2 writes; the page's next poll (every 5 s) brings it.
-        _e2e->world().catalogue.messages.append({100,
-                                                 2,
-                                                 1,
-                                                 u"¿Y La jetée?"_s,
-                                                 false,
-                                                 QDateTime::currentDateTimeUtc().toString(u"yyyy-MM-dd HH:mm:ss"_s),
-                                                 {},
-                                                 {}});
+        _e2e->world().inbox.messages.append({100,
+                                             2,
+                                             1,
+                                             u"¿Y La jetée?"_s,
+                                             false,
+                                             QDateTime::currentDateTimeUtc().toString(u"yyyy-MM-dd HH:mm:ss"_s),
+                                             {},
+                                             {}});
         QTRY_COMPARE_WITH_TIMEOUT(shownCount(client), 2, 15000);
         const QList<RecordedRequest> polls = _e2e->site().requestsTo(SiteDouble::apiPath(u"/messages"_s));
         QVERIFY(polls.constLast().hasQueryKey(u"after_created"_s));
@@ -61,9 +61,9 @@ private Q_SLOTS:
         QCOMPARE(client.command(u"type messageField Vista ayer, preciosa."_s),
                  u"value messageField text Vista ayer, preciosa."_s);
         QCOMPARE(client.command(u"key messageField Return"_s), u"value messageField key Return"_s);
-        QTRY_COMPARE_WITH_TIMEOUT(_e2e->world().catalogue.messages.constLast().text, u"Vista ayer, preciosa."_s, 10000);
-        QCOMPARE(_e2e->world().catalogue.messages.constLast().senderId, 1);
-        QCOMPARE(_e2e->world().catalogue.messages.constLast().recipientId, 2);
+        QTRY_COMPARE_WITH_TIMEOUT(_e2e->world().inbox.messages.constLast().text, u"Vista ayer, preciosa."_s, 10000);
+        QCOMPARE(_e2e->world().inbox.messages.constLast().senderId, 1);
+        QCOMPARE(_e2e->world().inbox.messages.constLast().recipientId, 2);
         QTRY_COMPARE_WITH_TIMEOUT(shownCount(client), 3, 10000);
         QCOMPARE(client.command(u"read messageField text"_s), u"value messageField text"_s);
         QVERIFY(client.snacks().filter(u"snack error"_s).isEmpty());

@@ -1,13 +1,13 @@
 #include "client_process.h"
-#include "doubles/test_case.h"
 #include "e2e_sample_site.h"
+#include "support/test_case.h"
 
 #include "core/reelmonde_secure_storage.h"
 #include "core/user_preferences.h"
-#include "doubles/sample_site.h"
-#include "doubles/task_wait.h"
+#include "doubles/site/sample_site.h"
 #include "generated/s.h"
 #include "shell/user_preferences_shell_preferences.h"
+#include "support/task_wait.h"
 
 #include <QtTest>
 

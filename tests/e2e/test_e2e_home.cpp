@@ -1,11 +1,11 @@
 #include "client_process.h"
-#include "doubles/test_case.h"
 #include "e2e_sample_site.h"
+#include "support/test_case.h"
 
 #include "doubles/recorded_request.h"
-#include "doubles/sample_site.h"
+#include "doubles/site/sample_site.h"
 #include "doubles/site_double.h"
-#include "doubles/test_deadline.h"
+#include "support/test_deadline.h"
 
 #include <QtTest>
 
@@ -110,8 +110,9 @@ private Q_SLOTS:
     void sampleMemberSeesTheFeedAndLogsOut()
     {
         _e2e->world().catalogue.addSampleActivity();
+        _e2e->world().inbox.addSampleConversations();
         const int unread
-            = int(std::count_if(_e2e->world().catalogue.messages.cbegin(), _e2e->world().catalogue.messages.cend(),
+            = int(std::count_if(_e2e->world().inbox.messages.cbegin(), _e2e->world().inbox.messages.cend(),
                                 [](const auto &message) { return message.recipientId == 1 && !message.read; }));
         ClientProcess client;
         client.start(_e2e->origin());

@@ -1,8 +1,8 @@
 #include "client_process.h"
-#include "doubles/test_case.h"
 #include "e2e_sample_site.h"
+#include "support/test_case.h"
 
-#include "doubles/sample_site.h"
+#include "doubles/site/sample_site.h"
 #include "doubles/site_double.h"
 
 #include <QtTest>
@@ -54,8 +54,8 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(client.read(u"messageList"_s, u"count"_s), u"1"_s, 10000);
         QCOMPARE(client.command(u"type messageField Gern, bis bald!"_s), u"value messageField text Gern, bis bald!"_s);
         QCOMPARE(client.command(u"key messageField Return"_s), u"value messageField key Return"_s);
-        QTRY_COMPARE_WITH_TIMEOUT(_e2e->world().catalogue.messages.constLast().text, u"Gern, bis bald!"_s, 10000);
-        QCOMPARE(_e2e->world().catalogue.messages.constLast().recipientId, 2);
+        QTRY_COMPARE_WITH_TIMEOUT(_e2e->world().inbox.messages.constLast().text, u"Gern, bis bald!"_s, 10000);
+        QCOMPARE(_e2e->world().inbox.messages.constLast().recipientId, 2);
 
         const qsizetype loads = requestsTo(u"/messages/conversations");
         QVERIFY(client.command(u"click appBarBack"_s).startsWith(u"value"_s));
@@ -82,7 +82,7 @@ private Q_SLOTS:
         QVERIFY(client.waitForControl(u"saveButton"_s));
         QVERIFY(client.command(u"click saveButton"_s).startsWith(u"value"_s));
         const auto allRead = [this] {
-            const auto &all = _e2e->world().community.notifications;
+            const auto &all = _e2e->world().inbox.notifications;
             return std::all_of(all.cbegin(), all.cend(), [](const auto &n) { return n.userId != 1 || n.read; });
         };
         QTRY_VERIFY_WITH_TIMEOUT(allRead(), 10000);

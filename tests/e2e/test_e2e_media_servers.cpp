@@ -1,9 +1,9 @@
 #include "client_process.h"
-#include "doubles/test_case.h"
 #include "e2e_sample_site.h"
+#include "support/test_case.h"
 
 #include "doubles/sample_media_servers.h"
-#include "doubles/sample_site.h"
+#include "doubles/site/sample_site.h"
 #include "generated/s.h"
 
 #include <QtTest>
@@ -41,8 +41,8 @@ private Q_SLOTS:
         client.start(_e2e->origin());
         QVERIFY(client.signIn(u"cinefilo"_s, SampleSite::samplePassword.toString()));
 
-        QCOMPARE(client.command(u"push Pages/Users/MediaSettingsPage.qml {}"_s),
-                 u"value push Pages/Users/MediaSettingsPage.qml"_s);
+        QCOMPARE(client.command(u"push Pages/Settings/media/MediaSettingsPage.qml {}"_s),
+                 u"value push Pages/Settings/media/MediaSettingsPage.qml"_s);
         QVERIFY(client.waitForControl(u"mediaServerCard_srv-home"_s));
         QVERIFY(waitForValue(client, u"mediaServerCard_srv-home"_s, u"statusLabel"_s,
                              S::current()->mediaSettingsNasStatusAvailable()));
@@ -55,7 +55,7 @@ private Q_SLOTS:
                  u"value mediaServerCard_srv-friend heading Ana's films"_s);
         QVERIFY(waitForValue(client, u"mediaNasRefresh"_s, u"enabled"_s, u"true"_s));
         QVERIFY(!_e2e->world().mediaServers.home.requestsTo(MediaServerDouble::Address::Lan, u"/health").isEmpty());
-        QCOMPARE(client.command(u"push Pages/Users/MediaSettingsPage.qml [1]"_s),
+        QCOMPARE(client.command(u"push Pages/Settings/media/MediaSettingsPage.qml [1]"_s),
                  u"hook-error push needs a QML file and a JSON object"_s);
     }
 };

@@ -1,11 +1,11 @@
 #include "client_process.h"
-#include "doubles/test_case.h"
 #include "e2e_sample_site.h"
+#include "support/test_case.h"
 
 #include "core/url_encoding.h"
 #include "doubles/sample_media_servers.h"
-#include "doubles/sample_site.h"
-#include "doubles/sample_site_aporte.h"
+#include "doubles/site/sample_site.h"
+#include "doubles/site/sample_site_aporte.h"
 #include "doubles/site_double.h"
 
 #include <QJsonArray>

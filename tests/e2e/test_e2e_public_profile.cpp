@@ -1,8 +1,8 @@
 #include "client_process.h"
-#include "doubles/test_case.h"
 #include "e2e_sample_site.h"
+#include "support/test_case.h"
 
-#include "doubles/sample_site.h"
+#include "doubles/site/sample_site.h"
 #include "doubles/site_double.h"
 
 #include <QtTest>
@@ -71,9 +71,9 @@ private Q_SLOTS:
         QCOMPARE(client.command(u"type messageField A Varda evening?"_s),
                  u"value messageField text A Varda evening?"_s);
         client.command(u"key messageField Return"_s);
-        QTRY_COMPARE_WITH_TIMEOUT(_e2e->world().catalogue.messages.constLast().text, u"A Varda evening?"_s, 10000);
-        QCOMPARE(_e2e->world().catalogue.messages.constLast().senderId, 2);
-        QCOMPARE(_e2e->world().catalogue.messages.constLast().recipientId, memberId);
+        QTRY_COMPARE_WITH_TIMEOUT(_e2e->world().inbox.messages.constLast().text, u"A Varda evening?"_s, 10000);
+        QCOMPARE(_e2e->world().inbox.messages.constLast().senderId, 2);
+        QCOMPARE(_e2e->world().inbox.messages.constLast().recipientId, memberId);
 
         // Back to the profile, then home.
         client.command(u"click appBarBack"_s);

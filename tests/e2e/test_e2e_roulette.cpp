@@ -1,10 +1,10 @@
 #include "client_process.h"
-#include "doubles/test_case.h"
 #include "e2e_sample_site.h"
+#include "support/test_case.h"
 
-#include "doubles/sample_site.h"
-#include "doubles/task_wait.h"
+#include "doubles/site/sample_site.h"
 #include "generated/s.h"
+#include "support/task_wait.h"
 
 #include <QtTest>
 

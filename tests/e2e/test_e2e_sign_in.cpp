@@ -1,16 +1,16 @@
 #include "client_process.h"
-#include "doubles/test_case.h"
 #include "e2e_sample_site.h"
+#include "support/test_case.h"
 
 #include "api/reelmonde_api.h"
 #include "core/app_state.h"
 #include "core/reelmonde_secure_storage.h"
 #include "core/user_preferences.h"
-#include "doubles/sample_site.h"
-#include "doubles/sample_site_auth.h"
+#include "doubles/site/sample_site.h"
+#include "doubles/site/sample_site_auth.h"
 #include "doubles/site_double.h"
-#include "doubles/task_wait.h"
 #include "generated/s.h"
+#include "support/task_wait.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

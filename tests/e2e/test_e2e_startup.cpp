@@ -1,12 +1,12 @@
 #include "client_process.h"
-#include "doubles/task_wait.h"
-#include "doubles/test_case.h"
 #include "e2e_sample_site.h"
+#include "support/task_wait.h"
+#include "support/test_case.h"
 
 #include "api/reelmonde_api.h"
 #include "core/app_state.h"
 #include "core/reelmonde_secure_storage.h"
-#include "doubles/sample_site.h"
+#include "doubles/site/sample_site.h"
 #include "doubles/site_double.h"
 
 #include <QElapsedTimer>

@@ -1,12 +1,12 @@
 #include "client_process.h"
-#include "doubles/test_case.h"
 #include "e2e_sample_site.h"
+#include "support/test_case.h"
 
-#include "doubles/sample_site.h"
-#include "doubles/sample_site_checkout.h"
-#include "doubles/sample_site_community.h"
-#include "doubles/task_wait.h"
+#include "doubles/site/sample_site.h"
+#include "doubles/site/sample_site_checkout.h"
+#include "doubles/site/sample_site_community.h"
 #include "generated/s.h"
+#include "support/task_wait.h"
 
 #include <QtTest>
 

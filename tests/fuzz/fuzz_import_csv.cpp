@@ -1,5 +1,5 @@
-#include "page/users/import/import_csv_reader.h"
-#include "page/users/import/import_sources.h"
+#include "import/import_csv_reader.h"
+#include "import/import_sources.h"
 
 #include <QString>
 #include <cstdint>

@@ -1,5 +1,5 @@
 #include "utils/review_bbcode_html.h"
-#include "widget/review/review_html_tree_builder.h"
+#include "widget/review/render/review_html_tree_builder.h"
 
 #include <QRegularExpression>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "catalogue/catalogue_validator.h"
 #include "catalogue/message_lookup.h"
-#include "doubles/test_case.h"
+#include "support/test_case.h"
 
 #include <QFile>
 #include <QJsonArray>

@@ -1,5 +1,5 @@
-#include "doubles/test_case.h"
 #include "generated/s.h"
+#include "support/test_case.h"
 
 #include <QFile>
 #include <QJsonDocument>

@@ -1,5 +1,5 @@
 #include "catalogue/message.h"
-#include "doubles/test_case.h"
+#include "support/test_case.h"
 
 #include <QJsonDocument>
 #include <QtTest>

@@ -1,6 +1,6 @@
 #include "catalogue/message_lookup.h"
-#include "doubles/test_case.h"
 #include "generated/s.h"
+#include "support/test_case.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>

@@ -3,8 +3,8 @@
 // read as those languages require them.
 #include "catalogue/catalogue_validator.h"
 #include "catalogue/message_lookup.h"
-#include "doubles/test_case.h"
 #include "generated/s.h"
+#include "support/test_case.h"
 
 #include <QFile>
 #include <QtTest>

@@ -1,8 +1,8 @@
-#include "doubles/fail_on_warnings.h"
-#include "doubles/test_case.h"
 #include "player/mpv_log_redaction.h"
 #include "player/mpv_player.h"
-#include "player_fixture.h"
+#include "support/fail_on_warnings.h"
+#include "support/player_fixture.h"
+#include "support/test_case.h"
 
 #include <QSignalSpy>
 

@@ -1,5 +1,5 @@
-#include "doubles/test_case.h"
 #include "player/player_track_reader.h"
+#include "support/test_case.h"
 
 #include <QtTest>
 

@@ -1,7 +1,7 @@
-#include "doubles/test_case.h"
 #include "generated/s.h"
 #include "player/mpv_player.h"
-#include "shell_fixture.h"
+#include "support/shell_fixture.h"
+#include "support/test_case.h"
 
 #include <QFile>
 #include <QQuickStyle>

@@ -1,9 +1,9 @@
-#include "doubles/fail_on_warnings.h"
-#include "doubles/task_wait.h"
-#include "doubles/test_case.h"
-#include "doubles/test_deadline.h"
-#include "doubles/test_output.h"
-#include "shell_fixture.h"
+#include "support/fail_on_warnings.h"
+#include "support/shell_fixture.h"
+#include "support/task_wait.h"
+#include "support/test_case.h"
+#include "support/test_deadline.h"
+#include "support/test_output.h"
 
 #include <QQuickItem>
 #include <QQuickStyle>

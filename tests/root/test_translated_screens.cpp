@@ -3,10 +3,10 @@
 // text the language translates, no cut-off text and nothing outside the window. Every view is saved as
 // a picture for review.
 #include "catalogue/message_lookup.h"
-#include "doubles/task_wait.h"
-#include "doubles/test_case.h"
-#include "page/users/users_page_fixture.h"
-#include "widget/kit/paragraph_direction.h"
+#include "support/task_wait.h"
+#include "support/test_case.h"
+#include "support/users_page_fixture.h"
+#include "widget/kit/text/paragraph_direction.h"
 
 #include <QFile>
 #include <QJsonArray>

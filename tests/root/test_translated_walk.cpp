@@ -4,13 +4,13 @@
 // box, no box cuts a text, every arrow points along the reading direction, a label and its value share a
 // baseline, and a value from the site reads in its own order whatever the window's direction. Every view is
 // saved as a picture for review.
-#include "doubles/task_wait.h"
-#include "doubles/test_case.h"
-#include "doubles/test_deadline.h"
-#include "doubles/test_output.h"
-#include "page/chat/sample_site_shell_window.h"
 #include "root/screen_reading.h"
 #include "shell/app_navigation.h"
+#include "support/sample_site_shell_window.h"
+#include "support/task_wait.h"
+#include "support/test_case.h"
+#include "support/test_deadline.h"
+#include "support/test_output.h"
 
 #include <QQuickStyle>
 

@@ -1,8 +1,8 @@
 #include "core/app_state.h"
 #include "doubles/memory_session_backend.h"
-#include "doubles/task_wait.h"
-#include "doubles/test_case.h"
 #include "shell/app_session.h"
+#include "support/task_wait.h"
+#include "support/test_case.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
-#include "doubles/task_wait.h"
-#include "doubles/test_case.h"
 #include "shell/desktop_local_file_opener.h"
+#include "support/task_wait.h"
+#include "support/test_case.h"
 
 #include <QDir>
 #include <QFile>

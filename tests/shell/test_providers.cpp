@@ -1,8 +1,8 @@
-#include "doubles/task_wait.h"
-#include "doubles/test_case.h"
 #include "shell/language_provider.h"
 #include "shell/theme_provider.h"
 #include "shell/user_preferences_shell_preferences.h"
+#include "support/task_wait.h"
+#include "support/test_case.h"
 
 #include <QDir>
 #include <QSignalSpy>

@@ -1,10 +1,10 @@
-#include "doubles/task_wait.h"
-#include "doubles/test_case.h"
 #include "fake_session_gate.h"
 #include "shell/app_navigation.h"
 #include "shell/app_router.h"
 #include "shell/app_router_factory.h"
 #include "shell/app_routes.h"
+#include "support/task_wait.h"
+#include "support/test_case.h"
 
 #include <QtTest>
 
@@ -70,10 +70,9 @@ private Q_SLOTS:
         QTest::newRow("splash") << false << false << u"/"_s << u"/"_s << u"SplashScreenPage.qml"_s << 0;
         QTest::newRow("sign-in page while signed out")
             << false << true << u"/register"_s << u"/register"_s << u"RegisterPage.qml"_s << 0;
-        QTest::newRow("login while signed in")
-            << true << false << u"/login"_s << u"/home"_s << u"HomePlaceholderPage.qml"_s << 0;
+        QTest::newRow("login while signed in") << true << false << u"/login"_s << u"/home"_s << u"HomePage.qml"_s << 0;
         QTest::newRow("forgot password while signed in")
-            << true << false << u"/forgot-password"_s << u"/home"_s << u"HomePlaceholderPage.qml"_s << 0;
+            << true << false << u"/forgot-password"_s << u"/home"_s << u"HomePage.qml"_s << 0;
         QTest::newRow("unknown path, no stored sign-in")
             << false << false << u"/nowhere"_s << u"/login"_s << u"LoginPage.qml"_s << 1;
         QTest::newRow("unknown path, stored sign-in")
@@ -216,7 +215,7 @@ private Q_SLOTS:
         QList<QVariantMap> pushed;
         connect(_router.get(), &AppRouter::pagePushed, this,
                 [&pushed](const QVariantMap &page) { pushed.append(page); });
-        const QUrl source(u"qrc:/qt/qml/Reelmonde/Pages/Users/ContactPage.qml"_s);
+        const QUrl source(u"qrc:/qt/qml/Reelmonde/Pages/Help/ContactPage.qml"_s);
         std::optional<QVariant> result;
         QCoro::connect(_router->pushPage(source, {{u"topic"_s, u"support"_s}}), this,
                        [&result](const QVariant &value) { result = value; });
@@ -288,7 +287,7 @@ private Q_SLOTS:
         _gate->signedIn = true;
         awaitTask(_router->goTo(u"/home"_s));
         std::optional<QVariant> result;
-        QCoro::connect(_router->pushPage(pageSource(u"Pages/Users/FaqPage.qml"_s)), this,
+        QCoro::connect(_router->pushPage(pageSource(u"Pages/Help/FaqPage.qml"_s)), this,
                        [&result](const QVariant &value) { result = value; });
         awaitTask(_router->goTo(u"/library"_s));
         QVERIFY(result);
@@ -313,7 +312,7 @@ private Q_SLOTS:
         QVERIFY(QMetaObject::invokeMethod(&navigation, method.toLatin1().constData()));
         QCOMPARE(_router->locations(), (QStringList {u"/login"_s, u"/login"_s}));
         const QUrl source = _router->pages().constLast().source;
-        QCOMPARE(source, pageSource(u"Pages/Users/"_s + file));
+        QCOMPARE(source, pageSource(u"Pages/Help/"_s + file));
         QVERIFY(_router->pop());
         QCOMPARE(_router->pages().size(), 1);
     }

@@ -2,12 +2,12 @@
 #include "core/app_state.h"
 #include "core/reelmonde_secure_storage.h"
 #include "core/user_preferences.h"
-#include "doubles/sample_site.h"
+#include "doubles/site/sample_site.h"
 #include "doubles/site_double.h"
-#include "doubles/task_wait.h"
-#include "doubles/test_case.h"
 #include "shell/app_session.h"
 #include "shell/site_session_backend.h"
+#include "support/task_wait.h"
+#include "support/test_case.h"
 
 #include <QJsonDocument>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 #include "doubles/recording_url_opener.h"
-#include "doubles/task_wait.h"
-#include "doubles/test_case.h"
 #include "shell/desktop_url_opener.h"
+#include "support/task_wait.h"
+#include "support/test_case.h"
 
 #include <QCoro/QCoroTask>
 #include <QtTest>

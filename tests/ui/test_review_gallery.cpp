@@ -1,8 +1,8 @@
 #include "core/app_state.h"
-#include "doubles/fail_on_warnings.h"
-#include "doubles/kit_shell.h"
-#include "doubles/test_case.h"
-#include "doubles/test_output.h"
+#include "support/fail_on_warnings.h"
+#include "support/kit_shell.h"
+#include "support/test_case.h"
+#include "support/test_output.h"
 #include "widget/kit/reelmonde_theme.h"
 #include "widget/kit/widget_setup.h"
 

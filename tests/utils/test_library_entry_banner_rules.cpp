@@ -1,5 +1,5 @@
-#include "doubles/test_case.h"
 #include "generated/s.h"
+#include "support/test_case.h"
 #include "utils/library_entry_age_badge.h"
 #include "utils/library_entry_image_urls.h"
 #include "utils/library_entry_stable_poster_urls.h"

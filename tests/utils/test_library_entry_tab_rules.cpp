@@ -1,5 +1,5 @@
-#include "doubles/test_case.h"
 #include "generated/s.h"
+#include "support/test_case.h"
 #include "utils/library_entry_gallery.h"
 #include "utils/library_entry_image_urls.h"
 #include "utils/library_entry_people.h"

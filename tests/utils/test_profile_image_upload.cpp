@@ -1,7 +1,7 @@
-#include "doubles/test_case.h"
-#include "profile_image_fixtures.h"
+#include "support/profile_image_fixtures.h"
+#include "support/test_case.h"
 
-#include "doubles/task_wait.h"
+#include "support/task_wait.h"
 #include "utils/profile_image_upload.h"
 
 #include <QImageReader>

@@ -1,4 +1,4 @@
-#include "doubles/test_case.h"
+#include "support/test_case.h"
 #include "utils/review_bbcode_html.h"
 
 #include <QtTest>

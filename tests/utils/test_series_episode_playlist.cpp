@@ -1,4 +1,4 @@
-#include "doubles/test_case.h"
+#include "support/test_case.h"
 #include "utils/series_episode_playlist_builder.h"
 #include "utils/series_episode_refs.h"
 

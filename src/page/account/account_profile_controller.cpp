@@ -12,7 +12,7 @@
 #include "shell/app_session.h"
 #include "shell/language_provider.h"
 #include "shell/shell_services.h"
-#include "widget/kit/country_list_model.h"
+#include "widget/kit/field/country_list_model.h"
 
 #include <QBuffer>
 #include <QFileInfo>

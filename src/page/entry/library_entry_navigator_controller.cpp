@@ -4,7 +4,7 @@
 #include "generated/s.h"
 #include "page/entry/library_entry_qml_values.h"
 #include "utils/library_entry_viewer_title.h"
-#include "widget/kit/after_next_frame.h"
+#include "widget/kit/scroll/after_next_frame.h"
 
 #include <QJSValue>
 #include <QJsonObject>

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "page/entry/entry_data_cache.h"
-#include "page/entry/entry_list_actions.h"
 #include "page/entry/entry_pager.h"
-#include "page/entry/library_entry_redeemer.h"
-#include "page/entry/library_entry_server_search.h"
+#include "page/entry/files/library_entry_redeemer.h"
+#include "page/entry/files/library_entry_server_search.h"
+#include "page/entry/hero/entry_list_actions.h"
 #include "widget/kit/ui_kit.h"
 
 #include <QObject>

@@ -3,7 +3,7 @@
 #include "core/json_read.h"
 #include "generated/s.h"
 #include "model/library/library_entry.h"
-#include "page/entry/library_browse_links.h"
+#include "page/entry/info/library_browse_links.h"
 #include "page/entry/library_entry_qml_values.h"
 
 #include <QJSValue>

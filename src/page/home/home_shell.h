@@ -1,6 +1,6 @@
 #pragma once
 
-#include "page/home/desktop_hover_menus.h"
+#include "page/home/desktop/desktop_hover_menus.h"
 #include "page/home/home_browse_query.h"
 
 #include <QObject>

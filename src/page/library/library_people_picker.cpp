@@ -5,7 +5,7 @@
 #include "core/app_state.h"
 #include "generated/s.h"
 #include "utils/library_known_for_department.h"
-#include "widget/kit/reelmonde_sheet_user_row_data.h"
+#include "widget/kit/sheet/reelmonde_sheet_user_row_data.h"
 
 #include <QQmlEngine>
 

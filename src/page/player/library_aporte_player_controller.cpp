@@ -6,7 +6,7 @@
 #include "core/media_location_policy.h"
 #include "core/reelmonde_server_stream_url.h"
 #include "generated/s.h"
-#include "widget/kit/after_next_frame.h"
+#include "widget/kit/scroll/after_next_frame.h"
 
 #include <QGuiApplication>
 #include <QQmlEngine>

@@ -5,7 +5,7 @@
 #include "api/reelmonde_tickets_api.h"
 #include "core/app_state.h"
 #include "generated/s.h"
-#include "page/games/ticket_balance.h"
+#include "widget/ticket/ticket_balance.h"
 
 #include <QEasingCurve>
 #include <QQmlEngine>

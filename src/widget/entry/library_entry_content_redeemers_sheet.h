@@ -1,7 +1,7 @@
 #pragma once
 
 #include "widget/entry/library_entry_members_sheet.h"
-#include "widget/kit/reelmonde_sheet_user_row_data.h"
+#include "widget/kit/sheet/reelmonde_sheet_user_row_data.h"
 
 #include <QObject>
 #include <QQuickItem>

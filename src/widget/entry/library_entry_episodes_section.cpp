@@ -7,7 +7,7 @@
 #include "core/date_helpers.h"
 #include "core/json_read.h"
 #include "generated/s.h"
-#include "widget/kit/after_next_frame.h"
+#include "widget/kit/scroll/after_next_frame.h"
 
 #include <QJsonArray>
 #include <QQmlEngine>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "widget/kit/paginated_user_list_model.h"
+#include "widget/kit/sheet/paginated_user_list_model.h"
 
 #include <QObject>
 #include <QVariant>

@@ -27,18 +27,18 @@ Item {
 
     Connections {
         function onFilePickRequested(request, title, nameFilters) {
-            const dialog = root.openOverlay("FilePickDialog.qml", request,
+            const dialog = root.openOverlay("dialog/FilePickDialog.qml", request,
                                             { request: request, title: title, nameFilters: nameFilters });
             if (dialog)
                 dialog.open();
         }
 
         function onDialogRequested(request) {
-            root.openOverlay("KitDialog.qml", request, { request: request });
+            root.openOverlay("dialog/KitDialog.qml", request, { request: request });
         }
 
         function onSheetRequested(request) {
-            root.openOverlay("DraggableAppSheet.qml", request, { request: request });
+            root.openOverlay("sheet/DraggableAppSheet.qml", request, { request: request });
         }
 
         target: UiKit
@@ -48,7 +48,7 @@ Item {
     // one is shown and kept for the later ones.
     Loader {
         active: UiKit.loaderVisible || status === Loader.Ready
-        source: "BlockingLoader.qml"
+        source: "feedback/BlockingLoader.qml"
     }
 
     SnackBarHost {

@@ -2,10 +2,10 @@
 
 #include "generated/s.h"
 #include "shell/shell_services.h"
-#include "widget/kit/clipboard_share_service.h"
-#include "widget/kit/country_list_model.h"
-#include "widget/kit/share_link_sheet_request.h"
-#include "widget/kit/system_clipboard.h"
+#include "widget/kit/field/country_list_model.h"
+#include "widget/kit/share/clipboard_share_service.h"
+#include "widget/kit/share/share_link_sheet_request.h"
+#include "widget/kit/share/system_clipboard.h"
 
 #include <QQmlEngine>
 #include <QQuickItem>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "widget/kit/clipboard.h"
 #include "widget/kit/dialog_request.h"
 #include "widget/kit/kit_overlay_stack.h"
-#include "widget/kit/share_link_sheet_request.h"
-#include "widget/kit/share_service.h"
+#include "widget/kit/share/clipboard.h"
+#include "widget/kit/share/share_link_sheet_request.h"
+#include "widget/kit/share/share_service.h"
 #include "widget/kit/sheet_request.h"
 #include "widget/kit/snack_bar_queue.h"
 

@@ -1,6 +1,6 @@
 #include "widget/kit/widget_setup.h"
 
-#include "widget/kit/icon_image_provider.h"
+#include "widget/kit/picture/icon_image_provider.h"
 
 #include <QFont>
 #include <QFontDatabase>

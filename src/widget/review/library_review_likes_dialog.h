@@ -1,7 +1,7 @@
 #pragma once
 
-#include "widget/kit/paginated_user_list_model.h"
-#include "widget/kit/reelmonde_sheet_user_row_data.h"
+#include "widget/kit/sheet/paginated_user_list_model.h"
+#include "widget/kit/sheet/reelmonde_sheet_user_row_data.h"
 
 #include <QObject>
 #include <QPointer>

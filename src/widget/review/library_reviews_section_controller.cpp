@@ -8,7 +8,7 @@
 #include "generated/s.h"
 #include "utils/review_bbcode_html.h"
 #include "widget/kit/ui_kit.h"
-#include "widget/review/library_review_entry_standalone_actions.h"
+#include "widget/review/card/library_review_entry_standalone_actions.h"
 #include "widget/review/library_review_thread_edits.h"
 #include "widget/review/library_reviews_section.h"
 

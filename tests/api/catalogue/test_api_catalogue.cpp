@@ -3,10 +3,10 @@
 #include "core/api_error_messages.h"
 #include "core/app_state.h"
 #include "doubles/site_double.h"
-#include "doubles/task_wait.h"
-#include "doubles/test_case.h"
 #include "model/library/library_entry.h"
 #include "model/review/library_review_group.h"
+#include "support/task_wait.h"
+#include "support/test_case.h"
 
 #include <QCoroTask>
 #include <QNetworkAccessManager>

@@ -1,13 +1,11 @@
 #include "api/api_client.h"
 #include "api/api_result.h"
-#include "api/community/community_api_fixture.h"
 #include "api/listas_api.h"
 #include "api/reelmonde_content_api.h"
 #include "api/reelmonde_members_api.h"
-#include "doubles/sample_site.h"
-#include "doubles/sample_site_catalogue.h"
-#include "doubles/test_case.h"
-#include "doubles/test_deadline.h"
+#include "doubles/site/sample_site.h"
+#include "doubles/site/sample_site_catalogue.h"
+#include "doubles/site/sample_site_inbox.h"
 #include "model/library/entry_watch.h"
 #include "model/library/library_entry.h"
 #include "model/library/lists_load_result.h"
@@ -17,6 +15,9 @@
 #include "model/review/library_reviews_me_state.h"
 #include "model/social/conversation.h"
 #include "model/social/private_message.h"
+#include "support/community_api_fixture.h"
+#include "support/test_case.h"
+#include "support/test_deadline.h"
 #include "json/json_writer.h"
 
 #include <QImage>
@@ -98,6 +99,7 @@ private:
     std::unique_ptr<Fixture> _f;
     std::unique_ptr<SampleSite> _sample;
     std::unique_ptr<SampleSiteCatalogue> _catalogue;
+    std::unique_ptr<SampleSiteInbox> _inbox;
     // The site's clock: a minute later at every reading, so each change gets its own time.
     QDateTime _clock;
 };
@@ -107,16 +109,20 @@ void TestCatalogueSampleSite::init()
     _f = std::make_unique<Fixture>();
     _sample = std::make_unique<SampleSite>();
     _catalogue = std::make_unique<SampleSiteCatalogue>(*_sample);
+    _inbox = std::make_unique<SampleSiteInbox>(*_sample);
     _clock = QDateTime(QDate(2026, 3, 1), QTime(12, 0), QTimeZone::utc());
     _catalogue->now = [this] { return _clock = _clock.addSecs(60); };
+    _inbox->now = _catalogue->now;
     _sample->install(_f->site);
     _catalogue->install(_f->site);
+    _inbox->install(_f->site);
     signInAs(u"cinefilo"_s);
 }
 
 void TestCatalogueSampleSite::cleanup()
 {
     _f.reset();
+    _inbox.reset();
     _catalogue.reset();
     _sample.reset();
 }
@@ -269,7 +275,7 @@ void TestCatalogueSampleSite::messageReachesTheRecipient()
     QVERIFY(sent);
     QCOMPARE(sent->recipientId, 2);
     QCOMPARE(sent->message, std::optional<QString>(u"Sí, anoche. ¡Qué belleza!"_s));
-    QCOMPARE(_catalogue->messages.size(), 2);
+    QCOMPARE(_inbox->messages.size(), 2);
     QVERIFY(!Fixture::run(Api::sendMessage(1, u"to myself"_s)));
     QVERIFY(!Fixture::run(Api::sendMessage(2, u"  "_s)));
 
@@ -319,7 +325,7 @@ void TestCatalogueSampleSite::signedOutRequestsAreRefused()
     QCOMPARE(Fixture::run(ListasApi::addEntryWatch(101, std::nullopt)).value(u"success"_s), QVariant(false));
     QVERIFY(!Fixture::run(Api::sendMessage(2, u"hola"_s)));
     QVERIFY(_catalogue->ratings.isEmpty() && _catalogue->watches.isEmpty() && _catalogue->lists.isEmpty());
-    QCOMPARE(_catalogue->messages.size(), 1);
+    QCOMPARE(_inbox->messages.size(), 1);
     // Reading reviews needs no sign-in.
     QCOMPARE(Fixture::run(Api::getLibraryReviews(101, 1, u"recent"_s, std::nullopt, u"es"_s)).value(u"success"_s),
              QVariant(true));
@@ -343,7 +349,7 @@ QMap<int, QString> TestCatalogueSampleSite::reviewContents() const
 QMap<int, QString> TestCatalogueSampleSite::messageTexts() const
 {
     QMap<int, QString> texts;
-    for (const auto &message : _catalogue->messages)
+    for (const auto &message : _inbox->messages)
         texts.insert(message.id, message.text + message.deletedAt);
     return texts;
 }
@@ -868,6 +874,7 @@ void TestCatalogueSampleSite::clientRefusesIdsBelowOne()
 void TestCatalogueSampleSite::sampleActivityShowsThroughTheClient()
 {
     _catalogue->addSampleActivity();
+    _inbox->addSampleConversations();
 
     const ListsLoadResult profile = Fixture::run(ListasApi::getListsForProfile(2));
     QCOMPARE(profile.lists.size(), 1);

@@ -1,5 +1,5 @@
-#include "community_api_fixture.h"
-#include "doubles/test_case.h"
+#include "support/community_api_fixture.h"
+#include "support/test_case.h"
 
 #include "api/api_exception.h"
 #include "api/reelmonde_activity_feeds_api.h"

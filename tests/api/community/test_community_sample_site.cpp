@@ -1,14 +1,15 @@
-#include "community_api_fixture.h"
-#include "doubles/test_case.h"
+#include "support/community_api_fixture.h"
+#include "support/test_case.h"
 
 #include "api/api_client.h"
 #include "api/reelmonde_home_feeds_api.h"
 #include "api/reelmonde_members_api.h"
 #include "api/reelmonde_stripe_tickets_service.h"
 #include "api/reelmonde_tickets_api.h"
-#include "doubles/sample_site.h"
-#include "doubles/sample_site_checkout.h"
-#include "doubles/sample_site_community.h"
+#include "doubles/site/sample_site.h"
+#include "doubles/site/sample_site_checkout.h"
+#include "doubles/site/sample_site_community.h"
+#include "doubles/site/sample_site_inbox.h"
 #include "model/ticket/mycred_ticket_log_entry.h"
 #include "json/json_writer.h"
 
@@ -45,6 +46,7 @@ private:
 
     std::unique_ptr<Fixture> _f;
     std::unique_ptr<SampleSite> _sample;
+    std::unique_ptr<SampleSiteInbox> _inbox;
     std::unique_ptr<SampleSiteCommunity> _community;
     std::unique_ptr<SampleSiteCheckout> _checkout;
 };
@@ -53,9 +55,11 @@ void TestCommunitySampleSite::init()
 {
     _f = std::make_unique<Fixture>();
     _sample = std::make_unique<SampleSite>();
-    _community = std::make_unique<SampleSiteCommunity>(*_sample);
+    _inbox = std::make_unique<SampleSiteInbox>(*_sample);
+    _community = std::make_unique<SampleSiteCommunity>(*_sample, *_inbox);
     _sample->install(_f->site);
     _community->install(_f->site);
+    _inbox->install(_f->site);
     _checkout = std::make_unique<SampleSiteCheckout>(*_community);
     QVERIFY(_checkout->install(_f->site));
 }
@@ -65,6 +69,7 @@ void TestCommunitySampleSite::cleanup()
     _f.reset();
     _checkout.reset();
     _community.reset();
+    _inbox.reset();
     _sample.reset();
 }
 
@@ -94,7 +99,7 @@ void TestCommunitySampleSite::followNotifiesTheFollowedMember()
     QVERIFY(_community->follows.contains({2, 1}));
     QCOMPARE(Fixture::run(ReelmondeMembersApi::isFollowingUser(1)), (FollowState {true, false}));
     QCOMPARE(Fixture::run(ReelmondeMembersApi::followUser(1)).value(u"already_following"_s), QVariant(true));
-    QCOMPARE(_community->notifications.size(), 1);
+    QCOMPARE(_inbox->notifications.size(), 1);
 
     signInAs(u"cinefilo"_s);
     QCOMPARE(Fixture::run(ReelmondeHomeFeedsApi::getUnreadNotificationsCount()), 1);
@@ -105,10 +110,10 @@ void TestCommunitySampleSite::followNotifiesTheFollowedMember()
     QCOMPARE(Fixture::run(ReelmondeMembersApi::getUserFollowers(1, 0)).value(u"total"_s), QVariant(1));
 
     QCOMPARE(Fixture::run(ReelmondeHomeFeedsApi::markNotificationAsRead(0)).value(u"success"_s), QVariant(true));
-    QVERIFY(_community->notifications[0].read);
+    QVERIFY(_inbox->notifications[0].read);
     QCOMPARE(Fixture::run(ReelmondeHomeFeedsApi::getUnreadNotificationsCount()), 0);
     Fixture::run(ReelmondeHomeFeedsApi::deleteNotifications());
-    QVERIFY(_community->notifications.isEmpty());
+    QVERIFY(_inbox->notifications.isEmpty());
 }
 
 void TestCommunitySampleSite::blockEndsFollowsAndRefusesFollowing()

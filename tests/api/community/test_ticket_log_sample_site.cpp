@@ -1,13 +1,14 @@
-#include "community_api_fixture.h"
-#include "doubles/test_case.h"
+#include "support/community_api_fixture.h"
+#include "support/test_case.h"
 
 #include "api/api_client.h"
 #include "api/reelmonde_tickets_api.h"
-#include "doubles/fail_on_warnings.h"
-#include "doubles/sample_site.h"
-#include "doubles/sample_site_community.h"
-#include "doubles/sample_site_ticket_log.h"
+#include "doubles/site/sample_site.h"
+#include "doubles/site/sample_site_community.h"
+#include "doubles/site/sample_site_inbox.h"
+#include "doubles/site/sample_site_ticket_log.h"
 #include "model/ticket/mycred_ticket_log_entry.h"
+#include "support/fail_on_warnings.h"
 #include "json/json_writer.h"
 
 #include <QJsonDocument>
@@ -30,12 +31,14 @@ private Q_SLOTS:
         failOnUnexpectedWarnings();
         _f = std::make_unique<Fixture>();
         _sample = std::make_unique<SampleSite>();
-        _community = std::make_unique<SampleSiteCommunity>(*_sample);
+        _inbox = std::make_unique<SampleSiteInbox>(*_sample);
+        _community = std::make_unique<SampleSiteCommunity>(*_sample, *_inbox);
         _log = std::make_unique<SampleSiteTicketLog>(*_sample, *_community);
         _log->now = [] { return QDateTime(QDate(2026, 5, 31), QTime(12, 0), QTimeZone::utc()); };
         _log->seedTitan();
         _sample->install(_f->site);
         _community->install(_f->site);
+        _inbox->install(_f->site);
         _log->install(_f->site);
     }
 
@@ -44,6 +47,7 @@ private Q_SLOTS:
         _f.reset();
         _log.reset();
         _community.reset();
+        _inbox.reset();
         _sample.reset();
     }
 
@@ -148,6 +152,7 @@ private:
 
     std::unique_ptr<Fixture> _f;
     std::unique_ptr<SampleSite> _sample;
+    std::unique_ptr<SampleSiteInbox> _inbox;
     std::unique_ptr<SampleSiteCommunity> _community;
     std::unique_ptr<SampleSiteTicketLog> _log;
 };

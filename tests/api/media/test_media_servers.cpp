@@ -6,8 +6,8 @@
 #include "core/reelmonde_secure_storage.h"
 #include "core/url_encoding.h"
 #include "core/user_preferences.h"
-#include "doubles/test_case.h"
-#include "media_server_fixture.h"
+#include "support/media_server_fixture.h"
+#include "support/test_case.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,9 +1,9 @@
 #include "api/media/reelmonde_server_registry.h"
 #include "api/media/reelmonde_server_stream_access.h"
 #include "core/url_encoding.h"
-#include "doubles/fail_on_warnings.h"
-#include "doubles/test_case.h"
-#include "media_server_fixture.h"
+#include "support/fail_on_warnings.h"
+#include "support/media_server_fixture.h"
+#include "support/test_case.h"
 
 #include <QJsonDocument>
 

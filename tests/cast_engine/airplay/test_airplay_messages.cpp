@@ -2,8 +2,8 @@
 #include "cast_engine/protocols/airplay/plist_codec.h"
 #include "cast_engine/utils/real_number_text.h"
 #include "doubles/cast/airplay_receiver_double.h"
-#include "doubles/fail_on_warnings.h"
-#include "doubles/test_case.h"
+#include "support/fail_on_warnings.h"
+#include "support/test_case.h"
 
 #include <QRegularExpression>
 #include <QTest>

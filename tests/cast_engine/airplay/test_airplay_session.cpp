@@ -9,8 +9,8 @@
 #include "cast_engine/task_outcome.h"
 #include "cast_engine/test_printers.h"
 #include "doubles/cast/airplay_receiver_double.h"
-#include "doubles/fail_on_warnings.h"
-#include "doubles/test_case.h"
+#include "support/fail_on_warnings.h"
+#include "support/test_case.h"
 
 #include <QFile>
 #include <QTcpServer>

@@ -3,7 +3,7 @@
 #include "cast_engine/protocols/chromecast/cast_receiver_channel.h"
 #include "cast_engine/protocols/chromecast/cast_v2_channel.h"
 #include "doubles/cast/cast_wire_codec.h"
-#include "doubles/test_case.h"
+#include "support/test_case.h"
 
 #include <QJsonDocument>
 #include <QtTest>

@@ -7,8 +7,8 @@
 #include "cast_engine/task_outcome.h"
 #include "doubles/cast/cast_receiver_double.h"
 #include "doubles/cast/tls_test_identity.h"
-#include "doubles/fail_on_warnings.h"
-#include "doubles/test_case.h"
+#include "support/fail_on_warnings.h"
+#include "support/test_case.h"
 
 #include <QSslSocket>
 #include <QTcpServer>

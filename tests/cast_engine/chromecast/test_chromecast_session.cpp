@@ -14,8 +14,8 @@
 #include "doubles/cast/media_fixtures.h"
 #include "doubles/cast/remote_media_double.h"
 #include "doubles/cast/tls_test_identity.h"
-#include "doubles/fail_on_warnings.h"
-#include "doubles/test_case.h"
+#include "support/fail_on_warnings.h"
+#include "support/test_case.h"
 
 #include <QDir>
 #include <QJsonArray>

@@ -3,8 +3,8 @@
 #include "cast_engine/protocols/chromecast/chromecast_discovery_provider.h"
 #include "cast_engine/stream_recorder.h"
 #include "cast_engine/test_printers.h"
-#include "doubles/fail_on_warnings.h"
-#include "doubles/test_case.h"
+#include "support/fail_on_warnings.h"
+#include "support/test_case.h"
 
 #include <QTest>
 #include <QUdpSocket>

@@ -5,8 +5,8 @@
 #include "doubles/cast/dlna_renderer_double.h"
 #include "doubles/cast/remote_media_double.h"
 #include "doubles/cast/ssdp_responder_double.h"
-#include "doubles/fail_on_warnings.h"
-#include "doubles/test_case.h"
+#include "support/fail_on_warnings.h"
+#include "support/test_case.h"
 
 #include <QProcess>
 #include <QTest>

@@ -11,7 +11,7 @@
 #include "cast_engine/test_printers.h"
 #include "doubles/cast/media_fixtures.h"
 #include "doubles/cast/remote_media_double.h"
-#include "doubles/test_case.h"
+#include "support/test_case.h"
 
 #include <QTemporaryDir>
 #include <QTest>

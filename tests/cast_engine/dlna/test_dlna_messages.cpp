@@ -3,8 +3,8 @@
 #include "cast_engine/protocols/dlna/dlna_soap_builder.h"
 #include "cast_engine/protocols/dlna/dlna_soap_parser.h"
 #include "cast_engine/protocols/dlna/ssdp_message.h"
-#include "doubles/test_case.h"
 #include "golden_file.h"
+#include "support/test_case.h"
 
 #include <QTest>
 

@@ -9,9 +9,9 @@
 #include "doubles/cast/dlna_renderer_double.h"
 #include "doubles/cast/media_fixtures.h"
 #include "doubles/cast/remote_media_double.h"
-#include "doubles/fail_on_warnings.h"
-#include "doubles/test_case.h"
 #include "golden_file.h"
+#include "support/fail_on_warnings.h"
+#include "support/test_case.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,5 +1,5 @@
 #include "cast_engine/core/hls/hls_parser.h"
-#include "doubles/test_case.h"
+#include "support/test_case.h"
 
 #include <QRegularExpression>
 #include <QTest>

@@ -2,8 +2,8 @@
 #include "cast_engine/mdns/fake_mdns_query_client.h"
 #include "cast_engine/stream_recorder.h"
 #include "cast_engine/test_printers.h"
-#include "doubles/fail_on_warnings.h"
-#include "doubles/test_case.h"
+#include "support/fail_on_warnings.h"
+#include "support/test_case.h"
 
 #include <QTest>
 

@@ -3,8 +3,8 @@
 #include "cast_engine/core/mdns/mdns_record_cache.h"
 #include "cast_engine/core/mdns/mdns_service_info.h"
 #include "doubles/cast/mdns_responder_double.h"
-#include "doubles/fail_on_warnings.h"
-#include "doubles/test_case.h"
+#include "support/fail_on_warnings.h"
+#include "support/test_case.h"
 
 #include <QTest>
 

@@ -5,8 +5,8 @@
 #include "cast_engine/core/session_proxy.h"
 #include "cast_engine/table_host_network.h"
 #include "doubles/cast/media_fixtures.h"
-#include "doubles/test_deadline.h"
 #include "raw_http_client.h"
+#include "support/test_deadline.h"
 
 #include <QFile>
 #include <QTcpSocket>

@@ -8,9 +8,9 @@
 #include "cast_engine/core/proxy/upstream_fetcher.h"
 #include "doubles/cast/media_fixtures.h"
 #include "doubles/cast/remote_media_double.h"
-#include "doubles/test_case.h"
 #include "proxy_test_support.h"
 #include "stream_test_environment.h"
+#include "support/test_case.h"
 
 #include <QCoroTask>
 #include <QFile>

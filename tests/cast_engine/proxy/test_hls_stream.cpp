@@ -6,9 +6,9 @@
 #include "cast_engine/table_host_network.h"
 #include "doubles/cast/media_fixtures.h"
 #include "doubles/cast/remote_media_double.h"
-#include "doubles/test_case.h"
 #include "proxy_test_support.h"
 #include "stream_test_environment.h"
+#include "support/test_case.h"
 
 #include <QFile>
 #include <QRegularExpression>

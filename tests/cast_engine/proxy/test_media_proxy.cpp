@@ -5,8 +5,8 @@
 #include "cast_engine/core/proxy/media_proxy.h"
 #include "cast_engine/core/proxy/proxy_route_handler.h"
 #include "cast_engine/core/proxy/proxy_start_error.h"
-#include "doubles/task_wait.h"
-#include "doubles/test_case.h"
+#include "support/task_wait.h"
+#include "support/test_case.h"
 #if defined(Q_OS_LINUX)
 #include "cast_engine/core/proxy/awaited_request.h"
 #include "cast_engine/core/proxy/open_file_cache.h"

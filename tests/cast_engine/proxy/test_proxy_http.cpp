@@ -1,7 +1,7 @@
 #include "cast_engine/core/proxy/byte_range.h"
 #include "cast_engine/core/proxy/http_request_parser.h"
 #include "cast_engine/core/proxy/subtitle_converter.h"
-#include "doubles/test_case.h"
+#include "support/test_case.h"
 
 #include <QTest>
 

@@ -5,7 +5,7 @@
 #include "cast_engine/core/ts/ts_scan.h"
 #include "cast_engine/core/ts/ts_scan_error.h"
 #include "doubles/cast/media_fixtures.h"
-#include "doubles/test_case.h"
+#include "support/test_case.h"
 
 #include <QBuffer>
 #include <QFile>

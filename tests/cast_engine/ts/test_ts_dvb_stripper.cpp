@@ -1,5 +1,5 @@
 #include "cast_engine/core/ts/ts_dvb_stripper.h"
-#include "doubles/test_case.h"
+#include "support/test_case.h"
 
 #include <QRandomGenerator>
 #include <QRegularExpression>

@@ -8,8 +8,8 @@
 #include "cast_engine/core/ts/ts_keyframe_scanner.h"
 #include "cast_engine/table_host_network.h"
 #include "cast_engine/task_outcome.h"
-#include "doubles/test_case.h"
 #include "ffprobe_keyframes.h"
+#include "support/test_case.h"
 #include "ts_packet_writer.h"
 
 #include <QDir>

@@ -4,7 +4,7 @@
 #include "cast_engine/core/ts/ts_file_error.h"
 #include "cast_engine/core/ts/ts_keyframe_scanner.h"
 #include "cast_engine/core/ts/ts_segment_plan.h"
-#include "doubles/test_case.h"
+#include "support/test_case.h"
 #include "ts_packet_writer.h"
 
 #include <QBuffer>

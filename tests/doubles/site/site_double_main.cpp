@@ -1,4 +1,4 @@
-#include "doubles/sample_site_world.h"
+#include "doubles/site/sample_site_world.h"
 #include "doubles/site_double.h"
 
 #include <QCommandLineParser>
@@ -86,6 +86,7 @@ int main(int argc, char *argv[])
     if (!world.mediaServers.serveSampleFilm(parser.value(filmOption), &filmError))
         QTextStream(stderr) << "reelmonde-site-double: the home server plays nothing: " << filmError << '\n';
     world.catalogue.addSampleActivity();
+    world.inbox.addSampleConversations();
     world.profileActivity.addSampleActivity();
     world.watchStats.addSampleFacts();
     world.ratingVoters.addSampleActivity(world.community.follows);

@@ -1,5 +1,4 @@
 #include "core/json_read.h"
-#include "doubles/test_case.h"
 #include "model/library/entry_list_stats.h"
 #include "model/library/entry_watch.h"
 #include "model/library/library_entry.h"
@@ -10,6 +9,7 @@
 #include "model/review/library_review_group.h"
 #include "model/social/conversation.h"
 #include "model/social/private_message.h"
+#include "support/test_case.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,5 +1,4 @@
 #include "core/json_read.h"
-#include "doubles/test_case.h"
 #include "model/profile/user_profile_rating_item.h"
 #include "model/profile/user_profile_review_item.h"
 #include "model/profile/user_profile_watch_stats.h"
@@ -9,6 +8,7 @@
 #include "model/ticket/reelmonde_badge_progress.h"
 #include "model/ticket/reelmonde_ticket_pack.h"
 #include "model/ticket/roulette_wheel_segment.h"
+#include "support/test_case.h"
 
 #include <QDate>
 

@@ -1,8 +1,8 @@
 #include "core/json_read.h"
-#include "doubles/test_case.h"
 #include "model/media/reelmonde_media_server_row.h"
 #include "model/media/reelmonde_server_match.h"
 #include "model/media/reelmonde_video_path_row.h"
+#include "support/test_case.h"
 
 #include <QJsonDocument>
 #include <QTest>

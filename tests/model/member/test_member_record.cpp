@@ -1,6 +1,6 @@
 #include "core/json_read.h"
-#include "doubles/test_case.h"
 #include "model/member/reelmonde_user.h"
+#include "support/test_case.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,20 +1,20 @@
 #pragma once
 
-#include "../../utils/profile_image_fixtures.h"
+#include "support/profile_image_fixtures.h"
 
 #include "api/reelmonde_api.h"
 #include "core/app_state.h"
 #include "doubles/memory_session_backend.h"
-#include "doubles/sample_site.h"
-#include "doubles/sample_site_account.h"
-#include "doubles/sample_site_auth.h"
+#include "doubles/site/sample_site.h"
+#include "doubles/site/sample_site_account.h"
+#include "doubles/site/sample_site_auth.h"
 #include "doubles/site_double.h"
-#include "doubles/task_wait.h"
 #include "page/account/account_profile_controller.h"
 #include "shell/app_navigation.h"
 #include "shell/app_router.h"
 #include "shell/app_router_factory.h"
 #include "shell/app_session.h"
+#include "support/task_wait.h"
 #include "widget/kit/ui_kit.h"
 
 #include <QJsonObject>

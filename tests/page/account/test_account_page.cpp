@@ -1,13 +1,13 @@
-#include "../users/users_page_fixture.h"
-#include "doubles/test_case.h"
+#include "support/test_case.h"
+#include "support/users_page_fixture.h"
 
 #include "api/reelmonde_api.h"
-#include "doubles/fail_on_warnings.h"
-#include "doubles/sample_site.h"
-#include "doubles/sample_site_account.h"
+#include "doubles/site/sample_site.h"
+#include "doubles/site/sample_site_account.h"
 #include "doubles/site_double.h"
-#include "doubles/task_wait.h"
 #include "page/account/account_profile_controller.h"
+#include "support/fail_on_warnings.h"
+#include "support/task_wait.h"
 
 #include <QBuffer>
 #include <QJsonObject>

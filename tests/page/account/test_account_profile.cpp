@@ -1,9 +1,9 @@
 #include "account_fixture.h"
-#include "doubles/test_case.h"
+#include "support/test_case.h"
 
 #include "core/user_preferences.h"
-#include "doubles/fail_on_warnings.h"
 #include "generated/s.h"
+#include "support/fail_on_warnings.h"
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;

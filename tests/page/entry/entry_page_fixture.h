@@ -2,10 +2,10 @@
 
 #include "core/app_state.h"
 #include "doubles/site_double.h"
-#include "doubles/test_deadline.h"
 #include "generated/s.h"
 #include "model/library/library_entry.h"
 #include "page/entry/library_entry_navigator_controller.h"
+#include "support/test_deadline.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "doubles/kit_window.h"
-#include "doubles/test_deadline.h"
 #include "page/entry/library_entry_navigator_controller.h"
+#include "support/kit_window.h"
+#include "support/test_deadline.h"
 #include "widget/kit/sheet_request.h"
 #include "widget/kit/ui_kit.h"
 

@@ -1,9 +1,9 @@
-#include "doubles/test_case.h"
 #include "entry_page_fixture.h"
+#include "support/test_case.h"
 
 #include "core/api_error_messages.h"
 #include "core/date_helpers.h"
-#include "doubles/fail_on_warnings.h"
+#include "support/fail_on_warnings.h"
 #include "widget/entry/library_entry_custom_lists_sheet.h"
 #include "widget/entry/library_entry_list_members_sheet.h"
 #include "widget/entry/library_entry_watched_sheet.h"

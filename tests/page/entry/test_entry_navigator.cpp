@@ -1,11 +1,11 @@
-#include "doubles/test_case.h"
 #include "entry_page_fixture.h"
+#include "support/test_case.h"
 
 #include "core/api_error_messages.h"
-#include "doubles/fail_on_warnings.h"
-#include "page/entry/library_entry_hero_banner_model.h"
+#include "page/entry/hero/library_entry_hero_banner_model.h"
+#include "support/fail_on_warnings.h"
 #include "widget/kit/library_logging.h"
-#include "widget/kit/share_link_sheet_request.h"
+#include "widget/kit/share/share_link_sheet_request.h"
 #include "widget/kit/ui_kit.h"
 
 #include <QLoggingCategory>

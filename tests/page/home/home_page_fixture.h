@@ -1,13 +1,13 @@
 #pragma once
 
 #include "doubles/site_double.h"
-#include "doubles/task_wait.h"
-#include "doubles/test_deadline.h"
-#include "doubles/test_output.h"
-#include "page/home/home_feed.h"
+#include "page/home/feed/home_feed.h"
 #include "page/home/home_shell.h"
-#include "page/home/home_user_panel.h"
-#include "root/shell_fixture.h"
+#include "page/home/panel/home_user_panel.h"
+#include "support/shell_fixture.h"
+#include "support/task_wait.h"
+#include "support/test_deadline.h"
+#include "support/test_output.h"
 
 #include <QCursor>
 #include <QDir>

@@ -1,7 +1,7 @@
-#include "doubles/fail_on_warnings.h"
-#include "doubles/sample_site_world.h"
-#include "doubles/test_case.h"
+#include "doubles/site/sample_site_world.h"
 #include "home_page_fixture.h"
+#include "support/fail_on_warnings.h"
+#include "support/test_case.h"
 
 #include <QQuickItem>
 #include <QQuickStyle>

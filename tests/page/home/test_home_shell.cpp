@@ -1,11 +1,11 @@
-#include "doubles/fail_on_warnings.h"
-#include "doubles/test_case.h"
 #include "generated/s.h"
-#include "page/home/desktop_hover_menus.h"
+#include "page/home/desktop/desktop_hover_menus.h"
 #include "page/home/home_shell.h"
 #include "page/home/library_shortcuts.h"
 #include "shell/home_page_table.h"
 #include "shell/shell_services.h"
+#include "support/fail_on_warnings.h"
+#include "support/test_case.h"
 #include "widget/kit/ui_kit.h"
 
 #include <QQmlComponent>

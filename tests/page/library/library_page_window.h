@@ -2,13 +2,13 @@
 
 #include "cast/cast_service.h"
 #include "core/app_state.h"
-#include "doubles/kit_shell.h"
 #include "doubles/site_double.h"
-#include "doubles/test_deadline.h"
 #include "generated/s.h"
 #include "page/library/library_page_controller.h"
 #include "shell/app_navigation.h"
 #include "shell/app_router.h"
+#include "support/kit_shell.h"
+#include "support/test_deadline.h"
 #include "widget/kit/widget_setup.h"
 
 #include <QJsonArray>

@@ -1,6 +1,6 @@
-#include "doubles/test_case.h"
 #include "page/library/library_entry_list_model.h"
 #include "page/library/library_entry_rows_model.h"
+#include "support/test_case.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>

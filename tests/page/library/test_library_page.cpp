@@ -1,8 +1,8 @@
-#include "doubles/test_case.h"
-#include "library_page_fixture.h"
+#include "support/library_page_fixture.h"
+#include "support/test_case.h"
 
 #include "core/api_error_messages.h"
-#include "doubles/fail_on_warnings.h"
+#include "support/fail_on_warnings.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>

@@ -1,13 +1,13 @@
-#include "doubles/lookup_value.h"
-#include "doubles/test_case.h"
-#include "doubles/test_output.h"
 #include "library_page_window.h"
+#include "support/lookup_value.h"
+#include "support/test_case.h"
+#include "support/test_output.h"
 
 #include "api/media/reelmonde_server_registry.h"
 #include "core/user_preferences.h"
-#include "doubles/cast_behind_page.h"
-#include "doubles/fail_on_warnings.h"
 #include "doubles/fake_cast_engine.h"
+#include "support/cast_behind_page.h"
+#include "support/fail_on_warnings.h"
 #include "widget/kit/reelmonde_theme.h"
 
 #include <QDir>

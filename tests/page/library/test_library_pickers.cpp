@@ -1,10 +1,10 @@
-#include "doubles/test_case.h"
-#include "library_page_fixture.h"
+#include "support/library_page_fixture.h"
+#include "support/test_case.h"
 
-#include "doubles/fail_on_warnings.h"
 #include "page/library/library_people_picker.h"
+#include "support/fail_on_warnings.h"
 #include "utils/library_known_for_department.h"
-#include "widget/kit/reelmonde_sheet_user_row_data.h"
+#include "widget/kit/sheet/reelmonde_sheet_user_row_data.h"
 #include "widget/kit/ui_kit.h"
 
 #include <QSignalSpy>

@@ -1,8 +1,8 @@
-#include "doubles/test_case.h"
-#include "library_page_fixture.h"
+#include "support/library_page_fixture.h"
+#include "support/test_case.h"
 
-#include "doubles/fail_on_warnings.h"
 #include "page/library/library_grid_metrics.h"
+#include "support/fail_on_warnings.h"
 
 using namespace Qt::StringLiterals;
 

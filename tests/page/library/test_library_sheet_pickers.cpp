@@ -1,7 +1,7 @@
-#include "doubles/test_case.h"
 #include "library_page_window.h"
+#include "support/test_case.h"
 
-#include "doubles/fail_on_warnings.h"
+#include "support/fail_on_warnings.h"
 
 #include <QtQml/qqmlextensionplugin.h>
 

@@ -1,10 +1,10 @@
-#include "doubles/fail_on_warnings.h"
-#include "doubles/kit_shell.h"
-#include "doubles/lookup_value.h"
 #include "doubles/site_double.h"
-#include "doubles/test_case.h"
-#include "doubles/test_output.h"
 #include "model/library/library_entry.h"
+#include "support/fail_on_warnings.h"
+#include "support/kit_shell.h"
+#include "support/lookup_value.h"
+#include "support/test_case.h"
+#include "support/test_output.h"
 #include "widget/kit/widget_setup.h"
 
 #include <QBuffer>

@@ -1,8 +1,8 @@
-#include "doubles/fail_on_warnings.h"
-#include "doubles/lookup_value.h"
-#include "doubles/test_case.h"
 #include "login_fixture.h"
 #include "sign_in_forms.h"
+#include "support/fail_on_warnings.h"
+#include "support/lookup_value.h"
+#include "support/test_case.h"
 
 #include "api/reelmonde_api.h"
 #include "generated/s.h"
@@ -573,9 +573,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("page");
         for (const QString &location : {u"/login"_s, u"/register"_s, u"/forgot-password"_s}) {
             QTest::addRow("support on %s", qPrintable(location))
-                << location << QByteArray("supportButton") << u"Pages/Users/ContactPage.qml"_s;
+                << location << QByteArray("supportButton") << u"Pages/Help/ContactPage.qml"_s;
             QTest::addRow("version on %s", qPrintable(location))
-                << location << QByteArray("versionButton") << u"Pages/Users/VersionChangeLogPage.qml"_s;
+                << location << QByteArray("versionButton") << u"Pages/Help/VersionChangeLogPage.qml"_s;
         }
     }
 

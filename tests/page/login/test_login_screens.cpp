@@ -1,7 +1,7 @@
-#include "doubles/fail_on_warnings.h"
-#include "doubles/test_case.h"
-#include "doubles/test_output.h"
 #include "login_fixture.h"
+#include "support/fail_on_warnings.h"
+#include "support/test_case.h"
+#include "support/test_output.h"
 
 #include "page/login/forgot_password_page_controller.h"
 #include "page/login/login_page_controller.h"

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "../../player/player_fixture.h"
 #include "core/app_state.h"
 #include "doubles/site_double.h"
 #include "generated/s.h"
 #include "page/player/library_aporte_player_controller.h"
 #include "player/screen_awake.h"
+#include "support/player_fixture.h"
 #include "widget/kit/ui_kit.h"
 
 #include <QJsonArray>

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "../users/users_page_fixture.h"
-#include "doubles/test_deadline.h"
 #include "page/player/library_aporte_player_controller.h"
 #include "page/player/player_controls_state.h"
 #include "player/mpv_video_item.h"
 #include "player_page_fixture.h"
+#include "support/test_deadline.h"
+#include "support/users_page_fixture.h"
 
 #include <QJsonObject>
 #include <QtTest>

@@ -3,14 +3,14 @@
 #include "cast_engine/protocols/dlna/dlna_session.h"
 #include "doubles/cast/dlna_renderer_double.h"
 #include "doubles/cast/ssdp_responder_double.h"
-#include "doubles/fail_on_warnings.h"
 #include "doubles/fake_cast_engine.h"
-#include "doubles/lookup_value.h"
-#include "doubles/test_case.h"
 #include "page/player/cast_sheet_body_state.h"
 #include "page/player/library_aporte_player_controller.h"
 #include "page/player/player_cast_mode.h"
 #include "player_window_fixture.h"
+#include "support/fail_on_warnings.h"
+#include "support/lookup_value.h"
+#include "support/test_case.h"
 
 #include <QQuickStyle>
 #include <QtTest>

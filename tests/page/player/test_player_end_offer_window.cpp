@@ -1,7 +1,7 @@
-#include "doubles/fail_on_warnings.h"
-#include "doubles/lookup_value.h"
-#include "doubles/test_case.h"
 #include "end_offer_window_fixture.h"
+#include "support/fail_on_warnings.h"
+#include "support/lookup_value.h"
+#include "support/test_case.h"
 
 #include <QJsonDocument>
 #include <QQuickStyle>

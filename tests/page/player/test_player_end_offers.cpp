@@ -1,8 +1,8 @@
-#include "doubles/fail_on_warnings.h"
-#include "doubles/test_case.h"
 #include "page/player/player_controls_state.h"
 #include "page/player/player_end_offers.h"
 #include "player_page_fixture.h"
+#include "support/fail_on_warnings.h"
+#include "support/test_case.h"
 
 #include <QJsonDocument>
 

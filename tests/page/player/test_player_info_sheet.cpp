@@ -1,6 +1,6 @@
-#include "doubles/fail_on_warnings.h"
-#include "doubles/test_case.h"
 #include "player_window_fixture.h"
+#include "support/fail_on_warnings.h"
+#include "support/test_case.h"
 #include "widget/kit/sheet_request.h"
 
 #include <QFileInfo>

@@ -1,13 +1,13 @@
-#include "../users/users_page_fixture.h"
 #include "doubles/cast/media_fixtures.h"
-#include "doubles/fail_on_warnings.h"
-#include "doubles/lookup_value.h"
-#include "doubles/test_case.h"
 #include "page/player/library_aporte_player_controller.h"
 #include "page/player/player_controls_state.h"
 #include "player/mpv_video_item.h"
 #include "player_page_fixture.h"
 #include "player_window_fixture.h"
+#include "support/fail_on_warnings.h"
+#include "support/lookup_value.h"
+#include "support/test_case.h"
+#include "support/users_page_fixture.h"
 
 #include <QJsonDocument>
 #include <QQuickStyle>

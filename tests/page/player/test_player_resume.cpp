@@ -1,8 +1,8 @@
 #include "core/media_location_policy.h"
-#include "doubles/fail_on_warnings.h"
-#include "doubles/task_wait.h"
-#include "doubles/test_case.h"
 #include "player_page_fixture.h"
+#include "support/fail_on_warnings.h"
+#include "support/task_wait.h"
+#include "support/test_case.h"
 
 #include <QRegularExpression>
 #include <QSignalSpy>

@@ -1,7 +1,7 @@
-#include "doubles/fail_on_warnings.h"
-#include "doubles/test_case.h"
 #include "player/mpv_library.h"
 #include "player_page_fixture.h"
+#include "support/fail_on_warnings.h"
+#include "support/test_case.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,16 +1,16 @@
-#include "doubles/test_case.h"
 #include "stepped_motion_clock.h"
+#include "support/test_case.h"
 
 #include "api/reelmonde_api.h"
 #include "core/app_state.h"
-#include "doubles/sample_site.h"
-#include "doubles/sample_site_world.h"
+#include "doubles/site/sample_site.h"
+#include "doubles/site/sample_site_world.h"
 #include "doubles/site_double.h"
-#include "doubles/task_wait.h"
-#include "doubles/test_deadline.h"
 #include "generated/s.h"
 #include "page/roulette/roulette_page_controller.h"
 #include "page/roulette/roulette_spin_math.h"
+#include "support/task_wait.h"
+#include "support/test_deadline.h"
 #include "widget/kit/ui_kit.h"
 
 #include <QJsonObject>

@@ -1,5 +1,5 @@
-#include "doubles/test_case.h"
 #include "stepped_motion_clock.h"
+#include "support/test_case.h"
 
 #include "generated/s.h"
 #include "model/ticket/roulette_wheel_segment.h"

@@ -1,13 +1,13 @@
 #include "api/reelmonde_api.h"
-#include "doubles/sample_site.h"
-#include "doubles/sample_site_world.h"
+#include "doubles/site/sample_site.h"
+#include "doubles/site/sample_site_world.h"
 #include "doubles/site_double.h"
-#include "doubles/task_wait.h"
-#include "doubles/test_case.h"
-#include "page/chat/sample_site_shell_window.h"
 #include "page/roulette/roulette_page_controller.h"
 #include "page/roulette/roulette_wheel_item.h"
 #include "shell/home_page_table.h"
+#include "support/sample_site_shell_window.h"
+#include "support/task_wait.h"
+#include "support/test_case.h"
 
 #include <QJsonObject>
 #include <QPainter>

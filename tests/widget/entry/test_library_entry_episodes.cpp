@@ -1,8 +1,8 @@
 #include "api/reelmonde_api.h"
-#include "doubles/fail_on_warnings.h"
-#include "doubles/task_wait.h"
-#include "doubles/test_case.h"
 #include "library_entry_site_fixture.h"
+#include "support/fail_on_warnings.h"
+#include "support/task_wait.h"
+#include "support/test_case.h"
 #include "widget/entry/library_entry_episodes_section.h"
 
 #include <QJsonArray>

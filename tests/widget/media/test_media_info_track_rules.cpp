@@ -1,4 +1,4 @@
-#include "doubles/test_case.h"
+#include "support/test_case.h"
 #include "widget/media/media_info_track_rules.h"
 
 #include <QtTest>

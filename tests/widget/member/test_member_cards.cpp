@@ -1,9 +1,9 @@
 #include "core/app_state.h"
-#include "doubles/fail_on_warnings.h"
-#include "doubles/kit_shell.h"
-#include "doubles/test_case.h"
 #include "generated/s.h"
 #include "model/member/reelmonde_user.h"
+#include "support/fail_on_warnings.h"
+#include "support/kit_shell.h"
+#include "support/test_case.h"
 #include "widget/kit/widget_setup.h"
 
 #include <QQmlComponent>

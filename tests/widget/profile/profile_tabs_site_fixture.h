@@ -1,14 +1,15 @@
 #pragma once
 
 #include "core/app_state.h"
-#include "doubles/kit_window.h"
-#include "doubles/sample_site.h"
-#include "doubles/sample_site_catalogue.h"
-#include "doubles/sample_site_community.h"
-#include "doubles/sample_site_profile_activity.h"
-#include "doubles/sample_site_sign_in.h"
+#include "doubles/site/sample_site.h"
+#include "doubles/site/sample_site_catalogue.h"
+#include "doubles/site/sample_site_community.h"
+#include "doubles/site/sample_site_inbox.h"
+#include "doubles/site/sample_site_profile_activity.h"
+#include "doubles/site/sample_site_sign_in.h"
 #include "doubles/site_double.h"
 #include "generated/s.h"
+#include "support/kit_window.h"
 
 #include <QDate>
 #include <QJsonDocument>
@@ -25,7 +26,8 @@ struct ProfileTabsSite
     KitWindow w;
     SampleSite sample;
     SampleSiteCatalogue catalogue {sample};
-    SampleSiteCommunity community {sample};
+    SampleSiteInbox inbox {sample};
+    SampleSiteCommunity community {sample, inbox};
     SampleSiteProfileActivity activity {sample, catalogue, community};
 
     static constexpr int firstEntry = 1001;
@@ -40,6 +42,7 @@ struct ProfileTabsSite
         catalogue.reviews.clear();
         sample.install(w.site);
         community.install(w.site);
+        inbox.install(w.site);
         catalogue.install(w.site);
         activity.install(w.site);
         return true;

@@ -1,13 +1,13 @@
 #include "core/app_config.h"
 #include "core/app_state.h"
-#include "doubles/test_case.h"
 #include "generated/s.h"
 #include "model/profile/user_profile_watch_item.h"
+#include "support/test_case.h"
+#include "widget/profile/activity/user_profile_activity_card_state.h"
+#include "widget/profile/activity/user_profile_activity_rows_model.h"
 #include "widget/profile/profile_entry_opener.h"
 #include "widget/profile/profile_tab_texts.h"
 #include "widget/profile/profile_watch_dates.h"
-#include "widget/profile/user_profile_activity_card_state.h"
-#include "widget/profile/user_profile_activity_rows_model.h"
 
 #include <QAbstractItemModelTester>
 #include <QTemporaryDir>

@@ -1,5 +1,5 @@
-#include "doubles/test_case.h"
 #include "model/review/library_review_entry.h"
+#include "support/test_case.h"
 #include "utils/library_review_entry_actions.h"
 #include "widget/review/library_reviews_section.h"
 

@@ -1,6 +1,6 @@
-#include "doubles/test_case.h"
 #include "model/review/library_review_entry.h"
 #include "model/review/library_review_group.h"
+#include "support/test_case.h"
 #include "widget/review/library_review_thread_edits.h"
 #include "widget/review/library_reviews_section.h"
 

@@ -1,6 +1,6 @@
-#include "doubles/test_case.h"
 #include "generated/s.h"
 #include "model/library/library_entry.h"
+#include "support/test_case.h"
 #include "widget/tile/library_entry_list_badges.h"
 #include "widget/tile/library_tile_texts.h"
 #include "widget/tile/tile_press_tracker.h"

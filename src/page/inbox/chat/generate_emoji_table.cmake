@@ -1,0 +1,62 @@
+# Writes the emoji panel's table from Unicode's emoji-test.txt: the fully qualified emoji in the file's
+# order, each with its group and English name. Skin-tone variants and the component group are left out:
+# the panel shows each emoji once, in its default tone.
+# Run as: cmake -DINPUT=emoji-test.txt -DOUTPUT=emoji_table_data.cpp -P generate_emoji_table.cmake
+# The field separator ";" is also CMake's list separator: it becomes "|" before the text is split into lines.
+file(READ "${INPUT}" text)
+string(REPLACE ";" "|" text "${text}")
+string(REGEX MATCHALL "(# group: |[0-9A-F ]+\\| fully-qualified )[^\n]*" lines "${text}")
+set(groups "")
+set(group_count 0)
+set(rows "")
+set(row_count 0)
+set(skip_group FALSE)
+foreach(line IN LISTS lines)
+  if(line MATCHES "^# group: (.+)$")
+    set(name "${CMAKE_MATCH_1}")
+    if(name STREQUAL "Component")
+      set(skip_group TRUE)
+    else()
+      set(skip_group FALSE)
+      string(APPEND groups "    u\"${name}\",\n")
+      math(EXPR group_index "${group_count}")
+      math(EXPR group_count "${group_count} + 1")
+    endif()
+    continue()
+  endif()
+  if(skip_group)
+    continue()
+  endif()
+  if(NOT line MATCHES "^([0-9A-F ]+[0-9A-F]) +\\| fully-qualified +# [^ ]+ E[0-9.]+ (.+)$")
+    continue()
+  endif()
+  set(points "${CMAKE_MATCH_1}")
+  set(name "${CMAKE_MATCH_2}")
+  if(points MATCHES "1F3F[B-F]")
+    continue()
+  endif()
+  string(REPLACE " " ";" points "${points}")
+  set(literal "")
+  foreach(point IN LISTS points)
+    string(LENGTH "${point}" length)
+    math(EXPR padding "8 - ${length}")
+    string(REPEAT "0" ${padding} zeros)
+    string(APPEND literal "\\U${zeros}${point}")
+  endforeach()
+  string(REPLACE "\\" "\\\\" name "${name}")
+  string(REPLACE "\"" "\\\"" name "${name}")
+  string(APPEND rows "    {${group_index}, u\"${literal}\", u\"${name}\"},\n")
+  math(EXPR row_count "${row_count} + 1")
+endforeach()
+if(row_count EQUAL 0)
+  message(FATAL_ERROR "${INPUT} holds no fully qualified emoji")
+endif()
+file(WRITE "${OUTPUT}.tmp"
+  "// Generated from ${INPUT} by generate_emoji_table.cmake; do not edit.\n"
+  "#include \"page/inbox/chat/emoji_table.h\"\n\n"
+  "const char16_t *const emojiGroupNames[] = {\n${groups}};\n"
+  "const int emojiGroupCount = ${group_count};\n\n"
+  "const EmojiTableRow emojiTableRows[] = {\n${rows}};\n"
+  "const int emojiTableRowCount = ${row_count};\n")
+file(COPY_FILE "${OUTPUT}.tmp" "${OUTPUT}" ONLY_IF_DIFFERENT)
+file(REMOVE "${OUTPUT}.tmp")

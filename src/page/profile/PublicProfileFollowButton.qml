@@ -1,0 +1,35 @@
+import QtQuick
+import Reelmonde.I18n
+import Reelmonde.Widgets
+import Reelmonde.Pages.Profile
+
+/// The follow button of another member's profile: "Follow" filled; "Following" outlined, turning into an
+/// error-coloured "Unfollow" under the pointer; a small spinner while the request runs; disabled while the
+/// follow state is not known.
+AppButton {
+    id: root
+
+    required property PublicUserProfileController profile
+    readonly property bool following: root.profile.isFollowing === true
+    readonly property bool unfollowFace: root.following && root.hovered && !root.profile.followBusy
+
+    objectName: "followButton"
+    implicitHeight: 36
+    topPadding: 6
+    bottomPadding: 6
+    enabled: root.profile.isFollowing !== null && !root.profile.followBusy
+    busy: root.profile.followBusy
+    variant: root.following ? "outlined" : "raised"
+    foregroundOverride: root.unfollowFace ? Theme.error : "transparent"
+    text: root.unfollowFace ? S.unfollowButtonLabel : root.following ? S.followingButtonLabel : S.followButtonLabel
+    onClicked: root.profile.toggleFollow()
+
+    background: Rectangle {
+        implicitHeight: 34
+        radius: Theme.radius
+        color: root.following ? (root.unfollowFace ? Theme.withAlpha(Theme.error, 0.08) : "transparent")
+                              : Theme.raisedButtonBackground(root.enabled || root.busy)
+        border.width: root.following ? 1 : 0
+        border.color: root.unfollowFace ? Theme.error : Theme.secondary
+    }
+}

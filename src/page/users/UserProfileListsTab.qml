@@ -1,9 +1,0 @@
-import QtQuick
-import Reelmonde.Pages.Users
-
-/// The Lists tab of a member's profile: the lists panel of that member.
-UserListsPanel {
-    id: root
-
-    objectName: "listsTab"
-}

@@ -1,0 +1,46 @@
+#include "widget/kit/picture/cached_image_source.h"
+
+#include "widget/kit/picture/reelmonde_image_cache.h"
+
+CachedImageSource::CachedImageSource(QObject *parent)
+    : QObject(parent)
+{
+}
+
+void CachedImageSource::setUrl(const QString &url)
+{
+    const QString trimmed = url.trimmed();
+    if (_url == trimmed)
+        return;
+    _url = trimmed;
+    Q_EMIT urlChanged();
+    const int serial = ++_serial;
+    if (_url.isEmpty()) {
+        setResult(Status::Null, {});
+        return;
+    }
+    const QUrl remote(_url, QUrl::StrictMode);
+    if (!ReelmondeImageCache::isFetchable(remote)) {
+        setResult(Status::Error, {});
+        return;
+    }
+    setResult(Status::Loading, {});
+    ReelmondeImageCache *cache = _cache ? _cache : ReelmondeImageCache::instance();
+    cache->fetch(remote, this, [this, serial](const QString &file) {
+        if (serial != _serial)
+            return;
+        if (file.isEmpty())
+            setResult(Status::Error, {});
+        else
+            setResult(Status::Ready, QUrl::fromLocalFile(file));
+    });
+}
+
+void CachedImageSource::setResult(Status status, const QUrl &local)
+{
+    if (_status == status && _local == local)
+        return;
+    _status = status;
+    _local = local;
+    Q_EMIT statusChanged();
+}

@@ -1,0 +1,451 @@
+#include "widget/profile/activity/user_profile_paged_tab_state.h"
+
+#include "api/reelmonde_activity_feeds_api.h"
+#include "generated/s.h"
+#include "shell/app_navigation.h"
+#include "shell/shell_services.h"
+#include "widget/profile/profile_entry_opener.h"
+#include "widget/profile/profile_tab_texts.h"
+#include "widget/profile/user_profile_tabs.h"
+
+#include <QQmlEngine>
+
+#include <utility>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Marks the answer of a load that threw instead of answering.
+constexpr QStringView thrownKey = u"thrown";
+
+QCoro::Task<QVariantMap> guardedPage(QCoro::Task<QVariantMap> page)
+{
+    try {
+        QVariantMap answer = co_await std::move(page);
+        co_return answer;
+    } catch (...) {
+        co_return QVariantMap {{u"success"_s, false}, {thrownKey.toString(), true}};
+    }
+}
+
+QCoro::Task<QVariantMap> sitePage(UserProfilePagedTabState::Feed feed, int userId, int page, QString sort,
+                                  QString scope, std::chrono::milliseconds timeout)
+{
+    switch (feed) {
+    case UserProfilePagedTabState::Feed::CommunityReviews:
+        return ReelmondeActivityFeedsApi::getCommunityReviews(page, std::move(sort), std::move(scope), timeout);
+    case UserProfilePagedTabState::Feed::CommunityRatings:
+        return ReelmondeActivityFeedsApi::getCommunityRatings(page, std::move(sort), std::move(scope), timeout);
+    case UserProfilePagedTabState::Feed::Watches:
+        return ReelmondeActivityFeedsApi::getUserProfileWatches(userId, page, std::move(sort), timeout);
+    case UserProfilePagedTabState::Feed::Ratings:
+        return ReelmondeActivityFeedsApi::getUserProfileRatings(userId, page, std::move(sort), timeout);
+    case UserProfilePagedTabState::Feed::Reviews:
+        break;
+    }
+    return ReelmondeActivityFeedsApi::getUserProfileReviews(userId, page, std::move(sort), timeout);
+}
+
+std::optional<int> optionalInt(const QVariant &value)
+{
+    if (!value.isValid() || value.isNull())
+        return std::nullopt;
+    bool ok = false;
+    const int number = value.toInt(&ok);
+    return ok ? std::optional<int>(number) : std::nullopt;
+}
+
+} // namespace
+
+UserProfilePagedTabState::UserProfilePagedTabState(QObject *parent)
+    : QObject(parent)
+{
+}
+
+// Loads in flight find the state gone: QCoro::connect drops their continuation.
+UserProfilePagedTabState::~UserProfilePagedTabState() = default;
+
+void UserProfilePagedTabState::componentComplete()
+{
+    _completed = true;
+    if (!isCommunity())
+        loadForUser();
+}
+
+void UserProfilePagedTabState::start()
+{
+    if (!isCommunity() || _started)
+        return;
+    _started = true;
+    fetchPage(1, true);
+}
+
+void UserProfilePagedTabState::setFeed(Feed feed)
+{
+    if (_feed == feed)
+        return;
+    _feed = feed;
+    Q_EMIT feedChanged();
+    Q_EMIT stateChanged();
+}
+
+void UserProfilePagedTabState::setUserId(int userId)
+{
+    if (_userId == userId)
+        return;
+    _userId = userId;
+    Q_EMIT userIdChanged();
+    if (_completed && !isCommunity())
+        loadForUser();
+}
+
+void UserProfilePagedTabState::setIsOwnProfile(bool own)
+{
+    if (_isOwnProfile == own)
+        return;
+    _isOwnProfile = own;
+    Q_EMIT feedChanged();
+}
+
+QStringList UserProfilePagedTabState::sortKeys() const
+{
+    switch (_feed) {
+    case Feed::Watches:
+        return {u"recent"_s, u"old"_s};
+    case Feed::Ratings:
+    case Feed::CommunityRatings:
+        return {u"recent"_s, u"old"_s, u"high"_s, u"low"_s};
+    case Feed::Reviews:
+    case Feed::CommunityReviews:
+        break;
+    }
+    return {u"recent"_s, u"popular"_s, u"old"_s};
+}
+
+QString UserProfilePagedTabState::sortLabelOf(const QString &key) const
+{
+    switch (_feed) {
+    case Feed::Watches:
+        return profileWatchSortLabel(key);
+    case Feed::Ratings:
+    case Feed::CommunityRatings:
+        return profileRatingSortLabel(key);
+    case Feed::Reviews:
+    case Feed::CommunityReviews:
+        break;
+    }
+    return profileReviewSortLabel(key);
+}
+
+QString UserProfilePagedTabState::heading() const
+{
+    S *texts = S::current();
+    switch (_feed) {
+    case Feed::Watches:
+        return texts->profileTabWatches();
+    case Feed::Ratings:
+        return texts->profileTabRatings();
+    case Feed::CommunityReviews:
+        return texts->membersCommunityLatestReviewsTitle();
+    case Feed::CommunityRatings:
+        return texts->membersCommunityLatestRatingsTitle();
+    case Feed::Reviews:
+        break;
+    }
+    return texts->profileTabReviews();
+}
+
+std::optional<int> UserProfilePagedTabState::shownCount() const
+{
+    if (!_loadedOnce || _errorMessage)
+        return std::nullopt;
+    return _total;
+}
+
+std::optional<int> UserProfilePagedTabState::shownRepeatCount() const
+{
+    if (_feed != Feed::Watches || !shownCount() || !_uniqueTotal || _total - *_uniqueTotal < 1)
+        return std::nullopt;
+    return _total - *_uniqueTotal;
+}
+
+QVariant UserProfilePagedTabState::headingCount() const
+{
+    const std::optional<int> count = shownCount();
+    return count ? QVariant(*count) : QVariant::fromValue(nullptr);
+}
+
+QVariant UserProfilePagedTabState::headingRepeatCount() const
+{
+    const std::optional<int> count = shownRepeatCount();
+    return count ? QVariant(*count) : QVariant::fromValue(nullptr);
+}
+
+QString UserProfilePagedTabState::headingText() const
+{
+    return profileActivityHeadingText(heading(), shownCount(), shownRepeatCount());
+}
+
+UserProfilePagedTabState::Body UserProfilePagedTabState::body() const
+{
+    // A community feed shows its spinner from its first frame until its first answer.
+    if (!_loadedOnce && (_loading || (isCommunity() && !_started)))
+        return Body::Spinner;
+    if (_errorMessage && _rows.rowCount() == 0)
+        return Body::Failure;
+    if (_rows.rowCount() == 0)
+        return Body::Empty;
+    return Body::Rows;
+}
+
+QVariantMap UserProfilePagedTabState::failureView() const
+{
+    return UserProfileTabs::failureView(errorCode(), errorMessage());
+}
+
+QString UserProfilePagedTabState::emptyIcon() const
+{
+    switch (_feed) {
+    case Feed::Watches:
+        return u"visibility"_s;
+    case Feed::Ratings:
+    case Feed::CommunityRatings:
+        return u"star_border"_s;
+    case Feed::Reviews:
+    case Feed::CommunityReviews:
+        break;
+    }
+    return u"rate_review"_s;
+}
+
+QString UserProfilePagedTabState::emptyText() const
+{
+    S *texts = S::current();
+    switch (_feed) {
+    case Feed::Watches:
+        return _isOwnProfile ? texts->profileTabWatchesEmptyOwn() : texts->profileTabWatchesEmpty();
+    case Feed::Ratings:
+        return _isOwnProfile ? texts->profileTabRatingsEmptyOwn() : texts->profileTabRatingsEmpty();
+    case Feed::CommunityReviews:
+        return texts->membersCommunityReviewsEmpty();
+    case Feed::CommunityRatings:
+        return texts->membersCommunityRatingsEmpty();
+    case Feed::Reviews:
+        break;
+    }
+    return _isOwnProfile ? texts->profileTabReviewsEmptyOwn() : texts->profileTabReviewsEmpty();
+}
+
+void UserProfilePagedTabState::loadForUser()
+{
+    if (_userId <= 0) {
+        fetchPage(1, true);
+        return;
+    }
+    if (_loadedUserId == _userId)
+        return;
+    // A load of the member shown before must not land on this one.
+    if (_loading || _loadingMore) {
+        ++_generation;
+        _loading = false;
+        _loadingMore = false;
+        _sortChanging = false;
+        _beforeSortChange.reset();
+    }
+    _loadedUserId = _userId;
+    fetchPage(1, true);
+}
+
+void UserProfilePagedTabState::applyFailure(const QString &message, std::optional<QString> code)
+{
+    _loading = false;
+    _loadingMore = false;
+    _loadedOnce = true;
+    _errorMessage = message;
+    _errorCode = std::move(code);
+}
+
+void UserProfilePagedTabState::fetchPage(int page, bool reset)
+{
+    if (!isCommunity() && _userId <= 0) {
+        applyFailure(S::current()->errorApiGeneric(), _errorCode);
+        Q_EMIT stateChanged();
+        return;
+    }
+    if (reset) {
+        if (_loading || _loadingMore)
+            return;
+        _loading = true;
+        _loadingMore = false;
+        _errorMessage.reset();
+        _errorCode.reset();
+    } else {
+        if (_loading || _loadingMore || _page >= _totalPages)
+            return;
+        _loadingMore = true;
+    }
+    Q_EMIT stateChanged();
+    const int generation = ++_generation;
+    QCoro::Task<QVariantMap> request = _request ? _request(_userId, page, _sort, _timeout)
+                                                : sitePage(_feed, _userId, page, _sort, _userScope, _timeout);
+    QCoro::connect(guardedPage(std::move(request)), this, [this, generation, page, reset](const QVariantMap &answer) {
+        if (generation != _generation)
+            return;
+        applyAnswer(answer, page, reset);
+    });
+}
+
+void UserProfilePagedTabState::applyAnswer(const QVariantMap &answer, int page, bool reset)
+{
+    const bool endsSortChange = reset && (_sortChanging || _scopeChanging);
+    if (!answer.value(u"success"_s).toBool()) {
+        const QString message = answer.value(thrownKey.toString()).toBool()
+            ? S::current()->errorApiGeneric()
+            : answer.value(u"errorMessage"_s).toString();
+        const QString shownMessage = message.isEmpty() ? S::current()->errorApiGeneric() : message;
+        if (endsSortChange && _beforeSortChange) {
+            // The rows on screen are the previous sort's or scope's: put its key and pages back so that the
+            // label matches them and paging goes on.
+            const Shown before = *std::exchange(_beforeSortChange, std::nullopt);
+            _sort = before.sort;
+            _userScope = before.userScope;
+            _page = before.page;
+            _totalPages = before.totalPages;
+            _total = before.total;
+            _uniqueTotal = before.uniqueTotal;
+            _errorMessage = before.errorMessage;
+            _errorCode = before.errorCode;
+            _loading = false;
+            _loadingMore = false;
+            _sortChanging = false;
+            _scopeChanging = false;
+            Q_EMIT stateChanged();
+            Q_EMIT snackBarRequested(shownMessage, -1);
+            return;
+        }
+        std::optional<QString> code = _errorCode;
+        if (!answer.value(thrownKey.toString()).toBool()) {
+            const QVariant siteCode = answer.value(u"code"_s);
+            code = siteCode.isNull() ? std::nullopt : std::optional<QString>(siteCode.toString());
+        }
+        applyFailure(shownMessage, std::move(code));
+    } else {
+        const QVariantList items = answer.value(u"items"_s).toList();
+        if (reset)
+            _rows.replaceItems(items);
+        else
+            _rows.appendItems(items);
+        const QVariantMap pagination = answer.value(u"pagination"_s).toMap();
+        _page = optionalInt(pagination.value(u"page"_s)).value_or(page);
+        _totalPages = optionalInt(pagination.value(u"total_pages"_s)).value_or(1);
+        _total = optionalInt(pagination.value(u"total"_s)).value_or(0);
+        _uniqueTotal = optionalInt(pagination.value(u"unique_total"_s));
+        _loading = false;
+        _loadingMore = false;
+        _loadedOnce = true;
+        _errorMessage.reset();
+        _errorCode.reset();
+    }
+    if (endsSortChange) {
+        _sortChanging = false;
+        _scopeChanging = false;
+        _beforeSortChange.reset();
+    }
+    Q_EMIT stateChanged();
+}
+
+void UserProfilePagedTabState::chooseSort(const QString &key)
+{
+    if (_sortChanging || _scopeChanging || key == _sort || !sortKeys().contains(key))
+        return;
+    if (_loadedOnce)
+        _beforeSortChange
+            = Shown {_sort, _userScope, _page, _totalPages, _total, _uniqueTotal, _errorMessage, _errorCode};
+    else
+        _beforeSortChange.reset();
+    // The running load is the old sort's: its answer is dropped.
+    if (_loading || _loadingMore) {
+        ++_generation;
+        _loading = false;
+        _loadingMore = false;
+    }
+    _sort = key;
+    _page = 1;
+    _totalPages = 1;
+    _sortChanging = true;
+    Q_EMIT stateChanged();
+    fetchPage(1, true);
+    if (!_loading) {
+        // Nothing was asked (no member): the change ends at once.
+        _sortChanging = false;
+        _beforeSortChange.reset();
+        Q_EMIT stateChanged();
+    }
+}
+
+QString UserProfilePagedTabState::userScopeLabelOf(const QString &key)
+{
+    return key == u"following" ? S::current()->userScopeFollowing() : S::current()->userScopeAll();
+}
+
+void UserProfilePagedTabState::chooseUserScope(const QString &key)
+{
+    if (!isCommunity() || !userScopeKeys().contains(key) || key == _userScope)
+        return;
+    if (_loading || _loadingMore || _scopeChanging)
+        return;
+    if (_loadedOnce)
+        _beforeSortChange
+            = Shown {_sort, _userScope, _page, _totalPages, _total, _uniqueTotal, _errorMessage, _errorCode};
+    else
+        _beforeSortChange.reset();
+    _userScope = key;
+    _page = 1;
+    _totalPages = 1;
+    _scopeChanging = true;
+    Q_EMIT stateChanged();
+    fetchPage(1, true);
+}
+
+void UserProfilePagedTabState::openAuthor(int index)
+{
+    const int authorId = _rows.authorIdAt(index);
+    if (authorId >= 1)
+        navigateToPublicProfileById(navigation(), authorId);
+}
+
+void UserProfilePagedTabState::listScrolled(qreal position, qreal maxExtent)
+{
+    if (_loading || _loadingMore || _page >= _totalPages)
+        return;
+    if (position >= maxExtent - nextPageDistance)
+        fetchPage(_page + 1, false);
+}
+
+AppNavigation *UserProfilePagedTabState::navigation() const
+{
+    if (_navigation)
+        return _navigation;
+    QQmlEngine *engine = qmlEngine(this);
+    ShellServices *services = engine ? ShellServices::fromEngine(engine) : nullptr;
+    return services ? services->navigation() : nullptr;
+}
+
+void UserProfilePagedTabState::openEntry(int index, const QVariant &scrollToReviewId)
+{
+    const UserProfileActivityEntry *entry = _rows.entryAt(index);
+    if (!entry)
+        return;
+    openProfileEntry(navigation(), *entry, index, _rows.entries(), optionalInt(scrollToReviewId));
+}
+
+void UserProfilePagedTabState::removeRow(int index)
+{
+    if (index < 0 || index >= _rows.rowCount())
+        return;
+    _rows.removeItem(index);
+    if (_total > 0)
+        --_total;
+    Q_EMIT stateChanged();
+}
