@@ -528,11 +528,13 @@ void TestApiFrame::resultView_data()
     QTest::newRow("ok") << reelmondeApiOk({{u"n"_s, 1}}) << true << QString() << false << QString();
     QTest::newRow("refused") << reelmondeApiFail(u"x"_s, {.errorMessage = u"No"_s}) << false << u"No"_s << true
                              << u"x"_s;
-    QTest::newRow("refused without a text") << reelmondeApiRefuse(QString()) << false << QString() << true
-                                            << QString();
-    QTest::newRow("null code") << reelmondeApiFail(QVariant()) << false
-                               << S::current()->errorApiBadRequest() << true << QString();
-    // Only texts are texts: a body's look-alikes read as no text and no code.
+    QTest::newRow("refused without a text") << reelmondeApiRefuse(QString()) << false << QString() << true << QString();
+    QTest::newRow("null code") << reelmondeApiFail(QVariant()) << false << S::current()->errorApiBadRequest() << true
+                               << QString();
+    // Only the boolean true is a success and only texts are texts: a body's look-alikes count for nothing.
+    QTest::newRow("success as a text") << QVariantMap {{u"success"_s, u"true"_s}} << false << QString() << false
+                                       << QString();
+    QTest::newRow("success as a number") << QVariantMap {{u"success"_s, 1}} << false << QString() << false << QString();
     QTest::newRow("message and code as numbers")
         << QVariantMap {{u"success"_s, false}, {u"errorMessage"_s, 5}, {u"code"_s, 7}} << false << QString() << false
         << QString();

@@ -225,8 +225,7 @@ void EntryPager::loadBlock(int targetPage, int indexHint, bool refresh)
     QTimer::singleShot(_blockTimeout, this, [this, serial, targetPage, indexHint, refresh] {
         if (!_liveBlocks.remove(serial))
             return;
-        applyBlock(targetPage, indexHint, refresh,
-                   reelmondeApiRefuse(userFacingNetworkError()));
+        applyBlock(targetPage, indexHint, refresh, reelmondeApiRefuse(userFacingNetworkError()));
     });
     QCoro::connect(ReelmondeApi::getLibrary(blockSize, _query, targetPage), this,
                    [this, serial, targetPage, indexHint, refresh](const QVariantMap &result) {

@@ -13,7 +13,6 @@ QString authFailureMessage(const QVariantMap &result)
 
 bool isCompleteSignIn(const QVariantMap &result)
 {
-    return ApiResultView(result).ok()
-        && result.value(u"token"_s).metaType() == QMetaType::fromType<QString>()
+    return ApiResultView(result).ok() && result.value(u"token"_s).metaType() == QMetaType::fromType<QString>()
         && result.value(u"user"_s).metaType() == QMetaType::fromType<QVariantMap>();
 }

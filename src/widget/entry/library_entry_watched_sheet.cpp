@@ -226,8 +226,7 @@ void LibraryEntryWatchedPanel::addWatch()
             savedChange(S::current()->entryWatchedAdded());
             return;
         }
-        snack(userFacingErrorDetail(ApiResultView(result).errorText(), S::current()->entryWatchedAddError()),
-              -1);
+        snack(userFacingErrorDetail(ApiResultView(result).errorText(), S::current()->entryWatchedAddError()), -1);
     };
     armTimeout(serial, &_addSerial, [this, finish] {
         finish(reelmondeApiRefuse(userFacingNetworkError()));

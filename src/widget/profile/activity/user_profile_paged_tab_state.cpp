@@ -302,9 +302,8 @@ void UserProfilePagedTabState::applyAnswer(const QVariantMap &answer, int page, 
 {
     const bool endsSortChange = reset && (_sortChanging || _scopeChanging);
     if (!ApiResultView(answer).ok()) {
-        const QString message = answer.value(thrownKey.toString()).toBool()
-            ? S::current()->errorApiGeneric()
-            : ApiResultView(answer).errorText();
+        const QString message = answer.value(thrownKey.toString()).toBool() ? S::current()->errorApiGeneric()
+                                                                            : ApiResultView(answer).errorText();
         const QString shownMessage = message.isEmpty() ? S::current()->errorApiGeneric() : message;
         if (endsSortChange && _beforeSortChange) {
             // The rows on screen are the previous sort's or scope's: put its key and pages back so that the

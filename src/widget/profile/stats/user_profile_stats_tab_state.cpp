@@ -233,8 +233,7 @@ void UserProfileStatsTabState::applyStatsAnswer(const QVariantMap &answer)
             ensureBreakdown(_chartView);
         return;
     }
-    const QString message
-        = answer.value(thrownKey.toString()).toBool() ? QString() : ApiResultView(answer).errorText();
+    const QString message = answer.value(thrownKey.toString()).toBool() ? QString() : ApiResultView(answer).errorText();
     _errorMessage = message.isEmpty() ? S::current()->profileStatsLoadError() : message;
     const QVariant code = answer.value(u"code"_s);
     _errorCode = code.isNull() || !code.isValid() ? std::nullopt : std::optional<QString>(code.toString());
