@@ -9,7 +9,7 @@
 class ApiResultView
 {
     Q_GADGET
-    /// "success" is true (reelmondeApiIsSuccess).
+    /// "success" is the boolean true: a look-alike ("true", 1) is no success.
     Q_PROPERTY(bool ok READ ok CONSTANT FINAL)
     /// "errorMessage" when it is a text, else empty.
     Q_PROPERTY(QString errorText READ errorText CONSTANT FINAL)
