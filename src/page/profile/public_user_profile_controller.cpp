@@ -1,11 +1,13 @@
 #include "page/profile/public_user_profile_controller.h"
 
 #include "api/api_result.h"
+#include "api/api_result_view.h"
 #include "api/reelmonde_api.h"
 #include "core/app_state.h"
 #include "core/date_helpers.h"
 #include "generated/s.h"
 #include "shell/app_navigation.h"
+#include "shell/app_session.h"
 #include "shell/shell_services.h"
 #include "shell/url_opener.h"
 #include "utils/country_texts.h"
@@ -31,9 +33,7 @@ constexpr std::array<QStringView, PublicUserProfileController::tabCount> tabPref
 
 QString interfaceLanguage()
 {
-    const S *s = S::current();
-    const QString locale = s ? s->localeName() : u"en"_s;
-    return locale.section(u'_', 0, 0).section(u'-', 0, 0);
+    return S::current() ? S::current()->languageCode() : u"en"_s;
 }
 
 } // namespace
@@ -377,14 +377,14 @@ QCoro::Task<> PublicUserProfileController::finishLoad(int generation,
 
 void PublicUserProfileController::adoptOwnRecord(const ReelmondeUser &loaded, const QJsonObject &json)
 {
-    AppState &state = AppState::instance();
+    const AppState &state = AppState::instance();
     ReelmondeUser merged = loaded;
     try {
         // The public answer lacks the member's private fields; the current record keeps them.
         merged = ReelmondeUser::mergedOver(state.currentUser(), json);
     } catch (const std::exception &) {
     }
-    state.updateCurrentUser(merged);
+    AppSession::updateMember(merged);
 }
 
 QCoro::Task<> PublicUserProfileController::loadFollowState(int generation, int memberId)
@@ -513,7 +513,7 @@ QCoro::Task<> PublicUserProfileController::runToggleFollow()
 void PublicUserProfileController::applyFollowResult(const QVariantMap &result, bool was, std::optional<int> count,
                                                     int memberId)
 {
-    if (result.value(u"success"_s) != QVariant(true)) {
+    if (!ApiResultView(result).ok()) {
         // A member swiped to since then has a state of its own.
         if (shownUserId() == memberId) {
             _isFollowing = was;
@@ -581,7 +581,7 @@ QCoro::Task<> PublicUserProfileController::applyBlockResult(QVariantMap result, 
                                                             int memberId)
 {
     const S &s = *S::current();
-    if (result.value(u"success"_s) == QVariant(true)) {
+    if (ApiResultView(result).ok()) {
         showSnack(was ? s.unblockSuccessSnackbar() : s.blockSuccessSnackbar(), 1);
         if (was && shownUserId() == memberId) {
             QCoro::Task<> reloaded = loadUser();
