@@ -1,5 +1,6 @@
 #include "page/home/feed/home_feed.h"
 
+#include "api/api_result_view.h"
 #include "api/media/reelmonde_server_stream_access.h"
 #include "api/reelmonde_api.h"
 #include "api/reelmonde_home_feeds_api.h"
@@ -357,7 +358,7 @@ QCoro::Task<> HomeFeed::loadOnlineUsers(bool silent, bool soft)
     if (!self || !isLatest(Section::Online, serial))
         co_return;
     // A failed answer keeps the members shown.
-    if (answer.value(u"success"_s) == QVariant(true)) {
+    if (ApiResultView(answer).ok()) {
         QList<ReelmondeUser> users;
         for (const QVariant &user : answer.value(u"users"_s).toList())
             users.append(user.value<ReelmondeUser>());
