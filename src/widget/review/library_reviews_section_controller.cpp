@@ -1,5 +1,7 @@
 #include "widget/review/library_reviews_section_controller.h"
 
+#include "api/api_result.h"
+#include "api/api_result_view.h"
 #include "api/reelmonde_api.h"
 #include "catalogue/message_lookup.h"
 #include "core/api_error_messages.h"
@@ -320,23 +322,23 @@ QCoro::Task<> LibraryReviewsSectionController::loadTask()
         if (withRights)
             rightsRequest.emplace(ReelmondeApi::getLibraryReviewsMe(entryId));
         const QVariantMap list = co_await listRequest;
-        QVariantMap rights {{u"success"_s, true}};
+        QVariantMap rights = reelmondeApiOk();
         if (rightsRequest)
             rights = co_await *rightsRequest;
         if (!self || generation != _generation)
             co_return;
-        if (withRights && !rights.value(u"success"_s).toBool()) {
+        if (withRights && !ApiResultView(rights).ok()) {
             _loading = false;
-            _loadError = loadErrorText(rights.value(u"errorMessage"_s).toString());
+            _loadError = loadErrorText(ApiResultView(rights).errorText());
             _me.reset();
             Q_EMIT meChanged();
             Q_EMIT loadStateChanged();
             Q_EMIT loaded(*_loadError);
             co_return;
         }
-        if (!list.value(u"success"_s).toBool()) {
+        if (!ApiResultView(list).ok()) {
             _loading = false;
-            _loadError = loadErrorText(list.value(u"errorMessage"_s).toString());
+            _loadError = loadErrorText(ApiResultView(list).errorText());
             Q_EMIT loadStateChanged();
             Q_EMIT loaded(*_loadError);
             co_return;
@@ -412,9 +414,9 @@ QCoro::Task<> LibraryReviewsSectionController::fetchOthersPage(int page, bool fi
     const QVariantMap answer = co_await request;
     if (!self || generation != _generation)
         co_return;
-    if (!answer.value(u"success"_s).toBool()) {
+    if (!ApiResultView(answer).ok()) {
         setPageLoading(false);
-        Q_EMIT snackBarRequested(loadErrorText(answer.value(u"errorMessage"_s).toString()), -1);
+        Q_EMIT snackBarRequested(loadErrorText(ApiResultView(answer).errorText()), -1);
         co_return;
     }
     _groups = groupsOf(answer.value(u"groups"_s));
@@ -537,8 +539,8 @@ QCoro::Task<> LibraryReviewsSectionController::publish(QCoro::Task<QVariantMap> 
         // An answer for an entry the section no longer shows changes nothing here.
         if (!self || entryId != _libraryEntryId)
             co_return;
-        if (!answer.value(u"success"_s).toBool()) {
-            Q_EMIT snackBarRequested(loadErrorText(answer.value(u"errorMessage"_s).toString()), -1);
+        if (!ApiResultView(answer).ok()) {
+            Q_EMIT snackBarRequested(loadErrorText(ApiResultView(answer).errorText()), -1);
             co_return;
         }
         const QJsonObject comment
@@ -735,8 +737,8 @@ QCoro::Task<> LibraryReviewsSectionController::vote(int reviewId, int value)
     const QVariantMap answer = co_await request;
     if (!self || entryId != _libraryEntryId)
         co_return;
-    if (!answer.value(u"success"_s).toBool()) {
-        Q_EMIT snackBarRequested(loadErrorText(answer.value(u"errorMessage"_s).toString()), -1);
+    if (!ApiResultView(answer).ok()) {
+        Q_EMIT snackBarRequested(loadErrorText(ApiResultView(answer).errorText()), -1);
         co_return;
     }
     // The counts as the answer gives them (the reader writes 0 for an absent one).
@@ -770,7 +772,7 @@ QCoro::Task<> LibraryReviewsSectionController::loadMoreRepliesTask(int rootId)
     const QVariantMap answer = co_await request;
     if (!self || entryId != _libraryEntryId)
         co_return;
-    if (answer.value(u"success"_s).toBool()) {
+    if (ApiResultView(answer).ok()) {
         replaceEntry(rootId, [&answer, page](const LibraryReviewEntry &current) {
             return LibraryReviewThreadEdits::appendRepliesPage(current, answer, page);
         });
@@ -778,7 +780,7 @@ QCoro::Task<> LibraryReviewsSectionController::loadMoreRepliesTask(int rootId)
         co_return;
     }
     setLoadingReplies(rootId, false);
-    Q_EMIT snackBarRequested(loadErrorText(answer.value(u"errorMessage"_s).toString()), -1);
+    Q_EMIT snackBarRequested(loadErrorText(ApiResultView(answer).errorText()), -1);
 }
 
 void LibraryReviewsSectionController::submitReply(int rootId)
@@ -849,8 +851,8 @@ QCoro::Task<> LibraryReviewsSectionController::editCommentTask(int reviewId)
     const QVariantMap answer = co_await request;
     if (!self || entryId != _libraryEntryId)
         co_return;
-    if (!answer.value(u"success"_s).toBool()) {
-        Q_EMIT snackBarRequested(loadErrorText(answer.value(u"errorMessage"_s).toString()), -1);
+    if (!ApiResultView(answer).ok()) {
+        Q_EMIT snackBarRequested(loadErrorText(ApiResultView(answer).errorText()), -1);
         co_return;
     }
     const QJsonObject comment
@@ -906,8 +908,8 @@ QCoro::Task<> LibraryReviewsSectionController::deleteCommentTask(int reviewId)
     const QVariantMap answer = co_await request;
     if (!self || entryId != _libraryEntryId)
         co_return;
-    if (!answer.value(u"success"_s).toBool()) {
-        Q_EMIT snackBarRequested(loadErrorText(answer.value(u"errorMessage"_s).toString()), -1);
+    if (!ApiResultView(answer).ok()) {
+        Q_EMIT snackBarRequested(loadErrorText(ApiResultView(answer).errorText()), -1);
         co_return;
     }
     const QVariant listed = answer.value(u"data"_s).toMap().value(u"deleted_ids"_s);
@@ -1093,7 +1095,7 @@ QCoro::Task<bool> LibraryReviewsSectionController::fetchOthersPageForSearch(int 
         superseded = true;
         co_return false;
     }
-    if (!answer.value(u"success"_s).toBool())
+    if (!ApiResultView(answer).ok())
         co_return false;
     _groups = groupsOf(answer.value(u"groups"_s));
     _totalRoot = intOr(answer, u"total_root"_s, _totalRoot);
