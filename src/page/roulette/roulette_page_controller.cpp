@@ -1,8 +1,8 @@
 #include "roulette_page_controller.h"
 
-#include "api/api_result_view.h"
 #include "roulette_spin_math.h"
 
+#include "api/api_result_view.h"
 #include "api/reelmonde_tickets_api.h"
 #include "core/app_state.h"
 #include "generated/s.h"
