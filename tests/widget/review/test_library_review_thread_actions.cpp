@@ -215,16 +215,16 @@ private Q_SLOTS:
         QCOMPARE(replyIds(_rootId), range(1, 5));
         _thread->loadMoreReplies(_rootId);
         _thread->loadMoreReplies(_rootId);
-        QVERIFY(_thread->loadingRepliesIds().contains(_rootId));
-        QTRY_VERIFY(!_thread->loadingRepliesIds().contains(_rootId));
+        QVERIFY(_thread->model()->loadingRepliesIds().contains(_rootId));
+        QTRY_VERIFY(!_thread->model()->loadingRepliesIds().contains(_rootId));
         QCOMPARE(requests(u"/replies"_s), QStringList {u"GET /%1/replies?page=2&per_page=5"_s.arg(_rootId)});
         QCOMPARE(replyIds(_rootId), range(1, 10));
         QVERIFY(shown(_rootId)->repliesHasMore);
-        await(_thread->loadMoreRepliesTask(_rootId));
+        await(_thread->model()->fetchMoreReplies(_rootId));
         QCOMPARE(replyIds(_rootId), range(1, 12));
         QVERIFY(!shown(_rootId)->repliesHasMore);
         // Nothing more to ask.
-        await(_thread->loadMoreRepliesTask(_rootId));
+        await(_thread->model()->fetchMoreReplies(_rootId));
         QCOMPARE(requests(u"/replies"_s).size(), 2);
     }
 
@@ -232,13 +232,13 @@ private Q_SLOTS:
     {
         _site.routeOnce("GET", SiteDouble::apiPath(u"/library/%1/reviews/%2/replies"_s.arg(entryId).arg(_rootId)),
                         ScriptedResponse::error(500, "db_error", "The replies could not be read"));
-        await(_thread->loadMoreRepliesTask(_rootId));
+        await(_thread->model()->fetchMoreReplies(_rootId));
         QCOMPARE(replyIds(_rootId), range(1, 5));
-        QVERIFY(_thread->loadingRepliesIds().isEmpty());
+        QVERIFY(_thread->model()->loadingRepliesIds().isEmpty());
         QCOMPARE(_snacks.size(), 1);
         QCOMPARE(_snacks.first().second, -1);
         // The same page again works.
-        await(_thread->loadMoreRepliesTask(_rootId));
+        await(_thread->model()->fetchMoreReplies(_rootId));
         QCOMPARE(replyIds(_rootId), range(1, 10));
     }
 
@@ -262,13 +262,13 @@ private Q_SLOTS:
             _site.routeOnce("POST", SiteDouble::apiPath(u"/library/%1/reviews/%2/reply"_s.arg(entryId).arg(_rootId)),
                             ScriptedResponse::json(200, QJsonObject {{u"success"_s, true}}));
         _thread->openReplyComposer(_rootId);
-        _thread->setReplyText(_rootId, text);
+        _thread->replyComposer(_rootId)->setText(text);
         await(_thread->submitReplyTask(_rootId));
-        QCOMPARE(_thread->submittingReplyForId(), 0);
+        QVERIFY(!_thread->replyComposer(_rootId)->busy());
         QCOMPARE(requests(u"/reply"_s).size(), sent ? 1 : 0);
         if (!sent) {
             QCOMPARE(_snacks, (QList<std::pair<QString, int>> {{S::current()->reviewsReplyMin100(), -1}}));
-            QCOMPARE(_thread->replyText(_rootId), text);
+            QCOMPARE(_thread->replyComposer(_rootId)->text(), text);
             return;
         }
         QCOMPARE(_snacks, (QList<std::pair<QString, int>> {{S::current()->reviewsReplyPublished(), 1}}));
@@ -278,12 +278,12 @@ private Q_SLOTS:
             QCOMPARE(root.replies.size(), 5);
             QCOMPARE(root.replies.first().contentRaw, repeated(u'r', length));
             QCOMPARE(root.repliesTotal, 13);
-            QVERIFY(!_thread->replyComposerOpenIds().contains(_rootId));
-            QVERIFY(_thread->replyText(_rootId).isEmpty());
+            QVERIFY(!_thread->replyComposer(_rootId)->isOpen());
+            QVERIFY(_thread->replyComposer(_rootId)->text().isEmpty());
         } else {
             // The reload brings what the site holds; the composer keeps its text.
             QCOMPARE(listRequests(), 1);
-            QCOMPARE(_thread->replyText(_rootId), text);
+            QCOMPARE(_thread->replyComposer(_rootId)->text(), text);
         }
     }
 
@@ -349,7 +349,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, withIds);
         _catalogue->deleteAnswersWithIds = withIds;
-        _thread->setRewatchComposerOpen(true);
+        _thread->rewatchComposer()->setOpen(true);
         const int totalRoot = _thread->totalRoot();
         QList<std::pair<int, bool>> stats;
         connect(_thread.get(), &LibraryReviewsSectionController::reviewStats, this, [&stats](int total, bool has) {
@@ -365,7 +365,7 @@ private Q_SLOTS:
         QVERIFY(_thread->canWriteFirstCritique());
         QVERIFY(!_thread->canRewatch());
         if (withIds)
-            QVERIFY(!_thread->rewatchComposerOpen());
+            QVERIFY(!_thread->rewatchComposer()->isOpen());
         QCOMPARE(_thread->totalRoot(), totalRoot - 1);
         QCOMPARE(stats, (QList<std::pair<int, bool>> {{totalRoot - 1, false}}));
         // The viewer's own root asks for no page of the others again (a reload asks the list once).
@@ -438,16 +438,16 @@ private Q_SLOTS:
                                .base())
                      ->id;
         QVERIFY(target != u"last critique"_s || !shown(id));
-        QSignalSpy scrolls(_thread.get(), &LibraryReviewsSectionController::scrollToReviewRequested);
-        QSignalSpy header(_thread.get(), &LibraryReviewsSectionController::othersHeaderScrollRequested);
-        QSignalSpy done(_thread.get(), &LibraryReviewsSectionController::scrollDone);
-        _thread->queueScrollToReview(id);
-        await(_thread->tryScrollToPendingReview());
+        QSignalSpy scrolls(_thread->scrollTarget(), &LibraryReviewScrollTarget::scrollToReviewRequested);
+        QSignalSpy header(_thread->scrollTarget(), &LibraryReviewScrollTarget::othersHeaderScrollRequested);
+        QSignalSpy done(_thread->scrollTarget(), &LibraryReviewScrollTarget::scrollDone);
+        _thread->scrollTarget()->queue(id);
+        await(_thread->scrollTarget()->scrollToPending());
         QTEST(listRequests(), "listFetches");
         QTEST(int(requests(u"/replies"_s).size()), "replyFetches");
         QTEST(_thread->page(), "page");
-        QVERIFY(!_thread->scrollToReviewRunning());
-        QVERIFY(!_thread->pendingScrollReviewId());
+        QVERIFY(!_thread->scrollTarget()->running());
+        QVERIFY(!_thread->scrollTarget()->pendingReviewId());
         QFETCH(bool, found);
         if (!found) {
             QCOMPARE(scrolls.size(), 0);
@@ -459,22 +459,22 @@ private Q_SLOTS:
         QCOMPARE(scrolls.first().first().toInt(), id);
         QVERIFY(shown(id));
         // A reply opens its root's composer, though the rule offers the viewer no reply button there.
-        QCOMPARE(_thread->replyComposerOpenIds().contains(_rootId), target.startsWith(u"reply"_s));
+        QCOMPARE(_thread->replyComposer(_rootId)->isOpen(), target.startsWith(u"reply"_s));
         QCOMPARE(done.size(), 0);
-        _thread->setHighlightDuration(std::chrono::milliseconds(150));
-        _thread->finishScrollToReview(id, true);
-        QCOMPARE(_thread->highlightedReviewId(), id);
+        _thread->scrollTarget()->setHighlightDuration(std::chrono::milliseconds(150));
+        _thread->scrollTarget()->finish(id, true);
+        QCOMPARE(_thread->scrollTarget()->highlightedReviewId(), id);
         QCOMPARE(done.size(), 1);
-        QTRY_COMPARE(_thread->highlightedReviewId(), 0);
+        QTRY_COMPARE(_thread->scrollTarget()->highlightedReviewId(), 0);
     }
 
     // An id of 0 or none starts nothing; the highlight lasts 2 s unless shortened.
     void scrollTargetsBelowOneAreIgnored()
     {
-        QCOMPARE(_thread->highlightDuration(), std::chrono::milliseconds(2000));
+        QCOMPARE(_thread->scrollTarget()->highlightDuration(), std::chrono::milliseconds(2000));
         for (const QVariant &id : {QVariant(0), QVariant(-3), QVariant::fromValue(nullptr), QVariant()}) {
-            _thread->queueScrollToReview(id);
-            QVERIFY(!_thread->pendingScrollReviewId());
+            _thread->scrollTarget()->queue(id);
+            QVERIFY(!_thread->scrollTarget()->pendingReviewId());
         }
     }
 
@@ -494,9 +494,9 @@ private Q_SLOTS:
         _sample->install(_site);
         _catalogue->install(_site);
         _site.clearRequests();
-        _thread->queueScrollToReview(777777);
-        await(_thread->tryScrollToPendingReview());
-        QCOMPARE(requests(u"/replies"_s).size(), LibraryReviewsSectionController::maxReplyPasses);
+        _thread->scrollTarget()->queue(777777);
+        await(_thread->scrollTarget()->scrollToPending());
+        QCOMPARE(requests(u"/replies"_s).size(), LibraryReviewScrollTarget::maxReplyPasses);
     }
 
     // Outside a thread: the own review or no session asks nothing; a vote hands back the answer's counts; an
