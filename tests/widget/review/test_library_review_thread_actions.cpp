@@ -8,11 +8,14 @@
 #include "support/test_case.h"
 #include "widget/kit/ui_kit.h"
 #include "widget/review/card/library_review_entry_standalone_actions.h"
+#include "widget/review/library_review_composer.h"
 #include "widget/review/library_review_likes_dialog.h"
 #include "widget/review/library_review_thread_edits.h"
+#include "widget/review/library_review_thread_model.h"
 #include "widget/review/library_reviews_section.h"
 #include "widget/review/library_reviews_section_controller.h"
 
+#include <QAbstractItemModelTester>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -240,6 +243,158 @@ private Q_SLOTS:
         // The same page again works.
         await(_thread->model()->fetchMoreReplies(_rootId));
         QCOMPARE(replyIds(_rootId), range(1, 10));
+    }
+
+    // The thread model, watched from before its first row: the roots as rows, the viewer's first, with their
+    // loaded replies below them. The tester walks the tree as a tree view would and fetches what it may: a
+    // root the site holds more replies of gets its further pages, each asked once, as rows appended under it,
+    // until none is left.
+    void threadModelFetchesMoreReplies()
+    {
+        LibraryReviewsSectionController thread;
+        LibraryReviewThreadModel *model = thread.model();
+        QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        // The resets and the rows appended under the replied root, in order.
+        QStringList changes;
+        connect(model, &QAbstractItemModel::modelReset, this, [&changes] { changes.append(u"reset"_s); });
+        connect(model, &QAbstractItemModel::rowsInserted, this,
+                [this, &changes, model](const QModelIndex &parent, int first, int last) {
+                    if (parent.isValid() && parent == model->rootIndex(_rootId))
+                        changes.append(u"%1-%2"_s.arg(first).arg(last));
+                });
+        thread.setInterfaceLanguage(u"en"_s);
+        thread.setLibraryEntryId(entryId);
+        thread.chooseLanguageFilter(false);
+        thread.chooseSort(u"old"_s);
+        await(thread.loadTask());
+        QVERIFY(!thread.loadError());
+        const QPersistentModelIndex root = model->rootIndex(_rootId);
+        QVERIFY(root.isValid());
+        QTRY_COMPARE(model->rowCount(root), 12);
+        QTRY_VERIFY(model->loadingRepliesIds().isEmpty());
+        QCOMPARE(changes.mid(changes.lastIndexOf(u"reset"_s) + 1), (QStringList {u"5-9"_s, u"10-11"_s}));
+        QCOMPARE(requests(u"/%1/replies"_s.arg(_rootId)),
+                 (QStringList {u"GET /%1/replies?page=2&per_page=5"_s.arg(_rootId),
+                               u"GET /%1/replies?page=3&per_page=5"_s.arg(_rootId)}));
+
+        QVERIFY(!model->data(root, LibraryReviewThreadModel::MineRole).toBool());
+        QCOMPARE(model->data(model->index(11, 0, root), LibraryReviewThreadModel::ReviewIdRole).toInt(), 9012);
+        const QPersistentModelIndex mine = model->rootIndex(_myRootId);
+        QCOMPARE(mine.row(), 0);
+        QVERIFY(model->data(mine, LibraryReviewThreadModel::MineRole).toBool());
+        // Nothing is left to fetch, and a reply has no replies of its own.
+        QVERIFY(!model->canFetchMore(root));
+        QVERIFY(!model->canFetchMore(mine));
+        QVERIFY(!model->canFetchMore(model->index(0, 0, root)));
+        model->fetchMore(root);
+        letTimePass(100);
+        QCOMPARE(requests(u"/%1/replies"_s.arg(_rootId)).size(), 2);
+    }
+
+    // One composer class for the three kinds: each with its own length rule and texts, sent to its own
+    // address, and the published review handed to the thread.
+    void composerKinds_data()
+    {
+        QTest::addColumn<LibraryReviewComposer::Kind>("kind");
+        QTest::addColumn<int>("libraryEntry");
+        QTest::addColumn<int>("minimum");
+        QTest::addColumn<QString>("tooShort");
+        QTest::addColumn<QString>("published");
+        const S *texts = S::current();
+        // The viewer has no root review of entry 104 yet, and has one of the long thread's entry.
+        QTest::newRow("critique") << LibraryReviewComposer::Kind::Critique << 104 << 200
+                                  << texts->reviewsCritiqueMin150() << texts->reviewsCritiquePublished();
+        QTest::newRow("rewatch") << LibraryReviewComposer::Kind::Rewatch << entryId << 200
+                                 << texts->reviewsCommentMin150() << texts->reviewsCommentPublished();
+        QTest::newRow("reply") << LibraryReviewComposer::Kind::Reply << entryId << 100 << texts->reviewsReplyMin100()
+                               << texts->reviewsReplyPublished();
+    }
+    void composerKinds()
+    {
+        QFETCH(LibraryReviewComposer::Kind, kind);
+        QFETCH(int, libraryEntry);
+        QFETCH(int, minimum);
+        const bool reply = kind == LibraryReviewComposer::Kind::Reply;
+        LibraryReviewComposer composer(kind, reply ? _rootId : 0);
+        QList<std::pair<QString, int>> snacks;
+        connect(&composer, &LibraryReviewComposer::snackBarRequested, this,
+                [&snacks](const QString &message, int type) {
+                    snacks.append({message, type});
+                });
+        QList<LibraryReviewEntry> applied;
+        int reloads = 0;
+        const auto publish = [&] {
+            await(composer.publish(
+                libraryEntry, u"en"_s, [&applied](const LibraryReviewEntry &entry) { applied.append(entry); },
+                [&reloads]() -> QCoro::Task<> {
+                    ++reloads;
+                    co_return;
+                }));
+        };
+        QCOMPARE(composer.minimumLength(), minimum);
+
+        // Blank sends nothing and says nothing; one unit short only tells the member.
+        composer.setText(u"  \n "_s);
+        publish();
+        QVERIFY(snacks.isEmpty());
+        const QString shortText = u"  "_s + repeated(u's', minimum - 1) + u"\n"_s;
+        composer.setText(shortText);
+        QCOMPARE(composer.length(), minimum - 1);
+        publish();
+        QFETCH(QString, tooShort);
+        QFETCH(QString, published);
+        QCOMPARE(snacks, (QList<std::pair<QString, int>> {{tooShort, -1}}));
+        QCOMPARE(composer.text(), shortText);
+
+        const QString text = repeated(u'k', minimum);
+        composer.setOpen(true);
+        composer.setText(u" "_s + text);
+        snacks.clear();
+        _site.clearRequests();
+        publish();
+        QVERIFY(!composer.busy());
+        QCOMPARE(snacks, (QList<std::pair<QString, int>> {{published, 1}}));
+        QCOMPARE(reloads, 0);
+        QCOMPARE(applied.size(), 1);
+        QCOMPARE(applied.constFirst().contentRaw, text);
+        QVERIFY(composer.text().isEmpty());
+        QVERIFY(!composer.isOpen());
+        const QString path = reply ? u"/library/%1/reviews/%2/reply"_s.arg(libraryEntry).arg(_rootId)
+                                   : u"/library/%1/reviews"_s.arg(libraryEntry);
+        const QList<RecordedRequest> posts = _site.requestsTo(SiteDouble::apiPath(path));
+        QCOMPARE(posts.size(), 1);
+        const QJsonObject body = QJsonDocument::fromJson(posts.constFirst().body).object();
+        QCOMPARE(body.value(u"content"_s).toString(), text);
+        QCOMPARE(body.value(u"lang"_s).toString(), u"en"_s);
+        QCOMPARE(body.value(u"kind"_s).toString(),
+                 reply                                              ? QString()
+                     : kind == LibraryReviewComposer::Kind::Rewatch ? u"rewatch"_s
+                                                                    : u"critique"_s);
+    }
+
+    // A reset (the thread turned to another entry) ends the publish under way: its late answer is dropped.
+    void composerResetDropsThePublishUnderWay()
+    {
+        LibraryReviewComposer composer(LibraryReviewComposer::Kind::Reply, _rootId);
+        QSignalSpy snacks(&composer, &LibraryReviewComposer::snackBarRequested);
+        _site.routeOnce("POST", SiteDouble::apiPath(u"/library/%1/reviews/%2/reply"_s.arg(entryId).arg(_rootId)),
+                        ScriptedResponse::json(201, QByteArray(R"({"success":true,"comment":{"id":9100}})"))
+                            .after(std::chrono::milliseconds(300)));
+        composer.setOpen(true);
+        composer.setText(repeated(u'r', 120));
+        bool applied = false;
+        QCoro::Task<> publishing = composer.publish(
+            entryId, u"en"_s, [&applied](const LibraryReviewEntry &) { applied = true; },
+            []() -> QCoro::Task<> { co_return; });
+        QVERIFY(composer.busy());
+        composer.reset();
+        QVERIFY(!composer.busy());
+        QVERIFY(!composer.isOpen());
+        await(std::move(publishing));
+        QCOMPARE(requests(u"/reply"_s).size(), 1);
+        QVERIFY(!applied);
+        QCOMPARE(snacks.size(), 0);
+        QVERIFY(!composer.busy());
     }
 
     // The length rule, the insertion in front, and an answer without the reply that reloads.
