@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Checks of the tree that need no build: QML takes its colours from the theme, every path the
+"""Checks of the tree that need no build: QML takes its colours from the theme, code reaches the session, the
+language, result maps, routes and sheet looks only through their helpers (DOORS), every path the
 architecture map names exists, every file of a folder with rooms stands in its domain's room, no page area
 or kit room keeps more than LOOSE_FILE_LIMIT files loose, and no two test sources of one folder (one test
 program) define a type of the same name outside an anonymous namespace.
@@ -16,6 +17,34 @@ from pathlib import Path
 LITERAL_COLOUR = re.compile(
     r'"#[0-9a-fA-F]{3,8}"|Qt\.(?:rgba?|hsla?|hsva?)\(\s*[0-9.]+\s*,|Qt\.tint\(|'
     r':\s*"(?:white|black|red|green|blue|gray|grey|yellow|orange|magenta|cyan|purple|pink)"')
+# The helpers that are the only door to a thing, and the second ways around them that a page must not grow
+# again: (file suffixes, folders and files where the pattern belongs, the pattern, the door to use instead).
+# Comment lines do not count.
+CPP = (".cpp", ".h")
+DOORS = [
+    (CPP, ("src/core/", "src/shell/", "src/api/"),
+     re.compile(r"(?:\.|->)(?:setCurrentUser|updateCurrentUser|adoptMemberRecord|setAuthToken)\("),
+     "writes the signed-in member or the token itself; the session owner does: AppSession::updateMember, "
+     "AppSession::adoptMemberRecord"),
+    (CPP, ("src/core/", "src/shell/", "src/api/", "src/model/"),
+     re.compile(r"authToken\(\)(?:\.trimmed\(\))?\.isEmpty\(\)|(?:->|\.)isSignedIn\(\)"),
+     "decides \"signed in\" by hand; ask AppState::hasMemberSession() (AppSession.signedIn in QML)"),
+    (CPP, ("src/i18n/", "src/catalogue/"),
+     re.compile(r"(?:->|\.)localeName\(\)"),
+     "derives the interface language from the locale name; use S::languageCode()"),
+    # The editing dialog's own answer ("saved", "success") and the checkout's outcome are no result maps.
+    (CPP, ("src/api/", "src/cast_engine/", "src/widget/kit/dialog_request.cpp",
+           "src/widget/kit/editing_page_controller.cpp", "src/page/tickets/checkout/stripe_checkout.cpp"),
+     re.compile(r'(?:u|QStringLiteral\(|QLatin1StringView\(|QLatin1String\()"(?:success|errorMessage)"'),
+     "reads or builds a result map by its keys; read it through ApiResultView (ok, errorText, code), build it "
+     "with the reelmondeApi… builders of api/api_result.h"),
+    ((".qml",), (),
+     re.compile(r'\b(?:AppRouter|AppNavigation)\.\w+\([^)]*"/'),
+     "names a route path; use the AppRoutes singleton"),
+    ((".qml",) + CPP, ("src/widget/kit/sheet/", "src/widget/kit/sheet_request."),
+     re.compile(r'"?titleFontSize"?\s*:\s*[0-9]|u"titleFontSize"_s'),
+     "sets a sheet's title size as an option; name its style (\"style\": SheetRequest.Compact)"),
+]
 DOC_PATH = re.compile(r"`((?:src|tests|bench|scripts|docs|cmake|assets)/[^`*<> ]*)`")
 
 # The folders that keep one room per domain, and how a file's name tells its domain: the first room whose
@@ -261,6 +290,23 @@ def test_program_clashes(repo: Path) -> list[str]:
     return faults
 
 
+def door_faults(repo: Path) -> list[str]:
+    faults = []
+    for path in sorted(p for p in (repo / "src").rglob("*") if p.is_file()):
+        relative = path.relative_to(repo).as_posix()
+        doors = [(pattern, door) for suffixes, owners, pattern, door in DOORS
+                 if path.name.endswith(suffixes) and not relative.startswith(owners)]
+        if not doors:
+            continue
+        for number, line in enumerate(path.read_text().splitlines(), 1):
+            if line.lstrip().startswith("//"):
+                continue
+            for pattern, door in doors:
+                if pattern.search(line):
+                    faults.append(f"{relative}:{number}: {door}: {line.strip()}")
+    return faults
+
+
 def main() -> int:
     repo = Path(sys.argv[1]).resolve()
     faults = []
@@ -272,6 +318,7 @@ def main() -> int:
         for path in DOC_PATH.findall(doc.read_text()):
             if not (repo / path.rstrip("/")).exists():
                 faults.append(f"{doc.relative_to(repo)}: names {path}, which does not exist")
+    faults += door_faults(repo)
     faults += room_faults(repo)
     faults += crowded_folders(repo)
     faults += test_program_clashes(repo)

@@ -14,7 +14,7 @@ namespace {
 
 QString interfaceLanguage()
 {
-    return S::current() ? S::current()->localeName().section(u'_', 0, 0) : u"en"_s;
+    return S::current() ? S::current()->languageCode() : u"en"_s;
 }
 
 } // namespace

@@ -104,7 +104,7 @@ Page {
                 highlighted: true
                 icon.source: "qrc:/reelmonde/icons/home.svg"
                 text: root.signedIn ? S.goToHome : S.signIn
-                onClicked: AppRouter.go(AppSession.signedIn ? "/home" : "/login")
+                onClicked: AppRouter.go(AppSession.signedIn ? AppRoutes.home : AppRoutes.login)
             }
             // The kit's button, whose back arrow turns round in a mirrored window.
             AppButton {

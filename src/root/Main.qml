@@ -50,7 +50,7 @@ ApplicationWindow {
 
     Component.onCompleted: {
         darkTheme = ThemeProvider.isDarkMode
-        AppRouter.go("/")
+        AppRouter.go(AppRoutes.splash)
     }
 
     Connections {

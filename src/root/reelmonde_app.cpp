@@ -1,10 +1,12 @@
 #include "root/reelmonde_app.h"
 
+#include "api/api_result_view.h"
 #include "api/media/reelmonde_server_registry.h"
 #include "api/reelmonde_api.h"
 #include "generated/s.h"
 #include "root/qml_loader.h"
 #include "shell/app_router_factory.h"
+#include "shell/app_session.h"
 
 #include <QCoreApplication>
 
@@ -73,10 +75,10 @@ QCoro::Task<> ReelmondeApp::tellSiteLanguage(QString code)
     args.weekStart = member.startDayWeek;
     const QVariantMap result = co_await ReelmondeApi::updateUser(std::move(args));
     const QVariant user = result.value(u"user"_s);
-    if (result.value(u"success"_s) != QVariant(true) || user.metaType() != QMetaType::fromType<QVariantMap>())
+    if (!ApiResultView(result).ok() || user.metaType() != QMetaType::fromType<QVariantMap>())
         co_return;
     // The language change stands even when the member record cannot be read.
-    AppState::instance().adoptMemberRecord(user.toMap());
+    AppSession::adoptMemberRecord(user.toMap());
 }
 
 bool ReelmondeApp::start()

@@ -54,6 +54,16 @@ void AppSession::notifySignInChanged()
     Q_EMIT signedInChanged();
 }
 
+void AppSession::updateMember(const ReelmondeUser &member)
+{
+    AppState::instance().updateCurrentUser(member);
+}
+
+bool AppSession::adoptMemberRecord(const QVariantMap &user)
+{
+    return AppState::instance().adoptMemberRecord(user);
+}
+
 void AppSession::cacheMember(const ReelmondeUser &member)
 {
     // Once the token and the member are set the member is signed in: the cached copy is best effort.

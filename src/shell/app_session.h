@@ -4,6 +4,7 @@
 #include "shell/session_gate.h"
 
 #include <QString>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 class QJSEngine;
@@ -45,6 +46,13 @@ public:
     QCoro::Task<> signOut();
     /// Announces a change of the signed-in member made in AppState.
     void notifySignInChanged();
+
+    /// The one way a page changes the signed-in member: a newer record from the site (a language change, a
+    /// purchase), kept in the cache as AppState::updateCurrentUser does.
+    static void updateMember(const ReelmondeUser &member);
+    /// The member record of a site answer (its "user" object, as a map), adopted as updateMember does; false,
+    /// with the member unchanged, when the record cannot be read.
+    static bool adoptMemberRecord(const QVariantMap &user);
 
 Q_SIGNALS:
     /// A load of the media servers that ran behind a sign-in has ended.

@@ -2,6 +2,7 @@
 #include "api/api_client.h"
 #include "api/api_exception.h"
 #include "api/api_result.h"
+#include "api/api_result_view.h"
 #include "api/listas_api.h"
 #include "api/reelmonde_api.h"
 #include "core/app_state.h"
@@ -75,6 +76,8 @@ private Q_SLOTS:
     void fromHttp_data();
     void fromHttp();
     void resultHelpers();
+    void resultView_data();
+    void resultView();
     void answerShapes_data();
     void answerShapes();
     void unusableAnswerThrowsWhenAsked();
@@ -512,6 +515,40 @@ void TestApiFrame::resultHelpers()
     QCOMPARE(reelmondeApiOk({{u"success"_s, false}, {u"n"_s, 1}}), (QVariantMap {{u"success"_s, false}, {u"n"_s, 1}}));
     QCOMPARE(reelmondeApiNetworkFail().value(u"errorMessage"_s),
              QVariant(u"Could not connect to the server. Check your connection or try again later."_s));
+}
+
+void TestApiFrame::resultView_data()
+{
+    QTest::addColumn<QVariantMap>("result");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QString>("errorText");
+    QTest::addColumn<bool>("hasErrorText");
+    QTest::addColumn<QString>("code");
+
+    QTest::newRow("ok") << reelmondeApiOk({{u"n"_s, 1}}) << true << QString() << false << QString();
+    QTest::newRow("refused") << reelmondeApiFail(u"x"_s, {.errorMessage = u"No"_s}) << false << u"No"_s << true
+                             << u"x"_s;
+    QTest::newRow("refused without a text") << reelmondeApiRefuse(QString()) << false << QString() << true << QString();
+    QTest::newRow("null code") << reelmondeApiFail(QVariant()) << false << S::current()->errorApiBadRequest() << true
+                               << QString();
+    // Only the boolean true is a success and only texts are texts: a body's look-alikes count for nothing.
+    QTest::newRow("success as a text") << QVariantMap {{u"success"_s, u"true"_s}} << false << QString() << false
+                                       << QString();
+    QTest::newRow("success as a number") << QVariantMap {{u"success"_s, 1}} << false << QString() << false << QString();
+    QTest::newRow("message and code as numbers")
+        << QVariantMap {{u"success"_s, false}, {u"errorMessage"_s, 5}, {u"code"_s, 7}} << false << QString() << false
+        << QString();
+    QTest::newRow("empty map") << QVariantMap() << false << QString() << false << QString();
+}
+
+void TestApiFrame::resultView()
+{
+    QFETCH(QVariantMap, result);
+    const ApiResultView view(result);
+    QTEST(view.ok(), "ok");
+    QTEST(view.errorText(), "errorText");
+    QTEST(view.hasErrorText(), "hasErrorText");
+    QTEST(view.code(), "code");
 }
 
 void TestApiFrame::answerShapes_data()

@@ -196,8 +196,8 @@ Column {
     }
 })",
                         {});
-        SheetRequest *sheet = kit->showDraggableAppSheet(&content, u"Rating voters"_s,
-                                                         {{u"intrinsicHeight"_s, true}, {u"titleFontSize"_s, 18}});
+        SheetRequest *sheet = kit->showDraggableAppSheet(
+            &content, u"Rating voters"_s, {{u"intrinsicHeight"_s, true}, {u"style"_s, SheetRequest::Compact}});
         kit->showCustomSnackBar(u"Could not load more members"_s, -1,
                                 shot.window->findChild<QQuickItem *>(u"sheetPanel"_s));
         image = grab(shot.window, u"sheet-"_s + theme);

@@ -1,6 +1,7 @@
 #include "page/account/account_profile_controller.h"
 
 #include "api/api_result.h"
+#include "api/api_result_view.h"
 #include "api/page_request_timeout.h"
 #include "api/reelmonde_api.h"
 #include "core/api_error_messages.h"
@@ -430,7 +431,7 @@ QCoro::Task<bool> AccountProfileController::saveUser(bool useBlockingLoader)
     if (!self)
         co_return false;
     const S *texts = S::current();
-    if (result.value(u"success"_s) == QVariant(true)) {
+    if (ApiResultView(result).ok()) {
         adoptMemberFrom(result);
         if (avatarReplacement)
             _avatarCostConfirmed = true;
@@ -447,10 +448,10 @@ QCoro::Task<bool> AccountProfileController::saveUser(bool useBlockingLoader)
 
 QString AccountProfileController::failureMessage(const QVariantMap &result)
 {
-    const QVariant message = result.value(u"errorMessage"_s);
-    if (message.typeId() == QMetaType::QString && !message.toString().trimmed().isEmpty())
-        return message.toString().trimmed();
-    const QString code = result.value(u"code"_s).toString();
+    const ApiResultView view(result);
+    if (!view.errorText().trimmed().isEmpty())
+        return view.errorText().trimmed();
+    const QString code = view.code();
     if (code == u"profile_cover_not_enough_tickets"_s)
         return S::current()->errorProfileCoverNotEnoughTickets();
     return getAuthErrorMessage(code);
@@ -458,12 +459,11 @@ QString AccountProfileController::failureMessage(const QVariantMap &result)
 
 void AccountProfileController::adoptMemberFrom(const QVariantMap &result)
 {
-    AppState &state = AppState::instance();
     const QVariant user = result.value(u"user"_s);
-    if (isMap(user) && state.adoptMemberRecord(user.toMap()))
+    if (isMap(user) && AppSession::adoptMemberRecord(user.toMap()))
         return;
     // Without a readable member the current one stays, and is cached as it is.
-    state.updateCurrentUser(state.currentUser());
+    AppSession::updateMember(AppState::instance().currentUser());
 }
 
 QCoro::Task<std::optional<QVariantMap>> AccountProfileController::sendCover()
@@ -485,7 +485,7 @@ QCoro::Task<std::optional<QVariantMap>> AccountProfileController::sendCover()
     const bool upload = !args.deleteCover;
     QCoro::Task<QVariantMap> sending = ReelmondeApi::updateUserCover(std::move(args));
     QVariantMap result = co_await std::move(sending);
-    if (!self || result.value(u"success"_s) != QVariant(true))
+    if (!self || !ApiResultView(result).ok())
         co_return result;
     adoptMemberFrom(result);
     if (upload)
@@ -507,7 +507,7 @@ QCoro::Task<QVariantMap> AccountProfileController::runSave()
     const std::optional<QVariantMap> cover = co_await std::move(coverStep);
     if (!self)
         co_return reelmondeApiNetworkFail();
-    if (cover && cover->value(u"success"_s) != QVariant(true))
+    if (cover && !ApiResultView(*cover).ok())
         co_return *cover;
     UpdateUserArgs args;
     args.email = _email.trimmed();
@@ -566,7 +566,7 @@ QCoro::Task<> AccountProfileController::sendPasswordChange(QString current, QStr
     }
     if (!self || !result)
         co_return;
-    if (result->value(u"success"_s) == QVariant(true))
+    if (ApiResultView(*result).ok())
         showSnackBar(S::current()->passwordChanged(), 1);
     else
         showSnackBar(failureMessage(*result), -1);
@@ -604,7 +604,7 @@ QCoro::Task<> AccountProfileController::sendDeletion(QString password)
     }
     if (!result)
         co_return;
-    if (result->value(u"success"_s) != QVariant(true)) {
+    if (!ApiResultView(*result).ok()) {
         if (kit)
             kit->showCustomSnackBar(failureMessage(*result), -1);
         if (self)

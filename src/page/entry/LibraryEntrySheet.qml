@@ -70,7 +70,7 @@ Item {
         if (urls.length === 0)
             return null;
         return UiKit.showDraggableAppSheet(gallerySheetBody, S.galleryTitle, {
-            titleFontSize: 18,
+            style: SheetRequest.Compact,
             initialChildSize: 0.92,
             minChildSize: 0.38,
             maxChildSize: 0.96,

@@ -1,6 +1,8 @@
 #include "page/entry/entry_data_cache.h"
 
 #include "api/api_client.h"
+#include "api/api_result.h"
+#include "api/api_result_view.h"
 #include "api/listas_api.h"
 #include "api/media/reelmonde_server_registry.h"
 #include "api/reelmonde_api.h"
@@ -92,7 +94,7 @@ void EntryDataCache::loadEntryDetail(int entryId, Done done)
         if (_detailSerialByEntry.value(entryId) != serial || !detailLoading(entryId))
             return;
         _detailSerialByEntry.insert(entryId, ++_detailSerial);
-        applyDetail(entryId, {{u"success"_s, false}, {u"errorMessage"_s, userFacingNetworkError()}});
+        applyDetail(entryId, reelmondeApiRefuse(userFacingNetworkError()));
         if (*finished)
             (*finished)();
     });
@@ -109,8 +111,8 @@ void EntryDataCache::loadEntryDetail(int entryId, Done done)
 void EntryDataCache::applyDetail(int entryId, const QVariantMap &result)
 {
     _detailLoading.remove(entryId);
-    if (!result.value(u"success"_s).toBool()) {
-        const QString message = result.value(u"errorMessage"_s).toString().trimmed();
+    if (!ApiResultView(result).ok()) {
+        const QString message = ApiResultView(result).errorText().trimmed();
         _detailErrorByEntry.insert(entryId,
                                    message.isEmpty() ? S::current()->libraryEntryDetailLoadErrorTitle() : message);
         Q_EMIT entryChanged(entryId);
@@ -177,7 +179,7 @@ void EntryDataCache::loadEntryRelations(int entryId, Done done)
                    [this, entryId, done](const QVariantMap &result) {
                        _relationsLoading.remove(entryId);
                        const QVariant relations = result.value(u"relations"_s);
-                       if (result.value(u"success"_s).toBool() && relations.typeId() == QMetaType::QVariantMap)
+                       if (ApiResultView(result).ok() && relations.typeId() == QMetaType::QVariantMap)
                            _relationsByEntry.insert(entryId, relations.toMap());
                        Q_EMIT entryChanged(entryId);
                        if (done)
@@ -195,7 +197,7 @@ void EntryDataCache::loadEntryAporte(int entryId, Done done)
         ReelmondeApi::getLibraryEntryAporte(entryId), this, [this, entryId, done](const QVariantMap &result) {
             _aporteLoading.remove(entryId);
             const QString id = QString::number(entryId);
-            if (result.value(u"success"_s).toBool()) {
+            if (ApiResultView(result).ok()) {
                 qCDebug(lcLibrary).noquote() << u"[library][aporte] success entryId="_s + id;
                 const QVariant aporte = result.value(u"entryAporte"_s);
                 _aporteByEntry.insert(entryId,
@@ -203,7 +205,7 @@ void EntryDataCache::loadEntryAporte(int entryId, Done done)
                 Q_EMIT aporteLoaded(entryId);
             } else {
                 const QString code = result.value(u"code"_s).toString();
-                const QString message = result.value(u"errorMessage"_s).toString();
+                const QString message = ApiResultView(result).errorText();
                 qCDebug(lcLibrary).noquote() << u"[library][aporte] error entryId="_s + id + u" code="_s + code
                         + u" message="_s + redactedLogText(message);
                 if (code == forbiddenAporteCode) {

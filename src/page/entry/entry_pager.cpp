@@ -1,5 +1,7 @@
 #include "page/entry/entry_pager.h"
 
+#include "api/api_result.h"
+#include "api/api_result_view.h"
 #include "api/reelmonde_api.h"
 #include "core/api_error_messages.h"
 #include "model/library/library_entry.h"
@@ -223,8 +225,7 @@ void EntryPager::loadBlock(int targetPage, int indexHint, bool refresh)
     QTimer::singleShot(_blockTimeout, this, [this, serial, targetPage, indexHint, refresh] {
         if (!_liveBlocks.remove(serial))
             return;
-        applyBlock(targetPage, indexHint, refresh,
-                   {{u"success"_s, false}, {u"errorMessage"_s, userFacingNetworkError()}});
+        applyBlock(targetPage, indexHint, refresh, reelmondeApiRefuse(userFacingNetworkError()));
     });
     QCoro::connect(ReelmondeApi::getLibrary(blockSize, _query, targetPage), this,
                    [this, serial, targetPage, indexHint, refresh](const QVariantMap &result) {
@@ -237,9 +238,9 @@ void EntryPager::loadBlock(int targetPage, int indexHint, bool refresh)
 void EntryPager::applyBlock(int targetPage, int indexHint, bool refresh, const QVariantMap &result)
 {
     _loadingPage = !_liveBlocks.isEmpty();
-    if (!result.value(u"success"_s).toBool()) {
+    if (!ApiResultView(result).ok()) {
         // The member stays where they are; the next move asks again.
-        _pageError = result.value(u"errorMessage"_s).toString();
+        _pageError = ApiResultView(result).errorText();
         if (_carouselChangeBusy)
             finishCarouselChange();
         Q_EMIT changed();

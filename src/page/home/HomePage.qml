@@ -24,7 +24,7 @@ Page {
     readonly property HomeUserPanel userPanel: homeUserPanel
 
     function openLibraryShortcuts() {
-        UiKit.showDraggableAppSheet(shortcutsSheet, S.menuLibrary, { intrinsicHeight: true, titleFontSize: 18 });
+        UiKit.showDraggableAppSheet(shortcutsSheet, S.menuLibrary, { intrinsicHeight: true, style: SheetRequest.Compact });
     }
 
     objectName: "homePage"

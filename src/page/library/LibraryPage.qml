@@ -47,7 +47,7 @@ Page {
         releaseSearchFocus();
         controller.openFilters();
         const request = UiKit.showDraggableAppSheet(filterSheetContent, S.filtersTitle,
-                                                    { titleFontSize: 18, closeValue: "cancel" });
+                                                    { style: SheetRequest.Compact, closeValue: "cancel" });
         root.filterSheet = request;
         request.finished.connect(value => {
             if (root.filterSheet !== request)
@@ -61,7 +61,7 @@ Page {
     function openPickSheet(title, rows, onChosen) {
         releaseSearchFocus();
         const request = UiKit.showDraggableAppSheet(pickSheetContent, title,
-                                                    { titleFontSize: 18, intrinsicHeight: true, rows: rows });
+                                                    { style: SheetRequest.Compact, intrinsicHeight: true, rows: rows });
         request.finished.connect(index => {
             if (typeof index === "number" && index >= 0 && index < rows.length)
                 onChosen(rows[index]);

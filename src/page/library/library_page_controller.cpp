@@ -1,5 +1,7 @@
 #include "page/library/library_page_controller.h"
 
+#include "api/api_result.h"
+#include "api/api_result_view.h"
 #include "api/listas_api.h"
 #include "api/media/reelmonde_server_registry.h"
 #include "api/reelmonde_api.h"
@@ -186,7 +188,7 @@ void LibraryPageController::reload()
         if (generation != _generation)
             return;
         ++_generation;
-        applyFirstPage({{u"success"_s, false}, {u"errorMessage"_s, userFacingNetworkError()}});
+        applyFirstPage(reelmondeApiRefuse(userFacingNetworkError()));
     });
     QCoro::connect(ReelmondeApi::getLibrary(pageSize, queryParams(), 1), this,
                    [this, generation](const QVariantMap &result) {
@@ -199,10 +201,10 @@ void LibraryPageController::reload()
 
 void LibraryPageController::applyFirstPage(const QVariantMap &result)
 {
-    if (!result.value(u"success"_s).toBool()) {
+    if (!ApiResultView(result).ok()) {
         _entries.replace({});
         setLoading(false);
-        const QString message = result.value(u"errorMessage"_s).toString();
+        const QString message = ApiResultView(result).errorText();
         setErrorMessage(message.isEmpty() ? S::current()->libraryErrorLoad() : message);
         return;
     }
@@ -242,7 +244,7 @@ void LibraryPageController::loadMore()
 
 void LibraryPageController::applyFurtherPage(const QVariantMap &result, int requestedPage)
 {
-    if (!result.value(u"success"_s).toBool()) {
+    if (!ApiResultView(result).ok()) {
         // Nothing is shown: the next scroll or fill check asks for the same page again.
         setLoadingMore(false);
         return;

@@ -1,5 +1,6 @@
 #include "page/library/library_people_picker.h"
 
+#include "api/api_result_view.h"
 #include "api/reelmonde_api.h"
 #include "api/reelmonde_members_api.h"
 #include "core/app_state.h"
@@ -71,8 +72,8 @@ void LibraryPeoplePicker::searchPerson(const QString &text)
 
 void LibraryPeoplePicker::applySearchAnswer(const QVariantMap &answer)
 {
-    if (!answer.value(u"success"_s).toBool()) {
-        const QString message = answer.value(u"errorMessage"_s).toString();
+    if (!ApiResultView(answer).ok()) {
+        const QString message = ApiResultView(answer).errorText();
         notify(message.isEmpty() ? S::current()->libraryPersonSearchError() : message);
         return;
     }

@@ -129,7 +129,7 @@ LoginPageFrame {
             if (controller.codeSent)
                 controller.backToFirstStep()
             else
-                AppRouter.go("/login")
+                AppRouter.go(AppRoutes.login)
         }
     }
 }

@@ -84,7 +84,7 @@ LoginPageFrame {
         variant: "outlined"
         text: S.signUp
         enabled: !controller.busy && !controller.locked
-        onClicked: AppRouter.go("/register")
+        onClicked: AppRouter.go(AppRoutes.registration)
     }
 
     AppButton {
@@ -93,6 +93,6 @@ LoginPageFrame {
         variant: "text"
         text: S.forgotPassword
         enabled: !controller.busy && !controller.locked
-        onClicked: AppRouter.go("/forgot-password")
+        onClicked: AppRouter.go(AppRoutes.forgotPassword)
     }
 }

@@ -176,6 +176,6 @@ LoginPageFrame {
         Layout.preferredHeight: 48
         variant: "outlined"
         text: S.back
-        onClicked: AppRouter.go("/login")
+        onClicked: AppRouter.go(AppRoutes.login)
     }
 }

@@ -1,5 +1,6 @@
 #include "page/login/forgot_password_page_controller.h"
 
+#include "api/api_result_view.h"
 #include "api/reelmonde_api.h"
 #include "generated/s.h"
 #include "page/login/auth_result.h"
@@ -134,7 +135,7 @@ QCoro::Task<> ForgotPasswordPageController::requestCode(QString login)
     }
     if (!self || !endRequest(serial))
         co_return;
-    if (result.value(u"success"_s) == QVariant(true)) {
+    if (ApiResultView(result).ok()) {
         setCodeSent(true);
         showSnackBar(S::current()->codeSent(), 1);
     } else {
@@ -180,7 +181,7 @@ QCoro::Task<> ForgotPasswordPageController::requestReset(QString code, QString l
     }
     if (!self || !endRequest(serial))
         co_return;
-    if (result.value(u"success"_s) == QVariant(true)) {
+    if (ApiResultView(result).ok()) {
         showSnackBar(S::current()->passwordChanged(), 1);
         go(AppRoutes::login);
     } else {

@@ -61,7 +61,7 @@ Page {
             controller.goBack();
     }
     function openCastDialog() {
-        UiKit.showDraggableAppSheet(castSheet, S.castDialogTitle, { intrinsicHeight: true, titleFontSize: 18, intrinsicContentPadding: 0 });
+        UiKit.showDraggableAppSheet(castSheet, S.castDialogTitle, { intrinsicHeight: true, style: SheetRequest.Compact, intrinsicContentPadding: 0 });
     }
     function toggleFullscreen() {
         if (castMode.casting)
@@ -72,7 +72,7 @@ Page {
     function openOptionSheet(title, options, action) {
         root.sheetOptions = options;
         root.sheetAction = action;
-        UiKit.showDraggableAppSheet(optionSheet, title, { intrinsicHeight: true, titleFontSize: 18 });
+        UiKit.showDraggableAppSheet(optionSheet, title, { intrinsicHeight: true, style: SheetRequest.Compact });
     }
     function openSpeedSelector() {
         const options = controls.speedOptions;

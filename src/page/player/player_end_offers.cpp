@@ -1,5 +1,6 @@
 #include "page/player/player_end_offers.h"
 
+#include "api/api_result_view.h"
 #include "api/media/reelmonde_server_stream_access.h"
 #include "api/reelmonde_api.h"
 #include "core/api_error_messages.h"
@@ -372,7 +373,7 @@ void PlayerEndOffers::redeemNextEpisode()
 
 void PlayerEndOffers::applyRedeemAnswer(const QVariantMap &answer, const SeriesEpisodePlaylist &playlist)
 {
-    if (answer.value(u"success"_s).toBool()) {
+    if (ApiResultView(answer).ok()) {
         const QString url = answer.value(u"media_url"_s).toString().trimmed();
         if (!url.isEmpty()) {
             openNextPage(url, playlist);
@@ -382,7 +383,7 @@ void PlayerEndOffers::applyRedeemAnswer(const QVariantMap &answer, const SeriesE
         snack(S::current()->libraryMediaUrlMissing());
         return;
     }
-    const QString detail = answer.value(u"errorMessage"_s).toString();
+    const QString detail = ApiResultView(answer).errorText();
     snack(userFacingErrorDetail(detail, S::current()->libraryEntryContentRedeemError()));
     setFlags(hasNextEpisode(), _showWatchEndOffer, false);
 }

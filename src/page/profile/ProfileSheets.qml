@@ -19,7 +19,7 @@ QtObject {
     /// The followers (`following` false) or the followed members of member `memberId`.
     function showFollowListSheet(following, memberId) {
         return UiKit.showDraggableAppSheet(root.listContent, following ? S.followingPageTitle : S.followersPageTitle,
-                                           { "titleFontSize": 18, "kind": following ? "following" : "followers",
+                                           { "style": SheetRequest.Compact, "kind": following ? "following" : "followers",
                                              "memberId": memberId });
     }
 
@@ -27,12 +27,12 @@ QtObject {
     /// tells when it closed.
     function showBlockedUsersSheet(blockedMe) {
         return UiKit.showDraggableAppSheet(root.listContent, blockedMe ? S.blockedByUsersPageTitle : S.blockedUsersPageTitle,
-                                           { "titleFontSize": 18, "kind": blockedMe ? "blockedMe" : "blockedByMe" });
+                                           { "style": SheetRequest.Compact, "kind": blockedMe ? "blockedMe" : "blockedByMe" });
     }
 
     /// The soulmates of member `memberId`.
     function showSoulmatesListSheet(memberId) {
         return UiKit.showDraggableAppSheet(root.soulmatesContent, S.userScopeSoulmates,
-                                           { "titleFontSize": 18, "memberId": memberId });
+                                           { "style": SheetRequest.Compact, "memberId": memberId });
     }
 }

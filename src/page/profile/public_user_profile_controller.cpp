@@ -5,6 +5,7 @@
 #include "core/date_helpers.h"
 #include "generated/s.h"
 #include "shell/app_navigation.h"
+#include "shell/app_session.h"
 #include "shell/shell_services.h"
 #include "shell/url_opener.h"
 #include "utils/country_texts.h"
@@ -29,9 +30,7 @@ constexpr std::array<QStringView, PublicUserProfileController::tabCount> tabPref
 
 QString interfaceLanguage()
 {
-    const S *s = S::current();
-    const QString locale = s ? s->localeName() : u"en"_s;
-    return locale.section(u'_', 0, 0).section(u'-', 0, 0);
+    return S::current() ? S::current()->languageCode() : u"en"_s;
 }
 
 } // namespace
@@ -394,14 +393,14 @@ QCoro::Task<> PublicUserProfileController::finishLoad(std::optional<ReelmondeMem
 
 void PublicUserProfileController::adoptOwnRecord(const ReelmondeUser &loaded, const QJsonObject &json)
 {
-    AppState &state = AppState::instance();
+    const AppState &state = AppState::instance();
     ReelmondeUser merged = loaded;
     try {
         // The public answer lacks the member's private fields; the current record keeps them.
         merged = ReelmondeUser::mergedOver(state.currentUser(), json);
     } catch (const std::exception &) {
     }
-    state.updateCurrentUser(merged);
+    AppSession::updateMember(merged);
 }
 
 void PublicUserProfileController::refreshBlockCounts()

@@ -1,6 +1,7 @@
 #include "page/profile/soulmates_list_sheet.h"
 
 #include "api/api_result.h"
+#include "api/api_result_view.h"
 #include "api/reelmonde_members_api.h"
 #include "generated/s.h"
 #include "widget/member/soulmate_affinity_line.h"
@@ -58,7 +59,7 @@ void SoulmatesSheetBodyState::apply(const QVariantMap &answer)
     _loading = false;
     _users.clear();
     _soulmatesMeta.reset();
-    if (answer.value(u"success"_s) == QVariant(true)) {
+    if (ApiResultView(answer).ok()) {
         _errorText.clear();
         const QVariantList users = answer.value(u"users"_s).toList();
         for (const QVariant &user : users) {

@@ -2,6 +2,7 @@
 
 #include "roulette_spin_math.h"
 
+#include "api/api_result_view.h"
 #include "api/reelmonde_tickets_api.h"
 #include "core/app_state.h"
 #include "generated/s.h"
@@ -39,8 +40,8 @@ RoulettePageController::RoulettePageController(std::unique_ptr<RouletteMotionClo
     , _motion(std::move(clock))
 {
     // Until the site says otherwise, the member's own count: never a false 0 after a failed load.
-    if (const AppState *state = AppState::current(); state && state->isSignedIn())
-        _balance = state->currentUser().ticketsCurrent;
+    if (AppState::hasMemberSession())
+        _balance = AppState::instance().currentUser().ticketsCurrent;
     setSegments(RouletteWheelSegment::defaultWheel());
 
     _motion.setWheelSize(_wheelSize);
@@ -187,7 +188,7 @@ void RoulettePageController::setResult(bool isRetry, std::optional<int> tickets)
 
 void RoulettePageController::showError(const QVariantMap &answer)
 {
-    const QString message = answer.value(u"errorMessage"_s).toString();
+    const QString message = ApiResultView(answer).errorText();
     if (_kit)
         _kit->showCustomSnackBar(message.isEmpty() ? S::current()->errorApiGeneric() : message, -1);
 }
@@ -203,7 +204,7 @@ QCoro::Task<> RoulettePageController::loadStatus()
     if (!self || serial != self->_statusSerial)
         co_return;
     self->_statusGuard.stop();
-    if (!answer.value(u"success"_s).toBool()) {
+    if (!ApiResultView(answer).ok()) {
         // The wheel, the member's balance and the open wheel stay: a spin then goes to the site, which decides.
         self->setLoading(false);
         self->showError(answer);
@@ -239,7 +240,7 @@ QCoro::Task<> RoulettePageController::requestSpin(double velocity, bool keepCoas
     if (!self || serial != self->_spinSerial)
         co_return;
     self->_spinGuard.stop();
-    if (!answer.value(u"success"_s).toBool()) {
+    if (!ApiResultView(answer).ok()) {
         self->failSpin(answer);
         co_return;
     }

@@ -18,6 +18,6 @@ QtObject {
     function open() {
         if (!CastService.showGlobalBanner)
             return;
-        UiKit.showDraggableAppSheet(root.body, S.castPlayingOn(CastService.deviceName), { intrinsicHeight: true, titleFontSize: 18, intrinsicContentPadding: 0 });
+        UiKit.showDraggableAppSheet(root.body, S.castPlayingOn(CastService.deviceName), { intrinsicHeight: true, style: SheetRequest.Compact, intrinsicContentPadding: 0 });
     }
 }

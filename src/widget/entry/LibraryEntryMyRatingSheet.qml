@@ -23,7 +23,7 @@ Item {
         }
         panel.applied.connect(id => root.applied(id));
         panel.sheet = UiKit.showDraggableAppSheet(content, S.libraryEntryMyRatingTitle, {
-            "titleFontSize": 18,
+            "style": SheetRequest.Compact,
             "intrinsicHeight": true,
             "maxIntrinsicFraction": 0.78,
             "panel": panel

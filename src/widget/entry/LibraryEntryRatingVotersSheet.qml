@@ -10,7 +10,7 @@ Item {
     /// opener knows; the first page's own values replace them.
     function showLibraryEntryRatingVotersSheet(entryId, ratingAverage, ratingTotal) {
         return UiKit.showDraggableAppSheet(content, S.ratingVotersSheetTitle, {
-            "titleFontSize": 18,
+            "style": SheetRequest.Compact,
             "entryId": entryId,
             "ratingAverage": ratingAverage === undefined ? null : ratingAverage,
             "ratingTotal": ratingTotal > 0 ? ratingTotal : 0

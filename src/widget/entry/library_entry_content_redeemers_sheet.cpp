@@ -106,7 +106,7 @@ SheetRequest *showLibraryEntryContentRedeemersSheet(QQuickItem *context, const Q
     auto *redeemers = new LibraryEntryContentRedeemersSheet(mode, entryId);
     SheetRequest *request = openLibraryEntrySheet(
         engine, u"LibraryEntryMembersSheetContent"_s, redeemers->title(),
-        {{u"initialChildSize"_s, 0.7}, {u"minChildSize"_s, 0.4}, {u"titleFontSize"_s, 18}}, redeemers);
+        {{u"initialChildSize"_s, 0.7}, {u"minChildSize"_s, 0.4}, {u"style"_s, SheetRequest::Compact}}, redeemers);
     if (request)
         redeemers->pages()->reload();
     return request;

@@ -199,7 +199,7 @@ SheetRequest *showLibraryEntryCustomListsSheet(QQuickItem *context, int entryId,
     panel->setProfileOpener([navigation](int tab) { return openOwnProfile(navigation, tab); });
     SheetRequest *request = openLibraryEntrySheet(
         engine, u"LibraryEntryCustomListsSheetContent"_s, S::current()->entryListAddToListTitle(),
-        {{u"intrinsicHeight"_s, true}, {u"maxIntrinsicFraction"_s, 0.72}, {u"titleFontSize"_s, 18}}, panel);
+        {{u"intrinsicHeight"_s, true}, {u"maxIntrinsicFraction"_s, 0.72}, {u"style"_s, SheetRequest::Compact}}, panel);
     if (!request)
         return nullptr;
     panel->setSheet(request);

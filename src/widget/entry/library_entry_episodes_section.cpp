@@ -1,6 +1,7 @@
 #include "widget/entry/library_entry_episodes_section.h"
 
 #include "api/api_result.h"
+#include "api/api_result_view.h"
 #include "api/reelmonde_api.h"
 #include "core/api_error_messages.h"
 #include "core/app_state.h"
@@ -23,7 +24,7 @@ QString episodeKey(int seasonNumber, int episodeNumber)
 
 QString failureText(const QVariantMap &answer, const QString &fallback)
 {
-    const QString message = answer.value(u"errorMessage"_s).toString().trimmed();
+    const QString message = ApiResultView(answer).errorText().trimmed();
     return message.isEmpty() ? fallback : message;
 }
 

@@ -1,6 +1,7 @@
 #include "widget/entry/library_entry_my_rating_sheet.h"
 
 #include "api/api_result.h"
+#include "api/api_result_view.h"
 #include "api/reelmonde_api.h"
 #include "core/app_state.h"
 #include "generated/s.h"
@@ -179,7 +180,7 @@ QCoro::Task<> LibraryEntryMyRatingPanel::send(Change change)
         Q_EMIT applied(entryId);
         co_return;
     }
-    const QString message = answer.value(u"errorMessage"_s).toString();
+    const QString message = ApiResultView(answer).errorText();
     if (ui)
         ui->showCustomSnackBar(message.trimmed().isEmpty() ? s->libraryEntryMyRatingError() : message, -1);
 }

@@ -102,8 +102,7 @@ void LibraryEntryRatingVotersModel::setRatingTotal(int total)
 
 bool LibraryEntryRatingVotersModel::canFilterByFollowing() const
 {
-    const AppState *state = AppState::current();
-    return state && !state->authToken().trimmed().isEmpty();
+    return AppState::hasMemberSession();
 }
 
 int LibraryEntryRatingVotersModel::shownTotal() const

@@ -1,5 +1,7 @@
 #include "widget/entry/library_entry_watched_sheet.h"
 
+#include "api/api_result.h"
+#include "api/api_result_view.h"
 #include "api/listas_api.h"
 #include "core/api_error_messages.h"
 #include "core/app_state.h"
@@ -220,15 +222,14 @@ void LibraryEntryWatchedPanel::addWatch()
             return;
         _busy = false;
         Q_EMIT changed();
-        if (result.value(u"success"_s).toBool()) {
+        if (ApiResultView(result).ok()) {
             savedChange(S::current()->entryWatchedAdded());
             return;
         }
-        snack(userFacingErrorDetail(result.value(u"errorMessage"_s).toString(), S::current()->entryWatchedAddError()),
-              -1);
+        snack(userFacingErrorDetail(ApiResultView(result).errorText(), S::current()->entryWatchedAddError()), -1);
     };
     armTimeout(serial, &_addSerial, [this, finish] {
-        finish({{u"success"_s, false}, {u"errorMessage"_s, userFacingNetworkError()}});
+        finish(reelmondeApiRefuse(userFacingNetworkError()));
         // The watch may have been logged all the same: the rows tell.
         loadPage(true);
     });
@@ -285,7 +286,7 @@ SheetRequest *showLibraryEntryWatchedSheet(QQuickItem *context, int entryId, std
     auto *panel = new LibraryEntryWatchedPanel(entryId, std::move(onChange), kit);
     SheetRequest *request = openLibraryEntrySheet(
         engine, u"LibraryEntryWatchedSheetContent"_s, S::current()->entryWatchedSheetTitle(),
-        {{u"intrinsicHeight"_s, true}, {u"maxIntrinsicFraction"_s, 0.72}, {u"titleFontSize"_s, 18}}, panel);
+        {{u"intrinsicHeight"_s, true}, {u"maxIntrinsicFraction"_s, 0.72}, {u"style"_s, SheetRequest::Compact}}, panel);
     if (!request)
         return nullptr;
     panel->setSheet(request);

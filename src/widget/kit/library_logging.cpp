@@ -22,7 +22,7 @@ QString redactedLogText(const QString &text)
         from = match.capturedEnd();
     }
     redacted += text.mid(from);
-    if (const AppState *state = AppState::current(); state && !state->authToken().isEmpty())
-        redacted.replace(state->authToken(), u"redacted"_s);
+    if (AppState::hasMemberSession())
+        redacted.replace(AppState::instance().authToken(), u"redacted"_s);
     return redacted;
 }

@@ -25,7 +25,7 @@ SheetRequest::SheetRequest(QQmlComponent *content, const QString &title, const Q
     , _intrinsicHeight(options.value(u"intrinsicHeight"_s).toBool())
     , _maxIntrinsicFraction(option(options, u"maxIntrinsicFraction"_s, 0.9))
     , _intrinsicContentPadding(option(options, u"intrinsicContentPadding"_s, 8))
-    , _titleFontSize(option(options, u"titleFontSize"_s, 20))
+    , _titleFontSize(options.value(u"style"_s).toInt() == Compact ? 18 : 20)
 {
 }
 

@@ -40,12 +40,17 @@ class SheetRequest : public KitRequest
     Q_PROPERTY(QString builtIn READ builtIn CONSTANT FINAL)
     /// Options of the ready-made content (the chooser's favourite codes).
     Q_PROPERTY(QVariantMap options READ options CONSTANT FINAL)
-    /// Title size in the header (20).
+    /// Title size in the header, set by the "style" option: 20, or 18 for Compact.
     Q_PROPERTY(qreal titleFontSize READ titleFontSize CONSTANT FINAL)
     /// The sheet stays open but steps aside (hidden, letting input through) while a page it opened is shown.
     Q_PROPERTY(bool suspended READ suspended WRITE setSuspended NOTIFY suspendedChanged FINAL)
 
 public:
+    /// The named looks of a sheet, the "style" option: Standard, or Compact for the smaller title of the
+    /// sheets that list, pick or show one thing.
+    enum Style { Standard, Compact };
+    Q_ENUM(Style)
+
     /// The kit's margin between a sheet's content and the window's bottom edge.
     static constexpr qreal bottomMargin = 16;
 

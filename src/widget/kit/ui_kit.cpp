@@ -156,7 +156,7 @@ SheetRequest *UiKit::showReelmondeCountryPicker(const QStringList &favourites, c
     countries->setFavourites(favourites);
     auto *request = opened(new SheetRequest(nullptr, title,
                                             {{u"intrinsicHeight"_s, true},
-                                             {u"titleFontSize"_s, 18},
+                                             {u"style"_s, SheetRequest::Compact},
                                              {u"intrinsicContentPadding"_s, 0},
                                              {u"builtIn"_s, u"country"_s},
                                              {u"countries"_s, QVariant::fromValue<QObject *>(countries)}},

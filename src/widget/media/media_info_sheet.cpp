@@ -32,7 +32,7 @@ SheetRequest *MediaInfoSheet::show(UiKit *kit, QCoro::Task<QList<MediaInfoRow>> 
     auto *state = new MediaInfoSheetState;
     SheetRequest *request = kit->showDraggableAppSheet(nullptr, title,
                                                        {{u"intrinsicHeight"_s, true},
-                                                        {u"titleFontSize"_s, 18},
+                                                        {u"style"_s, SheetRequest::Compact},
                                                         {u"builtIn"_s, u"mediaInfo"_s},
                                                         {u"rows"_s, QVariant::fromValue<QObject *>(state)}});
     state->setParent(request);

@@ -1,6 +1,7 @@
 #include "widget/member/member_relationship.h"
 
 #include "api/api_result.h"
+#include "api/api_result_view.h"
 #include "api/reelmonde_members_api.h"
 #include "core/app_state.h"
 #include "generated/s.h"
@@ -184,7 +185,7 @@ QCoro::Task<> MemberRelationship::runToggleFollow()
 
 void MemberRelationship::applyFollowResult(const QVariantMap &result, bool was, std::optional<int> count, int memberId)
 {
-    if (result.value(u"success"_s) != QVariant(true)) {
+    if (!ApiResultView(result).ok()) {
         // Another member shown since then has a state of its own.
         if (_memberId == memberId) {
             _isFollowing = was;
@@ -255,7 +256,7 @@ void MemberRelationship::applyBlockResult(const QVariantMap &result, bool was, s
                                           std::optional<bool> followsMe, bool theyBlockedMe, int memberId)
 {
     const S &s = *S::current();
-    if (result.value(u"success"_s) == QVariant(true)) {
+    if (ApiResultView(result).ok()) {
         showSnack(was ? s.unblockSuccessSnackbar() : s.blockSuccessSnackbar(), 1);
         if (was)
             Q_EMIT unblocked(memberId);

@@ -33,6 +33,6 @@ QtObject {
     /// Shows the likers of the review of the catalogue entry.
     function open(reviewId, libraryEntryId) {
         root.likers.start(libraryEntryId, reviewId);
-        UiKit.showDraggableAppSheet(root.content, S.reviewsLikesTitle, { titleFontSize: 18 });
+        UiKit.showDraggableAppSheet(root.content, S.reviewsLikesTitle, { style: SheetRequest.Compact });
     }
 }

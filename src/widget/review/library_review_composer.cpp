@@ -1,5 +1,6 @@
 #include "widget/review/library_review_composer.h"
 
+#include "api/api_result_view.h"
 #include "api/reelmonde_api.h"
 #include "generated/s.h"
 #include "widget/review/library_reviews_section.h"
@@ -121,8 +122,8 @@ QCoro::Task<> LibraryReviewComposer::publish(int libraryEntryId, QString languag
         // An answer for an entry the thread no longer shows changes nothing here.
         if (!self || generation != _generation)
             co_return;
-        if (!answer.value(u"success"_s).toBool()) {
-            Q_EMIT snackBarRequested(libraryReviewErrorText(answer.value(u"errorMessage"_s).toString()), -1);
+        if (!ApiResultView(answer).ok()) {
+            Q_EMIT snackBarRequested(libraryReviewErrorText(ApiResultView(answer).errorText()), -1);
         } else {
             const QJsonObject comment
                 = QJsonObject::fromVariantMap(answer.value(u"data"_s).toMap().value(u"comment"_s).toMap());

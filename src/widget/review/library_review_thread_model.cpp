@@ -1,5 +1,6 @@
 #include "widget/review/library_review_thread_model.h"
 
+#include "api/api_result_view.h"
 #include "api/reelmonde_api.h"
 #include "widget/review/library_review_thread_edits.h"
 #include "widget/review/library_reviews_section.h"
@@ -304,7 +305,7 @@ QCoro::Task<> LibraryReviewThreadModel::fetchMoreReplies(int rootId)
     const QVariantMap answer = co_await std::move(request);
     if (!self || generation != _generation)
         co_return;
-    if (answer.value(u"success"_s).toBool()) {
+    if (ApiResultView(answer).ok()) {
         replaceEntry(rootId, [&answer, page](const LibraryReviewEntry &current) {
             return LibraryReviewThreadEdits::appendRepliesPage(current, answer, page);
         });
@@ -312,7 +313,7 @@ QCoro::Task<> LibraryReviewThreadModel::fetchMoreReplies(int rootId)
         co_return;
     }
     setLoadingReplies(rootId, false);
-    Q_EMIT snackBarRequested(libraryReviewErrorText(answer.value(u"errorMessage"_s).toString()), -1);
+    Q_EMIT snackBarRequested(libraryReviewErrorText(ApiResultView(answer).errorText()), -1);
 }
 
 QList<LibraryReviewGroup> LibraryReviewThreadModel::upsertMyRootEntry(const QList<LibraryReviewGroup> &groups,

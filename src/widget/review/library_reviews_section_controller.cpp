@@ -1,5 +1,7 @@
 #include "widget/review/library_reviews_section_controller.h"
 
+#include "api/api_result.h"
+#include "api/api_result_view.h"
 #include "api/reelmonde_api.h"
 #include "catalogue/message_lookup.h"
 #include "core/api_error_messages.h"
@@ -264,19 +266,19 @@ QCoro::Task<> LibraryReviewsSectionController::loadTask()
         if (withRights)
             rightsRequest.emplace(ReelmondeApi::getLibraryReviewsMe(entryId));
         const QVariantMap list = co_await listRequest;
-        QVariantMap rights {{u"success"_s, true}};
+        QVariantMap rights = reelmondeApiOk();
         if (rightsRequest)
             rights = co_await *rightsRequest;
         if (!self || generation != _generation)
             co_return;
-        if (withRights && !rights.value(u"success"_s).toBool()) {
+        if (withRights && !ApiResultView(rights).ok()) {
             _me.reset();
             Q_EMIT meChanged();
-            failLoad(libraryReviewErrorText(rights.value(u"errorMessage"_s).toString()));
+            failLoad(libraryReviewErrorText(ApiResultView(rights).errorText()));
             co_return;
         }
-        if (!list.value(u"success"_s).toBool()) {
-            failLoad(libraryReviewErrorText(list.value(u"errorMessage"_s).toString()));
+        if (!ApiResultView(list).ok()) {
+            failLoad(libraryReviewErrorText(ApiResultView(list).errorText()));
             co_return;
         }
         _loading = false;
@@ -351,9 +353,9 @@ QCoro::Task<> LibraryReviewsSectionController::fetchOthersPage(int page, bool fi
     const QVariantMap answer = co_await request;
     if (!self || generation != _generation)
         co_return;
-    if (!answer.value(u"success"_s).toBool()) {
+    if (!ApiResultView(answer).ok()) {
         setPageLoading(false);
-        Q_EMIT snackBarRequested(libraryReviewErrorText(answer.value(u"errorMessage"_s).toString()), -1);
+        Q_EMIT snackBarRequested(libraryReviewErrorText(ApiResultView(answer).errorText()), -1);
         co_return;
     }
     _pageLoading = false;
@@ -538,8 +540,8 @@ QCoro::Task<> LibraryReviewsSectionController::vote(int reviewId, int value)
     const QVariantMap answer = co_await request;
     if (!self || entryId != _libraryEntryId)
         co_return;
-    if (!answer.value(u"success"_s).toBool()) {
-        Q_EMIT snackBarRequested(libraryReviewErrorText(answer.value(u"errorMessage"_s).toString()), -1);
+    if (!ApiResultView(answer).ok()) {
+        Q_EMIT snackBarRequested(libraryReviewErrorText(ApiResultView(answer).errorText()), -1);
         co_return;
     }
     // The counts as the answer gives them (the reader writes 0 for an absent one).
@@ -583,8 +585,8 @@ QCoro::Task<> LibraryReviewsSectionController::editCommentTask(int reviewId)
     const QVariantMap answer = co_await request;
     if (!self || entryId != _libraryEntryId)
         co_return;
-    if (!answer.value(u"success"_s).toBool()) {
-        Q_EMIT snackBarRequested(libraryReviewErrorText(answer.value(u"errorMessage"_s).toString()), -1);
+    if (!ApiResultView(answer).ok()) {
+        Q_EMIT snackBarRequested(libraryReviewErrorText(ApiResultView(answer).errorText()), -1);
         co_return;
     }
     const QJsonObject comment
@@ -640,8 +642,8 @@ QCoro::Task<> LibraryReviewsSectionController::deleteCommentTask(int reviewId)
     const QVariantMap answer = co_await request;
     if (!self || entryId != _libraryEntryId)
         co_return;
-    if (!answer.value(u"success"_s).toBool()) {
-        Q_EMIT snackBarRequested(libraryReviewErrorText(answer.value(u"errorMessage"_s).toString()), -1);
+    if (!ApiResultView(answer).ok()) {
+        Q_EMIT snackBarRequested(libraryReviewErrorText(ApiResultView(answer).errorText()), -1);
         co_return;
     }
     const QVariant listed = answer.value(u"data"_s).toMap().value(u"deleted_ids"_s);
@@ -687,7 +689,7 @@ QCoro::Task<bool> LibraryReviewsSectionController::fetchOthersPageForSearch(int 
         superseded = true;
         co_return false;
     }
-    if (!answer.value(u"success"_s).toBool())
+    if (!ApiResultView(answer).ok())
         co_return false;
     applyOthersPage(answer, page);
     co_return true;

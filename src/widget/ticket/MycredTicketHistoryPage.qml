@@ -26,7 +26,7 @@ Page {
     function openFilters() {
         root.forceActiveFocus();
         const request = UiKit.showDraggableAppSheet(filterSheetContent, S.filtersTitle,
-                                                    { titleFontSize: 18, intrinsicHeight: true, closeValue: "cancel" });
+                                                    { style: SheetRequest.Compact, intrinsicHeight: true, closeValue: "cancel" });
         root.filterSheet = request;
         request.finished.connect(() => {
             if (root.filterSheet === request)
@@ -36,7 +36,7 @@ Page {
 
     function openPickSheet(members) {
         const request = UiKit.showDraggableAppSheet(pickSheetContent, S.membersLabel,
-                                                    { titleFontSize: 18, intrinsicHeight: true, members: members });
+                                                    { style: SheetRequest.Compact, intrinsicHeight: true, members: members });
         request.finished.connect(index => {
             if (typeof index === "number" && index >= 0 && index < members.length)
                 history.chooseMember(members[index].id, members[index].username);

@@ -1,6 +1,7 @@
 #include "ticket_balance.h"
 
 #include "core/app_state.h"
+#include "shell/app_session.h"
 
 TicketBalance::TicketBalance(int value, QObject *parent)
     : QObject(parent)
@@ -18,11 +19,11 @@ void TicketBalance::setValue(int value)
 
 void adoptSiteTicketBalance(TicketBalance *balance, int siteBalance)
 {
-    if (AppState *state = AppState::current();
-        state && state->isSignedIn() && state->currentUser().ticketsCurrent != siteBalance) {
+    if (const AppState *state = AppState::current();
+        AppState::hasMemberSession() && state->currentUser().ticketsCurrent != siteBalance) {
         ReelmondeUser member = state->currentUser();
         member.ticketsCurrent = siteBalance;
-        state->updateCurrentUser(member);
+        AppSession::updateMember(member);
     }
     if (balance)
         balance->setValue(siteBalance);

@@ -694,6 +694,30 @@ private Q_SLOTS:
         QCOMPARE(closeButton.resultValue(), QVariant(u"cancel"_s));
     }
 
+    // The named style a page passes from QML sets the header's title size.
+    void sheetStyles()
+    {
+        openWindow(1000, 800);
+        QQmlComponent opener(_engine.get());
+        opener.setData("import QtQuick\nimport Reelmonde.Widgets\nQtObject {\n"
+                       "property Component content: Component { Item { implicitHeight: 120 } }\n"
+                       "function open(compact) { return UiKit.showDraggableAppSheet(content, \"Filters\", compact\n"
+                       "    ? { style: SheetRequest.Compact, intrinsicHeight: true } : { intrinsicHeight: true }) } }",
+                       {});
+        std::unique_ptr<QObject> object(opener.create());
+        QVERIFY2(object, qPrintable(opener.errorString()));
+        for (const bool compact : {true, false}) {
+            QVariant answer;
+            QVERIFY(QMetaObject::invokeMethod(object.get(), "open", Q_RETURN_ARG(QVariant, answer),
+                                              Q_ARG(QVariant, compact)));
+            QPointer<SheetRequest> request = qobject_cast<SheetRequest *>(answer.value<QObject *>());
+            QVERIFY(request);
+            QCOMPARE(request->titleFontSize(), compact ? 18.0 : 20.0);
+            request->dismiss();
+            QTRY_VERIFY(!request || request->done());
+        }
+    }
+
     void sheetBarrierTapAnswersNothing()
     {
         openWindow(1000, 800);

@@ -34,7 +34,7 @@ Page {
     function openFilters() {
         members.preparePendingFilters();
         const request = UiKit.showDraggableAppSheet(filterSheetContent, S.filtersTitle,
-                                                    { titleFontSize: 18, intrinsicHeight: true, closeValue: "cancel" });
+                                                    { style: SheetRequest.Compact, intrinsicHeight: true, closeValue: "cancel" });
         root.filterSheet = request;
         request.finished.connect(value => {
             if (root.filterSheet === request)

@@ -11,9 +11,7 @@ namespace {
 
 QString interfaceLanguage()
 {
-    const S *s = S::current();
-    const QString locale = s ? s->localeName() : u"en"_s;
-    return locale.section(u'_', 0, 0).section(u'-', 0, 0);
+    return S::current() ? S::current()->languageCode() : u"en"_s;
 }
 
 } // namespace

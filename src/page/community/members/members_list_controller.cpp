@@ -1,6 +1,7 @@
 #include "page/community/members/members_list_controller.h"
 
 #include "api/api_result.h"
+#include "api/api_result_view.h"
 #include "api/reelmonde_members_api.h"
 #include "core/rank_localization.h"
 #include "core/user_preferences.h"
@@ -49,9 +50,7 @@ QVariantMap option(const QString &value, const QString &text)
 
 QString interfaceLanguage()
 {
-    const S *s = S::current();
-    const QString locale = s ? s->localeName() : u"en"_s;
-    return locale.section(u'_', 0, 0).section(u'-', 0, 0);
+    return S::current() ? S::current()->languageCode() : u"en"_s;
 }
 
 std::optional<QString> nonEmpty(const QString &text)
@@ -517,8 +516,8 @@ void MembersListController::applyFirstPage(const QVariantMap &answer)
         ? std::optional<QVariantMap>(answer.value(u"soulmatesMeta"_s).toMap())
         : std::nullopt;
     _hasMore = !soulmatesScope() && 1 < _totalPages;
-    _error = answer.value(u"success"_s) != QVariant(true);
-    _errorMessage = answer.contains(u"errorMessage"_s) ? reelmondeApiErrorMessage(answer) : std::nullopt;
+    _error = !ApiResultView(answer).ok();
+    _errorMessage = reelmondeApiErrorMessage(answer);
     _loading = false;
     _loadingMore = false;
     Q_EMIT stateChanged();
@@ -553,7 +552,7 @@ QCoro::Task<> MembersListController::fetchFurtherPage()
 void MembersListController::applyFurtherPage(const QVariantMap &answer)
 {
     ++_generation;
-    const bool success = answer.value(u"success"_s) == QVariant(true);
+    const bool success = ApiResultView(answer).ok();
     const QVariantMap pagination = answer.value(u"pagination"_s).toMap();
     ++_page;
     const int added = _members.append(usersOf(answer));

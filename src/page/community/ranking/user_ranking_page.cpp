@@ -40,10 +40,9 @@ QColor medalColor(int rank)
 
 int viewerId()
 {
-    const AppState *state = AppState::current();
-    if (!state || state->authToken().isEmpty())
+    if (!AppState::hasMemberSession())
         return 0;
-    return state->currentUser().id;
+    return AppState::instance().currentUser().id;
 }
 
 } // namespace

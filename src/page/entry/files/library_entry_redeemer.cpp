@@ -1,5 +1,6 @@
 #include "page/entry/files/library_entry_redeemer.h"
 
+#include "api/api_result_view.h"
 #include "api/media/reelmonde_server_stream_access.h"
 #include "api/reelmonde_api.h"
 #include "core/reelmonde_server_stream_url.h"
@@ -96,11 +97,11 @@ QCoro::Task<> LibraryEntryRedeemer::redeem(LibraryEntryRedeemRequest request, Ca
         co_return;
     setBusy(key, false);
 
-    const bool success = reply.value(u"success"_s).toBool();
+    const bool success = ApiResultView(reply).ok();
     qCDebug(lcLibrary).noquote() << u"[library][redeem] done entryId="_s + QString::number(request.entryId)
             + u" mode="_s + request.mode + u" success="_s + (success ? u"true"_s : u"false"_s);
     if (!success) {
-        const QString message = LibraryEntryMediaTexts::safeText(reply.value(u"errorMessage"_s));
+        const QString message = ApiResultView(reply).errorText().trimmed();
         snack(EntryDataCache::userFacingAporteMessage(message).value_or(S::current()->libraryEntryContentRedeemError()),
               -1, caller);
         co_return;

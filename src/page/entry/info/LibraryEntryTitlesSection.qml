@@ -23,7 +23,7 @@ ColumnLayout {
     function openAllTitlesSheet() {
         return UiKit.showDraggableAppSheet(allTitlesSheet, S.librarySearchTitle, {
             intrinsicHeight: true,
-            titleFontSize: 18,
+            style: SheetRequest.Compact,
             localizedTitle: titlesModel.sheetLocalizedTitle,
             originalLine: titlesModel.sheetOriginalLine,
             rows: titlesModel.sheetRows

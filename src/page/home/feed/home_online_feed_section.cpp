@@ -1,5 +1,6 @@
 #include "page/home/feed/home_online_feed_section.h"
 
+#include "api/api_result_view.h"
 #include "api/reelmonde_members_api.h"
 
 using namespace Qt::StringLiterals;
@@ -11,7 +12,7 @@ QCoro::Task<QVariantMap> HomeOnlineFeedSection::request() const
 
 bool HomeOnlineFeedSection::read(const QVariantMap &answer)
 {
-    if (answer.value(u"success"_s) != QVariant(true))
+    if (!ApiResultView(answer).ok())
         return false;
     QList<ReelmondeUser> users;
     for (const QVariant &user : answer.value(u"users"_s).toList())

@@ -1,6 +1,7 @@
 #include "page/inbox/chat/private_chat_controller.h"
 
 #include "api/api_result.h"
+#include "api/api_result_view.h"
 #include "api/reelmonde_api.h"
 #include "api/reelmonde_members_api.h"
 #include "core/app_state.h"
@@ -301,7 +302,7 @@ QCoro::Task<> PrivateChatController::saveEdit(int messageId, QString original, Q
     if (!self || serial != _sendTurn)
         co_return;
     ++_sendTurn;
-    if (result.value(u"success"_s) != QVariant(true)) {
+    if (!ApiResultView(result).ok()) {
         failEdit(messageId, original, text, reelmondeApiErrorMessage(result).value_or(fallback));
         co_return;
     }
@@ -367,7 +368,7 @@ QCoro::Task<> PrivateChatController::deleteAfterConfirmation(int messageId)
     if (!self)
         co_return;
     // The list keeps the message until the poll brings its deletion.
-    if (result.value(u"success"_s) != QVariant(true))
+    if (!ApiResultView(result).ok())
         showError(reelmondeApiErrorMessage(result).value_or(fallback));
 }
 

@@ -1,6 +1,7 @@
 #include "page/inbox/notifications/notifications_controller.h"
 
 #include "api/api_result.h"
+#include "api/api_result_view.h"
 #include "api/reelmonde_home_feeds_api.h"
 #include "generated/s.h"
 
@@ -161,7 +162,7 @@ QCoro::Task<> NotificationsController::fetchFurtherPage()
 
 void NotificationsController::applyFirstPage(const QVariantMap &answer)
 {
-    if (answer.value(u"success"_s) != QVariant(true)) {
+    if (!ApiResultView(answer).ok()) {
         setLoading(false);
         showSnack(reelmondeApiErrorMessage(answer).value_or(S::current()->errorApiGeneric()), -1);
         return;
@@ -214,7 +215,7 @@ QCoro::Task<> NotificationsController::markRead(int id)
 void NotificationsController::applyMark(const QVariantMap &answer, int id)
 {
     const S &s = *S::current();
-    if (answer.value(u"success"_s) == QVariant(true)) {
+    if (ApiResultView(answer).ok()) {
         _notifications.markRead(id);
         showSnack(id == 0 ? s.notificationsAllMarkedRead() : s.notificationMarkedRead(), 1);
     } else {
@@ -268,7 +269,7 @@ void NotificationsController::applyDeletion(const QVariantMap &answer)
 {
     const S &s = *S::current();
     setBusy(false);
-    if (answer.value(u"success"_s) != QVariant(true)) {
+    if (!ApiResultView(answer).ok()) {
         showSnack(reelmondeApiErrorMessage(answer).value_or(s.notificationsDeletedError()), -1);
         return;
     }

@@ -92,7 +92,7 @@ QString UserListsPanelState::headingText() const
 
 bool UserListsPanelState::showAddButton() const
 {
-    return _own && !AppState::instance().authToken().isEmpty() && !_loading && !_errorMessage;
+    return _own && AppState::hasMemberSession() && !_loading && !_errorMessage;
 }
 
 bool UserListsPanelState::showCreateHint() const

@@ -1,8 +1,10 @@
 #include "page/settings/general/general_settings_page_controller.h"
 
+#include "api/api_result_view.h"
 #include "api/reelmonde_api.h"
 #include "core/app_state.h"
 #include "generated/s.h"
+#include "shell/app_session.h"
 #include "shell/shell_services.h"
 
 #include <QGuiApplication>
@@ -213,14 +215,14 @@ QCoro::Task<bool> GeneralSettingsPageController::saveSettings()
     args.weekStart = _weekStart;
     QCoro::Task<QVariantMap> request = ReelmondeApi::updateUser(std::move(args));
     const QVariantMap result = co_await std::move(request);
-    bool accepted = result.value(u"success"_s) == QVariant(true);
+    bool accepted = ApiResultView(result).ok();
     // An answer to an earlier press that arrives after a later one was sent holds an older record: it is
     // reported, but only the newest press's record replaces the member. A closed page still keeps the member
     // in step with what the site stored.
     const bool newest = !self || serial == self->_saveSerial;
     const QVariant user = result.value(u"user"_s);
     if (accepted && newest && user.metaType() == QMetaType::fromType<QVariantMap>())
-        accepted = AppState::instance().adoptMemberRecord(user.toMap());
+        accepted = AppSession::adoptMemberRecord(user.toMap());
     if (!self)
         co_return accepted;
     const S *texts = S::current();

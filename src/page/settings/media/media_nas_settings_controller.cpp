@@ -1,6 +1,7 @@
 #include "page/settings/media/media_nas_settings_controller.h"
 
 #include "api/api_result.h"
+#include "api/api_result_view.h"
 #include "api/media/reelmonde_server_registry.h"
 #include "api/reelmonde_api.h"
 #include "generated/s.h"
@@ -42,10 +43,9 @@ void MediaNasSettingsController::apply(const QVariantMap &answer)
         = reelmondeApiIsSuccess(answer) ? ReelmondeServerRegistry::rowsFromSiteAnswer(answer) : std::nullopt;
     if (!rows) {
         // A list that cannot be read counts as a failed load; a load is no save, so no "could not save" text.
-        const QVariant message = answer.value(u"errorMessage"_s);
-        const bool hasMessage = message.typeId() == QMetaType::QString && !message.toString().isEmpty();
+        const QString message = ApiResultView(answer).errorText();
         _servers.reset({});
-        setErrorText(hasMessage ? message.toString() : S::current()->errorApiGeneric());
+        setErrorText(!message.isEmpty() ? message : S::current()->errorApiGeneric());
         setLoading(false);
         return;
     }

@@ -1,5 +1,6 @@
 #include "ticket_ads_free_controller.h"
 
+#include "api/api_result_view.h"
 #include "api/reelmonde_ads_free_api.h"
 #include "core/app_state.h"
 #include "core/date_helpers.h"
@@ -24,7 +25,7 @@ ReelmondeUser currentMember()
 // A success that carried the member record: the API has made it the current member already.
 bool broughtMember(const QVariantMap &answer)
 {
-    return answer.value(u"success"_s).toBool() && answer.value(u"user"_s).typeId() == QMetaType::QVariantMap;
+    return ApiResultView(answer).ok() && answer.value(u"user"_s).typeId() == QMetaType::QVariantMap;
 }
 
 QList<ReelmondeAdsFreePlan> validPlans(const QVariantMap &answer)
@@ -253,7 +254,7 @@ QCoro::Task<> TicketAdsFreeController::redeemPlan(int index)
         co_return;
     self->endRedemption();
     const S &texts = *S::current();
-    if (answer.value(u"success"_s).toBool()) {
+    if (ApiResultView(answer).ok()) {
         // The answer's member, when it brought one, is the current member now; without one nothing moves.
         if (broughtMember(answer))
             self->adoptMemberBalance();
@@ -262,7 +263,7 @@ QCoro::Task<> TicketAdsFreeController::redeemPlan(int index)
             self->_kit->showCustomSnackBar(texts.adsFreeActiveTitle(), 1);
         co_return;
     }
-    const QString message = answer.value(u"errorMessage"_s).toString();
+    const QString message = ApiResultView(answer).errorText();
     if (self->_kit)
         self->_kit->showCustomSnackBar(message.trimmed().isEmpty() ? texts.adsFreeErrorRedeem() : message, -1);
 }

@@ -1,5 +1,7 @@
 #include "ticket_transfer_controller.h"
 
+#include "api/api_result.h"
+#include "api/api_result_view.h"
 #include "api/reelmonde_members_api.h"
 #include "api/reelmonde_tickets_api.h"
 #include "core/rank_feature_access.h"
@@ -49,7 +51,7 @@ TicketTransferController::TicketTransferController(QObject *parent)
     connect(&_statusGuard, &QTimer::timeout, this, [this] {
         // As a connection failure: the error view, and a late answer is dropped.
         ++_statusSerial;
-        applyStatus({{u"success"_s, false}, {u"errorMessage"_s, S::current()->errorApiNetwork()}});
+        applyStatus(reelmondeApiRefuse(S::current()->errorApiNetwork()));
     });
     connect(&_searchGuard, &QTimer::timeout, this, [this] {
         // As a failed search: nothing chosen.
@@ -212,7 +214,7 @@ void TicketTransferController::applyStatus(const QVariantMap &answer)
 {
     _statusGuard.stop();
     _loading = false;
-    if (answer.value(u"success"_s).toBool()) {
+    if (ApiResultView(answer).ok()) {
         _canTransfer = answer.value(u"canTransfer"_s).toBool();
         _canApplyToHistorical = answer.value(u"canApplyToHistorical"_s).toBool();
         if (!_canApplyToHistorical)
@@ -230,7 +232,7 @@ void TicketTransferController::applyStatus(const QVariantMap &answer)
         _blocked = false;
         _canApplyToHistorical = false;
         _applyToHistorical = false;
-        _errorMessage = textOf(answer, u"errorMessage"_s);
+        _errorMessage = ApiResultView(answer).errorText();
     }
     Q_EMIT stateChanged();
 }
@@ -445,7 +447,7 @@ QCoro::Task<> TicketTransferController::confirmAndSend()
     self->setSending(false);
     self->setBusy(false);
     const S &texts = *S::current();
-    if (answer.value(u"success"_s).toBool()) {
+    if (ApiResultView(answer).ok()) {
         const QString display = textOf(answer, u"recipientDisplayName"_s).trimmed();
         const QString name = display.isEmpty() ? textOf(answer, u"recipientLogin"_s).trimmed() : display;
         const int siteBalance = answer.value(u"ticketBalance"_s).toInt();
@@ -457,7 +459,7 @@ QCoro::Task<> TicketTransferController::confirmAndSend()
             self->_kit->showCustomSnackBar(texts.ticketTransferSuccess(amount, name), 1);
         co_return;
     }
-    const QString message = textOf(answer, u"errorMessage"_s);
+    const QString message = ApiResultView(answer).errorText();
     if (self->_kit)
         self->_kit->showCustomSnackBar(message.trimmed().isEmpty() ? texts.errorApiGeneric() : message, -1);
 }

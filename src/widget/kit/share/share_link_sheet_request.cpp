@@ -41,7 +41,7 @@ ShareLinkSheetRequest::ShareLinkSheetRequest(const QString &url, const QString &
                                              UiKit *kit)
     : SheetRequest(nullptr, title,
                    {{u"intrinsicHeight"_s, true},
-                    {u"titleFontSize"_s, 18},
+                    {u"style"_s, SheetRequest::Compact},
                     {u"intrinsicContentPadding"_s, 0},
                     {u"builtIn"_s, u"share"_s}},
                    kit)

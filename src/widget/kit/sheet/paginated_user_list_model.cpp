@@ -1,5 +1,8 @@
 #include "widget/kit/sheet/paginated_user_list_model.h"
 
+#include "api/api_result.h"
+#include "api/api_result_view.h"
+
 #include <QPointer>
 
 using namespace Qt::StringLiterals;
@@ -150,16 +153,16 @@ QCoro::Task<> PaginatedUserListModel::loadPage(bool reset)
     try {
         reply = co_await _loader(requested);
     } catch (const std::exception &e) {
-        reply = {{u"success"_s, false}, {u"errorMessage"_s, QString::fromUtf8(e.what())}};
+        reply = reelmondeApiRefuse(QString::fromUtf8(e.what()));
     } catch (...) {
-        reply = {{u"success"_s, false}};
+        reply = reelmondeApiRefuseSilently({});
     }
     if (!self || generation != _generation)
         co_return;
 
-    if (!isTrue(reply.value(u"success"_s))) {
-        const QString text = _errorTextBuilder ? _errorTextBuilder(textOf(reply.value(u"errorMessage"_s)))
-                                               : textOf(reply.value(u"errorMessage"_s));
+    if (!ApiResultView(reply).ok()) {
+        const QString text = _errorTextBuilder ? _errorTextBuilder(ApiResultView(reply).errorText())
+                                               : ApiResultView(reply).errorText();
         _loading = false;
         _loadingMore = false;
         if (reset)

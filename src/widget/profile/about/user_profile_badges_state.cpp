@@ -1,5 +1,7 @@
 #include "widget/profile/about/user_profile_badges_state.h"
 
+#include "api/api_result.h"
+#include "api/api_result_view.h"
 #include "api/reelmonde_badges_api.h"
 #include "generated/s.h"
 
@@ -15,7 +17,7 @@ QCoro::Task<QVariantMap> guardedBadges(int userId, std::chrono::milliseconds tim
         QVariantMap answer = co_await ReelmondeBadgesApi::getUserBadges(userId, timeout);
         co_return answer;
     } catch (...) {
-        co_return QVariantMap {{u"success"_s, false}};
+        co_return reelmondeApiRefuseSilently({});
     }
 }
 
@@ -60,7 +62,7 @@ void UserProfileBadgesState::load()
     QCoro::connect(guardedBadges(_userId, _timeout), this, [this, serial](const QVariantMap &answer) {
         if (serial != _serial)
             return;
-        const bool ok = answer.value(u"success"_s).toBool();
+        const bool ok = ApiResultView(answer).ok();
         finish(ok, ok ? answer.value(u"badges"_s).toList() : QVariantList());
     });
 }

@@ -1,5 +1,7 @@
 #include "widget/profile/activity/user_profile_paged_tab_state.h"
 
+#include "api/api_result.h"
+#include "api/api_result_view.h"
 #include "api/reelmonde_activity_feeds_api.h"
 #include "generated/s.h"
 #include "shell/app_navigation.h"
@@ -25,7 +27,7 @@ QCoro::Task<QVariantMap> guardedPage(QCoro::Task<QVariantMap> page)
         QVariantMap answer = co_await std::move(page);
         co_return answer;
     } catch (...) {
-        co_return QVariantMap {{u"success"_s, false}, {thrownKey.toString(), true}};
+        co_return reelmondeApiRefuseSilently({{thrownKey.toString(), true}});
     }
 }
 
@@ -299,10 +301,9 @@ void UserProfilePagedTabState::fetchPage(int page, bool reset)
 void UserProfilePagedTabState::applyAnswer(const QVariantMap &answer, int page, bool reset)
 {
     const bool endsSortChange = reset && (_sortChanging || _scopeChanging);
-    if (!answer.value(u"success"_s).toBool()) {
-        const QString message = answer.value(thrownKey.toString()).toBool()
-            ? S::current()->errorApiGeneric()
-            : answer.value(u"errorMessage"_s).toString();
+    if (!ApiResultView(answer).ok()) {
+        const QString message = answer.value(thrownKey.toString()).toBool() ? S::current()->errorApiGeneric()
+                                                                            : ApiResultView(answer).errorText();
         const QString shownMessage = message.isEmpty() ? S::current()->errorApiGeneric() : message;
         if (endsSortChange && _beforeSortChange) {
             // The rows on screen are the previous sort's or scope's: put its key and pages back so that the

@@ -1,5 +1,7 @@
 #include "widget/profile/stats/user_profile_stats_tab_state.h"
 
+#include "api/api_result.h"
+#include "api/api_result_view.h"
 #include "api/reelmonde_watch_stats_api.h"
 #include "core/json_read.h"
 #include "core/rank_feature_access.h"
@@ -32,7 +34,7 @@ QCoro::Task<QVariantMap> guarded(QCoro::Task<QVariantMap> request)
         QVariantMap answer = co_await std::move(request);
         co_return answer;
     } catch (...) {
-        co_return QVariantMap {{u"success"_s, false}, {thrownKey.toString(), true}};
+        co_return reelmondeApiRefuseSilently({{thrownKey.toString(), true}});
     }
 }
 
@@ -221,7 +223,7 @@ void UserProfileStatsTabState::applyStatsAnswer(const QVariantMap &answer)
 {
     _loading = false;
     const QVariant stats = answer.value(u"stats"_s);
-    if (answer.value(u"success"_s).toBool() && stats.canConvert<UserProfileWatchStats>()) {
+    if (ApiResultView(answer).ok() && stats.canConvert<UserProfileWatchStats>()) {
         _stats = stats.value<UserProfileWatchStats>();
         _errorMessage.reset();
         _errorCode.reset();
@@ -231,8 +233,7 @@ void UserProfileStatsTabState::applyStatsAnswer(const QVariantMap &answer)
             ensureBreakdown(_chartView);
         return;
     }
-    const QString message
-        = answer.value(thrownKey.toString()).toBool() ? QString() : answer.value(u"errorMessage"_s).toString();
+    const QString message = answer.value(thrownKey.toString()).toBool() ? QString() : ApiResultView(answer).errorText();
     _errorMessage = message.isEmpty() ? S::current()->profileStatsLoadError() : message;
     const QVariant code = answer.value(u"code"_s);
     _errorCode = code.isNull() || !code.isValid() ? std::nullopt : std::optional<QString>(code.toString());
@@ -270,7 +271,7 @@ void UserProfileStatsTabState::ensureBreakdown(View view)
 void UserProfileStatsTabState::applyBreakdownAnswer(View view, const QString &key, const QVariantMap &answer)
 {
     _breakdownLoading = false;
-    if (!answer.value(u"success"_s).toBool() || !_stats) {
+    if (!ApiResultView(answer).ok() || !_stats) {
         // A failure shows nothing: the key stays unrecorded, so choosing the view again asks again.
         Q_EMIT stateChanged();
         return;

@@ -1,5 +1,6 @@
 #include "widget/review/card/library_review_entry_standalone_actions.h"
 
+#include "api/api_result_view.h"
 #include "api/reelmonde_api.h"
 #include "core/api_error_messages.h"
 #include "core/app_state.h"
@@ -19,7 +20,7 @@ namespace {
 
 QString actionError(const QVariantMap &answer)
 {
-    return userFacingErrorDetail(answer.value(u"errorMessage"_s).toString(), S::current()->errorApiGeneric());
+    return userFacingErrorDetail(ApiResultView(answer).errorText(), S::current()->errorApiGeneric());
 }
 
 // The language of what the member writes: the interface's, without region.
@@ -121,7 +122,7 @@ LibraryReviewEntryStandaloneActions::voteLibraryReviewEntry(LibraryReviewEntry e
         co_return std::nullopt;
     QCoro::Task<QVariantMap> request = ReelmondeApi::postLibraryReviewVote(libraryEntryId, entry.id, value);
     const QVariantMap answer = co_await request;
-    if (!answer.value(u"success"_s).toBool()) {
+    if (!ApiResultView(answer).ok()) {
         if (self)
             Q_EMIT snackBarRequested(actionError(answer), -1);
         co_return std::nullopt;
@@ -191,7 +192,7 @@ LibraryReviewEntryStandaloneActions::editLibraryReviewEntry(LibraryReviewEntry e
     const QVariantMap answer = co_await request;
     if (!isShown())
         co_return std::nullopt;
-    if (!answer.value(u"success"_s).toBool()) {
+    if (!ApiResultView(answer).ok()) {
         Q_EMIT snackBarRequested(actionError(answer), -1);
         co_return std::nullopt;
     }
@@ -232,7 +233,7 @@ QCoro::Task<bool> LibraryReviewEntryStandaloneActions::deleteLibraryReviewEntry(
     const QVariantMap answer = co_await request;
     if (!self || !shown())
         co_return false;
-    if (!answer.value(u"success"_s).toBool()) {
+    if (!ApiResultView(answer).ok()) {
         Q_EMIT snackBarRequested(actionError(answer), -1);
         co_return false;
     }
