@@ -122,7 +122,7 @@ private Q_SLOTS:
             QVERIFY(texts.at(3)->property("font").value<QFont>().italic());
             QVERIFY(!texts.at(0)->property("font").value<QFont>().italic());
             // Fewer than 20: no spinner row, no second page.
-            QVERIFY(!f.item(u"conversationsMoreRow"_s));
+            QVERIFY(!f.item(u"pagedListMore"_s));
         }
         QCOMPARE(f.site.requestsTo(ConversationsFixture::path()).size(), 1);
         f.saveScreenshot(u"conversations-"_s + QString::fromLatin1(QTest::currentDataTag()));
@@ -163,14 +163,14 @@ private Q_SLOTS:
         QVERIFY(loaded(f));
         QTest::qWait(100);
         QCOMPARE(f.site.requestsTo(ConversationsFixture::path()).size(), 1);
-        QVERIFY(f.item(u"conversationsMoreRow"_s));
+        QVERIFY(f.item(u"pagedListMore"_s));
         auto *list = f.shell.find<QQuickItem>("conversationList");
         QVERIFY(list);
         QMetaObject::invokeMethod(list, "positionViewAtEnd");
         QTRY_COMPARE(f.site.requestsTo(ConversationsFixture::path()).size(), 2);
         QTRY_COMPARE(controller(f)->conversations()->rowCount(), 25);
         QCOMPARE(f.site.requestsTo(ConversationsFixture::path()).at(1).queryValue(u"offset"_s), u"20"_s);
-        QTRY_VERIFY(!f.item(u"conversationsMoreRow"_s));
+        QTRY_VERIFY(!f.item(u"pagedListMore"_s));
     }
 
     // A tap opens the chat with that member; coming back reloads the list from the first page.

@@ -109,7 +109,7 @@ private Q_SLOTS:
             QCOMPARE(titles.at(0)->property("font").value<QFont>().bold(), true);
             QCOMPARE(titles.at(3)->property("font").value<QFont>().bold(), false);
             // One page in all: the footer says so at once.
-            QVERIFY(f.item(u"notificationsNoMore"_s));
+            QVERIFY(f.item(u"pagedListEnd"_s));
         }
         if (mode == u"busy") {
             f.site.route("POST", NotificationsFixture::api(u"/notifications/mark-read"), ScriptedResponse::hang());
