@@ -40,6 +40,7 @@ void PagedList::reload()
 void PagedList::loadPage(int page)
 {
     _state = LoadState::loadingState();
+    _furtherFailure = {};
     // A further page still on its way belongs to the list being replaced: the new turn drops it.
     _loadingMore = false;
     _hasMore = true;
@@ -135,12 +136,15 @@ void PagedList::finish(const Outcome &outcome, Request request)
     if (outcome.state.failed()) {
         if (firstWait)
             _state = outcome.state;
+        else
+            _furtherFailure = outcome.state;
         _loadingMore = false;
         Q_EMIT changed();
         if (!firstWait)
             Q_EMIT furtherPageFailed(outcome.state.errorText());
         return;
     }
+    _furtherFailure = {};
     _next = outcome.next > 0 ? outcome.next : request.page + 1;
     if (outcome.followAtOnce && _hasMore) {
         Q_EMIT changed();

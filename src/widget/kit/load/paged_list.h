@@ -95,6 +95,8 @@ public:
     }
 
     LoadState loadState() const { return _state; }
+    /// The failure of the last further page, until the next page loads; Idle when there is none.
+    LoadState furtherFailure() const { return _furtherFailure; }
     bool loading() const { return _state.loading(); }
     bool loadingMore() const { return _loadingMore; }
     /// A first or a further page loads.
@@ -166,6 +168,7 @@ private:
     std::function<Outcome(Request)> _unanswered;
     RequestTurn _turn;
     LoadState _state;
+    LoadState _furtherFailure;
     int _firstPage;
     int _next;
     bool _loadingMore = false;
