@@ -18,6 +18,8 @@ Page {
     readonly property HomeShell shell: homeShell
     /// The feed's data and actions, for the views and the tests.
     readonly property HomeFeed feed: homeFeed
+    /// The unread counts of the app bar, which the feed's timer refreshes.
+    readonly property HomeUnreadCounts unreadCounts: homeUnreadCounts
     /// The member's panel and app-bar button state.
     readonly property HomeUserPanel userPanel: homeUserPanel
 
@@ -39,10 +41,17 @@ Page {
         onFeedRefreshRequested: soft => homeFeed.refresh(soft)
     }
 
+    HomeUnreadCounts {
+        id: homeUnreadCounts
+
+        objectName: "homeUnreadCounts"
+    }
+
     HomeFeed {
         id: homeFeed
 
         objectName: "homeFeedState"
+        unreadCounts: homeUnreadCounts
     }
 
     HomeUserPanel {
@@ -89,12 +98,12 @@ Page {
                 HomeCountingButton {
                     objectName: "homeMessagesButton"
                     desktop: homeShell.desktop
-                    count: homeFeed.unreadMessagesCount
-                    badgeText: homeFeed.badgeText(count)
+                    count: homeUnreadCounts.unreadMessagesCount
+                    badgeText: homeUnreadCounts.badgeText(count)
                     idleIcon: "mail"
                     activeIcon: "mail_filled"
                     tooltip: S.privateMessages
-                    onClicked: homeFeed.openConversations()
+                    onClicked: homeUnreadCounts.openConversations()
                 }
                 HomeAppBarDivider {
                     anchors.verticalCenter: parent.verticalCenter
@@ -103,12 +112,12 @@ Page {
                 HomeCountingButton {
                     objectName: "homeNotificationsButton"
                     desktop: homeShell.desktop
-                    count: homeFeed.unreadNotificationsCount
-                    badgeText: homeFeed.badgeText(count)
+                    count: homeUnreadCounts.unreadNotificationsCount
+                    badgeText: homeUnreadCounts.badgeText(count)
                     idleIcon: "notifications"
                     activeIcon: "notifications_active"
                     tooltip: S.notificationsLabel
-                    onClicked: homeFeed.openNotifications()
+                    onClicked: homeUnreadCounts.openNotifications()
                 }
                 HomeAppBarDivider {
                     anchors.verticalCenter: parent.verticalCenter

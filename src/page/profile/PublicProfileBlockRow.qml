@@ -23,7 +23,7 @@ Flow {
         visible: root.profile.isOwnProfile
         iconName: "block"
         label: S.blockedByUsersPageTitle
-        count: root.profile.blockedByCount
+        count: root.profile.relationship.blockedByCount
         color: root.accentColor
         onClicked: root.blockedSheetRequested(true)
     }
@@ -32,14 +32,14 @@ Flow {
         visible: root.profile.isOwnProfile
         iconName: "person_off"
         label: S.blockedUsersPageTitle
-        count: root.profile.blockedCount
+        count: root.profile.relationship.blockedCount
         color: root.accentColor
         onClicked: root.blockedSheetRequested(false)
     }
 
     AppButton {
         objectName: "blockButton"
-        visible: !root.profile.isOwnProfile && !root.profile.iBlockedThem && !root.profile.theyBlockedMe
+        visible: !root.profile.isOwnProfile && !root.profile.relationship.iBlockedThem && !root.profile.relationship.theyBlockedMe
         implicitHeight: 36
         topPadding: 6
         bottomPadding: 6
@@ -48,7 +48,7 @@ Flow {
         iconSize: 18
         text: S.blockUserLabel
         foregroundOverride: Theme.error
-        onClicked: root.profile.toggleBlock()
+        onClicked: root.profile.relationship.toggleBlock()
 
         background: Rectangle {
             radius: Theme.radius
@@ -69,7 +69,7 @@ Flow {
         id: blockedButton
 
         objectName: "blockedButton"
-        visible: !root.profile.isOwnProfile && root.profile.iBlockedThem
+        visible: !root.profile.isOwnProfile && root.profile.relationship.iBlockedThem
         implicitHeight: 36
         topPadding: 6
         bottomPadding: 6
@@ -77,7 +77,7 @@ Flow {
         iconSize: 18
         text: blockedButton.hovered ? S.unblockUserLabel : S.blockedLabel
         foregroundOverride: blockedButton.hovered ? Theme.profileHeroText : Theme.onError
-        onClicked: root.profile.toggleBlock()
+        onClicked: root.profile.relationship.toggleBlock()
 
         background: Rectangle {
             radius: Theme.radius
@@ -87,7 +87,7 @@ Flow {
 
     Rectangle {
         objectName: "blockedByBadge"
-        visible: !root.profile.isOwnProfile && root.profile.theyBlockedMe && !root.profile.iBlockedThem
+        visible: !root.profile.isOwnProfile && root.profile.relationship.theyBlockedMe && !root.profile.relationship.iBlockedThem
         width: badgeRow.implicitWidth + 20
         height: 32
         radius: Theme.radius

@@ -10,19 +10,19 @@ AppButton {
     id: root
 
     required property PublicUserProfileController profile
-    readonly property bool following: root.profile.isFollowing === true
-    readonly property bool unfollowFace: root.following && root.hovered && !root.profile.followBusy
+    readonly property bool following: root.profile.relationship.isFollowing === true
+    readonly property bool unfollowFace: root.following && root.hovered && !root.profile.relationship.followBusy
 
     objectName: "followButton"
     implicitHeight: 36
     topPadding: 6
     bottomPadding: 6
-    enabled: root.profile.isFollowing !== null && !root.profile.followBusy
-    busy: root.profile.followBusy
+    enabled: root.profile.relationship.isFollowing !== null && !root.profile.relationship.followBusy
+    busy: root.profile.relationship.followBusy
     variant: root.following ? "outlined" : "raised"
     foregroundOverride: root.unfollowFace ? Theme.error : "transparent"
     text: root.unfollowFace ? S.unfollowButtonLabel : root.following ? S.followingButtonLabel : S.followButtonLabel
-    onClicked: root.profile.toggleFollow()
+    onClicked: root.profile.relationship.toggleFollow()
 
     background: Rectangle {
         implicitHeight: 34

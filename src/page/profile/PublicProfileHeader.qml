@@ -20,7 +20,7 @@ Item {
     readonly property color textColor: root.hasCover ? Theme.profileHeroText : Theme.onSurface
     readonly property color secondaryTextColor: root.hasCover ? Theme.profileHeroSecondaryText : Theme.onSurfaceVariant
     readonly property color accentColor: root.hasCover ? Theme.profileHeroAccent : Theme.secondary
-    readonly property bool blocked: root.profile.iBlockedThem || root.profile.theyBlockedMe
+    readonly property bool blocked: root.profile.relationship.iBlockedThem || root.profile.relationship.theyBlockedMe
 
     /// A follow list was asked for (`following` false: the followers).
     signal followSheetRequested(bool following)
@@ -204,7 +204,7 @@ Item {
             }
             Rectangle {
                 objectName: "followsYouChip"
-                visible: root.profile.viewingOther && !root.blocked && root.profile.followsMe === true
+                visible: root.profile.viewingOther && !root.blocked && root.profile.relationship.followsMe === true
                 width: chipLabel.implicitWidth + 20
                 height: 34
                 radius: 17
@@ -227,7 +227,7 @@ Item {
                 enabled: !root.blocked
                 iconName: "people"
                 label: S.followersPageTitle
-                count: root.profile.followersCount
+                count: root.profile.relationship.followersCount
                 color: root.accentColor
                 onClicked: root.followSheetRequested(false)
             }
@@ -236,7 +236,7 @@ Item {
                 enabled: !root.blocked
                 iconName: "person_add"
                 label: S.followingPageTitle
-                count: root.profile.followingCount
+                count: root.profile.relationship.followingCount
                 color: root.accentColor
                 onClicked: root.followSheetRequested(true)
             }

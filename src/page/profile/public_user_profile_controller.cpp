@@ -1,6 +1,5 @@
 #include "page/profile/public_user_profile_controller.h"
 
-#include "api/api_result.h"
 #include "api/reelmonde_api.h"
 #include "core/app_state.h"
 #include "core/date_helpers.h"
@@ -9,7 +8,6 @@
 #include "shell/shell_services.h"
 #include "shell/url_opener.h"
 #include "utils/country_texts.h"
-#include "widget/kit/dialog_request.h"
 #include "widget/kit/ui_kit.h"
 #include "widget/review/render/review_html_renderer.h"
 #include "widget/review/render/review_html_tree_builder.h"
@@ -40,7 +38,22 @@ QString interfaceLanguage()
 
 PublicUserProfileController::PublicUserProfileController(QObject *parent)
     : QObject(parent)
+    , _relationship(this)
 {
+    connect(&_relationship, &MemberRelationship::changed, this, &PublicUserProfileController::changed);
+    connect(&_relationship, &MemberRelationship::settled, this, [this] {
+        _profileAccessResolved = true;
+        Q_EMIT changed();
+    });
+    connect(&_relationship, &MemberRelationship::blockToggled, this, [this](int memberId, bool blocked) {
+        if (_user && _user->id == memberId)
+            _user->iBlockedThem = blocked;
+    });
+    // The unblocked member's profile is loaded again, while it is still the one shown.
+    connect(&_relationship, &MemberRelationship::unblocked, this, [this](int memberId) {
+        if (shownUserId() == memberId)
+            loadUser();
+    });
 }
 
 PublicUserProfileController::~PublicUserProfileController() = default;
@@ -48,6 +61,13 @@ PublicUserProfileController::~PublicUserProfileController() = default;
 void PublicUserProfileController::setUiKit(UiKit *kit)
 {
     _kit = kit;
+    _relationship.setUiKit(kit);
+}
+
+void PublicUserProfileController::setRequestTimeout(std::chrono::milliseconds timeout)
+{
+    _requestTimeout = timeout;
+    _relationship.setRequestTimeout(timeout);
 }
 
 void PublicUserProfileController::setNavigation(AppNavigation *navigation)
@@ -62,7 +82,14 @@ void PublicUserProfileController::setUrlOpener(UrlOpener *opener)
 
 void PublicUserProfileController::componentComplete()
 {
+    if (!_kit)
+        _relationship.setUiKit(kit());
     start();
+}
+
+void PublicUserProfileController::followShownMember()
+{
+    _relationship.setMemberId(shownUserId());
 }
 
 void PublicUserProfileController::setUsername(const QString &username)
@@ -110,16 +137,6 @@ void PublicUserProfileController::setTabIndex(int index)
         return;
     _tabIndex = clamped;
     Q_EMIT changed();
-}
-
-QVariant PublicUserProfileController::optionalValue(const std::optional<bool> &value)
-{
-    return value ? QVariant(*value) : QVariant::fromValue(nullptr);
-}
-
-QVariant PublicUserProfileController::optionalValue(const std::optional<int> &value)
-{
-    return value ? QVariant(*value) : QVariant::fromValue(nullptr);
 }
 
 std::optional<ReelmondeUser> PublicUserProfileController::userFrom(const QVariant &given)
@@ -174,6 +191,7 @@ void PublicUserProfileController::start()
         _carouselIndex = 0;
     }
     _tabIndex = std::clamp(_initialTabIndex, 0, tabCount - 1);
+    followShownMember();
     Q_EMIT inputsChanged();
     Q_EMIT changed();
     loadUser();
@@ -226,12 +244,13 @@ bool PublicUserProfileController::messageShown() const
 {
     // Shown for any member with an id, also to a signed-out visitor, whom the chat's route sends to sign in.
     const int id = _user ? _user->id : 0;
-    return id != 0 && id != currentUserId() && !_iBlockedThem && !_theyBlockedMe && navEnabled();
+    return id != 0 && id != currentUserId() && !_relationship.iBlockedThem() && !_relationship.theyBlockedMe()
+        && navEnabled();
 }
 
 bool PublicUserProfileController::shareShown() const
 {
-    return !_iBlockedThem && !_theyBlockedMe && navEnabled();
+    return !_relationship.iBlockedThem() && !_relationship.theyBlockedMe() && navEnabled();
 }
 
 QString PublicUserProfileController::profileUrl() const
@@ -250,7 +269,7 @@ PublicUserProfileController::PageState PublicUserProfileController::pageState() 
 
 PublicUserProfileController::BodyState PublicUserProfileController::bodyState() const
 {
-    if (_theyBlockedMe && _profileAccessResolved)
+    if (_relationship.theyBlockedMe() && _profileAccessResolved)
         return BodyState::BlockedBy;
     if (_loading || awaitingProfileAccess())
         return BodyState::Spinner;
@@ -320,7 +339,7 @@ QCoro::Task<> PublicUserProfileController::loadUser()
     QPointer<PublicUserProfileController> self(this);
     const int generation = ++_loadGeneration;
     _loading = true;
-    _relationshipLoading = false;
+    _relationship.cancelLoad();
     if (viewingOther())
         _profileAccessResolved = false;
     Q_EMIT changed();
@@ -329,7 +348,8 @@ QCoro::Task<> PublicUserProfileController::loadUser()
     QTimer::singleShot(_requestTimeout, this, [this, generation] {
         if (generation != _loadGeneration || !_loading)
             return;
-        finishLoad(++_loadGeneration, std::nullopt);
+        ++_loadGeneration;
+        finishLoad(std::nullopt);
     });
     QCoro::Task<std::optional<ReelmondeMembersApi::PublicUserRecord>> request = byName
         ? ReelmondeMembersApi::getPublicUserRecordByUsername(_currentUsername)
@@ -337,14 +357,12 @@ QCoro::Task<> PublicUserProfileController::loadUser()
     std::optional<ReelmondeMembersApi::PublicUserRecord> record = co_await std::move(request);
     if (!self || generation != _loadGeneration)
         co_return;
-    QCoro::Task<> finished = finishLoad(generation, std::move(record));
+    QCoro::Task<> finished = finishLoad(std::move(record));
     co_await std::move(finished);
 }
 
-QCoro::Task<> PublicUserProfileController::finishLoad(int generation,
-                                                      std::optional<ReelmondeMembersApi::PublicUserRecord> record)
+QCoro::Task<> PublicUserProfileController::finishLoad(std::optional<ReelmondeMembersApi::PublicUserRecord> record)
 {
-    QPointer<PublicUserProfileController> self(this);
     if (record) {
         ReelmondeUser loaded = record->user;
         if (hasToken() && loaded.id > 0 && loaded.id == AppState::instance().currentUser().id) {
@@ -354,24 +372,23 @@ QCoro::Task<> PublicUserProfileController::finishLoad(int generation,
         _user = loaded;
         _currentUsername = loaded.username;
         _userId = loaded.id;
-        _iBlockedThem = loaded.iBlockedThem;
-        _theyBlockedMe = loaded.theyBlockedMe;
+        followShownMember();
+        _relationship.adoptBlocks(loaded.iBlockedThem, loaded.theyBlockedMe);
     }
     _loading = false;
     _profileAccessResolved = !isViewingOtherProfile(record ? std::optional(record->user) : _user);
     if (record && record->user.theyBlockedMe) {
-        _isFollowing = false;
-        _followsMe = false;
-        _followersCount.reset();
-        _followingCount.reset();
-        _blockedCount.reset();
-        _blockedByCount.reset();
         _profileAccessResolved = true;
         Q_EMIT changed();
         co_return;
     }
     Q_EMIT changed();
-    QCoro::Task<> state = loadFollowState(generation, shownUserId());
+    // The relationship belongs to one load of one member: after a swipe or a newer load it is dropped.
+    if (!_user || !hasToken()) {
+        _relationship.clear();
+        co_return;
+    }
+    QCoro::Task<> state = _relationship.load(isOwnProfile());
     co_await std::move(state);
 }
 
@@ -387,220 +404,6 @@ void PublicUserProfileController::adoptOwnRecord(const ReelmondeUser &loaded, co
     state.updateCurrentUser(merged);
 }
 
-QCoro::Task<> PublicUserProfileController::loadFollowState(int generation, int memberId)
-{
-    QPointer<PublicUserProfileController> self(this);
-    if (!_user || !hasToken()) {
-        applyRelationshipDefaults();
-        co_return;
-    }
-    const int turn = ++_stateTurn;
-    const bool own = isOwnProfile();
-    _relationshipLoading = true;
-    QTimer::singleShot(_requestTimeout, this, [this, turn, generation, memberId, own] {
-        if (turn != _stateTurn || generation != _loadGeneration || shownUserId() != memberId)
-            return;
-        ++_stateTurn;
-        if (own)
-            applyOwnStats(FollowStats());
-        else
-            applyRelationship(FollowState(), BlockState(), FollowStats());
-    });
-    // The relationship belongs to one load of one member: after a swipe or a newer load it is dropped.
-    const auto current
-        = [&] { return self && turn == _stateTurn && generation == _loadGeneration && shownUserId() == memberId; };
-    if (own) {
-        QCoro::Task<FollowStats> statsRequest = ReelmondeMembersApi::getFollowStats(memberId);
-        const FollowStats stats = co_await std::move(statsRequest);
-        if (!current())
-            co_return;
-        ++_stateTurn;
-        applyOwnStats(stats);
-        co_return;
-    }
-    QCoro::Task<FollowState> followRequest = ReelmondeMembersApi::isFollowingUser(memberId);
-    QCoro::Task<BlockState> blockRequest = ReelmondeMembersApi::isBlockedUser(memberId);
-    QCoro::Task<FollowStats> statsRequest = ReelmondeMembersApi::getFollowStats(memberId);
-    const FollowState follow = co_await std::move(followRequest);
-    const BlockState block = co_await std::move(blockRequest);
-    const FollowStats stats = co_await std::move(statsRequest);
-    if (!current())
-        co_return;
-    ++_stateTurn;
-    applyRelationship(follow, block, stats);
-}
-
-void PublicUserProfileController::applyOwnStats(const FollowStats &stats)
-{
-    _relationshipLoading = false;
-    _isFollowing.reset();
-    _followsMe.reset();
-    _iBlockedThem = false;
-    _theyBlockedMe = false;
-    _followersCount = stats.followersCount;
-    _followingCount = stats.followingCount;
-    _blockedCount = stats.blockedCount;
-    _blockedByCount = stats.blockedByCount;
-    _profileAccessResolved = true;
-    Q_EMIT changed();
-}
-
-void PublicUserProfileController::applyRelationship(const FollowState &follow, const BlockState &block,
-                                                    const FollowStats &stats)
-{
-    _relationshipLoading = false;
-    _isFollowing = follow.isFollowing;
-    _followsMe = follow.followsMe;
-    _iBlockedThem = block.iBlockedThem;
-    _theyBlockedMe = block.theyBlockedMe;
-    _followersCount = stats.followersCount;
-    _followingCount = stats.followingCount;
-    _blockedCount.reset();
-    _blockedByCount.reset();
-    _profileAccessResolved = true;
-    Q_EMIT changed();
-}
-
-void PublicUserProfileController::applyRelationshipDefaults()
-{
-    _relationshipLoading = false;
-    _isFollowing.reset();
-    _followsMe.reset();
-    _followersCount.reset();
-    _followingCount.reset();
-    _blockedCount.reset();
-    _blockedByCount.reset();
-    _iBlockedThem = false;
-    _theyBlockedMe = false;
-    _profileAccessResolved = true;
-    Q_EMIT changed();
-}
-
-void PublicUserProfileController::toggleFollow()
-{
-    runToggleFollow();
-}
-
-QCoro::Task<> PublicUserProfileController::runToggleFollow()
-{
-    if (_followBusy || !_user || !_isFollowing || _iBlockedThem || _theyBlockedMe)
-        co_return;
-    QPointer<PublicUserProfileController> self(this);
-    const bool was = *_isFollowing;
-    const std::optional<int> count = _followersCount;
-    const int memberId = _user->id;
-    _followBusy = true;
-    _isFollowing = !was;
-    if (count)
-        _followersCount = *count + (was ? -1 : 1);
-    Q_EMIT changed();
-    const int turn = ++_followTurn;
-    QTimer::singleShot(_requestTimeout, this, [this, turn, was, count, memberId] {
-        if (turn != _followTurn)
-            return;
-        ++_followTurn;
-        applyFollowResult(reelmondeApiNetworkFail(), was, count, memberId);
-    });
-    QCoro::Task<QVariantMap> request
-        = was ? ReelmondeMembersApi::unfollowUser(memberId) : ReelmondeMembersApi::followUser(memberId);
-    const QVariantMap result = co_await std::move(request);
-    if (!self || turn != _followTurn)
-        co_return;
-    ++_followTurn;
-    applyFollowResult(result, was, count, memberId);
-}
-
-void PublicUserProfileController::applyFollowResult(const QVariantMap &result, bool was, std::optional<int> count,
-                                                    int memberId)
-{
-    if (result.value(u"success"_s) != QVariant(true)) {
-        // A member swiped to since then has a state of its own.
-        if (shownUserId() == memberId) {
-            _isFollowing = was;
-            _followersCount = count;
-        }
-        showSnack(reelmondeApiErrorMessage(result).value_or(S::current()->errorAuthGeneric()), -1);
-    }
-    _followBusy = false;
-    Q_EMIT changed();
-}
-
-void PublicUserProfileController::toggleBlock()
-{
-    runToggleBlock();
-}
-
-QCoro::Task<> PublicUserProfileController::runToggleBlock()
-{
-    if (!_user)
-        co_return;
-    QPointer<PublicUserProfileController> self(this);
-    const int memberId = _user->id;
-    if (!_iBlockedThem) {
-        UiKit *dialogs = kit();
-        if (!dialogs)
-            co_return;
-        const S &s = *S::current();
-        DialogRequest *question
-            = dialogs->showConfirmDialogGlobal(s.blockConfirmBody(), s.blockUserLabel(), s.blockUserLabel(), true);
-        const QVariant confirmed = co_await question->result();
-        if (!self || confirmed != QVariant(true) || !_user || _user->id != memberId)
-            co_return;
-    }
-    const bool was = _iBlockedThem;
-    const std::optional<bool> following = _isFollowing;
-    const std::optional<bool> followsMe = _followsMe;
-    const bool theyBlockedMe = _theyBlockedMe;
-    _iBlockedThem = !was;
-    _user->iBlockedThem = !was;
-    if (!was) {
-        _isFollowing = false;
-        _followsMe = false;
-        _theyBlockedMe = false;
-    }
-    Q_EMIT changed();
-    const int turn = ++_blockTurn;
-    QTimer::singleShot(_requestTimeout, this, [this, turn, was, following, followsMe, theyBlockedMe, memberId] {
-        if (turn != _blockTurn)
-            return;
-        ++_blockTurn;
-        applyBlockResult(reelmondeApiNetworkFail(), was, following, followsMe, theyBlockedMe, memberId);
-    });
-    QCoro::Task<QVariantMap> request
-        = was ? ReelmondeMembersApi::unblockUser(memberId) : ReelmondeMembersApi::blockUser(memberId);
-    const QVariantMap result = co_await std::move(request);
-    if (!self || turn != _blockTurn)
-        co_return;
-    ++_blockTurn;
-    QCoro::Task<> applied = applyBlockResult(result, was, following, followsMe, theyBlockedMe, memberId);
-    co_await std::move(applied);
-}
-
-QCoro::Task<> PublicUserProfileController::applyBlockResult(QVariantMap result, bool was, std::optional<bool> following,
-                                                            std::optional<bool> followsMe, bool theyBlockedMe,
-                                                            int memberId)
-{
-    const S &s = *S::current();
-    if (result.value(u"success"_s) == QVariant(true)) {
-        showSnack(was ? s.unblockSuccessSnackbar() : s.blockSuccessSnackbar(), 1);
-        if (was && shownUserId() == memberId) {
-            QCoro::Task<> reloaded = loadUser();
-            co_await std::move(reloaded);
-        }
-        co_return;
-    }
-    if (shownUserId() == memberId) {
-        _iBlockedThem = was;
-        if (_user)
-            _user->iBlockedThem = was;
-        _isFollowing = following;
-        _followsMe = followsMe;
-        _theyBlockedMe = theyBlockedMe;
-        Q_EMIT changed();
-    }
-    showSnack(reelmondeApiErrorMessage(result).value_or(s.errorAuthGeneric()), -1);
-}
-
 void PublicUserProfileController::refreshBlockCounts()
 {
     runRefreshBlockCounts();
@@ -610,25 +413,8 @@ QCoro::Task<> PublicUserProfileController::runRefreshBlockCounts()
 {
     if (!hasToken() || !_user || !isOwnProfile())
         co_return;
-    QPointer<PublicUserProfileController> self(this);
-    const int memberId = _user->id;
-    const int turn = ++_countsTurn;
-    QTimer::singleShot(_requestTimeout, this, [this, turn] {
-        if (turn == _countsTurn)
-            ++_countsTurn;
-    });
-    QCoro::Task<FollowStats> request = ReelmondeMembersApi::getFollowStats(memberId);
-    const FollowStats stats = co_await std::move(request);
-    if (!self || turn != _countsTurn || shownUserId() != memberId)
-        co_return;
-    ++_countsTurn;
-    _followersCount = stats.followersCount;
-    _followingCount = stats.followingCount;
-    if (stats.blockedCount)
-        _blockedCount = stats.blockedCount;
-    if (stats.blockedByCount)
-        _blockedByCount = stats.blockedByCount;
-    Q_EMIT changed();
+    QCoro::Task<> counts = _relationship.runRefreshCounts();
+    co_await std::move(counts);
 }
 
 void PublicUserProfileController::syncOwnProfileFromGlobal()
@@ -642,8 +428,8 @@ void PublicUserProfileController::syncOwnProfileFromGlobal()
     _user = current;
     _currentUsername = current.username;
     _userId = current.id;
-    _iBlockedThem = false;
-    _theyBlockedMe = false;
+    followShownMember();
+    _relationship.adoptBlocks(false, false);
     Q_EMIT changed();
 }
 
@@ -802,12 +588,6 @@ void PublicUserProfileController::share()
         return;
     const S &s = *S::current();
     sheets->showShareLinkWithQrBottomSheet(url, s.profileShareSubject(_user->username), s.shareTooltip());
-}
-
-void PublicUserProfileController::showSnack(const QString &message, int type)
-{
-    if (UiKit *snacks = kit())
-        snacks->showCustomSnackBar(message, type);
 }
 
 UiKit *PublicUserProfileController::kit() const

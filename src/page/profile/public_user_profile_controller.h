@@ -2,6 +2,7 @@
 
 #include "api/reelmonde_members_api.h"
 #include "model/member/reelmonde_user.h"
+#include "widget/member/member_relationship.h"
 
 #include <QJsonObject>
 #include <QObject>
@@ -21,11 +22,10 @@ class UiKit;
 class UrlOpener;
 
 /// The state of one member's public profile: the member loaded by name or id (numbered loads, so only the
-/// newest applies), the relationship with the viewer (follow and block state and the counters, applied only
-/// while their load and member are current), optimistic follow, block after confirmation and unblock, each
-/// rolled back with the site's message, the carousel through a list of members and the tab keys that a
-/// pull-to-refresh renews. The page's inputs are set before the component completes; the first load starts
-/// then. Lives as long as its page; every continuation checks it is still there.
+/// newest applies), then the member's relationship with the viewer (its own object, which each load of the
+/// member asks again and which an unblock reloads the member for), the carousel through a list of members
+/// and the tab keys that a pull-to-refresh renews. The page's inputs are set before the component completes; the first
+/// load starts then. Lives as long as its page; every continuation checks it is still there.
 class PublicUserProfileController : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
@@ -59,17 +59,8 @@ class PublicUserProfileController : public QObject, public QQmlParserStatus
     Q_PROPERTY(PageState pageState READ pageState NOTIFY changed FINAL)
     /// What the current carousel page shows when the page shows the profile.
     Q_PROPERTY(BodyState bodyState READ bodyState NOTIFY changed FINAL)
-    /// True, false or null (not known).
-    Q_PROPERTY(QVariant isFollowing READ isFollowing NOTIFY changed FINAL)
-    Q_PROPERTY(QVariant followsMe READ followsMe NOTIFY changed FINAL)
-    Q_PROPERTY(bool followBusy READ followBusy NOTIFY changed FINAL)
-    /// Counters, or null while not known.
-    Q_PROPERTY(QVariant followersCount READ followersCount NOTIFY changed FINAL)
-    Q_PROPERTY(QVariant followingCount READ followingCount NOTIFY changed FINAL)
-    Q_PROPERTY(QVariant blockedCount READ blockedCount NOTIFY changed FINAL)
-    Q_PROPERTY(QVariant blockedByCount READ blockedByCount NOTIFY changed FINAL)
-    Q_PROPERTY(bool iBlockedThem READ iBlockedThem NOTIFY changed FINAL)
-    Q_PROPERTY(bool theyBlockedMe READ theyBlockedMe NOTIFY changed FINAL)
+    /// The viewer's relationship with the member shown: follow and block state, counters, the toggles.
+    Q_PROPERTY(MemberRelationship *relationship READ relationship CONSTANT FINAL)
     /// Part of every tab's key; raised after a pull-to-refresh.
     Q_PROPERTY(int refreshCounter READ refreshCounter NOTIFY changed FINAL)
     /// A pull-to-refresh runs.
@@ -136,15 +127,8 @@ public:
     bool profileAccessResolved() const { return _profileAccessResolved; }
     PageState pageState() const;
     BodyState bodyState() const;
-    QVariant isFollowing() const { return optionalValue(_isFollowing); }
-    QVariant followsMe() const { return optionalValue(_followsMe); }
-    bool followBusy() const { return _followBusy; }
-    QVariant followersCount() const { return optionalValue(_followersCount); }
-    QVariant followingCount() const { return optionalValue(_followingCount); }
-    QVariant blockedCount() const { return optionalValue(_blockedCount); }
-    QVariant blockedByCount() const { return optionalValue(_blockedByCount); }
-    bool iBlockedThem() const { return _iBlockedThem; }
-    bool theyBlockedMe() const { return _theyBlockedMe; }
+    MemberRelationship *relationship() { return &_relationship; }
+    const MemberRelationship *relationship() const { return &_relationship; }
     int refreshCounter() const { return _refreshCounter; }
     bool refreshing() const { return _refreshing; }
     int tabIndex() const { return _tabIndex; }
@@ -165,31 +149,23 @@ public:
     QVariantMap header() const;
     QVariantList descriptionBlocks() const;
     int loadGeneration() const { return _loadGeneration; }
-    /// The relationship state of the member shown is on its way.
-    bool relationshipLoading() const { return _relationshipLoading; }
 
     void setUiKit(UiKit *kit);
     void setNavigation(AppNavigation *navigation);
     void setUrlOpener(UrlOpener *opener);
     /// How long a request may run before the page gives up on it (30 s).
-    void setRequestTimeout(std::chrono::milliseconds timeout) { _requestTimeout = timeout; }
+    void setRequestTimeout(std::chrono::milliseconds timeout);
 
     /// The first load; runs once (the component's completion calls it).
     void start();
     /// Loads the member and then its relationship state; completes when both are applied or dropped.
     QCoro::Task<> loadUser();
-    QCoro::Task<> runToggleFollow();
-    QCoro::Task<> runToggleBlock();
     QCoro::Task<> runRefreshBlockCounts();
     QCoro::Task<> runRefresh();
     QCoro::Task<> runCarouselPageChanged(int index);
 
     /// Loads the member again (the retry button).
     Q_INVOKABLE void reload();
-    /// The follow button.
-    Q_INVOKABLE void toggleFollow();
-    /// The block, blocked and unblock buttons.
-    Q_INVOKABLE void toggleBlock();
     /// Re-reads the counters after a blocked-members sheet of the own profile closed.
     Q_INVOKABLE void refreshBlockCounts();
     /// Takes over the signed-in member after the account page closed.
@@ -235,24 +211,16 @@ Q_SIGNALS:
     void changed();
 
 private:
-    static QVariant optionalValue(const std::optional<bool> &value);
-    static QVariant optionalValue(const std::optional<int> &value);
     static std::optional<ReelmondeUser> userFrom(const QVariant &value);
 
     bool hasToken() const;
     int currentUserId() const;
     bool isViewingOtherProfile(const std::optional<ReelmondeUser> &member) const;
     bool awaitingProfileAccess() const { return viewingOther() && !_profileAccessResolved; }
-    QCoro::Task<> loadFollowState(int generation, int memberId);
-    void applyRelationshipDefaults();
-    QCoro::Task<> finishLoad(int generation, std::optional<ReelmondeMembersApi::PublicUserRecord> record);
-    void applyRelationship(const FollowState &follow, const BlockState &block, const FollowStats &stats);
-    void applyOwnStats(const FollowStats &stats);
-    void applyFollowResult(const QVariantMap &result, bool was, std::optional<int> count, int memberId);
-    QCoro::Task<> applyBlockResult(QVariantMap result, bool was, std::optional<bool> following,
-                                   std::optional<bool> followsMe, bool theyBlockedMe, int memberId);
+    QCoro::Task<> finishLoad(std::optional<ReelmondeMembersApi::PublicUserRecord> record);
+    /// The member shown moved: the relationship follows it.
+    void followShownMember();
     void adoptOwnRecord(const ReelmondeUser &loaded, const QJsonObject &json);
-    void showSnack(const QString &message, int type);
     UiKit *kit() const;
     AppNavigation *navigation() const;
     UrlOpener *opener() const;
@@ -275,23 +243,10 @@ private:
     int _carouselIndex = 0;
     int _loadGeneration = 0;
     int _tabIndex = 0;
-    std::optional<bool> _isFollowing;
-    std::optional<bool> _followsMe;
-    bool _followBusy = false;
-    std::optional<int> _followersCount;
-    std::optional<int> _followingCount;
-    std::optional<int> _blockedCount;
-    std::optional<int> _blockedByCount;
-    bool _iBlockedThem = false;
-    bool _theyBlockedMe = false;
+    MemberRelationship _relationship;
     int _refreshCounter = 0;
     bool _refreshing = false;
     bool _profileAccessResolved = true;
-    int _followTurn = 0;
-    int _blockTurn = 0;
-    int _countsTurn = 0;
-    int _stateTurn = 0;
-    bool _relationshipLoading = false;
 
     QPointer<UiKit> _kit;
     QPointer<AppNavigation> _navigation;

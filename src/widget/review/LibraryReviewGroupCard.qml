@@ -91,7 +91,7 @@ Rectangle {
                     libraryEntryId: root.libraryEntryId
                     entry: slot.modelData
                     showReplyActions: true
-                    highlighted: root.thread.highlightedReviewId === tile.reviewState.reviewId
+                    highlighted: root.thread.scrollTarget.highlightedReviewId === tile.reviewState.reviewId
                     voteHost: root.thread
                     hasEditAction: true
                     hasDeleteAction: true

@@ -3,34 +3,29 @@ import QtQuick.Layouts
 import Reelmonde.I18n
 import Reelmonde.Widgets
 
-/// A composer of a root review: the outlined review field with its spoiler tab, then the length counter and
-/// the publish button, scaled down rather than wrapped in a narrow row; optionally a Cancel button on the
-/// left (the rewatch composer).
+/// The field of a review composer (the first critique, a rewatch comment or a reply): the outlined review
+/// field with its spoiler tab, then the length counter and the publish button, scaled down rather than
+/// wrapped in a narrow row; optionally a Cancel button on the left, which cancels the composer.
 ColumnLayout {
     id: root
 
-    /// The text as the thread holds it; a new value (an emptied composer) replaces the field's.
-    property string text
-    /// The text's length as the publish rule counts it, and the rule's minimum.
-    property int length: 0
-    property int minimumLength: 200
+    /// The composer whose text, length and publishing this shows.
+    required property LibraryReviewComposer composer
     /// Hint, line limits, the gap between counter and button, and the button's label.
     property string hint
     property int minLines: 4
     property int maxLines: 8
     property real counterGap: 10
     property string publishLabel
-    /// Publishing runs: the button shows a spinner and has no action.
-    property bool busy: false
-    /// Offers Cancel on the left (disabled while busy).
+    /// Offers Cancel on the left (disabled while publishing).
     property bool cancelShown: false
     /// The editor (tests type into it).
     readonly property alias field: field
+    readonly property string text: root.composer.text
+    readonly property bool busy: root.composer.busy
 
-    /// The member changed the text.
-    signal textEdited(string text)
+    /// The publish button was pressed; the host publishes the composer.
     signal publishRequested
-    signal cancelRequested
 
     spacing: 8
     onTextChanged: {
@@ -59,7 +54,7 @@ ColumnLayout {
             spoilerLabel: S.libraryReviewsSpoiler.toUpperCase()
             onTextChanged: {
                 if (field.text !== root.text)
-                    root.textEdited(field.text);
+                    root.composer.text = field.text;
             }
         }
     }
@@ -83,7 +78,7 @@ ColumnLayout {
             rightPadding: 8
             text: S.buttonCancel
             enabled: !root.busy
-            onClicked: root.cancelRequested()
+            onClicked: root.composer.cancel()
         }
 
         Row {
@@ -98,10 +93,10 @@ ColumnLayout {
             AppLabel {
                 objectName: "reviewComposerCounter"
                 anchors.verticalCenter: parent.verticalCenter
-                text: root.length + "/" + root.minimumLength
+                text: root.composer.length + "/" + root.composer.minimumLength
                 font.pixelSize: 12
                 font.weight: Font.Bold
-                color: root.length < root.minimumLength ? Theme.error : Theme.onSurfaceVariant
+                color: root.composer.length < root.composer.minimumLength ? Theme.error : Theme.onSurfaceVariant
             }
 
             AppButton {

@@ -83,19 +83,28 @@ ColumnLayout {
         onLoaded: errorText => root.loaded(errorText)
         onReviewStats: (total, viewerHasReview) => root.reviewStats(total, viewerHasReview)
         onSnackBarRequested: (message, type) => UiKit.showCustomSnackBar(message, type, root)
-        scrollToReviewId: root.scrollToReviewId
-        onScrollDone: root.scrollDone()
-        onOthersHeaderScrollRequested: root.scrollOthersHeaderIntoView()
-        onScrollToReviewRequested: reviewId => {
+        scrollTarget.reviewId: root.scrollToReviewId
+        onOthersPageShown: {
+            root.scrollOthersHeaderIntoView();
+            pageBar.centreCurrentPage();
+        }
+    }
+
+    Connections {
+        function onScrollDone() {
+            root.scrollDone();
+        }
+        function onOthersHeaderScrollRequested() {
+            root.scrollOthersHeaderIntoView();
+        }
+        function onScrollToReviewRequested(reviewId) {
             // The header first, then the tile once the layout with an opened composer has settled.
             tileScroll.target = reviewId;
             root.scrollOthersHeaderIntoView();
             tileScrollDelay.restart();
         }
-        onOthersPageShown: {
-            root.scrollOthersHeaderIntoView();
-            pageBar.centreCurrentPage();
-        }
+
+        target: thread.scrollTarget
     }
 
     // After the next frame, when the header stands in a scroll view.
@@ -130,11 +139,11 @@ ColumnLayout {
             const tile = root.reviewTile(tileScroll.target);
             const flick = root.enclosingFlickable();
             if (!tile) {
-                thread.finishScrollToReview(tileScroll.target, false);
+                thread.scrollTarget.finish(tileScroll.target, false);
                 return;
             }
             if (!flick) {
-                thread.finishScrollToReview(tileScroll.target, true);
+                thread.scrollTarget.finish(tileScroll.target, true);
                 return;
             }
             const top = tile.mapToItem(flick.contentItem, 0, 0).y;
@@ -154,7 +163,7 @@ ColumnLayout {
         easing.type: Easing.OutCubic
         onFinished: {
             if (root.visible)
-                thread.finishScrollToReview(tileScroll.target, true);
+                thread.scrollTarget.finish(tileScroll.target, true);
         }
     }
 
@@ -224,15 +233,12 @@ ColumnLayout {
             objectName: "reviewsCritiqueComposer"
             Layout.fillWidth: true
             visible: thread.canWriteFirstCritique
-            text: thread.critiqueText
-            length: thread.critiqueLength
+            composer: thread.critiqueComposer
             hint: S.reviewsFirstCritiqueHint
             minLines: 4
             maxLines: 8
             counterGap: 10
             publishLabel: S.reviewsPublishCritiqueLabel
-            busy: thread.submittingCritique
-            onTextEdited: text => thread.critiqueText = text
             onPublishRequested: thread.submitCritique()
         }
 
@@ -267,12 +273,12 @@ ColumnLayout {
 
                 AppButton {
                     objectName: "reviewsRewatchButton"
-                    visible: thread.canRewatch && !thread.rewatchComposerOpen
+                    visible: thread.canRewatch && !thread.rewatchComposer.open
                     variant: "text"
                     iconName: "refresh"
                     iconSize: 18
                     text: S.reviewsRewatchCta
-                    onClicked: thread.rewatchComposerOpen = true
+                    onClicked: thread.rewatchComposer.open = true
                 }
             }
 
@@ -280,19 +286,15 @@ ColumnLayout {
                 objectName: "reviewsRewatchComposer"
                 Layout.fillWidth: true
                 Layout.topMargin: 8
-                visible: thread.canRewatch && thread.rewatchComposerOpen
-                text: thread.rewatchText
-                length: thread.rewatchLength
+                visible: thread.canRewatch && thread.rewatchComposer.open
+                composer: thread.rewatchComposer
                 hint: S.reviewsRewatchHint
                 minLines: 3
                 maxLines: 6
                 counterGap: 8
                 publishLabel: S.reviewsPublishLabel
-                busy: thread.submittingRewatch
                 cancelShown: true
-                onTextEdited: text => thread.rewatchText = text
                 onPublishRequested: thread.submitRewatch()
-                onCancelRequested: thread.cancelRewatch()
             }
 
             ColumnLayout {

@@ -1,5 +1,6 @@
 #include "widget/review/library_reviews_section.h"
 
+#include "core/api_error_messages.h"
 #include "generated/s.h"
 #include "model/review/library_review_entry.h"
 #include "utils/library_review_entry_actions.h"
@@ -45,4 +46,9 @@ QString libraryReviewCommentSortLabel(const QString &key)
     if (key == u"old")
         return texts->reviewsSortOld();
     return texts->reviewsSortRecent();
+}
+
+QString libraryReviewErrorText(const QString &detail)
+{
+    return userFacingErrorDetail(detail, S::current()->errorApiGeneric());
 }

@@ -16,3 +16,7 @@ QString libraryReviewTrimmedText(const QString &text);
 
 /// The label of a thread's sort key: "popular", "recent" or "old" (any other key gives "recent"'s label).
 QString libraryReviewCommentSortLabel(const QString &key);
+
+/// The member's text for a failed thread request: the site's detail as the member reads it, else the generic
+/// failure.
+QString libraryReviewErrorText(const QString &detail);

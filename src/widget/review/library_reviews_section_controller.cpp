@@ -12,6 +12,7 @@
 #include "widget/review/library_review_thread_edits.h"
 #include "widget/review/library_reviews_section.h"
 
+#include <QJSEngine>
 #include <QLocale>
 #include <QQmlEngine>
 #include <QTimer>
@@ -51,7 +52,19 @@ int intOr(const QVariantMap &answer, const QString &key, int fallback)
 
 LibraryReviewsSectionController::LibraryReviewsSectionController(QObject *parent)
     : LibraryReviewVoteHost(parent)
+    , _model(this)
+    , _critique(LibraryReviewComposer::Kind::Critique, 0, this)
+    , _rewatch(LibraryReviewComposer::Kind::Rewatch, 0, this)
+    , _scrollTarget(this)
 {
+    connect(&_model, &LibraryReviewThreadModel::myGroupsChanged, this,
+            &LibraryReviewsSectionController::myGroupsChanged);
+    connect(&_model, &LibraryReviewThreadModel::groupsChanged, this, &LibraryReviewsSectionController::groupsChanged);
+    connect(&_model, &LibraryReviewThreadModel::snackBarRequested, this,
+            &LibraryReviewsSectionController::snackBarRequested);
+    for (LibraryReviewComposer *composer : {&_critique, &_rewatch})
+        connect(composer, &LibraryReviewComposer::snackBarRequested, this,
+                &LibraryReviewsSectionController::snackBarRequested);
 }
 
 void LibraryReviewsSectionController::setLibraryEntryId(int id)
@@ -59,6 +72,7 @@ void LibraryReviewsSectionController::setLibraryEntryId(int id)
     if (_libraryEntryId == id)
         return;
     _libraryEntryId = id;
+    _model.setLibraryEntryId(id);
     Q_EMIT libraryEntryIdChanged();
     if (_started)
         resetForNewEntry();
@@ -87,12 +101,12 @@ QVariant LibraryReviewsSectionController::loadErrorValue() const
 
 QVariantList LibraryReviewsSectionController::myGroupsValue() const
 {
-    return groupMaps(_myGroups);
+    return groupMaps(_model.myGroups());
 }
 
 QVariantList LibraryReviewsSectionController::groupsValue() const
 {
-    return groupMaps(_groups);
+    return groupMaps(_model.groups());
 }
 
 QVariantList LibraryReviewsSectionController::groupMaps(const QList<LibraryReviewGroup> &groups) const
@@ -129,51 +143,9 @@ QVariant LibraryReviewsSectionController::groupUserRating(const LibraryReviewGro
 int LibraryReviewsSectionController::myRootEntriesTotalCount() const
 {
     int count = 0;
-    for (const LibraryReviewGroup &group : _myGroups)
+    for (const LibraryReviewGroup &group : _model.myGroups())
         count += int(group.entries.size());
     return count;
-}
-
-void LibraryReviewsSectionController::setCritiqueText(const QString &text)
-{
-    if (_critiqueText == text)
-        return;
-    _critiqueText = text;
-    Q_EMIT critiqueTextChanged();
-}
-
-void LibraryReviewsSectionController::setRewatchText(const QString &text)
-{
-    if (_rewatchText == text)
-        return;
-    _rewatchText = text;
-    Q_EMIT rewatchTextChanged();
-}
-
-int LibraryReviewsSectionController::critiqueLength() const
-{
-    return int(libraryReviewTrimmedText(_critiqueText).size());
-}
-
-int LibraryReviewsSectionController::rewatchLength() const
-{
-    return int(libraryReviewTrimmedText(_rewatchText).size());
-}
-
-void LibraryReviewsSectionController::setRewatchComposerOpen(bool open)
-{
-    if (_rewatchComposerOpen == open)
-        return;
-    _rewatchComposerOpen = open;
-    Q_EMIT rewatchComposerOpenChanged();
-}
-
-void LibraryReviewsSectionController::cancelRewatch()
-{
-    if (_submittingRewatch)
-        return;
-    setRewatchComposerOpen(false);
-    setRewatchText(QString());
 }
 
 QString LibraryReviewsSectionController::reviewContentLangCode() const
@@ -205,11 +177,6 @@ QString LibraryReviewsSectionController::sortLabel(const QString &key)
     return libraryReviewCommentSortLabel(key);
 }
 
-QString LibraryReviewsSectionController::loadErrorText(const QString &detail)
-{
-    return userFacingErrorDetail(detail, S::current()->errorApiGeneric());
-}
-
 void LibraryReviewsSectionController::notifyReviewStats()
 {
     Q_EMIT reviewStats(_totalRoot, myRootEntriesTotalCount() > 0);
@@ -223,10 +190,7 @@ void LibraryReviewsSectionController::watchRequest(int generation, bool fullLoad
         // The late answer is stale from now on.
         ++_generation;
         if (fullLoad) {
-            _loading = false;
-            _loadError = userFacingNetworkError();
-            Q_EMIT loadStateChanged();
-            Q_EMIT loaded(*_loadError);
+            failLoad(userFacingNetworkError());
             return;
         }
         setPageLoading(false);
@@ -242,15 +206,6 @@ void LibraryReviewsSectionController::setPageLoading(bool on)
     Q_EMIT pagesChanged();
 }
 
-void LibraryReviewsSectionController::setSubmitting(RootKind kind, bool on)
-{
-    bool &flag = kind == RootKind::Critique ? _submittingCritique : _submittingRewatch;
-    if (flag == on)
-        return;
-    flag = on;
-    Q_EMIT submittingChanged();
-}
-
 void LibraryReviewsSectionController::start()
 {
     if (_started)
@@ -263,20 +218,11 @@ void LibraryReviewsSectionController::start()
 void LibraryReviewsSectionController::resetForNewEntry()
 {
     ++_generation;
-    setCritiqueText(QString());
-    setRewatchText(QString());
-    setRewatchComposerOpen(false);
-    _submittingCritique = false;
-    _submittingRewatch = false;
-    Q_EMIT submittingChanged();
-    _myGroups.clear();
-    _groups.clear();
-    _replyComposerOpenIds.clear();
-    _loadingRepliesIds.clear();
-    _submittingReplyForId = 0;
-    _replyTexts.clear();
-    Q_EMIT repliesStateChanged();
-    Q_EMIT replyTextsChanged();
+    _critique.reset();
+    _rewatch.reset();
+    for (LibraryReviewComposer *composer : std::as_const(_replyComposers))
+        composer->reset();
+    _model.clear();
     _totalRoot = _totalRootOthers = _totalRootOthersAll = _totalRootOthersInUiLang = 0;
     _page = _totalPages = 1;
     _pageLoading = false;
@@ -285,8 +231,6 @@ void LibraryReviewsSectionController::resetForNewEntry()
     // The load follows on the next turn; until then the section shows its indicator, not an empty thread.
     _loading = true;
     _myLanguageOnly = true;
-    Q_EMIT myGroupsChanged();
-    Q_EMIT groupsChanged();
     Q_EMIT totalsChanged();
     Q_EMIT pagesChanged();
     Q_EMIT meChanged();
@@ -326,27 +270,20 @@ QCoro::Task<> LibraryReviewsSectionController::loadTask()
         if (!self || generation != _generation)
             co_return;
         if (withRights && !rights.value(u"success"_s).toBool()) {
-            _loading = false;
-            _loadError = loadErrorText(rights.value(u"errorMessage"_s).toString());
             _me.reset();
             Q_EMIT meChanged();
-            Q_EMIT loadStateChanged();
-            Q_EMIT loaded(*_loadError);
+            failLoad(libraryReviewErrorText(rights.value(u"errorMessage"_s).toString()));
             co_return;
         }
         if (!list.value(u"success"_s).toBool()) {
-            _loading = false;
-            _loadError = loadErrorText(list.value(u"errorMessage"_s).toString());
-            Q_EMIT loadStateChanged();
-            Q_EMIT loaded(*_loadError);
+            failLoad(libraryReviewErrorText(list.value(u"errorMessage"_s).toString()));
             co_return;
         }
         _loading = false;
         _me = withRights && rights.value(u"me"_s).canConvert<LibraryReviewsMeState>()
             ? std::optional(rights.value(u"me"_s).value<LibraryReviewsMeState>())
             : std::nullopt;
-        _myGroups = groupsOf(list.value(u"my_groups"_s));
-        _groups = groupsOf(list.value(u"groups"_s));
+        _model.setThread(groupsOf(list.value(u"my_groups"_s)), groupsOf(list.value(u"groups"_s)));
         _totalRoot = intOr(list, u"total_root"_s, 0);
         _totalRootOthers = intOr(list, u"total_root_others"_s, 0);
         _totalRootOthersAll = intOr(list, u"total_root_others_all"_s, _totalRootOthers);
@@ -354,8 +291,6 @@ QCoro::Task<> LibraryReviewsSectionController::loadTask()
         _page = intOr(list, u"page"_s, 1);
         _totalPages = std::max(1, intOr(list, u"total_pages"_s, 1));
         Q_EMIT meChanged();
-        Q_EMIT myGroupsChanged();
-        Q_EMIT groupsChanged();
         Q_EMIT totalsChanged();
         Q_EMIT pagesChanged();
         Q_EMIT loadStateChanged();
@@ -363,15 +298,19 @@ QCoro::Task<> LibraryReviewsSectionController::loadTask()
         if (self && generation == _generation)
             notifyReviewStats();
         if (self && generation == _generation)
-            QCoro::connect(tryScrollToPendingReview(), this, [] {});
+            QCoro::connect(_scrollTarget.scrollToPending(), this, [] {});
     } catch (const std::exception &error) {
-        if (!self || generation != _generation)
-            co_return;
-        _loading = false;
-        _loadError = loadErrorText(QString::fromUtf8(error.what()));
-        Q_EMIT loadStateChanged();
-        Q_EMIT loaded(*_loadError);
+        if (self && generation == _generation)
+            failLoad(libraryReviewErrorText(QString::fromUtf8(error.what())));
     }
+}
+
+void LibraryReviewsSectionController::failLoad(const QString &error)
+{
+    _loading = false;
+    _loadError = error;
+    Q_EMIT loadStateChanged();
+    Q_EMIT loaded(error);
 }
 
 void LibraryReviewsSectionController::goToPage(int page)
@@ -414,21 +353,25 @@ QCoro::Task<> LibraryReviewsSectionController::fetchOthersPage(int page, bool fi
         co_return;
     if (!answer.value(u"success"_s).toBool()) {
         setPageLoading(false);
-        Q_EMIT snackBarRequested(loadErrorText(answer.value(u"errorMessage"_s).toString()), -1);
+        Q_EMIT snackBarRequested(libraryReviewErrorText(answer.value(u"errorMessage"_s).toString()), -1);
         co_return;
     }
-    _groups = groupsOf(answer.value(u"groups"_s));
+    _pageLoading = false;
+    applyOthersPage(answer, firstPageRefetch ? 1 : page);
+    Q_EMIT othersPageShown();
+}
+
+void LibraryReviewsSectionController::applyOthersPage(const QVariantMap &answer, int page)
+{
+    _model.setGroups(groupsOf(answer.value(u"groups"_s)));
     _totalRoot = intOr(answer, u"total_root"_s, _totalRoot);
     _totalRootOthers = intOr(answer, u"total_root_others"_s, _totalRootOthers);
     _totalRootOthersAll = intOr(answer, u"total_root_others_all"_s, _totalRootOthersAll);
     _totalRootOthersInUiLang = intOr(answer, u"total_root_others_in_ui_lang"_s, _totalRootOthersInUiLang);
-    _page = intOr(answer, u"page"_s, firstPageRefetch ? 1 : page);
+    _page = intOr(answer, u"page"_s, page);
     _totalPages = std::max(1, intOr(answer, u"total_pages"_s, _totalPages));
-    _pageLoading = false;
-    Q_EMIT groupsChanged();
     Q_EMIT totalsChanged();
     Q_EMIT pagesChanged();
-    Q_EMIT othersPageShown();
 }
 
 void LibraryReviewsSectionController::startOthersRefetch()
@@ -479,143 +422,32 @@ void LibraryReviewsSectionController::submitRewatch()
 
 QCoro::Task<> LibraryReviewsSectionController::submitCritiqueTask()
 {
-    co_await submitRoot(RootKind::Critique);
+    co_await submitRoot(&_critique);
 }
 
 QCoro::Task<> LibraryReviewsSectionController::submitRewatchTask()
 {
-    co_await submitRoot(RootKind::Rewatch);
+    co_await submitRoot(&_rewatch);
 }
 
-QCoro::Task<> LibraryReviewsSectionController::submitRoot(RootKind kind)
+QCoro::Task<> LibraryReviewsSectionController::submitRoot(LibraryReviewComposer *composer)
 {
-    QPointer<LibraryReviewsSectionController> self(this);
-    const bool critique = kind == RootKind::Critique;
-    if (critique ? _submittingCritique : _submittingRewatch)
-        co_return;
-    const QString content = libraryReviewTrimmedText(critique ? _critiqueText : _rewatchText);
-    if (content.isEmpty())
-        co_return;
-    const S *texts = S::current();
-    if (content.size() < minimumRootLength) {
-        Q_EMIT snackBarRequested(critique ? texts->reviewsCritiqueMin150() : texts->reviewsCommentMin150(), -1);
-        co_return;
-    }
-    setSubmitting(kind, true);
-    QCoro::Task<QVariantMap> request = ReelmondeApi::postLibraryReview(
-        _libraryEntryId, content, critique ? u"critique"_s : u"rewatch"_s, reviewContentLangCode());
-    QCoro::Task<> publishing = publish(
-        std::move(request), critique ? texts->reviewsCritiquePublished() : texts->reviewsCommentPublished(),
-        [this, critique](const LibraryReviewEntry &entry) {
-            if (critique)
-                setCritiqueText(QString());
-            else
-                setRewatchText(QString());
-            _myGroups = upsertMyRootEntry(_myGroups, entry);
-            _me = LibraryReviewsMeState {.hasRootReview = true, .canWriteFirstCritique = false, .canRewatch = true};
-            _rewatchComposerOpen = false;
-            // Every published root review counts, a rewatch comment as much as the first critique.
-            ++_totalRoot;
-            Q_EMIT myGroupsChanged();
-            Q_EMIT meChanged();
-            Q_EMIT rewatchComposerOpenChanged();
-            Q_EMIT totalsChanged();
-            notifyReviewStats();
-        });
-    co_await publishing;
-    if (self)
-        setSubmitting(kind, false);
+    QCoro::Task<> publishing = composer->publish(
+        _libraryEntryId, reviewContentLangCode(), [this](const LibraryReviewEntry &entry) { applyMyRootEntry(entry); },
+        [this] { return loadTask(); });
+    co_await std::move(publishing);
 }
 
-QCoro::Task<> LibraryReviewsSectionController::publish(QCoro::Task<QVariantMap> request, QString published,
-                                                       std::function<void(const LibraryReviewEntry &)> apply)
+void LibraryReviewsSectionController::applyMyRootEntry(const LibraryReviewEntry &entry)
 {
-    QPointer<LibraryReviewsSectionController> self(this);
-    const int entryId = _libraryEntryId;
-    try {
-        const QVariantMap answer = co_await std::move(request);
-        // An answer for an entry the section no longer shows changes nothing here.
-        if (!self || entryId != _libraryEntryId)
-            co_return;
-        if (!answer.value(u"success"_s).toBool()) {
-            Q_EMIT snackBarRequested(loadErrorText(answer.value(u"errorMessage"_s).toString()), -1);
-            co_return;
-        }
-        const QJsonObject comment
-            = QJsonObject::fromVariantMap(answer.value(u"data"_s).toMap().value(u"comment"_s).toMap());
-        if (comment.isEmpty()) {
-            QCoro::Task<> reload = loadTask();
-            co_await reload;
-            if (!self)
-                co_return;
-        } else {
-            apply(LibraryReviewEntry::fromJson(comment));
-        }
-        Q_EMIT snackBarRequested(published, 1);
-    } catch (const std::exception &error) {
-        // A comment the site describes in a form we cannot read: the member learns that it went wrong.
-        if (self)
-            Q_EMIT snackBarRequested(loadErrorText(QString::fromUtf8(error.what())), -1);
-    }
-}
-
-QList<LibraryReviewGroup> LibraryReviewsSectionController::upsertMyRootEntry(const QList<LibraryReviewGroup> &groups,
-                                                                             const LibraryReviewEntry &entry)
-{
-    QList<LibraryReviewGroup> result = groups;
-    const auto own = std::find_if(result.begin(), result.end(),
-                                  [&entry](const LibraryReviewGroup &group) { return group.user.id == entry.userId; });
-    if (own == result.end()) {
-        LibraryReviewGroup group;
-        group.user.id = entry.userId;
-        group.user.name = entry.authorName;
-        group.user.avatarUrl = entry.avatarUrl;
-        group.user.isAdmin = entry.isAdmin;
-        group.entries = {entry};
-        result.append(group);
-        return result;
-    }
-    QList<LibraryReviewEntry> entries = own->entries;
-    const auto same = std::find_if(entries.begin(), entries.end(),
-                                   [&entry](const LibraryReviewEntry &candidate) { return candidate.id == entry.id; });
-    if (same != entries.end())
-        *same = entry;
-    else
-        entries.prepend(entry);
-    QList<LibraryReviewEntry> unique;
-    QList<int> seen;
-    for (const LibraryReviewEntry &candidate : std::as_const(entries)) {
-        if (seen.contains(candidate.id))
-            continue;
-        seen.append(candidate.id);
-        unique.append(candidate);
-    }
-    *own = own->copyWith(unique);
-    return result;
-}
-
-QVariantList LibraryReviewsSectionController::replyComposerOpenIdsValue() const
-{
-    QVariantList ids;
-    for (const int id : _replyComposerOpenIds)
-        ids.append(id);
-    return ids;
-}
-
-QVariantList LibraryReviewsSectionController::loadingRepliesIdsValue() const
-{
-    QVariantList ids;
-    for (const int id : _loadingRepliesIds)
-        ids.append(id);
-    return ids;
-}
-
-QVariantMap LibraryReviewsSectionController::replyTextsValue() const
-{
-    QVariantMap texts;
-    for (auto it = _replyTexts.cbegin(); it != _replyTexts.cend(); ++it)
-        texts.insert(QString::number(it.key()), it.value());
-    return texts;
+    _model.addMyRootEntry(entry);
+    _me = LibraryReviewsMeState {.hasRootReview = true, .canWriteFirstCritique = false, .canRewatch = true};
+    _rewatch.setOpen(false);
+    // Every published root review counts, a rewatch comment as much as the first critique.
+    ++_totalRoot;
+    Q_EMIT meChanged();
+    Q_EMIT totalsChanged();
+    notifyReviewStats();
 }
 
 UiKit *LibraryReviewsSectionController::uiKit() const
@@ -634,11 +466,6 @@ void LibraryReviewsSectionController::setUiKit(UiKit *kit)
     Q_EMIT uiKitChanged();
 }
 
-int LibraryReviewsSectionController::textLength(const QString &text)
-{
-    return int(libraryReviewTrimmedText(text).size());
-}
-
 QVariantList LibraryReviewsSectionController::repliesOf(const QVariant &root)
 {
     QVariantList replies;
@@ -649,78 +476,54 @@ QVariantList LibraryReviewsSectionController::repliesOf(const QVariant &root)
     return replies;
 }
 
-std::optional<LibraryReviewEntry> LibraryReviewsSectionController::findEntry(int id) const
+LibraryReviewComposer *LibraryReviewsSectionController::makeComposer(LibraryReviewComposer::Kind kind, int rootId)
 {
-    if (std::optional<LibraryReviewEntry> mine = LibraryReviewThreadEdits::findEntry(_myGroups, id))
-        return mine;
-    return LibraryReviewThreadEdits::findEntry(_groups, id);
+    auto *composer = new LibraryReviewComposer(kind, rootId, this);
+    QJSEngine::setObjectOwnership(composer, QJSEngine::CppOwnership);
+    connect(composer, &LibraryReviewComposer::snackBarRequested, this,
+            &LibraryReviewsSectionController::snackBarRequested);
+    return composer;
 }
 
-void LibraryReviewsSectionController::replaceEntry(
-    int id, const std::function<LibraryReviewEntry(const LibraryReviewEntry &)> &transform)
+LibraryReviewComposer *LibraryReviewsSectionController::replyComposer(int rootId)
 {
-    _myGroups = LibraryReviewThreadEdits::replaceEntryInGroups(_myGroups, id, transform);
-    _groups = LibraryReviewThreadEdits::replaceEntryInGroups(_groups, id, transform);
-    Q_EMIT myGroupsChanged();
-    Q_EMIT groupsChanged();
-}
-
-void LibraryReviewsSectionController::setReplyComposerOpen(int rootId, bool open)
-{
-    if (_replyComposerOpenIds.contains(rootId) == open)
-        return;
-    if (open)
-        _replyComposerOpenIds.insert(rootId);
-    else
-        _replyComposerOpenIds.remove(rootId);
-    Q_EMIT repliesStateChanged();
-}
-
-void LibraryReviewsSectionController::setLoadingReplies(int rootId, bool on)
-{
-    if (_loadingRepliesIds.contains(rootId) == on)
-        return;
-    if (on)
-        _loadingRepliesIds.insert(rootId);
-    else
-        _loadingRepliesIds.remove(rootId);
-    Q_EMIT repliesStateChanged();
-}
-
-void LibraryReviewsSectionController::setSubmittingReplyFor(int rootId)
-{
-    if (_submittingReplyForId == rootId)
-        return;
-    _submittingReplyForId = rootId;
-    Q_EMIT repliesStateChanged();
+    LibraryReviewComposer *&composer = _replyComposers[rootId];
+    if (!composer)
+        composer = makeComposer(LibraryReviewComposer::Kind::Reply, rootId);
+    return composer;
 }
 
 void LibraryReviewsSectionController::openReplyComposer(int rootId)
 {
     if (rootId > 0)
-        setReplyComposerOpen(rootId, true);
+        replyComposer(rootId)->setOpen(true);
 }
 
-QString LibraryReviewsSectionController::replyText(int rootId) const
+void LibraryReviewsSectionController::loadMoreReplies(int rootId)
 {
-    return _replyTexts.value(rootId);
+    _model.fetchMore(_model.rootIndex(rootId));
 }
 
-void LibraryReviewsSectionController::setReplyText(int rootId, const QString &text)
+void LibraryReviewsSectionController::submitReply(int rootId)
 {
-    if (_replyTexts.value(rootId) == text)
-        return;
-    _replyTexts.insert(rootId, text);
-    Q_EMIT replyTextsChanged();
+    QCoro::connect(submitReplyTask(rootId), this, [] {});
 }
 
-void LibraryReviewsSectionController::cancelReply(int rootId)
+QCoro::Task<> LibraryReviewsSectionController::submitReplyTask(int rootId)
 {
-    if (_submittingReplyForId == rootId)
-        return;
-    setReplyComposerOpen(rootId, false);
-    if (_replyTexts.remove(rootId) > 0)
-        Q_EMIT replyTextsChanged();
+    const bool replying = std::any_of(_replyComposers.cbegin(), _replyComposers.cend(),
+                                      [](const LibraryReviewComposer *composer) { return composer->busy(); });
+    if (replying)
+        co_return;
+    QCoro::Task<> publishing = replyComposer(rootId)->publish(
+        _libraryEntryId, reviewContentLangCode(),
+        [this, rootId](const LibraryReviewEntry &reply) {
+            _model.replaceEntry(rootId, [&reply](const LibraryReviewEntry &root) {
+                return LibraryReviewThreadEdits::insertReplyIntoEntry(root, reply);
+            });
+        },
+        [this] { return loadTask(); });
+    co_await std::move(publishing);
 }
 
 QCoro::Task<> LibraryReviewsSectionController::vote(int reviewId, int value)
@@ -736,7 +539,7 @@ QCoro::Task<> LibraryReviewsSectionController::vote(int reviewId, int value)
     if (!self || entryId != _libraryEntryId)
         co_return;
     if (!answer.value(u"success"_s).toBool()) {
-        Q_EMIT snackBarRequested(loadErrorText(answer.value(u"errorMessage"_s).toString()), -1);
+        Q_EMIT snackBarRequested(libraryReviewErrorText(answer.value(u"errorMessage"_s).toString()), -1);
         co_return;
     }
     // The counts as the answer gives them (the reader writes 0 for an absent one).
@@ -745,76 +548,7 @@ QCoro::Task<> LibraryReviewsSectionController::vote(int reviewId, int value)
     const int likes = answer.value(u"likes"_s).toInt();
     const int dislikes = answer.value(u"dislikes"_s).toInt();
     const int score = answer.value(u"score"_s).toInt();
-    _myGroups = LibraryReviewThreadEdits::applyVoteToGroups(_myGroups, reviewId, likes, dislikes, score, vote);
-    _groups = LibraryReviewThreadEdits::applyVoteToGroups(_groups, reviewId, likes, dislikes, score, vote);
-    Q_EMIT myGroupsChanged();
-    Q_EMIT groupsChanged();
-}
-
-void LibraryReviewsSectionController::loadMoreReplies(int rootId)
-{
-    QCoro::connect(loadMoreRepliesTask(rootId), this, [] {});
-}
-
-QCoro::Task<> LibraryReviewsSectionController::loadMoreRepliesTask(int rootId)
-{
-    QPointer<LibraryReviewsSectionController> self(this);
-    const std::optional<LibraryReviewEntry> root = findEntry(rootId);
-    if (!root || _loadingRepliesIds.contains(rootId) || !root->repliesHasMore)
-        co_return;
-    const int entryId = _libraryEntryId;
-    const int page = root->repliesPage + 1;
-    setLoadingReplies(rootId, true);
-    QCoro::Task<QVariantMap> request = ReelmondeApi::getLibraryReviewReplies(
-        entryId, rootId, page, LibraryReviewThreadEdits::repliesPageSize(*root));
-    const QVariantMap answer = co_await request;
-    if (!self || entryId != _libraryEntryId)
-        co_return;
-    if (answer.value(u"success"_s).toBool()) {
-        replaceEntry(rootId, [&answer, page](const LibraryReviewEntry &current) {
-            return LibraryReviewThreadEdits::appendRepliesPage(current, answer, page);
-        });
-        setLoadingReplies(rootId, false);
-        co_return;
-    }
-    setLoadingReplies(rootId, false);
-    Q_EMIT snackBarRequested(loadErrorText(answer.value(u"errorMessage"_s).toString()), -1);
-}
-
-void LibraryReviewsSectionController::submitReply(int rootId)
-{
-    QCoro::connect(submitReplyTask(rootId), this, [] {});
-}
-
-QCoro::Task<> LibraryReviewsSectionController::submitReplyTask(int rootId)
-{
-    QPointer<LibraryReviewsSectionController> self(this);
-    if (_submittingReplyForId != 0)
-        co_return;
-    const QString content = libraryReviewTrimmedText(_replyTexts.value(rootId));
-    if (content.isEmpty())
-        co_return;
-    const S *texts = S::current();
-    if (content.size() < minimumReplyLength) {
-        Q_EMIT snackBarRequested(texts->reviewsReplyMin100(), -1);
-        co_return;
-    }
-    setSubmittingReplyFor(rootId);
-    QCoro::Task<QVariantMap> request
-        = ReelmondeApi::postLibraryReviewReply(_libraryEntryId, rootId, content, reviewContentLangCode());
-    QCoro::Task<> publishing
-        = publish(std::move(request), texts->reviewsReplyPublished(), [this, rootId](const LibraryReviewEntry &reply) {
-              _replyTexts.remove(rootId);
-              _replyComposerOpenIds.remove(rootId);
-              replaceEntry(rootId, [&reply](const LibraryReviewEntry &root) {
-                  return LibraryReviewThreadEdits::insertReplyIntoEntry(root, reply);
-              });
-              Q_EMIT replyTextsChanged();
-              Q_EMIT repliesStateChanged();
-          });
-    co_await publishing;
-    if (self)
-        setSubmittingReplyFor(0);
+    _model.applyVote(reviewId, likes, dislikes, score, vote);
 }
 
 void LibraryReviewsSectionController::editComment(int reviewId)
@@ -825,7 +559,7 @@ void LibraryReviewsSectionController::editComment(int reviewId)
 QCoro::Task<> LibraryReviewsSectionController::editCommentTask(int reviewId)
 {
     QPointer<LibraryReviewsSectionController> self(this);
-    const std::optional<LibraryReviewEntry> found = findEntry(reviewId);
+    const std::optional<LibraryReviewEntry> found = _model.findEntry(reviewId);
     UiKit *kit = uiKit();
     if (!found || !kit)
         co_return;
@@ -850,7 +584,7 @@ QCoro::Task<> LibraryReviewsSectionController::editCommentTask(int reviewId)
     if (!self || entryId != _libraryEntryId)
         co_return;
     if (!answer.value(u"success"_s).toBool()) {
-        Q_EMIT snackBarRequested(loadErrorText(answer.value(u"errorMessage"_s).toString()), -1);
+        Q_EMIT snackBarRequested(libraryReviewErrorText(answer.value(u"errorMessage"_s).toString()), -1);
         co_return;
     }
     const QJsonObject comment
@@ -859,8 +593,8 @@ QCoro::Task<> LibraryReviewsSectionController::editCommentTask(int reviewId)
     if (!comment.isEmpty()) {
         try {
             const LibraryReviewEntry edited = LibraryReviewEntry::fromJson(comment);
-            if (findEntry(reviewId)) {
-                replaceEntry(reviewId, [&edited, &text](const LibraryReviewEntry &old) {
+            if (_model.findEntry(reviewId)) {
+                _model.replaceEntry(reviewId, [&edited, &text](const LibraryReviewEntry &old) {
                     return LibraryReviewThreadEdits::applyEdit(old, edited, text);
                 });
                 replaced = true;
@@ -886,7 +620,7 @@ void LibraryReviewsSectionController::deleteComment(int reviewId)
 QCoro::Task<> LibraryReviewsSectionController::deleteCommentTask(int reviewId)
 {
     QPointer<LibraryReviewsSectionController> self(this);
-    const std::optional<LibraryReviewEntry> found = findEntry(reviewId);
+    const std::optional<LibraryReviewEntry> found = _model.findEntry(reviewId);
     UiKit *kit = uiKit();
     if (!found || !kit)
         co_return;
@@ -907,7 +641,7 @@ QCoro::Task<> LibraryReviewsSectionController::deleteCommentTask(int reviewId)
     if (!self || entryId != _libraryEntryId)
         co_return;
     if (!answer.value(u"success"_s).toBool()) {
-        Q_EMIT snackBarRequested(loadErrorText(answer.value(u"errorMessage"_s).toString()), -1);
+        Q_EMIT snackBarRequested(libraryReviewErrorText(answer.value(u"errorMessage"_s).toString()), -1);
         co_return;
     }
     const QVariant listed = answer.value(u"data"_s).toMap().value(u"deleted_ids"_s);
@@ -926,36 +660,8 @@ QCoro::Task<> LibraryReviewsSectionController::deleteCommentTask(int reviewId)
         if (ok)
             ids.insert(value);
     }
-    const int others = LibraryReviewThreadEdits::countRoots(_groups, ids);
-    const int own = LibraryReviewThreadEdits::countRoots(_myGroups, ids);
-    // The "My language" count loses the deleted roots written in the interface language.
-    int othersInUiLang = 0;
-    const QString uiLang = reviewContentLangCode();
-    for (const LibraryReviewGroup &group : std::as_const(_groups)) {
-        for (const LibraryReviewEntry &entry : group.entries)
-            othersInUiLang += ids.contains(entry.id) && entry.lang == uiLang ? 1 : 0;
-    }
-    for (const int id : std::as_const(ids)) {
-        _replyComposerOpenIds.remove(id);
-        _replyTexts.remove(id);
-    }
-    _myGroups = LibraryReviewThreadEdits::removeEntriesInGroups(_myGroups, ids);
-    _groups = LibraryReviewThreadEdits::removeEntriesInGroups(_groups, ids);
-    const int mine = myRootEntriesTotalCount();
-    _me = LibraryReviewsMeState {.hasRootReview = mine > 0, .canWriteFirstCritique = mine == 0, .canRewatch = mine > 0};
-    if (mine == 0)
-        _rewatchComposerOpen = false;
-    _totalRoot = std::max(0, _totalRoot - others - own);
-    _totalRootOthers = std::max(0, _totalRootOthers - others);
-    _totalRootOthersAll = std::max(0, _totalRootOthersAll - others);
-    _totalRootOthersInUiLang = std::max(0, _totalRootOthersInUiLang - othersInUiLang);
-    Q_EMIT repliesStateChanged();
-    Q_EMIT replyTextsChanged();
-    Q_EMIT myGroupsChanged();
-    Q_EMIT groupsChanged();
-    Q_EMIT meChanged();
-    Q_EMIT rewatchComposerOpenChanged();
-    Q_EMIT totalsChanged();
+    const int others = LibraryReviewThreadEdits::countRoots(_model.groups(), ids);
+    applyDeletion(ids);
     if (others > 0) {
         QCoro::Task<> refetch = fetchOthersPage(1, true);
         co_await refetch;
@@ -964,118 +670,6 @@ QCoro::Task<> LibraryReviewsSectionController::deleteCommentTask(int reviewId)
     }
     notifyReviewStats();
     Q_EMIT snackBarRequested(deleted, 1);
-}
-
-QVariant LibraryReviewsSectionController::scrollToReviewIdValue() const
-{
-    return _pendingScrollReviewId ? QVariant(*_pendingScrollReviewId) : QVariant::fromValue(nullptr);
-}
-
-void LibraryReviewsSectionController::queueScrollToReview(const QVariant &id)
-{
-    bool ok = false;
-    const int value = id.isValid() && !id.isNull() ? id.toInt(&ok) : 0;
-    if (!ok || value <= 0)
-        return;
-    _pendingScrollReviewId = value;
-    Q_EMIT scrollToReviewIdChanged();
-}
-
-bool LibraryReviewsSectionController::isReviewPresent(int reviewId) const
-{
-    return findRootForTarget(reviewId).has_value();
-}
-
-std::optional<LibraryReviewEntry> LibraryReviewsSectionController::findRootForTarget(int reviewId) const
-{
-    for (const QList<LibraryReviewGroup> *list : {&_myGroups, &_groups}) {
-        for (const LibraryReviewGroup &group : *list) {
-            for (const LibraryReviewEntry &entry : group.entries) {
-                if (LibraryReviewThreadEdits::entryTreeContains(entry, reviewId))
-                    return entry;
-            }
-        }
-    }
-    return std::nullopt;
-}
-
-QCoro::Task<> LibraryReviewsSectionController::tryScrollToPendingReview()
-{
-    QPointer<LibraryReviewsSectionController> self(this);
-    if (!_pendingScrollReviewId || *_pendingScrollReviewId <= 0 || _scrollToReviewRunning || _loading)
-        co_return;
-    _scrollToReviewRunning = true;
-    const int target = *_pendingScrollReviewId;
-    _pendingScrollReviewId.reset();
-    Q_EMIT scrollToReviewIdChanged();
-    const int entryId = _libraryEntryId;
-    QCoro::Task<bool> search = ensureReviewLoaded(target);
-    const bool found = co_await search;
-    if (!self)
-        co_return;
-    _scrollToReviewRunning = false;
-    if (entryId != _libraryEntryId)
-        co_return;
-    if (!found) {
-        Q_EMIT othersHeaderScrollRequested();
-        Q_EMIT scrollDone();
-        co_return;
-    }
-    // A reply's root opens its composer under the thread, whatever the reply rule says.
-    if (const std::optional<LibraryReviewEntry> root = findRootForTarget(target); root && root->id != target)
-        setReplyComposerOpen(root->id, true);
-    Q_EMIT scrollToReviewRequested(target);
-}
-
-QCoro::Task<bool> LibraryReviewsSectionController::ensureReviewLoaded(int reviewId)
-{
-    QPointer<LibraryReviewsSectionController> self(this);
-    const int entryId = _libraryEntryId;
-    // The page shown first, then the others in order; on each, the reply pages of its roots (and of the
-    // viewer's), all within one budget of reply pages.
-    QList<int> pages {_page};
-    for (int page = 1; page <= _totalPages; ++page) {
-        if (page != _page)
-            pages.append(page);
-    }
-    int passes = 0;
-    for (qsizetype index = 0; index < pages.size(); ++index) {
-        const int page = pages.at(index);
-        if (index > 0) {
-            // A fetched page may report another number of pages.
-            if (page > _totalPages)
-                break;
-            bool superseded = false;
-            QCoro::Task<bool> fetch = fetchOthersPageForSearch(page, superseded);
-            const bool fetched = co_await fetch;
-            if (!self || entryId != _libraryEntryId || superseded)
-                co_return false;
-            if (!fetched)
-                continue;
-        }
-        for (; passes < maxReplyPasses; ++passes) {
-            if (isReviewPresent(reviewId))
-                co_return true;
-            std::optional<int> next;
-            for (const QList<LibraryReviewGroup> *list : {&_myGroups, &_groups}) {
-                for (const LibraryReviewGroup &group : *list) {
-                    for (const LibraryReviewEntry &entry : group.entries) {
-                        if (!next && entry.repliesHasMore)
-                            next = entry.id;
-                    }
-                }
-            }
-            if (!next)
-                break;
-            QCoro::Task<> more = loadMoreRepliesTask(*next);
-            co_await more;
-            if (!self || entryId != _libraryEntryId)
-                co_return false;
-        }
-        if (isReviewPresent(reviewId))
-            co_return true;
-    }
-    co_return isReviewPresent(reviewId);
 }
 
 QCoro::Task<bool> LibraryReviewsSectionController::fetchOthersPageForSearch(int page, bool &superseded)
@@ -1095,36 +689,34 @@ QCoro::Task<bool> LibraryReviewsSectionController::fetchOthersPageForSearch(int 
     }
     if (!answer.value(u"success"_s).toBool())
         co_return false;
-    _groups = groupsOf(answer.value(u"groups"_s));
-    _totalRoot = intOr(answer, u"total_root"_s, _totalRoot);
-    _totalRootOthers = intOr(answer, u"total_root_others"_s, _totalRootOthers);
-    _totalRootOthersAll = intOr(answer, u"total_root_others_all"_s, _totalRootOthersAll);
-    _totalRootOthersInUiLang = intOr(answer, u"total_root_others_in_ui_lang"_s, _totalRootOthersInUiLang);
-    _page = intOr(answer, u"page"_s, page);
-    _totalPages = std::max(1, intOr(answer, u"total_pages"_s, _totalPages));
-    Q_EMIT groupsChanged();
-    Q_EMIT totalsChanged();
-    Q_EMIT pagesChanged();
+    applyOthersPage(answer, page);
     co_return true;
 }
 
-void LibraryReviewsSectionController::setHighlightedReviewId(int id)
+void LibraryReviewsSectionController::applyDeletion(const QSet<int> &ids)
 {
-    if (_highlightedReviewId == id)
-        return;
-    _highlightedReviewId = id;
-    Q_EMIT highlightedReviewIdChanged();
-}
-
-void LibraryReviewsSectionController::finishScrollToReview(int reviewId, bool laidOut)
-{
-    if (laidOut) {
-        setHighlightedReviewId(reviewId);
-        // A later scroll to another review keeps its own highlight.
-        QTimer::singleShot(_highlightDuration, this, [this, reviewId] {
-            if (_highlightedReviewId == reviewId)
-                setHighlightedReviewId(0);
-        });
+    const int others = LibraryReviewThreadEdits::countRoots(_model.groups(), ids);
+    const int own = LibraryReviewThreadEdits::countRoots(_model.myGroups(), ids);
+    // The "My language" count loses the deleted roots written in the interface language.
+    int othersInUiLang = 0;
+    const QString uiLang = reviewContentLangCode();
+    for (const LibraryReviewGroup &group : _model.groups()) {
+        for (const LibraryReviewEntry &entry : group.entries)
+            othersInUiLang += ids.contains(entry.id) && entry.lang == uiLang ? 1 : 0;
     }
-    Q_EMIT scrollDone();
+    for (const int id : ids) {
+        if (LibraryReviewComposer *composer = _replyComposers.value(id))
+            composer->reset();
+    }
+    _model.removeEntries(ids);
+    const int mine = myRootEntriesTotalCount();
+    _me = LibraryReviewsMeState {.hasRootReview = mine > 0, .canWriteFirstCritique = mine == 0, .canRewatch = mine > 0};
+    if (mine == 0)
+        _rewatch.setOpen(false);
+    _totalRoot = std::max(0, _totalRoot - others - own);
+    _totalRootOthers = std::max(0, _totalRootOthers - others);
+    _totalRootOthersAll = std::max(0, _totalRootOthersAll - others);
+    _totalRootOthersInUiLang = std::max(0, _totalRootOthersInUiLang - othersInUiLang);
+    Q_EMIT meChanged();
+    Q_EMIT totalsChanged();
 }

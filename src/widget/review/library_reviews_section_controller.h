@@ -4,29 +4,31 @@
 #include "model/review/library_review_entry.h"
 #include "model/review/library_review_group.h"
 #include "model/review/library_reviews_me_state.h"
+#include "widget/review/library_review_composer.h"
+#include "widget/review/library_review_scroll_target.h"
+#include "widget/review/library_review_thread_model.h"
 #include "widget/review/library_review_vote_host.h"
 
 #include <QHash>
 #include <QObject>
 #include <QPointer>
-#include <QSet>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
 #include <qcoro/qcorotask.h>
 
 #include <chrono>
-#include <functional>
 #include <optional>
 
 class UiKit;
 
-/// The state of one entry's review thread: the viewer's own groups and rights, one page of the other members'
-/// groups with its sort and language filter, the totals, and the two root composers. Every change replaces a
-/// field whole and notifies once. One generation number covers full loads, page fetches and first-page
-/// refetches: a new entry, a new full load or a sort or filter change makes every older answer stale.
-/// It runs the votes of its tiles, the reply threads under its roots, and the edits and deletions of the
-/// viewer's reviews.
+/// The state of one entry's review thread: the viewer's rights, the loads of the viewer's groups and of one
+/// page of the other members' groups with its sort and language filter, and the totals; the reviews stand in
+/// its thread model, the texts in its composers (the two root ones and one per replied root), the review to
+/// bring into view in its scroll target. Every change replaces a field whole and notifies once. One
+/// generation number covers full loads, page fetches and first-page refetches: a new entry, a new full load
+/// or a sort or filter change makes every older answer stale. It runs the votes of its tiles and the edits
+/// and deletions of the viewer's reviews.
 class LibraryReviewsSectionController : public LibraryReviewVoteHost
 {
     Q_OBJECT
@@ -67,49 +69,22 @@ class LibraryReviewsSectionController : public LibraryReviewVoteHost
     /// The flag emoji of the content language.
     Q_PROPERTY(QString contentLanguageFlag READ contentLanguageFlag NOTIFY interfaceLanguageChanged FINAL)
 
-    Q_PROPERTY(QString critiqueText READ critiqueText WRITE setCritiqueText NOTIFY critiqueTextChanged FINAL)
-    Q_PROPERTY(QString rewatchText READ rewatchText WRITE setRewatchText NOTIFY rewatchTextChanged FINAL)
-    /// Lengths of the composers' texts as the publish rule counts them.
-    Q_PROPERTY(int critiqueLength READ critiqueLength NOTIFY critiqueTextChanged FINAL)
-    Q_PROPERTY(int rewatchLength READ rewatchLength NOTIFY rewatchTextChanged FINAL)
-    Q_PROPERTY(bool rewatchComposerOpen READ rewatchComposerOpen WRITE setRewatchComposerOpen NOTIFY
-                   rewatchComposerOpenChanged FINAL)
-    Q_PROPERTY(bool submittingCritique READ submittingCritique NOTIFY submittingChanged FINAL)
-    Q_PROPERTY(bool submittingRewatch READ submittingRewatch NOTIFY submittingChanged FINAL)
-
-    /// Roots whose reply composer is open, roots whose next reply page is being fetched, and the root whose
-    /// reply is being published (0 for none).
-    Q_PROPERTY(QVariantList replyComposerOpenIds READ replyComposerOpenIdsValue NOTIFY repliesStateChanged FINAL)
-    Q_PROPERTY(QVariantList loadingRepliesIds READ loadingRepliesIdsValue NOTIFY repliesStateChanged FINAL)
-    Q_PROPERTY(int submittingReplyForId READ submittingReplyForId NOTIFY repliesStateChanged FINAL)
-    /// The reply composers' texts by root id (as text keys).
-    Q_PROPERTY(QVariantMap replyTexts READ replyTextsValue NOTIFY replyTextsChanged FINAL)
-    /// The reply rule's minimum, for the composers' counters.
-    Q_PROPERTY(int replyMinimumLength READ replyMinimumLength CONSTANT FINAL)
-    /// The tile drawn highlighted (the review the viewer was taken to), 0 for none.
-    Q_PROPERTY(int highlightedReviewId READ highlightedReviewId NOTIFY highlightedReviewIdChanged FINAL)
-    /// A review to find, bring into view and highlight after the next successful full load; a new value
-    /// above 0 is queued, anything else is ignored.
-    Q_PROPERTY(QVariant scrollToReviewId READ scrollToReviewIdValue WRITE queueScrollToReview NOTIFY
-                   scrollToReviewIdChanged FINAL)
+    /// The first critique's and the rewatch comment's composers.
+    Q_PROPERTY(LibraryReviewComposer *critiqueComposer READ critiqueComposer CONSTANT FINAL)
+    Q_PROPERTY(LibraryReviewComposer *rewatchComposer READ rewatchComposer CONSTANT FINAL)
+    /// The thread's reviews: roots as rows, their replies below them.
+    Q_PROPERTY(LibraryReviewThreadModel *model READ model CONSTANT FINAL)
+    /// The review to bring into view after loading, and the one highlighted.
+    Q_PROPERTY(LibraryReviewScrollTarget *scrollTarget READ scrollTarget CONSTANT FINAL)
     /// Runs the dialogs of edits and deletions; the engine's kit when unset.
     Q_PROPERTY(UiKit *uiKit READ uiKit WRITE setUiKit NOTIFY uiKitChanged FINAL)
 
 public:
-    /// The shortest root review and reply, in UTF-16 code units after the shared trim.
-    static constexpr int minimumRootLength = 200;
-    static constexpr int minimumReplyLength = 100;
-    /// The most reply pages a search for a review fetches.
-    static constexpr int maxReplyPasses = 80;
-
     explicit LibraryReviewsSectionController(QObject *parent = nullptr);
 
     /// How long a full load or a page fetch may wait for the site before it fails as a connection failure.
     std::chrono::milliseconds requestTimeout() const { return _requestTimeout; }
     void setRequestTimeout(std::chrono::milliseconds timeout) { _requestTimeout = timeout; }
-    /// How long the review scrolled to stays highlighted.
-    std::chrono::milliseconds highlightDuration() const { return _highlightDuration; }
-    void setHighlightDuration(std::chrono::milliseconds duration) { _highlightDuration = duration; }
 
     int libraryEntryId() const { return _libraryEntryId; }
     void setLibraryEntryId(int id);
@@ -121,8 +96,8 @@ public:
     bool loading() const { return _loading; }
     std::optional<QString> loadError() const { return _loadError; }
     QVariant loadErrorValue() const;
-    const QList<LibraryReviewGroup> &myGroupsList() const { return _myGroups; }
-    const QList<LibraryReviewGroup> &groupsList() const { return _groups; }
+    const QList<LibraryReviewGroup> &myGroupsList() const { return _model.myGroups(); }
+    const QList<LibraryReviewGroup> &groupsList() const { return _model.groups(); }
     QVariantList myGroupsValue() const;
     QVariantList groupsValue() const;
     int myRootEntriesTotalCount() const;
@@ -140,29 +115,11 @@ public:
     QString sort() const { return _sort; }
     bool myLanguageOnly() const { return _myLanguageOnly; }
 
-    QString critiqueText() const { return _critiqueText; }
-    void setCritiqueText(const QString &text);
-    QString rewatchText() const { return _rewatchText; }
-    void setRewatchText(const QString &text);
-    int critiqueLength() const;
-    int rewatchLength() const;
-    bool rewatchComposerOpen() const { return _rewatchComposerOpen; }
-    void setRewatchComposerOpen(bool open);
-    bool submittingCritique() const { return _submittingCritique; }
-    bool submittingRewatch() const { return _submittingRewatch; }
-
-    QVariantList replyComposerOpenIdsValue() const;
-    QVariantList loadingRepliesIdsValue() const;
-    const QSet<int> &replyComposerOpenIds() const { return _replyComposerOpenIds; }
-    const QSet<int> &loadingRepliesIds() const { return _loadingRepliesIds; }
-    int submittingReplyForId() const { return _submittingReplyForId; }
-    static int replyMinimumLength() { return minimumReplyLength; }
-    int highlightedReviewId() const { return _highlightedReviewId; }
-    QVariant scrollToReviewIdValue() const;
-    void queueScrollToReview(const QVariant &id);
-    std::optional<int> pendingScrollReviewId() const { return _pendingScrollReviewId; }
-    bool scrollToReviewRunning() const { return _scrollToReviewRunning; }
-    QVariantMap replyTextsValue() const;
+    LibraryReviewComposer *critiqueComposer() { return &_critique; }
+    LibraryReviewComposer *rewatchComposer() { return &_rewatch; }
+    LibraryReviewThreadModel *model() { return &_model; }
+    const LibraryReviewThreadModel *model() const { return &_model; }
+    LibraryReviewScrollTarget *scrollTarget() { return &_scrollTarget; }
     UiKit *uiKit() const;
     void setUiKit(UiKit *kit);
 
@@ -186,21 +143,16 @@ public:
     /// Publishes the first critique or a rewatch comment from its composer.
     Q_INVOKABLE void submitCritique();
     Q_INVOKABLE void submitRewatch();
-    /// Closes the rewatch composer and empties its text.
-    Q_INVOKABLE void cancelRewatch();
     /// The label of a sort key.
     Q_INVOKABLE static QString sortLabel(const QString &key);
-    /// A text's length as the length rules count it.
-    Q_INVOKABLE static int textLength(const QString &text);
     /// The loaded replies of a root (`LibraryReviewEntry` values).
     Q_INVOKABLE static QVariantList repliesOf(const QVariant &root);
 
-    /// The reply composer of a root: open (the reply button), its text, Cancel (closes and empties it).
+    /// The reply composer of a root review, made on first use; the thread keeps it.
+    Q_INVOKABLE LibraryReviewComposer *replyComposer(int rootId);
+    /// Opens the reply composer of a root (the reply button).
     Q_INVOKABLE void openReplyComposer(int rootId);
-    Q_INVOKABLE QString replyText(int rootId) const;
-    Q_INVOKABLE void setReplyText(int rootId, const QString &text);
-    Q_INVOKABLE void cancelReply(int rootId);
-    /// Publishes the root's composer text as a reply.
+    /// Publishes the root's composer text as a reply; one reply at a time.
     Q_INVOKABLE void submitReply(int rootId);
     /// Fetches and appends the root's next page of replies; ignored while one is fetched.
     Q_INVOKABLE void loadMoreReplies(int rootId);
@@ -208,24 +160,9 @@ public:
     Q_INVOKABLE void editComment(int reviewId);
     Q_INVOKABLE void deleteComment(int reviewId);
 
-    /// The view brought the review's tile into place (`laidOut`) or found none: the tile is highlighted for
-    /// a while, and the scroll is done.
-    Q_INVOKABLE void finishScrollToReview(int reviewId, bool laidOut);
-
-    /// The search for the queued review: pages and reply pages until it is loaded, then the scroll.
-    QCoro::Task<> tryScrollToPendingReview();
-    /// Searches the shown page, then the others' pages in order, each with the reply pages of its roots,
-    /// until the review is loaded; whether it is.
-    QCoro::Task<bool> ensureReviewLoaded(int reviewId);
-    /// Whether a root in the search order (the viewer's groups, then the others') holds the review.
-    bool isReviewPresent(int reviewId) const;
-    /// The first root, in the search order, that is the review or holds it.
-    std::optional<LibraryReviewEntry> findRootForTarget(int reviewId) const;
-
     /// Sends the vote and applies its counts wherever the review stands; the tiles' vote host.
     QCoro::Task<> vote(int reviewId, int value) override;
     QCoro::Task<> submitReplyTask(int rootId);
-    QCoro::Task<> loadMoreRepliesTask(int rootId);
     QCoro::Task<> editCommentTask(int reviewId);
     QCoro::Task<> deleteCommentTask(int reviewId);
 
@@ -234,11 +171,9 @@ public:
     QCoro::Task<> reloadOthersFirstPageTask();
     QCoro::Task<> submitCritiqueTask();
     QCoro::Task<> submitRewatchTask();
-
-    /// The groups with the viewer's new root review: in place of a review with its id, else at the front of
-    /// its author's group, else in a new group at the end. The input is not changed.
-    static QList<LibraryReviewGroup> upsertMyRootEntry(const QList<LibraryReviewGroup> &groups,
-                                                       const LibraryReviewEntry &entry);
+    /// One page of the others' reviews for the scroll target's search, without the busy page bar; false
+    /// when it failed or the member asked for another page, sort or filter meanwhile (`superseded`).
+    QCoro::Task<bool> fetchOthersPageForSearch(int page, bool &superseded);
 
 Q_SIGNALS:
     void libraryEntryIdChanged();
@@ -251,22 +186,7 @@ Q_SIGNALS:
     void pagesChanged();
     void sortChanged();
     void filterChanged();
-    void critiqueTextChanged();
-    void rewatchTextChanged();
-    void rewatchComposerOpenChanged();
-    void submittingChanged();
-    void repliesStateChanged();
-    void replyTextsChanged();
     void uiKitChanged();
-    void highlightedReviewIdChanged();
-    void scrollToReviewIdChanged();
-    /// The review was found and loaded: the view scrolls its tile into place and calls
-    /// `finishScrollToReview`.
-    void scrollToReviewRequested(int reviewId);
-    /// The review was not found: the view brings the others' header into view.
-    void othersHeaderScrollRequested();
-    /// A requested scroll to a review ended (found or not).
-    void scrollDone();
     /// After each full load: its error text, or null.
     void loaded(const QVariant &errorText);
     /// The review counts for the host: every root review and whether the viewer has one.
@@ -277,36 +197,25 @@ Q_SIGNALS:
     void snackBarRequested(const QString &message, int type);
 
 private:
-    enum class RootKind { Critique, Rewatch };
-
-    QCoro::Task<> submitRoot(RootKind kind);
-    /// Sends a new root review or reply and applies the site's answer: the comment it returns goes in through
-    /// `apply`, and without one the thread is read again; either way the member hears it was `published`.
-    QCoro::Task<> publish(QCoro::Task<QVariantMap> request, QString published,
-                          std::function<void(const LibraryReviewEntry &)> apply);
+    QCoro::Task<> submitRoot(LibraryReviewComposer *composer);
+    /// The viewer's new root review, from either root composer.
+    void applyMyRootEntry(const LibraryReviewEntry &entry);
     QCoro::Task<> fetchOthersPage(int page, bool firstPageRefetch);
+    /// Takes a page of the others' groups and its counts; `page` when the answer names none.
+    void applyOthersPage(const QVariantMap &answer, int page);
     void startOthersRefetch();
     void resetForNewEntry();
     void notifyReviewStats();
     /// Fails the request of `generation` when it is still unanswered after the time-out.
     void watchRequest(int generation, bool fullLoad);
+    void failLoad(const QString &error);
     void setPageLoading(bool on);
-    void setSubmitting(RootKind kind, bool on);
+    LibraryReviewComposer *makeComposer(LibraryReviewComposer::Kind kind, int rootId);
     std::optional<QString> languageQueryParam() const;
     QVariantList groupMaps(const QList<LibraryReviewGroup> &groups) const;
     QVariant groupUserRating(const LibraryReviewGroup &group) const;
-    static QString loadErrorText(const QString &detail);
-    /// The review with `id` as the thread holds it, the viewer's groups first.
-    std::optional<LibraryReviewEntry> findEntry(int id) const;
-    /// Replaces the review wherever it stands in both lists, in one change.
-    void replaceEntry(int id, const std::function<LibraryReviewEntry(const LibraryReviewEntry &)> &transform);
-    void setReplyComposerOpen(int rootId, bool open);
-    void setLoadingReplies(int rootId, bool on);
-    void setSubmittingReplyFor(int rootId);
-    /// One page of the others' reviews for the search; false when it failed or the member asked for
-    /// another page, sort or filter meanwhile (`superseded`).
-    QCoro::Task<bool> fetchOthersPageForSearch(int page, bool &superseded);
-    void setHighlightedReviewId(int id);
+    /// Takes what the site says a deletion removed.
+    void applyDeletion(const QSet<int> &ids);
 
     int _libraryEntryId = 0;
     QString _interfaceLanguage;
@@ -317,8 +226,6 @@ private:
 
     bool _loading = true;
     std::optional<QString> _loadError;
-    QList<LibraryReviewGroup> _myGroups;
-    QList<LibraryReviewGroup> _groups;
     std::optional<LibraryReviewsMeState> _me;
     int _totalRoot = 0;
     int _totalRootOthers = 0;
@@ -330,19 +237,10 @@ private:
     QString _sort = QStringLiteral("popular");
     bool _myLanguageOnly = true;
 
-    QString _critiqueText;
-    QString _rewatchText;
-    bool _rewatchComposerOpen = false;
-    bool _submittingCritique = false;
-    bool _submittingRewatch = false;
-
-    QSet<int> _replyComposerOpenIds;
-    QSet<int> _loadingRepliesIds;
-    int _submittingReplyForId = 0;
-    QHash<int, QString> _replyTexts;
+    LibraryReviewThreadModel _model;
+    LibraryReviewComposer _critique;
+    LibraryReviewComposer _rewatch;
+    QHash<int, LibraryReviewComposer *> _replyComposers;
+    LibraryReviewScrollTarget _scrollTarget;
     QPointer<UiKit> _kit;
-    int _highlightedReviewId = 0;
-    std::optional<int> _pendingScrollReviewId;
-    bool _scrollToReviewRunning = false;
-    std::chrono::milliseconds _highlightDuration {2000};
 };

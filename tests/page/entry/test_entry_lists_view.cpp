@@ -346,7 +346,10 @@ private Q_SLOTS:
         QTRY_COMPARE(items(u"watchedRow"_s).size(), 1);
         QVERIFY(!item(u"watchedAddSpinner"_s));
         QTRY_COMPARE(text(u"statsTileCount_watched"_s), u"9"_s);
-        // A second watch on the same day is refused in the sheet.
+        // A second watch on the same day is refused in the sheet. The sheet grows by the new row first: the tap
+        // waits until it stands still and its button is back.
+        QTRY_VERIFY(item(u"watchedAddButton"_s) && item(u"watchedAddButton"_s)->isEnabled());
+        QVERIFY(panelStill());
         QVERIFY(click(u"watchedAddButton"_s));
         QTRY_COMPARE(UiKit::of(_w.engine.get())->snackBar()->message(),
                      u"You already have a watch on that date for this entry."_s);

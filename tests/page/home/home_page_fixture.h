@@ -74,6 +74,7 @@ struct HomePageFixture
         return page ? page->property("shell").value<HomeShell *>() : nullptr;
     }
     HomeFeed *feed() const { return shell.find<HomeFeed>("homeFeedState"); }
+    HomeUnreadCounts *unreadCounts() const { return shell.find<HomeUnreadCounts>("homeUnreadCounts"); }
     HomeUserPanel *userPanel() const { return shell.find<HomeUserPanel>("homeUserPanelState"); }
 
     // The visible items named `name` in the window in paint order (the items inside popups included),

@@ -109,7 +109,8 @@ struct PublicProfileFixture
         return reelmonde::test::waitFor(
             [this] {
                 return controller && !controller->loading() && controller->profileAccessResolved()
-                    && !controller->relationshipLoading() && !controller->followBusy() && !controller->refreshing();
+                    && !controller->relationship()->loading() && !controller->relationship()->followBusy()
+                    && !controller->refreshing();
             },
             timeoutMs);
     }

@@ -175,10 +175,10 @@ private Q_SLOTS:
         QCOMPARE(f.requestsTo(u"/follow-stats/2").size(), 1);
         const auto followers = std::count_if(f.world.community.follows.cbegin(), f.world.community.follows.cend(),
                                              [](const std::pair<int, int> &pair) { return pair.second == 2; });
-        QCOMPARE(profile->followersCount(), QVariant(int(followers)));
-        QCOMPARE(profile->blockedCount(), QVariant(1));
-        QCOMPARE(profile->blockedByCount(), QVariant(0));
-        QCOMPARE(profile->isFollowing(), QVariant::fromValue(nullptr));
+        QCOMPARE(profile->relationship()->followersCount(), QVariant(int(followers)));
+        QCOMPARE(profile->relationship()->blockedCount(), QVariant(1));
+        QCOMPARE(profile->relationship()->blockedByCount(), QVariant(0));
+        QCOMPARE(profile->relationship()->isFollowing(), QVariant::fromValue(nullptr));
     }
 
     // The public answer about oneself lacks the private fields: the current member and the cached one keep
@@ -237,8 +237,8 @@ private Q_SLOTS:
         QVERIFY(profile->shareShown());
         QVERIFY(!profile->accountSettingsShown());
         QCOMPARE(f.site.requests().size(), 1);
-        QCOMPARE(profile->followersCount(), QVariant::fromValue(nullptr));
-        QCOMPARE(PublicUserProfileController::countText(profile->followersCount()), u"— "_s);
+        QCOMPARE(profile->relationship()->followersCount(), QVariant::fromValue(nullptr));
+        QCOMPARE(PublicUserProfileController::countText(profile->relationship()->followersCount()), u"— "_s);
         // The private fields stay out of the public answer.
         QCOMPARE(profile->user()->email, QString());
     }
@@ -258,9 +258,9 @@ private Q_SLOTS:
         QCOMPARE(f.requestsStartingWith(u"/is-following"), 0);
         QCOMPARE(f.requestsStartingWith(u"/is-blocked"), 0);
         QCOMPARE(f.requestsStartingWith(u"/follow-stats"), 0);
-        QCOMPARE(profile->isFollowing(), QVariant(false));
-        QCOMPARE(profile->followersCount(), QVariant::fromValue(nullptr));
-        profile->toggleFollow();
+        QCOMPARE(profile->relationship()->isFollowing(), QVariant(false));
+        QCOMPARE(profile->relationship()->followersCount(), QVariant::fromValue(nullptr));
+        profile->relationship()->toggleFollow();
         QCOMPARE(f.requestsStartingWith(u"/follow/"), 0);
     }
 
@@ -288,19 +288,19 @@ private Q_SLOTS:
         PublicUserProfileController *profile = f.open({{u"username"_s, u"kinofan"_s}});
         QVERIFY(f.settled());
         const int before = followingBefore ? 2 : 1;
-        QCOMPARE(profile->followersCount(), QVariant(before));
-        QCOMPARE(profile->isFollowing(), QVariant(followingBefore));
-        profile->toggleFollow();
-        QCOMPARE(profile->isFollowing(), QVariant(!followingBefore));
-        QCOMPARE(profile->followersCount(), QVariant(before + (followingBefore ? -1 : 1)));
-        QVERIFY(profile->followBusy());
+        QCOMPARE(profile->relationship()->followersCount(), QVariant(before));
+        QCOMPARE(profile->relationship()->isFollowing(), QVariant(followingBefore));
+        profile->relationship()->toggleFollow();
+        QCOMPARE(profile->relationship()->isFollowing(), QVariant(!followingBefore));
+        QCOMPARE(profile->relationship()->followersCount(), QVariant(before + (followingBefore ? -1 : 1)));
+        QVERIFY(profile->relationship()->followBusy());
         // A second press while the first runs sends nothing.
-        profile->toggleFollow();
+        profile->relationship()->toggleFollow();
         QVERIFY(f.settled());
         QCOMPARE(f.requestsStartingWith(u"/follow/3"), 1);
         if (siteRefuses) {
-            QCOMPARE(profile->isFollowing(), QVariant(followingBefore));
-            QCOMPARE(profile->followersCount(), QVariant(before));
+            QCOMPARE(profile->relationship()->isFollowing(), QVariant(followingBefore));
+            QCOMPARE(profile->relationship()->followersCount(), QVariant(before));
             QTRY_COMPARE(f.snacks.size(), 1);
             // The site's refusal, in the client's words for its status.
             QCOMPARE(f.snacks.value(0).first, s().errorApiServer());
@@ -320,10 +320,10 @@ private Q_SLOTS:
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression(u"failed without an answer"_s));
         PublicUserProfileController *profile = f.open({{u"username"_s, u"kinofan"_s}});
         QVERIFY(f.settled());
-        profile->toggleFollow();
+        profile->relationship()->toggleFollow();
         QVERIFY(f.settled());
-        QCOMPARE(profile->isFollowing(), QVariant(false));
-        QCOMPARE(profile->followersCount(), QVariant(0));
+        QCOMPARE(profile->relationship()->isFollowing(), QVariant(false));
+        QCOMPARE(profile->relationship()->followersCount(), QVariant(0));
         QTRY_COMPARE(f.snacks.size(), 1);
         QVERIFY(!f.snacks.value(0).first.isEmpty());
         QCOMPARE(f.snacks.value(0).second, QVariant(-1));
@@ -351,32 +351,32 @@ private Q_SLOTS:
                          ScriptedResponse::error(403, "rest_forbidden", "Blocking is not allowed"));
         PublicUserProfileController *profile = f.open({{u"username"_s, u"kinofan"_s}});
         QVERIFY(f.settled());
-        QCOMPARE(profile->followsMe(), QVariant(true));
-        profile->toggleBlock();
+        QCOMPARE(profile->relationship()->followsMe(), QVariant(true));
+        profile->relationship()->toggleBlock();
         QTRY_COMPARE(f.dialogs, 1);
         if (!confirm) {
             f.drain(100);
             QCOMPARE(f.requestsStartingWith(u"/block/"), 0);
-            QVERIFY(!profile->iBlockedThem());
+            QVERIFY(!profile->relationship()->iBlockedThem());
             return;
         }
-        QTRY_VERIFY(profile->iBlockedThem() || !f.snacks.isEmpty());
+        QTRY_VERIFY(profile->relationship()->iBlockedThem() || !f.snacks.isEmpty());
         QTRY_COMPARE(f.snacks.size(), 1);
         QCOMPARE(f.requestsTo(u"/block/3").size(), 1);
         QCOMPARE(f.requestsTo(u"/block/3").value(0).method, QByteArray("POST"));
         if (siteRefuses) {
-            QVERIFY(!profile->iBlockedThem());
-            QCOMPARE(profile->isFollowing(), QVariant(true));
-            QCOMPARE(profile->followsMe(), QVariant(true));
+            QVERIFY(!profile->relationship()->iBlockedThem());
+            QCOMPARE(profile->relationship()->isFollowing(), QVariant(true));
+            QCOMPARE(profile->relationship()->followsMe(), QVariant(true));
             QVERIFY(!profile->user()->iBlockedThem);
             QCOMPARE(f.snacks.value(0), std::pair(s().errorApiForbidden(), QVariant(-1)));
         } else {
-            QVERIFY(profile->iBlockedThem());
+            QVERIFY(profile->relationship()->iBlockedThem());
             QVERIFY(profile->user()->iBlockedThem);
-            QCOMPARE(profile->isFollowing(), QVariant(false));
-            QCOMPARE(profile->followsMe(), QVariant(false));
+            QCOMPARE(profile->relationship()->isFollowing(), QVariant(false));
+            QCOMPARE(profile->relationship()->followsMe(), QVariant(false));
             // The block leaves the followers count as it was.
-            QCOMPARE(profile->followersCount(), QVariant(1));
+            QCOMPARE(profile->relationship()->followersCount(), QVariant(1));
             QCOMPARE(f.snacks.value(0), std::pair(s().blockSuccessSnackbar(), QVariant(1)));
             QVERIFY(!profile->messageShown());
         }
@@ -389,16 +389,16 @@ private Q_SLOTS:
         f.world.community.blocks.insert({2, 3});
         PublicUserProfileController *profile = f.open({{u"username"_s, u"kinofan"_s}});
         QVERIFY(f.settled());
-        QVERIFY(profile->iBlockedThem());
-        profile->toggleBlock();
-        QVERIFY(!profile->iBlockedThem());
+        QVERIFY(profile->relationship()->iBlockedThem());
+        profile->relationship()->toggleBlock();
+        QVERIFY(!profile->relationship()->iBlockedThem());
         QTRY_COMPARE(f.snacks.size(), 1);
         QCOMPARE(f.snacks.value(0), std::pair(s().unblockSuccessSnackbar(), QVariant(1)));
         QVERIFY(f.settled());
         QCOMPARE(f.dialogs, 0);
         QVERIFY(!f.world.community.blocks.contains({2, 3}));
         QCOMPARE(f.requestsTo(u"/user/public/kinofan").size(), 2);
-        QCOMPARE(profile->isFollowing(), QVariant(false));
+        QCOMPARE(profile->relationship()->isFollowing(), QVariant(false));
     }
 
     // F5: the relationship of a member swiped away arrives late; it never lands on the member shown now.
@@ -419,13 +419,13 @@ private Q_SLOTS:
         profile->carouselPageChanged(1);
         QVERIFY(f.settled());
         QCOMPARE(profile->shownUserId(), 1);
-        QCOMPARE(profile->isFollowing(), QVariant(false));
+        QCOMPARE(profile->relationship()->isFollowing(), QVariant(false));
         f.drain(900);
         QCOMPARE(profile->shownUserId(), 1);
-        QCOMPARE(profile->isFollowing(), QVariant(false));
-        QCOMPARE(profile->followsMe(), QVariant(false));
+        QCOMPARE(profile->relationship()->isFollowing(), QVariant(false));
+        QCOMPARE(profile->relationship()->followsMe(), QVariant(false));
         // The follow button acts on the member shown, with that member's state.
-        profile->toggleFollow();
+        profile->relationship()->toggleFollow();
         QVERIFY(f.settled());
         QCOMPARE(f.requestsTo(u"/follow/1").value(0).method, QByteArray("POST"));
     }
@@ -436,19 +436,19 @@ private Q_SLOTS:
         QVERIFY(f.signIn(u"moviegoer"_s));
         PublicUserProfileController *profile = f.open({{u"username"_s, u"moviegoer"_s}});
         QVERIFY(f.settled());
-        QCOMPARE(profile->blockedCount(), QVariant(0));
+        QCOMPARE(profile->relationship()->blockedCount(), QVariant(0));
         f.world.community.blocks.insert({2, 1});
         f.world.community.blocks.insert({3, 2});
         awaitTaskOf(profile->runRefreshBlockCounts());
-        QCOMPARE(profile->blockedCount(), QVariant(1));
-        QCOMPARE(profile->blockedByCount(), QVariant(1));
+        QCOMPARE(profile->relationship()->blockedCount(), QVariant(1));
+        QCOMPARE(profile->relationship()->blockedByCount(), QVariant(1));
         // A counter the answer lacks keeps its value.
         f.site.route(
             "GET", PublicProfileFixture::api(u"/follow-stats/2"),
             ScriptedResponse::json(200, QByteArray(R"({"success":true,"followers_count":4,"following_count":2})")));
         awaitTaskOf(profile->runRefreshBlockCounts());
-        QCOMPARE(profile->followersCount(), QVariant(4));
-        QCOMPARE(profile->blockedCount(), QVariant(1));
+        QCOMPARE(profile->relationship()->followersCount(), QVariant(4));
+        QCOMPARE(profile->relationship()->blockedCount(), QVariant(1));
     }
 
     void syncTakesTheCurrentMember()
@@ -641,7 +641,7 @@ private Q_SLOTS:
             ScriptedResponse::json(200, QByteArray(R"({"success":true,"user":{"id":3,"username":"kinofan"}})")));
         PublicUserProfileController *profile = f.open({{u"username"_s, u"kinofan"_s}});
         QVERIFY(f.settled());
-        profile->toggleFollow();
+        profile->relationship()->toggleFollow();
         QTRY_COMPARE(f.requestsTo(u"/follow/3").size(), 1);
         f.controller.reset();
         f.drain(100);
@@ -669,18 +669,18 @@ private Q_SLOTS:
         profile->setRequestTimeout(200ms);
         profile->start();
         QVERIFY(f.settled());
-        QCOMPARE(profile->isFollowing(), QVariant::fromValue(nullptr));
-        QCOMPARE(profile->followersCount(), QVariant(0));
+        QCOMPARE(profile->relationship()->isFollowing(), QVariant::fromValue(nullptr));
+        QCOMPARE(profile->relationship()->followersCount(), QVariant(0));
         f.site.route(
             "GET", PublicProfileFixture::api(u"/is-following/3"),
             ScriptedResponse::json(200, QByteArray(R"({"success":true,"is_following":false,"follows_me":false})")));
         profile->reload();
         QVERIFY(f.settled());
-        QCOMPARE(profile->isFollowing(), QVariant(false));
-        profile->toggleFollow();
-        QCOMPARE(profile->isFollowing(), QVariant(true));
+        QCOMPARE(profile->relationship()->isFollowing(), QVariant(false));
+        profile->relationship()->toggleFollow();
+        QCOMPARE(profile->relationship()->isFollowing(), QVariant(true));
         QVERIFY(f.settled());
-        QCOMPARE(profile->isFollowing(), QVariant(false));
+        QCOMPARE(profile->relationship()->isFollowing(), QVariant(false));
         QTRY_COMPARE(f.snacks.size(), 1);
         QCOMPARE(f.snacks.value(0).second, QVariant(-1));
     }

@@ -359,7 +359,7 @@ private Q_SLOTS:
         QTRY_VERIFY(w.item(u"followButton"_s) && w.item(u"followButton"_s)->isEnabled());
         w.click(w.item(u"followButton"_s));
         QTRY_VERIFY(w.world.community.follows.contains({2, 3}));
-        QTRY_COMPARE(w.controller()->followersCount(), QVariant(1));
+        QTRY_COMPARE(w.controller()->relationship()->followersCount(), QVariant(1));
         QTRY_VERIFY(w.item(u"followButton"_s)->isEnabled());
         // Under the pointer the button offers to undo; away from it, it says what is.
         QTRY_COMPARE(w.item(u"followButton"_s)->property("text").toString(), u"Unfollow"_s);

@@ -8,11 +8,14 @@
 #include "support/test_case.h"
 #include "widget/kit/ui_kit.h"
 #include "widget/review/card/library_review_entry_standalone_actions.h"
+#include "widget/review/library_review_composer.h"
 #include "widget/review/library_review_likes_dialog.h"
 #include "widget/review/library_review_thread_edits.h"
+#include "widget/review/library_review_thread_model.h"
 #include "widget/review/library_reviews_section.h"
 #include "widget/review/library_reviews_section_controller.h"
 
+#include <QAbstractItemModelTester>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -215,16 +218,16 @@ private Q_SLOTS:
         QCOMPARE(replyIds(_rootId), range(1, 5));
         _thread->loadMoreReplies(_rootId);
         _thread->loadMoreReplies(_rootId);
-        QVERIFY(_thread->loadingRepliesIds().contains(_rootId));
-        QTRY_VERIFY(!_thread->loadingRepliesIds().contains(_rootId));
+        QVERIFY(_thread->model()->loadingRepliesIds().contains(_rootId));
+        QTRY_VERIFY(!_thread->model()->loadingRepliesIds().contains(_rootId));
         QCOMPARE(requests(u"/replies"_s), QStringList {u"GET /%1/replies?page=2&per_page=5"_s.arg(_rootId)});
         QCOMPARE(replyIds(_rootId), range(1, 10));
         QVERIFY(shown(_rootId)->repliesHasMore);
-        await(_thread->loadMoreRepliesTask(_rootId));
+        await(_thread->model()->fetchMoreReplies(_rootId));
         QCOMPARE(replyIds(_rootId), range(1, 12));
         QVERIFY(!shown(_rootId)->repliesHasMore);
         // Nothing more to ask.
-        await(_thread->loadMoreRepliesTask(_rootId));
+        await(_thread->model()->fetchMoreReplies(_rootId));
         QCOMPARE(requests(u"/replies"_s).size(), 2);
     }
 
@@ -232,14 +235,166 @@ private Q_SLOTS:
     {
         _site.routeOnce("GET", SiteDouble::apiPath(u"/library/%1/reviews/%2/replies"_s.arg(entryId).arg(_rootId)),
                         ScriptedResponse::error(500, "db_error", "The replies could not be read"));
-        await(_thread->loadMoreRepliesTask(_rootId));
+        await(_thread->model()->fetchMoreReplies(_rootId));
         QCOMPARE(replyIds(_rootId), range(1, 5));
-        QVERIFY(_thread->loadingRepliesIds().isEmpty());
+        QVERIFY(_thread->model()->loadingRepliesIds().isEmpty());
         QCOMPARE(_snacks.size(), 1);
         QCOMPARE(_snacks.first().second, -1);
         // The same page again works.
-        await(_thread->loadMoreRepliesTask(_rootId));
+        await(_thread->model()->fetchMoreReplies(_rootId));
         QCOMPARE(replyIds(_rootId), range(1, 10));
+    }
+
+    // The thread model, watched from before its first row: the roots as rows, the viewer's first, with their
+    // loaded replies below them. The tester walks the tree as a tree view would and fetches what it may: a
+    // root the site holds more replies of gets its further pages, each asked once, as rows appended under it,
+    // until none is left.
+    void threadModelFetchesMoreReplies()
+    {
+        LibraryReviewsSectionController thread;
+        LibraryReviewThreadModel *model = thread.model();
+        QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        // The resets and the rows appended under the replied root, in order.
+        QStringList changes;
+        connect(model, &QAbstractItemModel::modelReset, this, [&changes] { changes.append(u"reset"_s); });
+        connect(model, &QAbstractItemModel::rowsInserted, this,
+                [this, &changes, model](const QModelIndex &parent, int first, int last) {
+                    if (parent.isValid() && parent == model->rootIndex(_rootId))
+                        changes.append(u"%1-%2"_s.arg(first).arg(last));
+                });
+        thread.setInterfaceLanguage(u"en"_s);
+        thread.setLibraryEntryId(entryId);
+        thread.chooseLanguageFilter(false);
+        thread.chooseSort(u"old"_s);
+        await(thread.loadTask());
+        QVERIFY(!thread.loadError());
+        const QPersistentModelIndex root = model->rootIndex(_rootId);
+        QVERIFY(root.isValid());
+        QTRY_COMPARE(model->rowCount(root), 12);
+        QTRY_VERIFY(model->loadingRepliesIds().isEmpty());
+        QCOMPARE(changes.mid(changes.lastIndexOf(u"reset"_s) + 1), (QStringList {u"5-9"_s, u"10-11"_s}));
+        QCOMPARE(requests(u"/%1/replies"_s.arg(_rootId)),
+                 (QStringList {u"GET /%1/replies?page=2&per_page=5"_s.arg(_rootId),
+                               u"GET /%1/replies?page=3&per_page=5"_s.arg(_rootId)}));
+
+        QVERIFY(!model->data(root, LibraryReviewThreadModel::MineRole).toBool());
+        QCOMPARE(model->data(model->index(11, 0, root), LibraryReviewThreadModel::ReviewIdRole).toInt(), 9012);
+        const QPersistentModelIndex mine = model->rootIndex(_myRootId);
+        QCOMPARE(mine.row(), 0);
+        QVERIFY(model->data(mine, LibraryReviewThreadModel::MineRole).toBool());
+        // Nothing is left to fetch, and a reply has no replies of its own.
+        QVERIFY(!model->canFetchMore(root));
+        QVERIFY(!model->canFetchMore(mine));
+        QVERIFY(!model->canFetchMore(model->index(0, 0, root)));
+        model->fetchMore(root);
+        letTimePass(100);
+        QCOMPARE(requests(u"/%1/replies"_s.arg(_rootId)).size(), 2);
+    }
+
+    // One composer class for the three kinds: each with its own length rule and texts, sent to its own
+    // address, and the published review handed to the thread.
+    void composerKinds_data()
+    {
+        QTest::addColumn<LibraryReviewComposer::Kind>("kind");
+        QTest::addColumn<int>("libraryEntry");
+        QTest::addColumn<int>("minimum");
+        QTest::addColumn<QString>("tooShort");
+        QTest::addColumn<QString>("published");
+        const S *texts = S::current();
+        // The viewer has no root review of entry 104 yet, and has one of the long thread's entry.
+        QTest::newRow("critique") << LibraryReviewComposer::Kind::Critique << 104 << 200
+                                  << texts->reviewsCritiqueMin150() << texts->reviewsCritiquePublished();
+        QTest::newRow("rewatch") << LibraryReviewComposer::Kind::Rewatch << entryId << 200
+                                 << texts->reviewsCommentMin150() << texts->reviewsCommentPublished();
+        QTest::newRow("reply") << LibraryReviewComposer::Kind::Reply << entryId << 100 << texts->reviewsReplyMin100()
+                               << texts->reviewsReplyPublished();
+    }
+    void composerKinds()
+    {
+        QFETCH(LibraryReviewComposer::Kind, kind);
+        QFETCH(int, libraryEntry);
+        QFETCH(int, minimum);
+        const bool reply = kind == LibraryReviewComposer::Kind::Reply;
+        LibraryReviewComposer composer(kind, reply ? _rootId : 0);
+        QList<std::pair<QString, int>> snacks;
+        connect(&composer, &LibraryReviewComposer::snackBarRequested, this,
+                [&snacks](const QString &message, int type) {
+                    snacks.append({message, type});
+                });
+        QList<LibraryReviewEntry> applied;
+        int reloads = 0;
+        const auto publish = [&] {
+            await(composer.publish(
+                libraryEntry, u"en"_s, [&applied](const LibraryReviewEntry &entry) { applied.append(entry); },
+                [&reloads]() -> QCoro::Task<> {
+                    ++reloads;
+                    co_return;
+                }));
+        };
+        QCOMPARE(composer.minimumLength(), minimum);
+
+        // Blank sends nothing and says nothing; one unit short only tells the member.
+        composer.setText(u"  \n "_s);
+        publish();
+        QVERIFY(snacks.isEmpty());
+        const QString shortText = u"  "_s + repeated(u's', minimum - 1) + u"\n"_s;
+        composer.setText(shortText);
+        QCOMPARE(composer.length(), minimum - 1);
+        publish();
+        QFETCH(QString, tooShort);
+        QFETCH(QString, published);
+        QCOMPARE(snacks, (QList<std::pair<QString, int>> {{tooShort, -1}}));
+        QCOMPARE(composer.text(), shortText);
+
+        const QString text = repeated(u'k', minimum);
+        composer.setOpen(true);
+        composer.setText(u" "_s + text);
+        snacks.clear();
+        _site.clearRequests();
+        publish();
+        QVERIFY(!composer.busy());
+        QCOMPARE(snacks, (QList<std::pair<QString, int>> {{published, 1}}));
+        QCOMPARE(reloads, 0);
+        QCOMPARE(applied.size(), 1);
+        QCOMPARE(applied.constFirst().contentRaw, text);
+        QVERIFY(composer.text().isEmpty());
+        QVERIFY(!composer.isOpen());
+        const QString path = reply ? u"/library/%1/reviews/%2/reply"_s.arg(libraryEntry).arg(_rootId)
+                                   : u"/library/%1/reviews"_s.arg(libraryEntry);
+        const QList<RecordedRequest> posts = _site.requestsTo(SiteDouble::apiPath(path));
+        QCOMPARE(posts.size(), 1);
+        const QJsonObject body = QJsonDocument::fromJson(posts.constFirst().body).object();
+        QCOMPARE(body.value(u"content"_s).toString(), text);
+        QCOMPARE(body.value(u"lang"_s).toString(), u"en"_s);
+        QCOMPARE(body.value(u"kind"_s).toString(),
+                 reply                                              ? QString()
+                     : kind == LibraryReviewComposer::Kind::Rewatch ? u"rewatch"_s
+                                                                    : u"critique"_s);
+    }
+
+    // A reset (the thread turned to another entry) ends the publish under way: its late answer is dropped.
+    void composerResetDropsThePublishUnderWay()
+    {
+        LibraryReviewComposer composer(LibraryReviewComposer::Kind::Reply, _rootId);
+        QSignalSpy snacks(&composer, &LibraryReviewComposer::snackBarRequested);
+        _site.routeOnce("POST", SiteDouble::apiPath(u"/library/%1/reviews/%2/reply"_s.arg(entryId).arg(_rootId)),
+                        ScriptedResponse::json(201, QByteArray(R"({"success":true,"comment":{"id":9100}})"))
+                            .after(std::chrono::milliseconds(300)));
+        composer.setOpen(true);
+        composer.setText(repeated(u'r', 120));
+        bool applied = false;
+        QCoro::Task<> publishing = composer.publish(
+            entryId, u"en"_s, [&applied](const LibraryReviewEntry &) { applied = true; },
+            []() -> QCoro::Task<> { co_return; });
+        QVERIFY(composer.busy());
+        composer.reset();
+        QVERIFY(!composer.busy());
+        QVERIFY(!composer.isOpen());
+        await(std::move(publishing));
+        QCOMPARE(requests(u"/reply"_s).size(), 1);
+        QVERIFY(!applied);
+        QCOMPARE(snacks.size(), 0);
+        QVERIFY(!composer.busy());
     }
 
     // The length rule, the insertion in front, and an answer without the reply that reloads.
@@ -262,13 +417,13 @@ private Q_SLOTS:
             _site.routeOnce("POST", SiteDouble::apiPath(u"/library/%1/reviews/%2/reply"_s.arg(entryId).arg(_rootId)),
                             ScriptedResponse::json(200, QJsonObject {{u"success"_s, true}}));
         _thread->openReplyComposer(_rootId);
-        _thread->setReplyText(_rootId, text);
+        _thread->replyComposer(_rootId)->setText(text);
         await(_thread->submitReplyTask(_rootId));
-        QCOMPARE(_thread->submittingReplyForId(), 0);
+        QVERIFY(!_thread->replyComposer(_rootId)->busy());
         QCOMPARE(requests(u"/reply"_s).size(), sent ? 1 : 0);
         if (!sent) {
             QCOMPARE(_snacks, (QList<std::pair<QString, int>> {{S::current()->reviewsReplyMin100(), -1}}));
-            QCOMPARE(_thread->replyText(_rootId), text);
+            QCOMPARE(_thread->replyComposer(_rootId)->text(), text);
             return;
         }
         QCOMPARE(_snacks, (QList<std::pair<QString, int>> {{S::current()->reviewsReplyPublished(), 1}}));
@@ -278,12 +433,12 @@ private Q_SLOTS:
             QCOMPARE(root.replies.size(), 5);
             QCOMPARE(root.replies.first().contentRaw, repeated(u'r', length));
             QCOMPARE(root.repliesTotal, 13);
-            QVERIFY(!_thread->replyComposerOpenIds().contains(_rootId));
-            QVERIFY(_thread->replyText(_rootId).isEmpty());
+            QVERIFY(!_thread->replyComposer(_rootId)->isOpen());
+            QVERIFY(_thread->replyComposer(_rootId)->text().isEmpty());
         } else {
             // The reload brings what the site holds; the composer keeps its text.
             QCOMPARE(listRequests(), 1);
-            QCOMPARE(_thread->replyText(_rootId), text);
+            QCOMPARE(_thread->replyComposer(_rootId)->text(), text);
         }
     }
 
@@ -349,7 +504,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, withIds);
         _catalogue->deleteAnswersWithIds = withIds;
-        _thread->setRewatchComposerOpen(true);
+        _thread->rewatchComposer()->setOpen(true);
         const int totalRoot = _thread->totalRoot();
         QList<std::pair<int, bool>> stats;
         connect(_thread.get(), &LibraryReviewsSectionController::reviewStats, this, [&stats](int total, bool has) {
@@ -365,7 +520,7 @@ private Q_SLOTS:
         QVERIFY(_thread->canWriteFirstCritique());
         QVERIFY(!_thread->canRewatch());
         if (withIds)
-            QVERIFY(!_thread->rewatchComposerOpen());
+            QVERIFY(!_thread->rewatchComposer()->isOpen());
         QCOMPARE(_thread->totalRoot(), totalRoot - 1);
         QCOMPARE(stats, (QList<std::pair<int, bool>> {{totalRoot - 1, false}}));
         // The viewer's own root asks for no page of the others again (a reload asks the list once).
@@ -438,16 +593,16 @@ private Q_SLOTS:
                                .base())
                      ->id;
         QVERIFY(target != u"last critique"_s || !shown(id));
-        QSignalSpy scrolls(_thread.get(), &LibraryReviewsSectionController::scrollToReviewRequested);
-        QSignalSpy header(_thread.get(), &LibraryReviewsSectionController::othersHeaderScrollRequested);
-        QSignalSpy done(_thread.get(), &LibraryReviewsSectionController::scrollDone);
-        _thread->queueScrollToReview(id);
-        await(_thread->tryScrollToPendingReview());
+        QSignalSpy scrolls(_thread->scrollTarget(), &LibraryReviewScrollTarget::scrollToReviewRequested);
+        QSignalSpy header(_thread->scrollTarget(), &LibraryReviewScrollTarget::othersHeaderScrollRequested);
+        QSignalSpy done(_thread->scrollTarget(), &LibraryReviewScrollTarget::scrollDone);
+        _thread->scrollTarget()->queue(id);
+        await(_thread->scrollTarget()->scrollToPending());
         QTEST(listRequests(), "listFetches");
         QTEST(int(requests(u"/replies"_s).size()), "replyFetches");
         QTEST(_thread->page(), "page");
-        QVERIFY(!_thread->scrollToReviewRunning());
-        QVERIFY(!_thread->pendingScrollReviewId());
+        QVERIFY(!_thread->scrollTarget()->running());
+        QVERIFY(!_thread->scrollTarget()->pendingReviewId());
         QFETCH(bool, found);
         if (!found) {
             QCOMPARE(scrolls.size(), 0);
@@ -459,22 +614,22 @@ private Q_SLOTS:
         QCOMPARE(scrolls.first().first().toInt(), id);
         QVERIFY(shown(id));
         // A reply opens its root's composer, though the rule offers the viewer no reply button there.
-        QCOMPARE(_thread->replyComposerOpenIds().contains(_rootId), target.startsWith(u"reply"_s));
+        QCOMPARE(_thread->replyComposer(_rootId)->isOpen(), target.startsWith(u"reply"_s));
         QCOMPARE(done.size(), 0);
-        _thread->setHighlightDuration(std::chrono::milliseconds(150));
-        _thread->finishScrollToReview(id, true);
-        QCOMPARE(_thread->highlightedReviewId(), id);
+        _thread->scrollTarget()->setHighlightDuration(std::chrono::milliseconds(150));
+        _thread->scrollTarget()->finish(id, true);
+        QCOMPARE(_thread->scrollTarget()->highlightedReviewId(), id);
         QCOMPARE(done.size(), 1);
-        QTRY_COMPARE(_thread->highlightedReviewId(), 0);
+        QTRY_COMPARE(_thread->scrollTarget()->highlightedReviewId(), 0);
     }
 
     // An id of 0 or none starts nothing; the highlight lasts 2 s unless shortened.
     void scrollTargetsBelowOneAreIgnored()
     {
-        QCOMPARE(_thread->highlightDuration(), std::chrono::milliseconds(2000));
+        QCOMPARE(_thread->scrollTarget()->highlightDuration(), std::chrono::milliseconds(2000));
         for (const QVariant &id : {QVariant(0), QVariant(-3), QVariant::fromValue(nullptr), QVariant()}) {
-            _thread->queueScrollToReview(id);
-            QVERIFY(!_thread->pendingScrollReviewId());
+            _thread->scrollTarget()->queue(id);
+            QVERIFY(!_thread->scrollTarget()->pendingReviewId());
         }
     }
 
@@ -494,9 +649,9 @@ private Q_SLOTS:
         _sample->install(_site);
         _catalogue->install(_site);
         _site.clearRequests();
-        _thread->queueScrollToReview(777777);
-        await(_thread->tryScrollToPendingReview());
-        QCOMPARE(requests(u"/replies"_s).size(), LibraryReviewsSectionController::maxReplyPasses);
+        _thread->scrollTarget()->queue(777777);
+        await(_thread->scrollTarget()->scrollToPending());
+        QCOMPARE(requests(u"/replies"_s).size(), LibraryReviewScrollTarget::maxReplyPasses);
     }
 
     // Outside a thread: the own review or no session asks nothing; a vote hands back the answer's counts; an

@@ -246,7 +246,7 @@ private Q_SLOTS:
         QTRY_VERIFY(within(tile, u"replyButton"_s));
         click(within(tile, u"replyButton"_s));
         QTRY_VERIFY(item(u"replyComposer_%1"_s.arg(_rootId)));
-        thread()->setReplyText(_rootId, u"Agreed about the mirrors, and"_s);
+        thread()->replyComposer(_rootId)->setText(u"Agreed about the mirrors, and"_s);
         QTRY_VERIFY(item(u"reviewTile_9005"_s));
         QVERIFY(!item(u"reviewTile_9006"_s));
         scrollTo(item(u"replyComposer_%1"_s.arg(_rootId)), 120);
@@ -258,7 +258,7 @@ private Q_SLOTS:
         _w.close();
         QVERIFY(open(width, dark, 9012));
         QTRY_COMPARE(_w.window->property("scrollsDone").toInt(), 1);
-        QCOMPARE(thread()->highlightedReviewId(), 9012);
+        QCOMPARE(thread()->scrollTarget()->highlightedReviewId(), 9012);
         QQuickItem *target = item(u"reviewTile_9012"_s);
         QVERIFY(target);
         const qreal top = target->mapToItem(_w.window->contentItem(), QPointF()).y();

@@ -566,10 +566,10 @@ private Q_SLOTS:
         QTRY_VERIFY(!threadRequests().isEmpty());
         same->chooseSort(u"old"_s);
         same->chooseLanguageFilter(false);
-        same->setRewatchText(u"draft"_s);
+        same->rewatchComposer()->setText(u"draft"_s);
         same->setLibraryEntryId(12);
         QVERIFY(same->groupsList().isEmpty());
-        QVERIFY(same->rewatchText().isEmpty());
+        QVERIFY(same->rewatchComposer()->text().isEmpty());
         QVERIFY(same->myLanguageOnly());
         QCOMPARE(same->sort(), u"old"_s);
         QTRY_VERIFY(!same->loading());
@@ -651,11 +651,11 @@ private Q_SLOTS:
         thread.setLibraryEntryId(11);
         thread.setInterfaceLanguage(u"en"_s);
         QSignalSpy snacks(&thread, &LibraryReviewsSectionController::snackBarRequested);
-        thread.setCritiqueText(text);
-        QCOMPARE(thread.critiqueLength(), length);
+        thread.critiqueComposer()->setText(text);
+        QCOMPARE(thread.critiqueComposer()->length(), length);
         QCOMPARE(libraryReviewTrimmedText(text).size(), length);
         thread.submitCritique();
-        QTRY_VERIFY(!thread.submittingCritique());
+        QTRY_VERIFY(!thread.critiqueComposer()->busy());
         const QList<RecordedRequest> posts = _w.site.requestsTo(SiteDouble::apiPath(u"/library/11/reviews"));
         QCOMPARE(posts.size(), sent ? 1 : 0);
         if (sent) {
@@ -703,10 +703,10 @@ private Q_SLOTS:
             QVERIFY(!shown(u"reviewsCritiqueComposer"_s));
             click(item(u"reviewsRewatchButton"_s));
             QTRY_VERIFY(shown(u"reviewsRewatchComposer"_s));
-            thread()->setRewatchText(repeated(u"b"_s, 210));
+            thread()->rewatchComposer()->setText(repeated(u"b"_s, 210));
         } else {
             QVERIFY(shown(u"reviewsCritiqueComposer"_s));
-            thread()->setCritiqueText(repeated(u"b"_s, 210));
+            thread()->critiqueComposer()->setText(repeated(u"b"_s, 210));
         }
         QTRY_VERIFY(shown(u"reviewComposerCounter"_s));
         QCOMPARE(item(u"reviewComposerCounter"_s)->property("text").toString(), u"210/200"_s);
@@ -714,17 +714,17 @@ private Q_SLOTS:
         QQuickItem *publish = item(u"reviewComposerPublish"_s);
         click(publish);
         QTRY_VERIFY(!publish->isEnabled());
-        QVERIFY(rewatch ? thread()->submittingRewatch() : thread()->submittingCritique());
+        QVERIFY(rewatch ? thread()->rewatchComposer()->busy() : thread()->critiqueComposer()->busy());
         rewatch ? thread()->submitRewatch() : thread()->submitCritique();
-        QTRY_VERIFY(rewatch ? !thread()->submittingRewatch() : !thread()->submittingCritique());
+        QTRY_VERIFY(rewatch ? !thread()->rewatchComposer()->busy() : !thread()->critiqueComposer()->busy());
         const QList<RecordedRequest> requests = _w.site.requestsTo(SiteDouble::apiPath(u"/library/11/reviews"));
         QCOMPARE(std::count_if(requests.cbegin(), requests.cend(),
                                [](const RecordedRequest &request) { return request.method == "POST"; }),
                  1);
-        QCOMPARE(rewatch ? thread()->rewatchText() : thread()->critiqueText(), QString());
+        QCOMPARE(rewatch ? thread()->rewatchComposer()->text() : thread()->critiqueComposer()->text(), QString());
         QVERIFY(!thread()->canWriteFirstCritique());
         QVERIFY(thread()->canRewatch());
-        QVERIFY(!thread()->rewatchComposerOpen());
+        QVERIFY(!thread()->rewatchComposer()->isOpen());
         QCOMPARE(thread()->totalRoot(), before + 1);
         QCOMPARE(thread()->myGroupsList().value(0).entries.value(0).id, 62);
         QCOMPARE(thread()->myRootEntriesTotalCount(), rewatch ? 2 : 1);
@@ -756,7 +756,7 @@ private Q_SLOTS:
         QVERIFY(loadedThread());
         QSignalSpy snacks(thread(), &LibraryReviewsSectionController::snackBarRequested);
         const QString text = repeated(u"c"_s, 200);
-        thread()->setCritiqueText(text);
+        thread()->critiqueComposer()->setText(text);
         _w.site.clearRequests();
         thread()->submitCritique();
         QTRY_COMPARE(snacks.size(), 1);
@@ -767,7 +767,7 @@ private Q_SLOTS:
                  sorted({u"GET /library/11/reviews?sort=popular&page=1&per_page=10"
                          "&replies_per_page=5&lang=en&ui_lang=en"_s,
                          u"GET /library/11/reviews/me?"_s}));
-        QCOMPARE(thread()->critiqueText(), text);
+        QCOMPARE(thread()->critiqueComposer()->text(), text);
         QVERIFY(!thread()->canWriteFirstCritique());
         QCOMPARE(thread()->myGroupsList().value(0).entries.value(0).id, 63);
         QTRY_VERIFY(!shown(u"reviewsCritiqueComposer"_s));
@@ -783,13 +783,13 @@ private Q_SLOTS:
         thread.setLibraryEntryId(11);
         QSignalSpy snacks(&thread, &LibraryReviewsSectionController::snackBarRequested);
         const QString text = repeated(u"d"_s, 220);
-        thread.setCritiqueText(text);
+        thread.critiqueComposer()->setText(text);
         thread.submitCritique();
-        QVERIFY(thread.submittingCritique());
-        QTRY_VERIFY(!thread.submittingCritique());
+        QVERIFY(thread.critiqueComposer()->busy());
+        QTRY_VERIFY(!thread.critiqueComposer()->busy());
         QCOMPARE(snacks.size(), 1);
         QCOMPARE(snacks.first(), (QVariantList {S::current()->errorApiBadRequest(), -1}));
-        QCOMPARE(thread.critiqueText(), text);
+        QCOMPARE(thread.critiqueComposer()->text(), text);
         QCOMPARE(thread.totalRoot(), 0);
     }
 
@@ -834,7 +834,7 @@ private Q_SLOTS:
         fresh.userId = viewer;
         fresh.authorName = u"Me"_s;
         fresh.contentHtml = u"<p>new</p>"_s;
-        const QList<LibraryReviewGroup> result = LibraryReviewsSectionController::upsertMyRootEntry(groups, fresh);
+        const QList<LibraryReviewGroup> result = LibraryReviewThreadModel::upsertMyRootEntry(groups, fresh);
         QCOMPARE(groups, input);
         QCOMPARE(result.size(), groupCount);
         const LibraryReviewGroup &own = result.constLast();

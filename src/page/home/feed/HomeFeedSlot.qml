@@ -50,17 +50,17 @@ Item {
             HomeFeedSectionHeader {
                 objectName: "homeContinueHeader"
                 Layout.fillWidth: true
-                visible: root.feed.continueRows.count > 0
+                visible: root.feed.continueWatching.rows.count > 0
                 icon: "circle_play"
                 title: S.continueWatchingTitle
-                busy: root.feed.continueLoading || root.feed.continueRefreshing
+                busy: root.feed.continueWatching.loading || root.feed.continueWatching.refreshing
             }
             HomeFeedRow {
                 objectName: "homeContinueRow"
                 Layout.fillWidth: true
-                visible: root.feed.continueRows.count > 0
+                visible: root.feed.continueWatching.rows.count > 0
                 wide: root.wide
-                model: root.feed.continueRows
+                model: root.feed.continueWatching.rows
                 delegate: HomeContinueCard {
                     width: ListView.view.cardWidth
                     height: ListView.view.height - (root.wide ? 18 : 0)
@@ -75,17 +75,17 @@ Item {
             HomeFeedSectionHeader {
                 objectName: "homeForYouHeader"
                 Layout.fillWidth: true
-                visible: root.feed.forYouRows.count > 0
+                visible: root.feed.forYou.rows.count > 0
                 icon: "auto_awesome"
                 title: S.homeForYouTitle
-                busy: root.feed.forYouLoading
+                busy: root.feed.forYou.loading
             }
             HomeFeedRow {
                 objectName: "homeForYouRow"
                 Layout.fillWidth: true
-                visible: root.feed.forYouRows.count > 0
+                visible: root.feed.forYou.rows.count > 0
                 wide: root.wide
-                model: root.feed.forYouRows
+                model: root.feed.forYou.rows
                 delegate: LibraryCompactGridTile {
                     required property int index
 
@@ -103,7 +103,7 @@ Item {
                 Layout.fillWidth: true
                 icon: "whatshot"
                 title: S.homePopularWatchesTitle
-                busy: root.feed.popularLoading
+                busy: root.feed.popular.loading
 
                 ReelmondeSortMenuButton {
                     objectName: "homePopularPeriodChooser"
@@ -111,18 +111,18 @@ Item {
                     compact: true
                     tooltip: S.homePopularPeriodFilterLabel
                     values: ["today", "week7", "month", "year", "all"]
-                    currentValue: root.feed.popularPeriod
-                    currentLabel: root.feed.popularPeriodLabel(root.feed.popularPeriod, S.localeName)
-                    labelFor: value => root.feed.popularPeriodLabel(value, S.localeName)
-                    onSelected: value => root.feed.choosePopularPeriod(value)
+                    currentValue: root.feed.popular.period
+                    currentLabel: root.feed.popular.periodLabel(root.feed.popular.period, S.localeName)
+                    labelFor: value => root.feed.popular.periodLabel(value, S.localeName)
+                    onSelected: value => root.feed.popular.choose(value)
                 }
             }
             HomeFeedRow {
                 objectName: "homePopularRow"
                 Layout.fillWidth: true
-                visible: root.feed.popularRows.count > 0
+                visible: root.feed.popular.rows.count > 0
                 wide: root.wide
-                model: root.feed.popularRows
+                model: root.feed.popular.rows
                 delegate: HomePopularWatchCard {
                     width: ListView.view.cardWidth
                     height: ListView.view.height - (root.wide ? 18 : 0)
@@ -132,7 +132,7 @@ Item {
             AppLabel {
                 objectName: "homePopularEmpty"
                 Layout.fillWidth: true
-                visible: root.feed.popularRows.count === 0 && !root.feed.popularLoading
+                visible: root.feed.popular.rows.count === 0 && !root.feed.popular.loading
                 text: S.homePopularEmpty
                 color: Theme.hintColor
             }
@@ -156,18 +156,18 @@ Item {
             HomeFeedSectionHeader {
                 objectName: "homeOnlineHeader"
                 Layout.fillWidth: true
-                visible: root.feed.onlineRows.count > 0
+                visible: root.feed.online.rows.count > 0
                 icon: "people"
                 title: S.homeOnlineUsersTitle
-                busy: root.feed.onlineUsersLoading
+                busy: root.feed.online.loading
             }
             HomeFeedRow {
                 objectName: "homeOnlineRow"
                 Layout.fillWidth: true
                 Layout.preferredHeight: root.wide ? 120 : 104
-                visible: root.feed.onlineRows.count > 0
+                visible: root.feed.online.rows.count > 0
                 wide: root.wide
-                model: root.feed.onlineRows
+                model: root.feed.online.rows
                 delegate: HomeOnlineUserChip {
                     onOpenRequested: index => root.feed.openOnlineUser(index)
                 }

@@ -13,9 +13,11 @@ ColumnLayout {
     /// Logged watches instead of playback now.
     required property bool watched
     property bool wide: true
-    readonly property HomeFeedRowModel rows: root.watched ? root.feed.recentWatchedRows : root.feed.recentWatchingRows
-    readonly property string scope: root.watched ? root.feed.recentWatchedUserScope : root.feed.recentWatchingUserScope
-    readonly property bool busy: root.watched ? root.feed.recentWatchedLoading : root.feed.recentWatchingLoading
+    /// The row's section.
+    readonly property HomeRecentFeedSection section: root.watched ? root.feed.recentWatched : root.feed.recentWatching
+    readonly property HomeFeedRowModel rows: root.section.rows
+    readonly property string scope: root.section.userScope
+    readonly property bool busy: root.section.loading
 
     visible: root.rows.count > 0 || root.scope === "following"
     spacing: 12
@@ -33,14 +35,9 @@ ColumnLayout {
             tooltip: S.userScopeFilterLabel
             values: ["all", "following"]
             currentValue: root.scope
-            currentLabel: root.feed.userScopeLabel(root.scope, S.localeName)
-            labelFor: value => root.feed.userScopeLabel(value, S.localeName)
-            onSelected: value => {
-                if (root.watched)
-                    root.feed.chooseRecentWatchedUserScope(value);
-                else
-                    root.feed.chooseRecentWatchingUserScope(value);
-            }
+            currentLabel: root.section.userScopeLabel(root.scope, S.localeName)
+            labelFor: value => root.section.userScopeLabel(value, S.localeName)
+            onSelected: value => root.section.choose(value)
         }
     }
     HomeFeedRow {

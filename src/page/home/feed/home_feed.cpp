@@ -2,127 +2,33 @@
 
 #include "api/media/reelmonde_server_stream_access.h"
 #include "api/reelmonde_api.h"
-#include "api/reelmonde_home_feeds_api.h"
-#include "api/reelmonde_members_api.h"
-#include "core/app_state.h"
-#include "core/date_helpers.h"
-#include "core/json_read.h"
 #include "core/reelmonde_server_stream_url.h"
 #include "generated/s.h"
 #include "shell/app_navigation.h"
 #include "shell/app_router.h"
-#include "shell/app_routes.h"
 #include "shell/shell_services.h"
-#include "utils/library_entry_viewer_title.h"
 #include "widget/kit/ui_kit.h"
 
 #include <QJSEngine>
-#include <QJsonObject>
 #include <QQmlEngine>
 #include <QUrl>
+
 #include <algorithm>
-#include <array>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-
-constexpr std::array<QStringView, 5> popularPeriods {u"today", u"week7", u"month", u"year", u"all"};
-
-bool isPopularPeriod(const QString &period)
-{
-    return std::ranges::find(popularPeriods, period) != popularPeriods.end();
-}
-
-const ReelmondeUser &currentMember()
-{
-    return AppState::instance().currentUser();
-}
-
-QHash<int, LibraryEntry> entriesOf(const QVariantMap &answer)
-{
-    QHash<int, LibraryEntry> entries;
-    const QVariantMap cards = answer.value(u"entries"_s).toMap();
-    for (auto it = cards.cbegin(); it != cards.cend(); ++it) {
-        const auto card = it.value().value<LibraryEntry>();
-        const int id = card.id > 0 ? card.id : it.key().toInt();
-        if (id > 0)
-            entries.insert(id, card);
-    }
-    return entries;
-}
-
-// A row's number as the site may send it: an integer, a real (truncated) or a text.
-int rowInt(const QJsonObject &row, QStringView key)
-{
-    return looseInt(row.value(key));
-}
-
-QString rowText(const QJsonObject &row, QStringView key)
-{
-    return textIfText(row, key).value_or(QString()).trimmed();
-}
-
-QVariantMap recentItemMap(const HomeFeed::RecentWatchingItem &item, const std::optional<LibraryEntry> &card)
-{
-    const S &s = *S::current();
-    QString time;
-    if (!item.timestamp.isEmpty()) {
-        const QString local = convertUtcToLocal(item.timestamp);
-        const QDateTime parsed = QDateTime::fromString(local, Qt::ISODate);
-        if (item.isWatched)
-            time = formatDate(local);
-        else if (parsed.isValid())
-            time = formatMessageTimestamp(parsed);
-        else
-            time = formatDate(local, true);
-    }
-    QString suffix;
-    if (item.episodeRef && card && showEpisodeRefForLibraryContentType(card->contentType))
-        suffix = displayEpisodeRefForUi(item.episodeRef);
-    const QString initialName = item.username.isEmpty() ? item.displayName : item.username;
-    return {{u"entryId"_s, item.entryId},
-            {u"userId"_s, item.userId},
-            {u"username"_s, item.username},
-            {u"avatarUrl"_s, item.avatarUrl},
-            {u"label"_s, item.displayName.isEmpty() ? s.membersLabel() : item.displayName},
-            {u"initialName"_s, initialName.isEmpty() ? s.membersLabel() : initialName},
-            {u"timeText"_s, time},
-            {u"titleSuffix"_s, suffix}};
-}
-
-HomeFeed::RecentWatchingItem recentItemOf(const QJsonObject &row, bool watched)
-{
-    HomeFeed::RecentWatchingItem item;
-    QJsonValue id = row.value(u"post_id");
-    if (watched && (id.isUndefined() || id.isNull()))
-        id = row.value(u"entry_id");
-    item.entryId = looseInt(id);
-    item.userId = rowInt(row, u"user_id");
-    item.username = rowText(row, u"username");
-    item.avatarUrl = rowText(row, u"avatar_url");
-    item.displayName = rowText(row, u"display_name");
-    item.timestamp = rowText(row, watched ? u"watched_at" : u"updated_at");
-    item.isWatched = watched;
-    if (const std::optional<QString> episodeRef = textIfText(row, u"episode_ref"); !watched && episodeRef)
-        item.episodeRef = episodeRef->trimmed();
-    return item;
-}
-
-int entryIdOf(const QVariant &item)
-{
-    return looseInt(QJsonValue::fromVariant(item.toMap().value(u"entry_id"_s)));
-}
-
-} // namespace
 
 HomeFeed::HomeFeed(QObject *parent)
     : QObject(parent)
 {
-    for (HomeFeedRowModel &model : _rows)
-        QJSEngine::setObjectOwnership(&model, QJSEngine::CppOwnership);
+    for (HomeFeedSection *section : sections())
+        QJSEngine::setObjectOwnership(section, QJSEngine::CppOwnership);
     _refreshTimer.setInterval(defaultRefreshInterval);
     connect(&_refreshTimer, &QTimer::timeout, this, &HomeFeed::tick);
+}
+
+std::array<HomeFeedSection *, 6> HomeFeed::sections()
+{
+    return {&_continue, &_forYou, &_popular, &_recentWatching, &_recentWatched, &_online};
 }
 
 // The timer dies with the feed; loads in flight find the feed gone and apply nothing.
@@ -142,239 +48,42 @@ void HomeFeed::componentComplete()
     start();
 }
 
+void HomeFeed::setUnreadCounts(HomeUnreadCounts *counts)
+{
+    if (_unreadCounts == counts)
+        return;
+    _unreadCounts = counts;
+    Q_EMIT unreadCountsChanged();
+}
+
 void HomeFeed::start()
 {
-    refreshUnreadNotifications();
-    refreshUnreadMessages();
-    loadContinueWatching();
-    loadForYouRecommendations();
-    loadPopularWatches();
-    loadRecentWatching();
-    loadRecentWatched();
-    loadOnlineUsers();
+    if (_unreadCounts)
+        _unreadCounts->refresh();
+    for (HomeFeedSection *section : sections())
+        section->load();
     _refreshTimer.start();
-}
-
-// The process-wide catalogue answers in the current language; the locale name only ties bindings to it.
-QString HomeFeed::popularPeriodLabel(const QString &period, const QString &)
-{
-    const S &s = *S::current();
-    if (period == u"today")
-        return s.homePopularPeriodToday();
-    if (period == u"month")
-        return s.homePopularPeriodMonth();
-    if (period == u"year")
-        return s.homePopularPeriodYear();
-    if (period == u"all")
-        return s.homePopularPeriodAll();
-    return s.homePopularPeriodWeek7();
-}
-
-QString HomeFeed::userScopeLabel(const QString &scope, const QString &)
-{
-    return scope == u"following" ? S::current()->userScopeFollowing() : S::current()->userScopeAll();
-}
-
-QString HomeFeed::badgeText(int count)
-{
-    if (count < 1)
-        return {};
-    return count < 10 ? QString::number(count) : u"9+"_s;
-}
-
-void HomeFeed::setBusy(Section section, bool busy)
-{
-    if (_busy[int(section)] == busy)
-        return;
-    _busy[int(section)] = busy;
-    Q_EMIT busyChanged();
 }
 
 void HomeFeed::tick()
 {
-    refreshUnreadMessages();
-    refreshUnreadNotifications();
+    if (_unreadCounts)
+        _unreadCounts->refresh();
     ++_refreshTickCount;
-    Q_EMIT countsChanged();
+    Q_EMIT refreshTicked();
     if (_refreshTickCount % 3 == 0)
-        loadOnlineUsers(true);
-}
-
-QCoro::Task<> HomeFeed::refreshUnreadNotifications()
-{
-    QPointer<HomeFeed> self(this);
-    QCoro::Task<int> request = ReelmondeHomeFeedsApi::getUnreadNotificationsCount();
-    const int count = co_await std::move(request);
-    if (!self || _unreadNotificationsCount == count)
-        co_return;
-    _unreadNotificationsCount = count;
-    Q_EMIT countsChanged();
-}
-
-QCoro::Task<> HomeFeed::refreshUnreadMessages()
-{
-    QPointer<HomeFeed> self(this);
-    QCoro::Task<int> request = ReelmondeApi::getUnreadMessagesCount();
-    const int count = co_await std::move(request);
-    if (!self || _unreadMessagesCount == count)
-        co_return;
-    _unreadMessagesCount = count;
-    Q_EMIT countsChanged();
-}
-
-QCoro::Task<> HomeFeed::loadContinueWatching(bool soft)
-{
-    if (currentMember().id <= 0)
-        co_return;
-    QPointer<HomeFeed> self(this);
-    const quint64 serial = nextSerial(Section::Continue);
-    const bool hadRows = !_continueItems.isEmpty();
-    if (hadRows)
-        _continueRefreshing = true;
-    else if (!soft)
-        _continueLoading = true;
-    Q_EMIT busyChanged();
-    QCoro::Task<QVariantMap> request = ReelmondeApi::getMediaplayerProgressBundle();
-    const QVariantMap answer = co_await std::move(request);
-    if (!self || !isLatest(Section::Continue, serial))
-        co_return;
-    QList<PlaybackProgress> items;
-    for (const QVariant &value : answer.value(u"progress"_s).toList()) {
-        const auto point = value.value<PlaybackProgress>();
-        if (!point.localUrl.trimmed().isEmpty())
-            items.append(point);
-    }
-    _continueItems = items;
-    _entries[int(Section::Continue)] = entriesOf(answer);
-    _continueLoading = false;
-    _continueRefreshing = false;
-    republish(Section::Continue);
-    Q_EMIT busyChanged();
-}
-
-QCoro::Task<> HomeFeed::loadForYouRecommendations(bool soft)
-{
-    const quint64 serial = nextSerial(Section::ForYou);
-    if (currentMember().id <= 0 || !AppState::hasMemberSession()) {
-        _forYouEntryIds.clear();
-        _entries[int(Section::ForYou)].clear();
-        republish(Section::ForYou);
-        setBusy(Section::ForYou, false);
-        co_return;
-    }
-    QPointer<HomeFeed> self(this);
-    if (!soft || !_forYouEntryIds.isEmpty())
-        setBusy(Section::ForYou, true);
-    QCoro::Task<QVariantMap> request = ReelmondeHomeFeedsApi::getUserRecommendations();
-    const QVariantMap answer = co_await std::move(request);
-    if (!self || !isLatest(Section::ForYou, serial))
-        co_return;
-    QList<int> ids;
-    for (const QVariant &item : answer.value(u"items"_s).toList()) {
-        if (const int id = entryIdOf(item); id > 0)
-            ids.append(id);
-    }
-    _forYouEntryIds = ids;
-    _entries[int(Section::ForYou)] = entriesOf(answer);
-    republish(Section::ForYou);
-    setBusy(Section::ForYou, false);
-}
-
-QCoro::Task<> HomeFeed::loadPopularWatches(bool soft)
-{
-    QPointer<HomeFeed> self(this);
-    const quint64 serial = nextSerial(Section::Popular);
-    if (!soft || !_popularItems.isEmpty())
-        setBusy(Section::Popular, true);
-    QCoro::Task<QVariantMap> request = ReelmondeHomeFeedsApi::getCommunityPopularEntries(_popularPeriod);
-    const QVariantMap answer = co_await std::move(request);
-    if (!self || !isLatest(Section::Popular, serial))
-        co_return;
-    QList<PopularWatchItem> items;
-    for (const QVariant &item : answer.value(u"items"_s).toList()) {
-        const int id = entryIdOf(item);
-        if (id >= 1)
-            items.append({id, looseInt(QJsonValue::fromVariant(item.toMap().value(u"watch_count"_s)))});
-    }
-    _popularItems = items;
-    _entries[int(Section::Popular)] = entriesOf(answer);
-    const QString period = answer.value(u"period"_s).toString().trimmed();
-    if (isPopularPeriod(period) && period != _popularPeriod) {
-        _popularPeriod = period;
-        Q_EMIT choicesChanged();
-    }
-    republish(Section::Popular);
-    setBusy(Section::Popular, false);
-}
-
-QCoro::Task<> HomeFeed::loadRecentWatching(bool soft)
-{
-    co_await loadRecent(Section::RecentWatching, soft);
-}
-
-QCoro::Task<> HomeFeed::loadRecentWatched(bool soft)
-{
-    co_await loadRecent(Section::RecentWatched, soft);
-}
-
-QCoro::Task<> HomeFeed::loadRecent(Section section, bool soft)
-{
-    if (currentMember().id <= 0)
-        co_return;
-    QPointer<HomeFeed> self(this);
-    const bool watched = section == Section::RecentWatched;
-    QList<RecentWatchingItem> &items = watched ? _recentWatchedItems : _recentWatchingItems;
-    const quint64 serial = nextSerial(section);
-    if (!soft || !items.isEmpty())
-        setBusy(section, true);
-    const QString scope = watched ? _recentWatchedUserScope : _recentWatchingUserScope;
-    QCoro::Task<QVariantMap> request = watched ? ReelmondeApi::getCommunityRecentWatchesBundle(scope)
-                                               : ReelmondeApi::getMediaplayerRecentBundle(scope);
-    const QVariantMap answer = co_await std::move(request);
-    if (!self || !isLatest(section, serial))
-        co_return;
-    QList<RecentWatchingItem> rows;
-    for (const QVariant &row : answer.value(u"rows"_s).toList()) {
-        RecentWatchingItem item = recentItemOf(QJsonObject::fromVariantMap(row.toMap()), watched);
-        if (item.entryId >= 1)
-            rows.append(item);
-    }
-    QList<RecentWatchingItem> &target = watched ? _recentWatchedItems : _recentWatchingItems;
-    target = rows;
-    _entries[int(section)] = entriesOf(answer);
-    republish(section);
-    setBusy(section, false);
-}
-
-QCoro::Task<> HomeFeed::loadOnlineUsers(bool silent, bool soft)
-{
-    QPointer<HomeFeed> self(this);
-    const quint64 serial = nextSerial(Section::Online);
-    if (!silent && (!soft || !_onlineUsers.isEmpty()))
-        setBusy(Section::Online, true);
-    QCoro::Task<QVariantMap> request = ReelmondeMembersApi::getCommunityOnlineUsers();
-    const QVariantMap answer = co_await std::move(request);
-    if (!self || !isLatest(Section::Online, serial))
-        co_return;
-    // A failed answer keeps the members shown.
-    if (answer.value(u"success"_s) == QVariant(true)) {
-        QList<ReelmondeUser> users;
-        for (const QVariant &user : answer.value(u"users"_s).toList())
-            users.append(user.value<ReelmondeUser>());
-        _onlineUsers = users;
-        republish(Section::Online);
-    }
-    setBusy(Section::Online, false);
+        _online.load(HomeFeedSection::Mode::Silent);
 }
 
 QCoro::Task<> HomeFeed::refreshHomeSections(bool soft)
 {
-    QCoro::Task<> continueLoad = loadContinueWatching(soft);
-    QCoro::Task<> forYouLoad = loadForYouRecommendations(soft);
-    QCoro::Task<> popularLoad = loadPopularWatches(soft);
-    QCoro::Task<> watchingLoad = loadRecentWatching(soft);
-    QCoro::Task<> watchedLoad = loadRecentWatched(soft);
-    QCoro::Task<> onlineLoad = loadOnlineUsers(false, soft);
+    const HomeFeedSection::Mode mode = soft ? HomeFeedSection::Mode::Soft : HomeFeedSection::Mode::Plain;
+    QCoro::Task<> continueLoad = _continue.load(mode);
+    QCoro::Task<> forYouLoad = _forYou.load(mode);
+    QCoro::Task<> popularLoad = _popular.load(mode);
+    QCoro::Task<> watchingLoad = _recentWatching.load(mode);
+    QCoro::Task<> watchedLoad = _recentWatched.load(mode);
+    QCoro::Task<> onlineLoad = _online.load(mode);
     co_await std::move(continueLoad);
     co_await std::move(forYouLoad);
     co_await std::move(popularLoad);
@@ -399,158 +108,21 @@ QCoro::Task<> HomeFeed::refreshThenNotify(bool soft)
 
 void HomeFeed::refreshAfterPlayerFromHome()
 {
-    loadContinueWatching();
+    _continue.load();
 }
 
 void HomeFeed::reload(int which)
 {
     if (which & int(Reload::Continue))
-        loadContinueWatching();
+        _continue.load();
     if (which & int(Reload::ForYou))
-        loadForYouRecommendations();
+        _forYou.load();
     if (which & int(Reload::Popular))
-        loadPopularWatches();
+        _popular.load();
     if (which & int(Reload::RecentWatching))
-        loadRecentWatching();
+        _recentWatching.load();
     if (which & int(Reload::RecentWatched))
-        loadRecentWatched();
-}
-
-void HomeFeed::choosePopularPeriod(const QString &period)
-{
-    if (busy(Section::Popular) || period == _popularPeriod || !isPopularPeriod(period))
-        return;
-    _popularPeriod = period;
-    Q_EMIT choicesChanged();
-    loadPopularWatches();
-}
-
-void HomeFeed::chooseRecentWatchingUserScope(const QString &scope)
-{
-    if ((scope != u"all" && scope != u"following") || scope == _recentWatchingUserScope
-        || busy(Section::RecentWatching))
-        return;
-    _recentWatchingUserScope = scope;
-    Q_EMIT choicesChanged();
-    loadRecentWatching();
-}
-
-void HomeFeed::chooseRecentWatchedUserScope(const QString &scope)
-{
-    if ((scope != u"all" && scope != u"following") || scope == _recentWatchedUserScope || busy(Section::RecentWatched))
-        return;
-    _recentWatchedUserScope = scope;
-    Q_EMIT choicesChanged();
-    loadRecentWatched();
-}
-
-LibraryEntry HomeFeed::cardOrBareEntry(Section section, int entryId) const
-{
-    const QHash<int, LibraryEntry> &entries = _entries[int(section)];
-    if (const auto it = entries.constFind(entryId); it != entries.cend())
-        return it.value();
-    LibraryEntry bare;
-    bare.id = entryId;
-    return bare;
-}
-
-void HomeFeed::republish(Section section)
-{
-    QList<HomeFeedRowModel::Row> rows;
-    switch (section) {
-    case Section::Continue:
-        for (const PlaybackProgress &point : std::as_const(_continueItems)) {
-            const auto &entries = _entries[int(section)];
-            const auto found = entries.constFind(point.entryId);
-            LibraryEntry card;
-            if (found != entries.cend()) {
-                card = found.value();
-            } else {
-                // Without its card the row keeps the title and poster it saved.
-                card.id = point.entryId;
-                card.title = point.title;
-                card.thumbnailUrl = point.thumb;
-            }
-            QString suffix;
-            if (showEpisodeRefForLibraryContentType(card.contentType))
-                suffix = displayEpisodeRefForUi(point.epRef);
-            rows.append({QVariantMap {{u"progress"_s, QVariant::fromValue(point)},
-                                      {u"titleSuffix"_s, suffix},
-                                      {u"entryId"_s, point.entryId}},
-                         QVariant::fromValue(card)});
-        }
-        break;
-    case Section::ForYou:
-        for (int id : std::as_const(_forYouEntryIds))
-            rows.append({QVariantMap {{u"entryId"_s, id}}, QVariant::fromValue(cardOrBareEntry(section, id))});
-        break;
-    case Section::Popular:
-        for (const PopularWatchItem &item : std::as_const(_popularItems))
-            rows.append({QVariantMap {{u"entryId"_s, item.entryId},
-                                      {u"watchText"_s, S::current()->homePopularWatchCount(item.watchCount)}},
-                         QVariant::fromValue(cardOrBareEntry(section, item.entryId))});
-        break;
-    case Section::RecentWatching:
-    case Section::RecentWatched: {
-        const auto &items = section == Section::RecentWatched ? _recentWatchedItems : _recentWatchingItems;
-        for (const RecentWatchingItem &item : items) {
-            const auto &entries = _entries[int(section)];
-            const auto found = entries.constFind(item.entryId);
-            std::optional<LibraryEntry> card;
-            if (found != entries.cend())
-                card = found.value();
-            rows.append({recentItemMap(item, card), QVariant::fromValue(cardOrBareEntry(section, item.entryId))});
-        }
-        break;
-    }
-    case Section::Online:
-        for (const ReelmondeUser &user : std::as_const(_onlineUsers)) {
-            const QString name = user.displayName.trimmed().isEmpty() ? user.username : user.displayName.trimmed();
-            rows.append({QVariantMap {{u"user"_s, QVariant::fromValue(user)}, {u"name"_s, name}}, QVariant()});
-        }
-        break;
-    }
-    _rows[int(section)].replace(rows);
-}
-
-QList<LibraryEntry> HomeFeed::neighbours(Section section) const
-{
-    QList<LibraryEntry> entries;
-    const auto add = [&entries](const LibraryEntry &entry) {
-        if (entry.id > 0)
-            entries.append(entry);
-    };
-    switch (section) {
-    case Section::Continue:
-        for (const PlaybackProgress &point : _continueItems) {
-            LibraryEntry card = cardOrBareEntry(section, point.entryId);
-            if (!_entries[int(section)].contains(point.entryId)) {
-                card.title = point.title;
-                card.thumbnailUrl = point.thumb;
-            }
-            add(card);
-        }
-        break;
-    case Section::ForYou:
-        for (int id : _forYouEntryIds)
-            add(cardOrBareEntry(section, id));
-        break;
-    case Section::Popular:
-        for (const PopularWatchItem &item : _popularItems)
-            add(cardOrBareEntry(section, item.entryId));
-        break;
-    case Section::RecentWatching:
-        for (const RecentWatchingItem &item : _recentWatchingItems)
-            add(cardOrBareEntry(section, item.entryId));
-        break;
-    case Section::RecentWatched:
-        for (const RecentWatchingItem &item : _recentWatchedItems)
-            add(cardOrBareEntry(section, item.entryId));
-        break;
-    case Section::Online:
-        break;
-    }
-    return entries;
+        _recentWatched.load();
 }
 
 std::optional<QVariant> HomeFeed::neighbourExtra(const QList<LibraryEntry> &entries, int index)
@@ -568,33 +140,14 @@ std::optional<QVariant> HomeFeed::neighbourExtra(const QList<LibraryEntry> &entr
     return QVariant::fromValue(extra);
 }
 
-QCoro::Task<> HomeFeed::openEntry(Section section, int index, int reloads)
+QCoro::Task<> HomeFeed::openEntry(HomeFeedSection *section, int index, int reloads)
 {
-    int entryId = 0;
-    switch (section) {
-    case Section::Continue:
-        entryId = _continueItems.value(index).entryId;
-        break;
-    case Section::ForYou:
-        entryId = _forYouEntryIds.value(index);
-        break;
-    case Section::Popular:
-        entryId = _popularItems.value(index).entryId;
-        break;
-    case Section::RecentWatching:
-        entryId = _recentWatchingItems.value(index).entryId;
-        break;
-    case Section::RecentWatched:
-        entryId = _recentWatchedItems.value(index).entryId;
-        break;
-    case Section::Online:
-        break;
-    }
+    const int entryId = section->entryIdAt(index);
     if (entryId < 1 || !_navigation)
         co_return;
     QPointer<HomeFeed> self(this);
     std::optional<LibraryEntryRouteExtra> extra;
-    if (const std::optional<QVariant> value = neighbourExtra(neighbours(section), index))
+    if (const std::optional<QVariant> value = neighbourExtra(section->neighbours(), index))
         extra = value->value<LibraryEntryRouteExtra>();
     QCoro::Task<QVariant> page = _navigation->pushLibraryEntry(entryId, extra);
     co_await std::move(page);
@@ -604,36 +157,36 @@ QCoro::Task<> HomeFeed::openEntry(Section section, int index, int reloads)
 
 void HomeFeed::openContinueEntry(int index)
 {
-    openEntry(Section::Continue, index,
-              int(Reload::Continue) | int(Reload::RecentWatching) | int(Reload::RecentWatched));
+    openEntry(&_continue, index, int(Reload::Continue) | int(Reload::RecentWatching) | int(Reload::RecentWatched));
 }
 
 void HomeFeed::openForYouEntry(int index)
 {
-    openEntry(Section::ForYou, index, int(Reload::ForYou));
+    openEntry(&_forYou, index, int(Reload::ForYou));
 }
 
 void HomeFeed::openPopularEntry(int index)
 {
-    openEntry(Section::Popular, index, int(Reload::Popular));
+    openEntry(&_popular, index, int(Reload::Popular));
 }
 
 void HomeFeed::openRecentWatchingEntry(int index)
 {
-    openEntry(Section::RecentWatching, index,
+    openEntry(&_recentWatching, index,
               int(Reload::Continue) | int(Reload::RecentWatching) | int(Reload::RecentWatched));
 }
 
 void HomeFeed::openRecentWatchedEntry(int index)
 {
-    openEntry(Section::RecentWatched, index, int(Reload::RecentWatched));
+    openEntry(&_recentWatched, index, int(Reload::RecentWatched));
 }
 
 void HomeFeed::openOnlineUser(int index)
 {
-    if (index < 0 || index >= _onlineUsers.size() || !_navigation)
+    const QList<ReelmondeUser> &users = _online.users();
+    if (index < 0 || index >= users.size() || !_navigation)
         return;
-    const ReelmondeUser &user = _onlineUsers.at(index);
+    const ReelmondeUser &user = users.at(index);
     if (user.username.trimmed().isEmpty())
         return;
     PublicProfileRouteExtra extra;
@@ -643,17 +196,17 @@ void HomeFeed::openOnlineUser(int index)
 
 void HomeFeed::openRecentWatchingUser(int index)
 {
-    if (index >= 0 && index < _recentWatchingItems.size())
-        openRecentUser(_recentWatchingItems.at(index));
+    if (index >= 0 && index < _recentWatching.items().size())
+        openRecentUser(_recentWatching.items().at(index));
 }
 
 void HomeFeed::openRecentWatchedUser(int index)
 {
-    if (index >= 0 && index < _recentWatchedItems.size())
-        openRecentUser(_recentWatchedItems.at(index));
+    if (index >= 0 && index < _recentWatched.items().size())
+        openRecentUser(_recentWatched.items().at(index));
 }
 
-QCoro::Task<> HomeFeed::openRecentUser(RecentWatchingItem item)
+QCoro::Task<> HomeFeed::openRecentUser(HomeRecentFeedSection::Item item)
 {
     if (item.userId >= 1) {
         QCoro::Task<> page = navigateToPublicProfileById(_navigation, item.userId);
@@ -670,8 +223,8 @@ QCoro::Task<> HomeFeed::openRecentUser(RecentWatchingItem item)
 
 void HomeFeed::continuePlaying(int index)
 {
-    if (index >= 0 && index < _continueItems.size())
-        continuePlayingRow(_continueItems.at(index));
+    if (index >= 0 && index < _continue.items().size())
+        continuePlayingRow(_continue.items().at(index));
 }
 
 QVariantMap HomeFeed::playerProperties(const PlaybackProgress &row, const std::optional<LibraryEntry> &card,
@@ -709,10 +262,7 @@ QVariant HomeFeed::playerExitAction()
 QCoro::Task<> HomeFeed::continuePlayingRow(PlaybackProgress row)
 {
     QPointer<HomeFeed> self(this);
-    std::optional<LibraryEntry> card;
-    if (const auto found = _entries[int(Section::Continue)].constFind(row.entryId);
-        found != _entries[int(Section::Continue)].cend())
-        card = found.value();
+    const std::optional<LibraryEntry> card = _continue.card(row.entryId);
     const QString contentType = card ? card->contentType : QString();
     QCoro::Task<std::optional<QString>> resolving
         = ReelmondeServerStreamAccess::resolveContinuePlayUrl(contentType, row.entryId, row.localUrl.trimmed());
@@ -735,8 +285,8 @@ QCoro::Task<> HomeFeed::continuePlayingRow(PlaybackProgress row)
 
 void HomeFeed::dismissProgress(int index)
 {
-    if (index >= 0 && index < _continueItems.size())
-        dismissRow(_continueItems.at(index));
+    if (index >= 0 && index < _continue.items().size())
+        dismissRow(_continue.items().at(index));
 }
 
 QCoro::Task<> HomeFeed::dismissRow(PlaybackProgress row)
@@ -757,31 +307,4 @@ QCoro::Task<> HomeFeed::dismissRow(PlaybackProgress row)
     co_await std::move(removal);
     if (self)
         self->reload(int(Reload::Continue) | int(Reload::RecentWatching) | int(Reload::RecentWatched));
-}
-
-void HomeFeed::openConversations()
-{
-    openCountingPage(true);
-}
-
-void HomeFeed::openNotifications()
-{
-    openCountingPage(false);
-}
-
-QCoro::Task<> HomeFeed::openCountingPage(bool messages)
-{
-    if (!_router || (!messages && !_navigation))
-        co_return;
-    QPointer<HomeFeed> self(this);
-    // The conversations have a path of their own; the notifications are a page without one.
-    QCoro::Task<QVariant> page
-        = messages ? _router->push(AppRoutes::conversations) : _navigation->pushNotificationsPage();
-    co_await std::move(page);
-    if (!self)
-        co_return;
-    if (messages)
-        self->refreshUnreadMessages();
-    else
-        self->refreshUnreadNotifications();
 }

@@ -16,8 +16,9 @@ Column {
     property int libraryEntryId
     readonly property int rootId: root.entry ? root.entry.id : 0
     readonly property var replies: root.thread.repliesOf(root.entry)
-    readonly property bool composerOpen: root.thread.replyComposerOpenIds.indexOf(root.rootId) >= 0
-    readonly property string composerText: root.thread.replyTexts[String(root.rootId)] || ""
+    /// The root's reply composer.
+    readonly property LibraryReviewComposer replyComposer: root.thread.replyComposer(root.rootId)
+    readonly property bool composerOpen: root.replyComposer.open
 
     /// A reply's likes count was tapped.
     signal likesRequested(int reviewId)
@@ -43,19 +44,14 @@ Column {
         objectName: "replyComposer_" + root.rootId
         width: root.width
         visible: root.composerOpen
-        text: root.composerText
-        length: root.thread.textLength(root.composerText)
-        minimumLength: root.thread.replyMinimumLength
+        composer: root.replyComposer
         hint: S.reviewsReplyHint()
         minLines: 2
         maxLines: 5
         counterGap: 8
         publishLabel: S.reviewsPublishReplyLabel
-        busy: root.thread.submittingReplyForId === root.rootId
         cancelShown: true
-        onTextEdited: text => root.thread.setReplyText(root.rootId, text)
         onPublishRequested: root.thread.submitReply(root.rootId)
-        onCancelRequested: root.thread.cancelReply(root.rootId)
     }
 
     Column {
@@ -77,7 +73,7 @@ Column {
                 libraryEntryId: root.libraryEntryId
                 entry: modelData
                 isReply: true
-                highlighted: root.thread.highlightedReviewId === reply.reviewState.reviewId
+                highlighted: root.thread.scrollTarget.highlightedReviewId === reply.reviewState.reviewId
                 voteHost: root.thread
                 hasEditAction: true
                 hasDeleteAction: true
@@ -102,7 +98,7 @@ Column {
         variant: "text"
         leftPadding: 8
         rightPadding: 8
-        busy: root.thread.loadingRepliesIds.indexOf(root.rootId) >= 0
+        busy: root.thread.model.loadingRepliesIds.indexOf(root.rootId) >= 0
         enabled: !busy
         text: S.reviewsLoadMoreRepliesPrefix + " (" + (root.entry ? root.entry.repliesTotal : 0) + ")"
         onClicked: root.thread.loadMoreReplies(root.rootId)

@@ -44,6 +44,7 @@ struct HomeFeedFixture
     std::unique_ptr<AppRouter> router;
     std::unique_ptr<AppNavigation> navigation;
     QQmlEngine engine;
+    std::unique_ptr<HomeUnreadCounts> counts;
     std::unique_ptr<HomeFeed> feed;
     // Pushed pages: {key, source, properties}, and the locations they were pushed at.
     QList<QVariantMap> pushed;
@@ -84,7 +85,11 @@ struct HomeFeedFixture
         routeAll();
     }
 
-    ~HomeFeedFixture() { feed.reset(); }
+    ~HomeFeedFixture()
+    {
+        feed.reset();
+        counts.reset();
+    }
 
     static QString api(QStringView path) { return SiteDouble::apiPath(path); }
 
@@ -119,8 +124,12 @@ struct HomeFeedFixture
     // A feed in the engine (the player's exit action is a script function), not yet started.
     HomeFeed *make(std::chrono::milliseconds interval = std::chrono::hours(1))
     {
+        counts = std::make_unique<HomeUnreadCounts>();
+        counts->setRouter(router.get());
+        counts->setNavigation(navigation.get());
         feed = std::make_unique<HomeFeed>();
         QQmlEngine::setContextForObject(feed.get(), engine.rootContext());
+        feed->setUnreadCounts(counts.get());
         feed->setRouter(router.get());
         feed->setNavigation(navigation.get());
         feed->setUiKit(&kit);
@@ -151,9 +160,9 @@ struct HomeFeedFixture
     {
         return waitFor(
             [this] {
-                return feed && !feed->continueLoading() && !feed->continueRefreshing() && !feed->forYouLoading()
-                    && !feed->popularLoading() && !feed->recentWatchingLoading() && !feed->recentWatchedLoading()
-                    && !feed->onlineUsersLoading();
+                return feed && !feed->continueWatching()->loading() && !feed->continueWatching()->refreshing()
+                    && !feed->forYou()->loading() && !feed->popular()->loading() && !feed->recentWatching()->loading()
+                    && !feed->recentWatched()->loading() && !feed->online()->loading();
             },
             5000);
     }

@@ -92,8 +92,8 @@ private Q_SLOTS:
         QCOMPARE(sent.size(), requests.size());
         if (!signedIn)
             QVERIFY(!f.site.requests().constFirst().hasHeader("Authorization"));
-        QCOMPARE(feed->unreadMessagesCount(), 0);
-        QCOMPARE(feed->forYouRows()->count(), 0);
+        QCOMPARE(f.counts->unreadMessagesCount(), 0);
+        QCOMPARE(feed->forYou()->rows()->count(), 0);
     }
 
     void answersBecomeRows()
@@ -118,44 +118,45 @@ private Q_SLOTS:
                          {QJsonObject {{u"id"_s, 5}, {u"username"_s, u"eve"_s}, {u"display_name"_s, u" "_s}}}));
         f.site.route("GET", f.api(u"/messages/unread-count"), HomeFeedFixture::count(12));
         HomeFeed *feed = f.make();
-        QAbstractItemModelTester continueTester(feed->continueRows(),
+        QAbstractItemModelTester continueTester(feed->continueWatching()->rows(),
                                                 QAbstractItemModelTester::FailureReportingMode::QtTest);
-        QAbstractItemModelTester popularTester(feed->popularRows(),
+        QAbstractItemModelTester popularTester(feed->popular()->rows(),
                                                QAbstractItemModelTester::FailureReportingMode::QtTest);
         feed->start();
         QVERIFY(f.site.waitForRequests(8));
         QVERIFY(f.settled());
-        QTRY_COMPARE(feed->unreadMessagesCount(), 12);
-        QCOMPARE(HomeFeed::badgeText(feed->unreadMessagesCount()), u"9+"_s);
+        QTRY_COMPARE(f.counts->unreadMessagesCount(), 12);
+        QCOMPARE(HomeUnreadCounts::badgeText(f.counts->unreadMessagesCount()), u"9+"_s);
 
         // A resume point without a media URL never shows; one without a card keeps its saved title.
-        QCOMPARE(feed->continueRows()->count(), 2);
-        QCOMPARE(entryAt(feed->continueRows(), 0).title, u"Ten"_s);
-        QCOMPARE(entryAt(feed->continueRows(), 1).id, 12);
-        QCOMPARE(entryAt(feed->continueRows(), 1).title, QString());
+        QCOMPARE(feed->continueWatching()->rows()->count(), 2);
+        QCOMPARE(entryAt(feed->continueWatching()->rows(), 0).title, u"Ten"_s);
+        QCOMPARE(entryAt(feed->continueWatching()->rows(), 1).id, 12);
+        QCOMPARE(entryAt(feed->continueWatching()->rows(), 1).title, QString());
         // Rows below id 1 are skipped, numbers read loosely, and the answer's period is the chooser's.
-        QCOMPARE(feed->popularItems().size(), 2);
-        QCOMPARE(feed->popularItems().at(0).entryId, 21);
-        QCOMPARE(feed->popularItems().at(0).watchCount, 2);
-        QCOMPARE(itemAt(feed->popularRows(), 1).value(u"watchText"_s).toString(), u"1 watch"_s);
-        QCOMPARE(entryAt(feed->popularRows(), 0).id, 21);
-        QCOMPARE(entryAt(feed->popularRows(), 0).title, QString());
-        QCOMPARE(feed->popularPeriod(), u"month"_s);
-        QCOMPARE(HomeFeed::popularPeriodLabel(feed->popularPeriod(), S::current()->localeName()), u"This month"_s);
+        QCOMPARE(feed->popular()->items().size(), 2);
+        QCOMPARE(feed->popular()->items().at(0).entryId, 21);
+        QCOMPARE(feed->popular()->items().at(0).watchCount, 2);
+        QCOMPARE(itemAt(feed->popular()->rows(), 1).value(u"watchText"_s).toString(), u"1 watch"_s);
+        QCOMPARE(entryAt(feed->popular()->rows(), 0).id, 21);
+        QCOMPARE(entryAt(feed->popular()->rows(), 0).title, QString());
+        QCOMPARE(feed->popular()->period(), u"month"_s);
+        QCOMPARE(HomePopularFeedSection::periodLabel(feed->popular()->period(), S::current()->localeName()),
+                 u"This month"_s);
         // Members: trimmed texts, "Members" without a display name.
-        QCOMPARE(feed->recentWatchingItems().size(), 1);
-        QCOMPARE(feed->recentWatchingItems().at(0).username, u"ana"_s);
-        QCOMPARE(itemAt(feed->recentWatchingRows(), 0).value(u"label"_s).toString(), u"Members"_s);
-        QCOMPARE(itemAt(feed->onlineRows(), 0).value(u"name"_s).toString(), u"eve"_s);
+        QCOMPARE(feed->recentWatching()->items().size(), 1);
+        QCOMPARE(feed->recentWatching()->items().at(0).username, u"ana"_s);
+        QCOMPARE(itemAt(feed->recentWatching()->rows(), 0).value(u"label"_s).toString(), u"Members"_s);
+        QCOMPARE(itemAt(feed->online()->rows(), 0).value(u"name"_s).toString(), u"eve"_s);
 
         // A failed reload of the online members keeps them; the others empty.
         f.site.route("GET", f.api(u"/community/online-users"), ScriptedResponse::error(500, "boom", "Boom"));
         f.site.route("GET", f.api(u"/community/popular-entries"), ScriptedResponse::error(500, "boom", "Boom"));
         f.site.clearRequests();
         awaitTask(feed->refreshHomeSections());
-        QCOMPARE(feed->onlineRows()->count(), 1);
-        QCOMPARE(feed->popularRows()->count(), 0);
-        QCOMPARE(feed->continueRows()->count(), 2);
+        QCOMPARE(feed->online()->rows()->count(), 1);
+        QCOMPARE(feed->popular()->rows()->count(), 0);
+        QCOMPARE(feed->continueWatching()->rows()->count(), 2);
     }
 
     void badgeText_data()
@@ -173,7 +174,7 @@ private Q_SLOTS:
     {
         QFETCH(int, count);
         QFETCH(QString, text);
-        QCOMPARE(HomeFeed::badgeText(count), text);
+        QCOMPARE(HomeUnreadCounts::badgeText(count), text);
     }
 
     // Which busy mark a popular load raises, by mode and by what the row shows when it starts.
@@ -198,22 +199,22 @@ private Q_SLOTS:
                          HomeFeedFixture::data({QJsonObject {{u"post_id"_s, 3}, {u"watch_count"_s, 1}}}));
         HomeFeed *feed = f.open();
         QVERIFY(f.settled());
-        QCOMPARE(feed->popularRows()->count(), hadRows ? 1 : 0);
+        QCOMPARE(feed->popular()->rows()->count(), hadRows ? 1 : 0);
         ScriptedResponse slow = hadRows
             ? HomeFeedFixture::data({QJsonObject {{u"post_id"_s, 3}, {u"watch_count"_s, 1}}})
             : HomeFeedFixture::data({});
         slow.delay = 300ms;
         f.site.routeOnce("GET", f.api(u"/community/popular-entries"), slow);
-        feed->loadPopularWatches(soft);
-        QCOMPARE(feed->popularLoading(), busy);
+        feed->popular()->load(soft ? HomeFeedSection::Mode::Soft : HomeFeedSection::Mode::Plain);
+        QCOMPARE(feed->popular()->loading(), busy);
         QVERIFY(f.settled());
 
         // Online members: the timer's silent load never raises the mark.
         ScriptedResponse online = HomeFeedFixture::data({});
         online.delay = 300ms;
         f.site.routeOnce("GET", f.api(u"/community/online-users"), online);
-        feed->loadOnlineUsers(true);
-        QVERIFY(!feed->onlineUsersLoading());
+        feed->online()->load(HomeFeedSection::Mode::Silent);
+        QVERIFY(!feed->online()->loading());
         QVERIFY(f.settled());
     }
 
@@ -243,11 +244,11 @@ private Q_SLOTS:
         ScriptedResponse slow = HomeFeedFixture::data(rows);
         slow.delay = 300ms;
         f.site.routeOnce("GET", f.api(u"/mediaplayer/progress"), slow);
-        feed->loadContinueWatching(soft);
-        QCOMPARE(feed->continueLoading(), loading);
-        QCOMPARE(feed->continueRefreshing(), refreshing);
+        feed->continueWatching()->load(soft ? HomeFeedSection::Mode::Soft : HomeFeedSection::Mode::Plain);
+        QCOMPARE(feed->continueWatching()->loading(), loading);
+        QCOMPARE(feed->continueWatching()->refreshing(), refreshing);
         QVERIFY(f.settled());
-        QCOMPARE(feed->continueRows()->count(), hadRows ? 1 : 0);
+        QCOMPARE(feed->continueWatching()->rows()->count(), hadRows ? 1 : 0);
     }
 
     // A scope change during a soft refresh of an empty section (which raises no busy mark): the first
@@ -260,17 +261,17 @@ private Q_SLOTS:
         ScriptedResponse late = HomeFeedFixture::data({watchRow(40, 2, u"old"_s, u"Old"_s)});
         late.delay = 600ms;
         f.site.routeOnce("GET", f.api(u"/mediaplayer/recent"), late);
-        feed->loadRecentWatching(true);
-        QVERIFY(!feed->recentWatchingLoading());
+        feed->recentWatching()->load(HomeFeedSection::Mode::Soft);
+        QVERIFY(!feed->recentWatching()->loading());
         QVERIFY(f.site.waitForRequests(9));
         f.site.route("GET", f.api(u"/mediaplayer/recent"), HomeFeedFixture::data({}));
-        feed->chooseRecentWatchingUserScope(u"following"_s);
-        QCOMPARE(feed->recentWatchingUserScope(), u"following"_s);
-        QVERIFY(feed->recentWatchingLoading());
+        feed->recentWatching()->choose(u"following"_s);
+        QCOMPARE(feed->recentWatching()->userScope(), u"following"_s);
+        QVERIFY(feed->recentWatching()->loading());
         QTRY_COMPARE_WITH_TIMEOUT(f.sentTo(u"/mediaplayer/recent"), 3, 5000);
         QVERIFY(f.settled());
         letTimePass(800);
-        QCOMPARE(feed->recentWatchingRows()->count(), 0);
+        QCOMPARE(feed->recentWatching()->rows()->count(), 0);
         QCOMPARE(f.site.requestsTo(f.api(u"/mediaplayer/recent")).constLast().queryValue(u"user_scope"_s),
                  u"following"_s);
     }
@@ -281,10 +282,10 @@ private Q_SLOTS:
         HomeFeed *feed = f.open();
         QVERIFY(f.settled());
         const int before = f.sentTo(u"/community/popular-entries");
-        feed->choosePopularPeriod(u"week7"_s);
-        feed->choosePopularPeriod(u"decade"_s);
-        feed->chooseRecentWatchedUserScope(u"all"_s);
-        feed->chooseRecentWatchedUserScope(u"blocked"_s);
+        feed->popular()->choose(u"week7"_s);
+        feed->popular()->choose(u"decade"_s);
+        feed->recentWatched()->choose(u"all"_s);
+        feed->recentWatched()->choose(u"blocked"_s);
         letTimePass(100);
         QCOMPARE(f.sentTo(u"/community/popular-entries"), before);
         QCOMPARE(f.sentTo(u"/community/recent-watches"), 1);
@@ -292,11 +293,11 @@ private Q_SLOTS:
         ScriptedResponse slow = HomeFeedFixture::data({});
         slow.delay = 300ms;
         f.site.routeOnce("GET", f.api(u"/community/popular-entries"), slow);
-        feed->choosePopularPeriod(u"year"_s);
-        QVERIFY(feed->popularLoading());
-        feed->choosePopularPeriod(u"all"_s);
+        feed->popular()->choose(u"year"_s);
+        QVERIFY(feed->popular()->loading());
+        feed->popular()->choose(u"all"_s);
         QVERIFY(f.settled());
-        QCOMPARE(feed->popularPeriod(), u"year"_s);
+        QCOMPARE(feed->popular()->period(), u"year"_s);
         QCOMPARE(f.site.requestsTo(f.api(u"/community/popular-entries")).constLast().queryValue(u"period"_s),
                  u"year"_s);
     }
@@ -342,13 +343,13 @@ private Q_SLOTS:
         f.site.route("GET", f.api(u"/community/online-users"),
                      HomeFeedFixture::data({QJsonObject {{u"id"_s, 5}, {u"username"_s, u"eve"_s}}}));
         HomeFeed *feed = f.open();
-        QTRY_COMPARE_WITH_TIMEOUT(feed->onlineRows()->count(), 1, 5000);
-        QVERIFY(feed->popularLoading());
+        QTRY_COMPARE_WITH_TIMEOUT(feed->online()->rows()->count(), 1, 5000);
+        QVERIFY(feed->popular()->loading());
         f.site.route("GET", f.api(u"/community/popular-entries"),
                      HomeFeedFixture::data({QJsonObject {{u"post_id"_s, 3}, {u"watch_count"_s, 1}}}));
-        awaitTask(feed->loadPopularWatches());
-        QVERIFY(!feed->popularLoading());
-        QCOMPARE(feed->popularRows()->count(), 1);
+        awaitTask(feed->popular()->load());
+        QVERIFY(!feed->popular()->loading());
+        QCOMPARE(feed->popular()->rows()->count(), 1);
     }
 
     void neighbourExtra_data()
@@ -489,7 +490,7 @@ private Q_SLOTS:
         f.site.route("GET", f.api(u"/media-servers/mine"), HomeFeedFixture::data({}, {{u"servers"_s, QJsonArray()}}));
         HomeFeed *feed = f.open();
         QVERIFY(f.settled());
-        QCOMPARE(itemAt(feed->continueRows(), 0).value(u"titleSuffix"_s).toString(), u"1x02"_s);
+        QCOMPARE(itemAt(feed->continueWatching()->rows(), 0).value(u"titleSuffix"_s).toString(), u"1x02"_s);
         feed->continuePlaying(0);
         QTRY_COMPARE_WITH_TIMEOUT(f.pushed.size(), 1, 5000);
         const QVariantMap page = f.pushed.constFirst();
@@ -557,7 +558,7 @@ private Q_SLOTS:
                  (QStringList {u"GET /community/recent-watches?limit=24"_s, u"GET /mediaplayer/progress"_s,
                                u"GET /mediaplayer/recent?hours=3&limit=24"_s}));
         QVERIFY(f.settled());
-        QCOMPARE(feed->continueRows()->count(), 1);
+        QCOMPARE(feed->continueWatching()->rows()->count(), 1);
     }
 
     // Each counting button's page refreshes only its own count when it closes.
@@ -571,16 +572,16 @@ private Q_SLOTS:
     {
         QFETCH(bool, messages);
         HomeFeedFixture f;
-        HomeFeed *feed = f.open();
+        f.open();
         QVERIFY(f.settled());
         QTRY_COMPARE(f.site.requests().size(), 8);
         f.site.route("GET", f.api(u"/messages/unread-count"), HomeFeedFixture::count(4));
         f.site.route("GET", f.api(u"/notifications/unread-count"), HomeFeedFixture::count(6));
         f.site.clearRequests();
         if (messages)
-            feed->openConversations();
+            f.counts->openConversations();
         else
-            feed->openNotifications();
+            f.counts->openNotifications();
         QTRY_COMPARE(f.pushed.size(), 1);
         // The conversations open at their path, the notifications as a page without one.
         if (messages)
@@ -595,8 +596,9 @@ private Q_SLOTS:
         letTimePass(100);
         QCOMPARE(f.sent(),
                  QStringList {messages ? u"GET /messages/unread-count"_s : u"GET /notifications/unread-count"_s});
-        QTRY_COMPARE(messages ? feed->unreadMessagesCount() : feed->unreadNotificationsCount(), messages ? 4 : 6);
-        QCOMPARE(messages ? feed->unreadNotificationsCount() : feed->unreadMessagesCount(), 0);
+        QTRY_COMPARE(messages ? f.counts->unreadMessagesCount() : f.counts->unreadNotificationsCount(),
+                     messages ? 4 : 6);
+        QCOMPARE(messages ? f.counts->unreadNotificationsCount() : f.counts->unreadMessagesCount(), 0);
     }
 };
 

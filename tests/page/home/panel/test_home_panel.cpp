@@ -129,7 +129,7 @@ private Q_SLOTS:
         HomePageFixture page;
         routeFullFeed(page.site);
         QVERIFY(page.start(1200));
-        QTRY_COMPARE(page.feed()->unreadNotificationsCount(), 12);
+        QTRY_COMPARE(page.unreadCounts()->unreadNotificationsCount(), 12);
         QTRY_VERIFY(page.item(u"homeMessagesButtonBadgeText"_s));
         QTRY_VERIFY(page.item(u"homeNotificationsButtonBadgeText"_s));
         QCOMPARE(page.item(u"homeMessagesButtonBadgeText"_s)->property("text").toString(), u"3"_s);
@@ -251,7 +251,7 @@ private Q_SLOTS:
         routeFullFeed(page.site);
         QVERIFY(page.start(1200));
         QTRY_VERIFY(page.item(u"homeOnlineRow"_s));
-        QTRY_VERIFY(!page.feed()->popularLoading());
+        QTRY_VERIFY(!page.feed()->popular()->loading());
         page.site.clearRequests();
         page.homeShell()->goDesktopMain(0);
         QVERIFY(page.site.waitForRequests(6));
