@@ -68,6 +68,7 @@ KIT_ROOMS = [
     ("dialog", r"KitDialog|ReelmondeAlertDialog|ReelmondeDialog|FilePickDialog|DatePickerDialog|date_picker_state"),
     ("scroll", r"PageWheelScroll|wheel_scroll|wheel_pull_gesture|scroll_reveal|after_next_frame"),
     ("feedback", r"BlockingLoader|EmptyDataWidget|ReelmondeTopLinearProgress|ReelmondeRefreshIndicator"),
+    ("load", r"load_state|request_turn|paged_list|PagedList|LoadFailurePanel"),
 ]
 REVIEW_ROOMS = [
     ("render", r"review_html|ReviewHtml|LibraryReviewHtmlBody|LibraryReviewSpoilerWidget"),
@@ -103,7 +104,8 @@ WIDGET_ROOMS = [
             r"clipboard|qr_code|date_picker|DatePicker|Network|icon_|cached_image|picture_|country_|Country|"
             r"language_|Language|paragraph_direction|rounded_box|wheel_|PageWheelScroll|scroll_reveal|"
             r"after_next_frame|display_density|editing_page|paginated_|widget_|library_logging|OverlayHost|"
-            r"BlockingLoader|DraggableAppSheet|EmptyDataWidget|FilePickDialog|CustomToggleButtons|RowSettings"),
+            r"BlockingLoader|DraggableAppSheet|EmptyDataWidget|FilePickDialog|CustomToggleButtons|RowSettings|"
+            r"load_state|request_turn|paged_list|PagedList|LoadFailurePanel"),
 ]
 ENTRY_ROOMS = [
     ("hero", r"LibraryEntryHero|library_entry_hero|LibraryEntryAgeBadge|LibraryEntryStats|library_entry_stats|"

@@ -376,7 +376,7 @@ ApplicationWindow {
                     trailingBold: false
                 }
 
-                ReelmondeSheetLoadErrorPanel {
+                LoadFailurePanel {
                     objectName: "errorPanel"
                     Layout.fillWidth: true
                     message: "Could not connect to the server. Check your connection or try again later."

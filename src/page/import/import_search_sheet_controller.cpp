@@ -5,7 +5,6 @@
 
 #include <QPointer>
 #include <QRegularExpression>
-#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -277,13 +276,7 @@ QCoro::Task<QVariantMap> ImportSearchSheetController::fetch(QueryItems filters, 
                                                             std::function<void()> onTimeout)
 {
     QPointer<ImportSearchSheetController> self(this);
-    const quint64 serial = ++_requestSerial;
-    QTimer::singleShot(_requestTimeout, this, [this, serial, onTimeout = std::move(onTimeout)] {
-        if (serial != _requestSerial)
-            return;
-        ++_requestSerial;
-        onTimeout();
-    });
+    const quint64 turn = _requestTurn.begin(std::move(onTimeout));
     QVariantMap answer;
     try {
         QCoro::Task<QVariantMap> request = ReelmondeApi::getLibrary(perPage, std::move(filters), page);
@@ -292,8 +285,8 @@ QCoro::Task<QVariantMap> ImportSearchSheetController::fetch(QueryItems filters, 
         // A search that fails in any way finds nothing.
         answer.clear();
     }
-    if (self && serial == _requestSerial)
-        ++_requestSerial;
+    if (self)
+        _requestTurn.end(turn);
     co_return answer;
 }
 

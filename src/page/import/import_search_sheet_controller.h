@@ -1,8 +1,8 @@
 #pragma once
 
 #include "api/api_client.h"
-#include "api/page_request_timeout.h"
 #include "model/library/library_entry.h"
+#include "widget/kit/load/request_turn.h"
 
 #include <QAbstractListModel>
 #include <QObject>
@@ -94,7 +94,7 @@ public:
     int totalPages() const { return _totalPages; }
 
     /// How long a search may go unanswered before it counts as finding nothing (30 s); tests shorten it.
-    void setRequestTimeout(std::chrono::milliseconds timeout) { _requestTimeout = timeout; }
+    void setRequestTimeout(std::chrono::milliseconds timeout) { _requestTurn.setTimeout(timeout); }
 
     /// Fills the fields from the row (a year that is not four digits leaves its field empty) and searches.
     Q_INVOKABLE void start(const QString &title, const QString &year);
@@ -138,7 +138,6 @@ private:
     int _totalPages = 1;
     /// Raised by every search started or reset and by a time-out: answers of another generation are dropped.
     quint64 _generation = 0;
-    /// Raised by every request and by its answer: a time-out acts only on the request still waited for.
-    quint64 _requestSerial = 0;
-    std::chrono::milliseconds _requestTimeout = pageRequestTimeout;
+    /// The request waited for: a time-out acts only on it.
+    RequestTurn _requestTurn {this};
 };

@@ -17,7 +17,6 @@ Q_LOGGING_CATEGORY(lcSignIn, "reelmonde.signin")
 SignInPageController::SignInPageController(QObject *parent)
     : QObject(parent)
 {
-    _requestGuard.setSingleShot(true);
 }
 
 void SignInPageController::componentComplete()
@@ -63,28 +62,6 @@ void SignInPageController::logRequestFailure(const char *operation, const std::e
 {
     // The exception names the kind of failure and the URL, never the body or the token.
     qCInfo(lcSignIn) << operation << "failed without an answer:" << error.what();
-}
-
-quint64 SignInPageController::beginRequest(std::function<void()> onTimeout)
-{
-    const quint64 serial = ++_serial;
-    _requestGuard.disconnect(this);
-    connect(&_requestGuard, &QTimer::timeout, this, [this, serial, onTimeout = std::move(onTimeout)] {
-        if (serial != _serial)
-            return;
-        ++_serial;
-        onTimeout();
-    });
-    _requestGuard.start(_requestTimeout);
-    return serial;
-}
-
-bool SignInPageController::endRequest(quint64 serial)
-{
-    if (serial != _serial)
-        return false;
-    _requestGuard.stop();
-    return true;
 }
 
 QCoro::Task<bool> SignInPageController::isNotABot()

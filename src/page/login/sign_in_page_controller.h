@@ -3,13 +3,13 @@
 #include "shell/app_router.h"
 #include "shell/app_session.h"
 #include "shell/language_provider.h"
+#include "widget/kit/load/request_turn.h"
 #include "widget/kit/ui_kit.h"
 
 #include <QLoggingCategory>
 #include <QObject>
 #include <QPointer>
 #include <QQmlParserStatus>
-#include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
 #include <chrono>
@@ -41,7 +41,7 @@ public:
     void setUiKit(UiKit *kit) { _kit = kit; }
     void setLanguage(LanguageProvider *language) { _language = language; }
     /// How long a request may run before the page gives up on it (30 s).
-    void setRequestTimeout(std::chrono::milliseconds timeout) { _requestTimeout = timeout; }
+    void setRequestTimeout(std::chrono::milliseconds timeout) { _requestTurn.setTimeout(timeout); }
 
 protected:
     /// `type` -1 error, 1 success, absent neutral.
@@ -53,10 +53,10 @@ protected:
     /// Logs a request that failed without an answer, without its content.
     static void logRequestFailure(const char *operation, const std::exception &error);
     /// Starts a request's turn and returns its serial; after the time-out `onTimeout` runs once and the
-    /// request's late answer no longer matches `_serial`.
-    quint64 beginRequest(std::function<void()> onTimeout);
+    /// request's late answer is dropped.
+    quint64 beginRequest(std::function<void()> onTimeout) { return _requestTurn.begin(std::move(onTimeout)); }
     /// Ends the turn of `serial`; false when the page has moved on (a time-out or a newer request).
-    bool endRequest(quint64 serial);
+    bool endRequest(quint64 serial) { return _requestTurn.end(serial); }
     /// The bot check before a request; passes at once on the desktop.
     static QCoro::Task<bool> isNotABot();
     /// Hands the token and member of a complete sign-in answer to the session (kept in the stores or held
@@ -67,9 +67,7 @@ protected:
     QPointer<AppSession> _session;
     QPointer<UiKit> _kit;
     QPointer<LanguageProvider> _language;
-    quint64 _serial = 0;
 
 private:
-    std::chrono::milliseconds _requestTimeout {30'000};
-    QTimer _requestGuard;
+    RequestTurn _requestTurn {this};
 };

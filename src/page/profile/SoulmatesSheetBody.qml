@@ -34,7 +34,7 @@ Item {
         visible: soulmates.loading
     }
 
-    ReelmondeSheetLoadErrorPanel {
+    LoadFailurePanel {
         anchors.fill: parent
         visible: !soulmates.loading && soulmates.errorText !== ""
         message: soulmates.errorText

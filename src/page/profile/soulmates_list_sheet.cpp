@@ -7,7 +7,6 @@
 #include "widget/member/soulmate_affinity_line.h"
 
 #include <QPointer>
-#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -32,16 +31,10 @@ void SoulmatesSheetBodyState::load()
 QCoro::Task<> SoulmatesSheetBodyState::runLoad()
 {
     QPointer<SoulmatesSheetBodyState> self(this);
-    const int generation = ++_generation;
-    _loading = true;
-    _errorText.clear();
+    // A load still on its way is superseded: its answer and its time-out are dropped.
+    const quint64 turn = _turn.begin([this] { apply(reelmondeApiNetworkFail()); });
+    _state = LoadState::loadingState();
     Q_EMIT changed();
-    QTimer::singleShot(_requestTimeout, this, [this, generation] {
-        if (generation != _generation || !_loading)
-            return;
-        ++_generation;
-        apply(reelmondeApiNetworkFail());
-    });
     ReelmondeMembersApi::MembersQuery query;
     query.page = 1;
     query.perPage = perPage;
@@ -49,18 +42,17 @@ QCoro::Task<> SoulmatesSheetBodyState::runLoad()
     query.forUserId = _memberId;
     QCoro::Task<QVariantMap> request = ReelmondeMembersApi::getMembers(std::move(query));
     const QVariantMap answer = co_await std::move(request);
-    if (!self || generation != _generation)
+    if (!self || !_turn.end(turn))
         co_return;
     apply(answer);
 }
 
 void SoulmatesSheetBodyState::apply(const QVariantMap &answer)
 {
-    _loading = false;
     _users.clear();
     _soulmatesMeta.reset();
     if (ApiResultView(answer).ok()) {
-        _errorText.clear();
+        _state = LoadState::loadedState();
         const QVariantList users = answer.value(u"users"_s).toList();
         for (const QVariant &user : users) {
             if (user.metaType() == QMetaType::fromType<ReelmondeUser>())
@@ -70,7 +62,7 @@ void SoulmatesSheetBodyState::apply(const QVariantMap &answer)
             _soulmatesMeta = answer.value(u"soulmatesMeta"_s).toMap();
     } else {
         const QString message = reelmondeApiErrorMessage(answer).value_or(QString()).trimmed();
-        _errorText = message.isEmpty() ? S::current()->errorAuthGeneric() : message;
+        _state = LoadState::failedState(message.isEmpty() ? S::current()->errorAuthGeneric() : message);
     }
     Q_EMIT changed();
 }

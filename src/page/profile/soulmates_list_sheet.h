@@ -1,6 +1,8 @@
 #pragma once
 
 #include "model/member/reelmonde_user.h"
+#include "widget/kit/load/load_state.h"
+#include "widget/kit/load/request_turn.h"
 
 #include <QObject>
 #include <QVariantList>
@@ -36,14 +38,15 @@ public:
 
     int memberId() const { return _memberId; }
     void setMemberId(int id);
-    bool loading() const { return _loading; }
-    QString errorText() const { return _errorText; }
+    /// Before the first load, as while one runs.
+    bool loading() const { return !_state.loaded() && !_state.failed(); }
+    QString errorText() const { return _state.errorText(); }
     QVariantList rows() const;
     QString emptySubtitle() const;
     const QList<ReelmondeUser> &users() const { return _users; }
 
     /// A request the site leaves unanswered fails after this long (30 s).
-    void setRequestTimeout(std::chrono::milliseconds timeout) { _requestTimeout = timeout; }
+    void setRequestTimeout(std::chrono::milliseconds timeout) { _turn.setTimeout(timeout); }
 
     /// Loads the soulmates (again).
     Q_INVOKABLE void load();
@@ -56,10 +59,8 @@ private:
     void apply(const QVariantMap &answer);
 
     int _memberId = 0;
-    bool _loading = true;
-    QString _errorText;
+    LoadState _state;
     QList<ReelmondeUser> _users;
     std::optional<QVariantMap> _soulmatesMeta;
-    int _generation = 0;
-    std::chrono::milliseconds _requestTimeout {30'000};
+    RequestTurn _turn {this};
 };

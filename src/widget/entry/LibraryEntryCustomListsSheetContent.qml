@@ -32,7 +32,7 @@ ColumnLayout {
         visible: root.firstLoad
     }
 
-    ReelmondeSheetLoadErrorPanel {
+    LoadFailurePanel {
         objectName: "customListsLoadError"
         Layout.fillWidth: true
         visible: root.failed

@@ -88,7 +88,7 @@ Item {
         visible: voters.pages.loading
     }
 
-    ReelmondeSheetLoadErrorPanel {
+    LoadFailurePanel {
         objectName: "ratingVotersError"
         anchors.fill: parent
         visible: !voters.pages.loading && voters.pages.errorText !== ""

@@ -64,7 +64,7 @@ ColumnLayout {
         visible: root.firstLoad
     }
 
-    ReelmondeSheetLoadErrorPanel {
+    LoadFailurePanel {
         objectName: "watchedLoadError"
         Layout.fillWidth: true
         visible: root.failed

@@ -11,7 +11,6 @@
 #include "shell/shell_services.h"
 
 #include <QQmlEngine>
-#include <QTimer>
 
 #include <algorithm>
 
@@ -35,7 +34,16 @@ QDate clampedDay(QDate day, QDate first, QDate last)
 
 MycredTicketHistoryController::MycredTicketHistoryController(QObject *parent)
     : QObject(parent)
+    , _pages(1, this)
 {
+    // A pager: each page replaces the rows, and nothing loads by itself.
+    _pages.setFillsView(false);
+    connect(&_pages, &PagedList::changed, this, &MycredTicketHistoryController::stateChanged);
+    connect(&_pages, &PagedList::changed, this, &MycredTicketHistoryController::pagingChanged);
+    _pages.setSource<Answer>(
+        [this](PagedList::Request request) { return fetch(request); },
+        [this](const Answer &answer, PagedList::Request request) { return applyAnswer(answer, request); },
+        [](PagedList::Request) { return Answer(); });
 }
 
 MycredTicketHistoryController::~MycredTicketHistoryController() = default;
@@ -130,98 +138,66 @@ QString MycredTicketHistoryController::recordCountText() const
 
 bool MycredTicketHistoryController::rankBlocked() const
 {
-    return hasError() && isRankCode(_errorCode);
+    return hasError() && isRankCode(errorCode());
 }
 
 void MycredTicketHistoryController::loadPage(int page)
 {
-    // Any answer still on its way belongs to a view that is no longer asked for.
-    const quint64 generation = ++_generation;
+    // The paged list drops any answer still on its way: it belongs to a view that is no longer asked for.
     if (!reelmondeCurrentUserMeetsRankFeature(ReelmondeRankFeature::TicketHistory)) {
-        applyFailure(reelmondeRankFeatureBlockedMessage(ReelmondeRankFeature::TicketHistory), rankRequiredCode);
+        clearPage();
+        _hasLoaded = true;
+        _pages.showFailure(LoadState::failedState(
+            reelmondeRankFeatureBlockedMessage(ReelmondeRankFeature::TicketHistory), rankRequiredCode, false));
         return;
     }
-    setLoading(true);
-    if (!isRankCode(_errorCode) && (!_errorMessage.isEmpty() || !_errorCode.isEmpty())) {
-        _errorMessage.clear();
-        _errorCode.clear();
-        Q_EMIT stateChanged();
-    }
-    QTimer::singleShot(_requestTimeout, this, [this, generation] {
-        // An answer ends the load without a new generation: only a load still waiting times out.
-        if (generation != _generation || !_loading)
-            return;
-        ++_generation;
-        applyFailure(S::current()->errorApiNetwork(), u"client_network"_s);
-    });
-    fetch(std::max(1, page));
+    _pages.loadPage(std::max(1, page));
 }
 
-QCoro::Task<> MycredTicketHistoryController::fetch(int page)
+QCoro::Task<MycredTicketHistoryController::Answer> MycredTicketHistoryController::fetch(PagedList::Request request)
 {
-    QPointer<MycredTicketHistoryController> self(this);
-    const quint64 generation = _generation;
     ReelmondeTicketsApi::LedgerQuery query;
-    query.page = page;
+    query.page = request.page;
     query.perPage = 50;
     query.refs = MycredTicketRefCatalog::refsParamForGroup(_refGroup).value_or(QString());
     query.dateFrom = _dateFrom;
     query.dateTo = _dateTo;
     query.userId = _userIdFilter >= 1 ? _userIdFilter : 0;
     query.userScope = hideUserSearch() ? u"all"_s : _userScope;
-    QCoro::Task<QVariantMap> request = ReelmondeTicketsApi::getMycredTicketLog(query);
-    const QVariantMap answer = co_await std::move(request);
-    if (!self || generation != _generation)
-        co_return;
-    applyAnswer(answer, page);
+    QCoro::Task<QVariantMap> load = ReelmondeTicketsApi::getMycredTicketLog(query);
+    co_return co_await std::move(load);
 }
 
-void MycredTicketHistoryController::applyAnswer(const QVariantMap &answer, int requestedPage)
+PagedList::Outcome MycredTicketHistoryController::applyAnswer(const Answer &answer, PagedList::Request request)
 {
-    if (!reelmondeApiIsSuccess(answer)) {
-        applyFailure(reelmondeApiErrorMessage(answer).value_or(S::current()->errorApiGeneric()),
-                     reelmondeApiCode(answer).value_or(QString()).trimmed());
-        return;
+    _hasLoaded = true;
+    if (!answer || !reelmondeApiIsSuccess(*answer)) {
+        clearPage();
+        if (!answer)
+            return {.state = LoadState::timedOutState()};
+        const QString code = reelmondeApiCode(*answer).value_or(QString()).trimmed();
+        return {.state = LoadState::failedState(reelmondeApiErrorMessage(*answer).value_or(QString()), code,
+                                                !isRankCode(code))};
     }
     QList<MycredTicketLogEntry> rows;
-    for (const QVariant &item : answer.value(u"items"_s).toList()) {
+    for (const QVariant &item : answer->value(u"items"_s).toList()) {
         if (item.canConvert<MycredTicketLogEntry>())
             rows.append(item.value<MycredTicketLogEntry>());
     }
-    const QVariantMap pagination = answer.value(u"pagination"_s).toMap();
-    _currentPage = pagination.value(u"currentPage"_s, requestedPage).toInt();
+    const QVariantMap pagination = answer->value(u"pagination"_s).toMap();
+    _currentPage = pagination.value(u"currentPage"_s, request.page).toInt();
     _totalPages = pagination.value(u"totalPages"_s, 1).toInt();
     _total = pagination.value(u"total"_s, 0).toInt();
     _entries.replace(rows);
-    _hasLoaded = true;
-    _errorMessage.clear();
-    _errorCode.clear();
-    _loading = false;
-    Q_EMIT pagingChanged();
-    Q_EMIT stateChanged();
+    return {.added = int(rows.size())};
 }
 
-void MycredTicketHistoryController::applyFailure(const QString &message, const QString &code)
+void MycredTicketHistoryController::clearPage()
 {
-    _errorMessage = message.isEmpty() ? S::current()->errorApiGeneric() : message;
-    _errorCode = code;
     _entries.clear();
     _currentPage = 1;
     _totalPages = 1;
     _total = 0;
-    _hasLoaded = true;
-    _loading = false;
-    Q_EMIT pagingChanged();
-    Q_EMIT stateChanged();
-}
-
-void MycredTicketHistoryController::setLoading(bool loading)
-{
-    if (_loading == loading)
-        return;
-    _loading = loading;
-    Q_EMIT stateChanged();
-    Q_EMIT pagingChanged();
 }
 
 void MycredTicketHistoryController::applyFilters(const QString &refGroup, const QString &userScope,

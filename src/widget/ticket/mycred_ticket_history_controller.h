@@ -1,6 +1,6 @@
 #pragma once
 
-#include "api/page_request_timeout.h"
+#include "widget/kit/load/paged_list.h"
 #include "widget/kit/ui_kit.h"
 #include "widget/ticket/mycred_ticket_history_entries_model.h"
 
@@ -14,13 +14,15 @@
 #include <QCoro/QCoroTask>
 
 #include <chrono>
+#include <optional>
 
 class AppNavigation;
 
 /// The ticket ledger, fifty rows a page, for the community or one fixed member, with the record-type,
 /// date, member and following filters. Only a titan may load it: the rank is checked before every load.
-/// Every load carries a generation and the answer of an older load is dropped, so the rows always match the
-/// filters and the paging bar shown. Lives as long as its page; continuations check it is still there.
+/// The pages load on the kit's paged list: the answer of an older load is dropped, so the rows always match the
+/// filters and the paging bar shown, and a load the site does not answer within the page time-out fails with
+/// Retry. Lives as long as its page; continuations check it is still there.
 class MycredTicketHistoryController : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
@@ -104,19 +106,19 @@ public:
     int total() const { return _total; }
     QString pageOfText() const;
     QString recordCountText() const;
-    bool canGoBack() const { return _currentPage >= 2 && !_loading; }
-    bool canGoForward() const { return _currentPage < _totalPages && !_loading; }
+    bool canGoBack() const { return _currentPage >= 2 && !loading(); }
+    bool canGoForward() const { return _currentPage < _totalPages && !loading(); }
     bool hasLoaded() const { return _hasLoaded; }
-    bool loading() const { return _loading; }
-    QString errorMessage() const { return _errorMessage; }
-    QString errorCode() const { return _errorCode; }
-    bool hasError() const { return !_errorMessage.isEmpty(); }
+    bool loading() const { return _pages.loading(); }
+    QString errorMessage() const { return _pages.loadState().errorText(); }
+    QString errorCode() const { return _pages.loadState().errorCode(); }
+    bool hasError() const { return _pages.loadState().failed(); }
     bool rankBlocked() const;
 
     void setUiKit(UiKit *kit) { _kit = kit; }
     void setNavigation(AppNavigation *navigation);
     /// How long a load may run before the page gives up on it (30 s).
-    void setRequestTimeout(std::chrono::milliseconds timeout) { _requestTimeout = timeout; }
+    void setRequestTimeout(std::chrono::milliseconds timeout) { _pages.setRequestTimeout(timeout); }
 
     /// Builds the options and loads page 1; runs once.
     void start();
@@ -178,16 +180,19 @@ Q_SIGNALS:
     void pickMemberRequested(const QVariantList &members);
 
 private:
-    QCoro::Task<> fetch(int page);
+    /// A page of the ledger as the site gave it; none when it never answered.
+    using Answer = std::optional<QVariantMap>;
+
+    QCoro::Task<Answer> fetch(PagedList::Request request);
     QCoro::Task<> search(QString text);
-    void applyAnswer(const QVariantMap &answer, int requestedPage);
-    void applyFailure(const QString &message, const QString &code);
-    void setLoading(bool loading);
+    PagedList::Outcome applyAnswer(const Answer &answer, PagedList::Request request);
+    /// No rows, page 1 of 1: what a failure leaves.
+    void clearPage();
 
     MycredTicketHistoryEntriesModel _entries;
     QPointer<UiKit> _kit;
     QPointer<AppNavigation> _navigation;
-    std::chrono::milliseconds _requestTimeout = pageRequestTimeout;
+    PagedList _pages;
     QVariantList _refGroupOptions;
     int _fixedUserId = 0;
     bool _embedded = false;
@@ -203,11 +208,6 @@ private:
     int _totalPages = 1;
     int _total = 0;
     bool _hasLoaded = false;
-    bool _loading = true;
-    QString _errorMessage;
-    QString _errorCode;
-    /// Raised by every load: answers of an older load are dropped.
-    quint64 _generation = 0;
     /// Raised by every member search: only the latest one's answer is read.
     quint64 _searchSerial = 0;
 };

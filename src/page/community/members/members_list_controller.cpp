@@ -9,11 +9,8 @@
 #include "shell/app_navigation.h"
 #include "shell/shell_services.h"
 #include "utils/country_texts.h"
-#include "widget/kit/scroll/after_next_frame.h"
 
 #include <QQmlEngine>
-#include <QQuickWindow>
-#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -82,7 +79,15 @@ QList<ReelmondeUser> usersOf(const QVariantMap &answer)
 
 MembersListController::MembersListController(QObject *parent)
     : QObject(parent)
+    , _pages(1, this)
 {
+    _pages.setLoadMoreDistance(scrollTrigger);
+    connect(&_pages, &PagedList::changed, this, &MembersListController::stateChanged);
+    connect(&_pages, &PagedList::viewChanged, this, &MembersListController::scrollViewChanged);
+    _pages.setSource<QVariantMap>(
+        [this](PagedList::Request request) { return fetchPage(request.page); },
+        [this](const QVariantMap &answer, PagedList::Request request) { return applyPage(answer, request); },
+        [](PagedList::Request request) { return unanswered(request.page); });
 }
 
 // A request in flight finds the controller gone through its QPointer and drops its answer.
@@ -116,12 +121,6 @@ void MembersListController::start()
     reload();
 }
 
-QString MembersListController::errorText() const
-{
-    const QString message = _errorMessage.value_or(QString());
-    return message.trimmed().isEmpty() ? S::current()->errorAuthGeneric() : message;
-}
-
 QString MembersListController::title() const
 {
     return S::current()->membersLabel() + u" ("_s + QString::number(_total) + u')';
@@ -129,9 +128,9 @@ QString MembersListController::title() const
 
 MembersListController::Body MembersListController::body() const
 {
-    if (_loading)
+    if (loading())
         return Body::Loading;
-    if (_error)
+    if (error())
         return Body::Failure;
     if (!_members.isEmpty())
         return Body::Members;
@@ -144,10 +143,14 @@ MembersListController::Body MembersListController::body() const
 
 MembersListController::Footer MembersListController::footer() const
 {
-    if (_loadingMore && _hasMore)
+    switch (_pages.footer()) {
+    case PagedList::Footer::Spinner:
         return Footer::Spinner;
-    if (!_loadingMore && !_hasMore && !_members.isEmpty())
-        return Footer::NoMore;
+    case PagedList::Footer::NoMore:
+        return _members.isEmpty() ? Footer::None : Footer::NoMore;
+    case PagedList::Footer::None:
+        break;
+    }
     return Footer::None;
 }
 
@@ -249,10 +252,7 @@ QVariantList MembersListController::rankItems() const
 
 void MembersListController::setScrollView(QQuickItem *view)
 {
-    if (_scrollView == view)
-        return;
-    _scrollView = view;
-    Q_EMIT scrollViewChanged();
+    _pages.setView(view);
 }
 
 std::pair<QString, QString> MembersListController::orderParams(const QString &sort)
@@ -344,7 +344,7 @@ int MembersListController::columnsFor(qreal width, qreal maxWidth, qreal spacing
 
 void MembersListController::reload()
 {
-    fetchFirstPage();
+    _pages.reload();
 }
 
 void MembersListController::applySearch(const QString &text)
@@ -363,8 +363,7 @@ void MembersListController::scrolled(qreal position, qreal maximumExtent)
 {
     if (soulmatesScope())
         return;
-    if (position >= maximumExtent - scrollTrigger && _hasMore && !_loadingMore)
-        loadMore();
+    _pages.scrolled(position, maximumExtent);
 }
 
 void MembersListController::toggleLayout()
@@ -372,7 +371,7 @@ void MembersListController::toggleLayout()
     _gridView = !_gridView;
     UserPreferences().setMembersListGridView(_gridView);
     Q_EMIT gridViewChanged();
-    scheduleFill();
+    _pages.refill();
 }
 
 void MembersListController::preparePendingFilters()
@@ -480,32 +479,23 @@ QCoro::Task<QVariantMap> MembersListController::fetchPage(int page)
     return ReelmondeMembersApi::getMembers(std::move(query));
 }
 
-QCoro::Task<> MembersListController::fetchFirstPage()
+PagedList::Outcome MembersListController::applyPage(const QVariantMap &answer, PagedList::Request request)
 {
-    QPointer<MembersListController> self(this);
-    // Supersedes every load in flight, a further page included.
-    const quint64 generation = ++_generation;
-    _loading = true;
-    _loadingMore = false;
-    _error = false;
-    _fillArmed = true;
-    Q_EMIT stateChanged();
-    QTimer::singleShot(_requestTimeout, this, [this, generation] {
-        if (generation == _generation)
-            applyFirstPage(unanswered(1));
-    });
-    QCoro::Task<QVariantMap> request = fetchPage(1);
-    const QVariantMap answer = co_await std::move(request);
-    if (!self || generation != _generation)
-        co_return;
-    applyFirstPage(answer);
-}
-
-void MembersListController::applyFirstPage(const QVariantMap &answer)
-{
-    ++_generation;
+    const bool success = ApiResultView(answer).ok();
     const QVariantMap pagination = answer.value(u"pagination"_s).toMap();
     const QList<ReelmondeUser> users = usersOf(answer);
+    if (!request.first) {
+        _page = request.page;
+        const int added = _members.append(users);
+        _totalPages = pagination.value(u"totalPages"_s, _totalPages).toInt();
+        // A failed page says a total of 0: the title keeps the count it had.
+        if (success && pagination.contains(u"total"_s))
+            _total = pagination.value(u"total"_s).toInt();
+        // A failed further page ends paging and keeps the members, without a word.
+        return {.state = success ? LoadState::loadedState() : LoadState::failedState(QString()),
+                .added = added,
+                .hasMore = success && _page < _totalPages};
+    }
     _members.replace(users);
     _page = 1;
     _totalPages = pagination.value(u"totalPages"_s, 1).toInt();
@@ -515,112 +505,12 @@ void MembersListController::applyFirstPage(const QVariantMap &answer)
     _soulmatesMeta = answer.contains(u"soulmatesMeta"_s)
         ? std::optional<QVariantMap>(answer.value(u"soulmatesMeta"_s).toMap())
         : std::nullopt;
-    _hasMore = !soulmatesScope() && 1 < _totalPages;
-    _error = !ApiResultView(answer).ok();
-    _errorMessage = reelmondeApiErrorMessage(answer);
-    _loading = false;
-    _loadingMore = false;
-    Q_EMIT stateChanged();
-    scheduleFill();
-}
-
-void MembersListController::loadMore()
-{
-    if (soulmatesScope() || _loading || _loadingMore || !_hasMore || _page >= _totalPages)
-        return;
-    fetchFurtherPage();
-}
-
-QCoro::Task<> MembersListController::fetchFurtherPage()
-{
-    QPointer<MembersListController> self(this);
-    const quint64 generation = ++_generation;
-    const int requested = _page + 1;
-    _loadingMore = true;
-    Q_EMIT stateChanged();
-    QTimer::singleShot(_requestTimeout, this, [this, generation, requested] {
-        if (generation == _generation)
-            applyFurtherPage(unanswered(requested));
-    });
-    QCoro::Task<QVariantMap> request = fetchPage(requested);
-    const QVariantMap answer = co_await std::move(request);
-    if (!self || generation != _generation)
-        co_return;
-    applyFurtherPage(answer);
-}
-
-void MembersListController::applyFurtherPage(const QVariantMap &answer)
-{
-    ++_generation;
-    const bool success = ApiResultView(answer).ok();
-    const QVariantMap pagination = answer.value(u"pagination"_s).toMap();
-    ++_page;
-    const int added = _members.append(usersOf(answer));
-    _totalPages = pagination.value(u"totalPages"_s, _totalPages).toInt();
-    // A failed page says a total of 0: the title keeps the count it had.
-    if (success && pagination.contains(u"total"_s))
-        _total = pagination.value(u"total"_s).toInt();
-    _hasMore = success && _page < _totalPages;
-    _loadingMore = false;
-    // A page that added nobody would be asked for again and again while the view stays unfilled.
-    if (added == 0)
-        _fillArmed = false;
-    Q_EMIT stateChanged();
-    scheduleFill();
-}
-
-void MembersListController::afterNextFrame(std::function<void()> step)
-{
-    if (_frameHook) {
-        _frameHook(std::move(step));
-        return;
+    PagedList::Outcome outcome {.added = int(users.size()), .hasMore = !soulmatesScope() && 1 < _totalPages};
+    if (!success) {
+        const ApiResultView result(answer);
+        const QString message = result.errorText();
+        outcome.state = LoadState::failedState(message.trimmed().isEmpty() ? S::current()->errorAuthGeneric() : message,
+                                               result.code());
     }
-    QQuickWindow *window = _scrollView ? _scrollView->window() : nullptr;
-    if (!window) {
-        if (auto *item = qobject_cast<QQuickItem *>(parent()))
-            window = item->window();
-    }
-    runAfterNextFrame(window, this, std::move(step));
-}
-
-std::optional<qreal> MembersListController::measureViewport() const
-{
-    if (_viewportProbe)
-        return _viewportProbe();
-    QQuickItem *view = _scrollView;
-    if (!view || !view->isVisible() || !view->window() || view->height() <= 0)
-        return std::nullopt;
-    QMetaObject::invokeMethod(view, "forceLayout");
-    const qreal content = view->property("contentHeight").toReal();
-    const qreal margins = view->property("topMargin").toReal() + view->property("bottomMargin").toReal();
-    return content + margins - view->height();
-}
-
-void MembersListController::scheduleFill()
-{
-    QPointer<MembersListController> self(this);
-    afterNextFrame([self] {
-        if (self)
-            self->fillIfUnderflow(fillFrames);
-    });
-}
-
-void MembersListController::fillIfUnderflow(int framesLeft)
-{
-    if (!_fillArmed || !_hasMore || _loadingMore || _loading)
-        return;
-    const std::optional<qreal> extent = measureViewport();
-    if (!extent) {
-        if (framesLeft <= 0)
-            return;
-        QPointer<MembersListController> self(this);
-        afterNextFrame([self, framesLeft] {
-            if (self)
-                self->fillIfUnderflow(framesLeft - 1);
-        });
-        return;
-    }
-    // The next check follows the page's answer (applyFurtherPage schedules it).
-    if (*extent <= 0)
-        loadMore();
+    return outcome;
 }

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "api/page_request_timeout.h"
 #include "page/community/members/member_list_model.h"
 #include "shell/app_navigation.h"
 #include "shell/public_profile_route_extra.h"
+#include "widget/kit/load/paged_list.h"
 
 #include <QObject>
 #include <QPointer>
@@ -20,11 +20,10 @@
 #include <optional>
 
 /// The community's member directory: a search, filters with their chips, six sorts, the soulmates scope,
-/// pages of 128 loaded while scrolling or while the members do not fill the view (the fill check), and a
-/// grid or a list whose choice is stored. One load generation covers the first and the further pages: the
-/// answer of a superseded load is dropped, and a further page asked before the filters changed is never
-/// appended. The fill check stops after a further page that added no member. Lives as long as its page;
-/// continuations check it is still there.
+/// pages of 128 loaded while scrolling or while the members do not fill the view (the kit's paged list and its
+/// fill check), and a grid or a list whose choice is stored. The paged list's one generation covers the first
+/// and the further pages: the answer of a superseded load is dropped, and a further page asked before the
+/// filters changed is never appended. Lives as long as its page; continuations check it is still there.
 class MembersListController : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
@@ -92,13 +91,9 @@ public:
     /// The next page loads this close to the end of the content, in logical pixels.
     static constexpr qreal scrollTrigger = 200;
     /// Frames the fill check waits for the grid or list to appear.
-    static constexpr int fillFrames = 8;
+    static constexpr int fillFrames = PagedList::fillFrames;
     static constexpr auto defaultSort = "registered_desc";
 
-    /// Runs `step` after the next frame.
-    using FrameHook = std::function<void(std::function<void()> step)>;
-    /// The view's maximum scroll extent, or nothing while no view is attached.
-    using ViewportProbe = std::function<std::optional<qreal>()>;
     using ProfileOpener = std::function<void(const QString &username, const PublicProfileRouteExtra &extra)>;
 
     explicit MembersListController(QObject *parent = nullptr);
@@ -111,11 +106,11 @@ public:
     QString initialUserScope() const { return _initialUserScope; }
     void setInitialUserScope(const QString &scope);
     MemberListModel *members() { return &_members; }
-    bool loading() const { return _loading; }
-    bool loadingMore() const { return _loadingMore; }
-    bool hasMore() const { return _hasMore; }
-    bool error() const { return _error; }
-    QString errorText() const;
+    bool loading() const { return _pages.loading(); }
+    bool loadingMore() const { return _pages.loadingMore(); }
+    bool hasMore() const { return _pages.hasMore(); }
+    bool error() const { return _pages.loadState().failed(); }
+    QString errorText() const { return _pages.loadState().errorText(); }
     int total() const { return _total; }
     int page() const { return _page; }
     int totalPages() const { return _totalPages; }
@@ -123,7 +118,7 @@ public:
     Body body() const;
     Footer footer() const;
     bool gridView() const { return _gridView; }
-    bool fillCheckArmed() const { return _fillArmed; }
+    bool fillCheckArmed() const { return _pages.fillCheckArmed(); }
 
     QString appliedSearch() const { return _search; }
     QString appliedCountry() const { return _country.value_or(QString()); }
@@ -151,7 +146,7 @@ public:
     QVariantList scopeItems() const;
     QVariantList rankItems() const;
 
-    QQuickItem *scrollView() const { return _scrollView; }
+    QQuickItem *scrollView() const { return _pages.view(); }
     void setScrollView(QQuickItem *view);
 
     /// The sort's "orderby" and "order".
@@ -167,14 +162,14 @@ public:
     Q_INVOKABLE static int columnsFor(qreal width, qreal maxWidth, qreal spacing);
 
     /// Replaces what runs "after the next frame" (tests drive the frames themselves).
-    void setFrameHook(FrameHook hook) { _frameHook = std::move(hook); }
+    void setFrameHook(PagedList::FrameHook hook) { _pages.setFrameHook(std::move(hook)); }
     /// Replaces how the view is measured.
-    void setViewportProbe(ViewportProbe probe) { _viewportProbe = std::move(probe); }
+    void setViewportProbe(PagedList::ViewportProbe probe) { _pages.setViewportProbe(std::move(probe)); }
     /// Replaces where profiles open (the engine's navigation by default).
     void setProfileOpener(ProfileOpener opener) { _profileOpener = std::move(opener); }
     void setNavigation(AppNavigation *navigation) { _navigation = navigation; }
     /// How long a page may take before the directory gives up on it (30 s).
-    void setRequestTimeout(std::chrono::milliseconds timeout) { _requestTimeout = timeout; }
+    void setRequestTimeout(std::chrono::milliseconds timeout) { _pages.setRequestTimeout(timeout); }
 
     /// Reads the stored layout and loads page 1; runs once.
     void start();
@@ -211,34 +206,20 @@ Q_SIGNALS:
     void scrollViewChanged();
 
 private:
-    QCoro::Task<> fetchFirstPage();
-    QCoro::Task<> fetchFurtherPage();
     QCoro::Task<QVariantMap> fetchPage(int page);
-    void loadMore();
-    void applyFirstPage(const QVariantMap &answer);
-    void applyFurtherPage(const QVariantMap &answer);
-    void scheduleFill();
-    void fillIfUnderflow(int framesLeft);
-    void afterNextFrame(std::function<void()> step);
-    std::optional<qreal> measureViewport() const;
+    PagedList::Outcome applyPage(const QVariantMap &answer, PagedList::Request request);
     void filtersApplied();
     AppNavigation *navigation() const;
 
     MemberListModel _members;
+    PagedList _pages;
     QString _initialUserScope;
     bool _started = false;
-    bool _loading = true;
-    bool _loadingMore = false;
-    bool _hasMore = true;
-    bool _error = false;
-    std::optional<QString> _errorMessage;
     int _page = 1;
     int _totalPages = 1;
     int _total = 0;
     std::optional<QVariantMap> _soulmatesMeta;
     bool _gridView = true;
-    /// Off after a further page that added no member, until the next first page.
-    bool _fillArmed = true;
 
     QString _search;
     std::optional<QString> _country;
@@ -255,13 +236,6 @@ private:
     bool _pendingOnlineOnly = false;
     bool _pendingSoulmates = false;
 
-    /// Raised by every request, first or further, and by its answer or time-out: only the answer of the latest
-    /// request is applied, and whichever of an answer and its time-out comes second finds it moved on.
-    quint64 _generation = 0;
-    std::chrono::milliseconds _requestTimeout = pageRequestTimeout;
-    QPointer<QQuickItem> _scrollView;
-    FrameHook _frameHook;
-    ViewportProbe _viewportProbe;
     ProfileOpener _profileOpener;
     QPointer<AppNavigation> _navigation;
 };

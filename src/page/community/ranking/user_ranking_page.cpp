@@ -13,7 +13,6 @@
 
 #include <QColor>
 #include <QQmlEngine>
-#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -49,10 +48,22 @@ int viewerId()
 
 UserRankingPageState::UserRankingPageState(QObject *parent)
     : QObject(parent)
+    , _pages(1, this)
 {
+    // Only scrolling asks for the next page.
+    _pages.setFillsView(false);
+    _pages.setLoadMoreDistance(nextPageDistance);
+    connect(&_pages, &PagedList::changed, this, &UserRankingPageState::stateChanged);
+    _pages.setSource<QVariantMap>(
+        [this](PagedList::Request request) { return fetchPage(request); },
+        [this](const QVariantMap &answer, PagedList::Request request) { return applyAnswer(answer, request); },
+        [](PagedList::Request) {
+            return reelmondeApiFail(LoadState::timeoutCode.toString(),
+                                    {.errorMessage = S::current()->errorApiNetwork()});
+        });
 }
 
-// A request in flight finds the state gone: QCoro::connect drops its continuation.
+// A request in flight finds the state gone: the paged list drops its continuation.
 UserRankingPageState::~UserRankingPageState() = default;
 
 void UserRankingPageState::componentComplete()
@@ -162,14 +173,14 @@ QString UserRankingPageState::effectivePeriod() const
 bool UserRankingPageState::rankBlocked() const
 {
     const QString code = errorCode();
-    return _errorMessage && (code == u"reelmonde_rank_required" || code == u"reelmonde_leyenda_required");
+    return _pages.loadState().failed() && (code == u"reelmonde_rank_required" || code == u"reelmonde_leyenda_required");
 }
 
 UserRankingPageState::Body UserRankingPageState::body() const
 {
-    if (_loading && _entries.isEmpty())
+    if (loading() && _entries.isEmpty())
         return Body::Loading;
-    if (_errorMessage && _entries.isEmpty())
+    if (_pages.loadState().failed() && _entries.isEmpty())
         return Body::Failure;
     return Body::Content;
 }
@@ -194,7 +205,7 @@ QString UserRankingPageState::periodRangeHint() const
 QString UserRankingPageState::headerTitle() const
 {
     S *texts = S::current();
-    if (_loading && _entries.isEmpty() && !_response)
+    if (loading() && _entries.isEmpty() && !_response)
         return texts->userRankingTitle();
     return texts->profileActivitySectionPeriod(texts->userRankingTitle(), periodRangeHint());
 }
@@ -289,7 +300,7 @@ void UserRankingPageState::chooseMonth(int month)
 void UserRankingPageState::applyFilters(const Filters &filters)
 {
     // The dropdown goes back to the current value at the next rebuild.
-    if (_loading) {
+    if (loading()) {
         Q_EMIT filtersChanged();
         return;
     }
@@ -324,38 +335,32 @@ void UserRankingPageState::syncRows(bool reset)
 void UserRankingPageState::fetch(bool reset)
 {
     if (!reelmondeCurrentUserMeetsRankFeature(ReelmondeRankFeature::Ranking)) {
-        ++_generation;
-        _loading = false;
-        _loadingMore = false;
-        _errorMessage = reelmondeRankFeatureBlockedMessage(ReelmondeRankFeature::Ranking);
-        _errorCode = rankRequiredCode;
-        if (reset) {
-            _entries.clear();
-            _response.reset();
-            _viewerEntry.reset();
-            syncRows(true);
-        }
-        Q_EMIT stateChanged();
+        if (reset)
+            clearBoard();
+        _pages.showFailure(LoadState::failedState(reelmondeRankFeatureBlockedMessage(ReelmondeRankFeature::Ranking),
+                                                  rankRequiredCode, false));
         return;
     }
-    if (reset) {
-        _loading = true;
-        _loadingMore = false;
-        _errorMessage.reset();
-        _errorCode.reset();
-        _page = 1;
-        _hasMore = true;
-        _entries.clear();
-        _response.reset();
-        _viewerEntry.reset();
-        syncRows(true);
-    } else {
-        if (_loading || _loadingMore || !_hasMore)
-            return;
-        _loadingMore = true;
+    if (!reset) {
+        _pages.loadMore();
+        return;
     }
-    Q_EMIT stateChanged();
-    const int page = reset ? 1 : _page + 1;
+    clearBoard();
+    // A reload supersedes a further page still on its way.
+    _pages.reload();
+}
+
+void UserRankingPageState::clearBoard()
+{
+    _page = 1;
+    _entries.clear();
+    _response.reset();
+    _viewerEntry.reset();
+    syncRows(true);
+}
+
+QCoro::Task<QVariantMap> UserRankingPageState::fetchPage(PagedList::Request request)
+{
     const QString period = effectivePeriod();
     std::optional<int> year;
     std::optional<int> month;
@@ -363,66 +368,38 @@ void UserRankingPageState::fetch(bool reset)
         year = _selectedYear;
     if (period == u"month")
         month = _selectedMonth;
-    // A reload supersedes a further page still on its way.
-    const quint64 generation = ++_generation;
-    QTimer::singleShot(_requestTimeout, this, [this, generation] {
-        if (generation != _generation)
-            return;
-        ++_generation;
-        applyFailure(S::current()->errorApiNetwork(), u"client_network"_s);
-    });
-    QCoro::Task<QVariantMap> request = ReelmondeHomeFeedsApi::getLeaderboard(_metric, period, page, year, month);
-    QCoro::connect(std::move(request), this, [this, generation, page, reset](const QVariantMap &answer) {
-        if (generation != _generation)
-            return;
-        // Answered: the time-out of this request no longer applies.
-        ++_generation;
-        applyAnswer(answer, page, reset);
-    });
+    QCoro::Task<QVariantMap> load = ReelmondeHomeFeedsApi::getLeaderboard(_metric, period, request.page, year, month);
+    co_return co_await std::move(load);
 }
 
-void UserRankingPageState::applyAnswer(const QVariantMap &answer, int page, bool reset)
+PagedList::Outcome UserRankingPageState::applyAnswer(const QVariantMap &answer, PagedList::Request request)
 {
     if (!reelmondeApiIsSuccess(answer)) {
-        const std::optional<QString> code = reelmondeApiCode(answer);
-        applyFailure(reelmondeApiErrorMessage(answer).value_or(S::current()->userRankingLoadError()), code);
-        return;
+        const QString text = reelmondeApiErrorMessage(answer).value_or(QString());
+        const QString code = reelmondeApiCode(answer).value_or(QString());
+        // A failed further page keeps the list; the next scroll asks for it again.
+        return {.state = LoadState::failedState(text.isEmpty() ? S::current()->userRankingLoadError() : text, code),
+                .hasMore = _pages.hasMore()};
     }
     const QVariant leaderboard = answer.value(u"leaderboard"_s);
     std::optional<LeaderboardResponse> response;
     if (leaderboard.canConvert<LeaderboardResponse>() && !leaderboard.isNull())
         response = leaderboard.value<LeaderboardResponse>();
-    _loading = false;
-    _loadingMore = false;
-    _errorMessage.reset();
-    _errorCode.reset();
     _response = response;
     _viewerEntry = response ? response->viewerEntry : std::nullopt;
-    _page = page;
-    _hasMore = response && page < response->totalPages;
-    if (reset)
+    _page = request.page;
+    if (request.first)
         _entries.clear();
     if (response)
         _entries.append(response->entries);
-    syncRows(reset);
-    Q_EMIT stateChanged();
-}
-
-void UserRankingPageState::applyFailure(const QString &message, std::optional<QString> code)
-{
-    _loading = false;
-    _loadingMore = false;
-    _errorMessage = message.isEmpty() ? S::current()->userRankingLoadError() : message;
-    _errorCode = std::move(code);
-    Q_EMIT stateChanged();
+    syncRows(request.first);
+    return {.added = response ? int(response->entries.size()) : 0,
+            .hasMore = response && request.page < response->totalPages};
 }
 
 void UserRankingPageState::listScrolled(qreal position, qreal maxExtent)
 {
-    if (_loading || _loadingMore || !_hasMore)
-        return;
-    if (position >= maxExtent - nextPageDistance)
-        fetch(false);
+    _pages.scrolled(position, maxExtent);
 }
 
 void UserRankingPageState::setNavigation(AppNavigation *navigation)

@@ -3,6 +3,7 @@
 #include "model/social/leaderboard_metric.h"
 #include "model/social/leaderboard_response.h"
 #include "page/community/ranking/user_ranking_rows_model.h"
+#include "widget/kit/load/paged_list.h"
 
 #include <QDate>
 #include <QObject>
@@ -21,8 +22,9 @@ class AppNavigation;
 /// The leaderboard: the community's members ranked by one of twelve measures over all time, a year or a
 /// month, fifty a page as the list scrolls, with a podium of the first two or three, the viewer's own place
 /// and one row per further member. Only from the rank "profesional": the rank is checked before every load
-/// and below it nothing is asked. Every request carries a generation, so a filter change while a further page
-/// loads starts page 1 at once and the further page's answer is dropped. Lives as long as its page.
+/// and below it nothing is asked. The pages load on the kit's paged list: a filter change while a further page
+/// loads starts page 1 at once and the further page's answer is dropped, and a page the site does not answer
+/// within the page time-out fails. Lives as long as its page.
 class UserRankingPageState : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
@@ -97,12 +99,13 @@ public:
     bool showPeriodBar() const { return !isTicketMetric(_metric); }
     bool showYearFilter() const { return _period != u"all"; }
     bool showMonthFilter() const { return _period == u"month"; }
-    bool loading() const { return _loading; }
-    bool loadingMore() const { return _loadingMore; }
-    bool hasMore() const { return _hasMore; }
+    /// Page 1 loads, or has not been asked for yet.
+    bool loading() const { return _pages.loading() || _pages.loadState().status() == LoadState::Status::Idle; }
+    bool loadingMore() const { return _pages.loadingMore(); }
+    bool hasMore() const { return _pages.hasMore(); }
     int page() const { return _page; }
-    QString errorMessage() const { return _errorMessage.value_or(QString()); }
-    QString errorCode() const { return _errorCode.value_or(QString()); }
+    QString errorMessage() const { return _pages.loadState().errorText(); }
+    QString errorCode() const { return _pages.loadState().errorCode(); }
     bool rankBlocked() const;
     Body body() const;
     QString headerTitle() const;
@@ -130,7 +133,7 @@ public:
     /// The local day; replaceable so tests can fix the year list and the start values.
     void setToday(std::function<QDate()> today) { _today = std::move(today); }
     /// How long a page may take before the page gives up on it (30 s).
-    void setRequestTimeout(std::chrono::milliseconds timeout) { _requestTimeout = timeout; }
+    void setRequestTimeout(std::chrono::milliseconds timeout) { _pages.setRequestTimeout(timeout); }
     /// Takes the period from the clock and loads page 1; runs once.
     void start();
 
@@ -163,8 +166,10 @@ private:
 
     void applyFilters(const Filters &filters);
     void fetch(bool reset);
-    void applyAnswer(const QVariantMap &answer, int page, bool reset);
-    void applyFailure(const QString &message, std::optional<QString> code);
+    /// No rows, no board: what page 1 starts from.
+    void clearBoard();
+    QCoro::Task<QVariantMap> fetchPage(PagedList::Request request);
+    PagedList::Outcome applyAnswer(const QVariantMap &answer, PagedList::Request request);
     void syncRows(bool reset);
     void openMember(const ReelmondeUser &member);
     AppNavigation *navigation() const;
@@ -174,11 +179,8 @@ private:
     QString _period = QStringLiteral("month");
     int _selectedYear = 0;
     int _selectedMonth = 1;
-    bool _loading = true;
-    bool _loadingMore = false;
-    bool _hasMore = true;
-    std::optional<QString> _errorMessage;
-    std::optional<QString> _errorCode;
+    PagedList _pages;
+    /// The last page loaded.
     int _page = 1;
     std::optional<LeaderboardResponse> _response;
     std::optional<LeaderboardEntry> _viewerEntry;
@@ -186,10 +188,7 @@ private:
     UserRankingRowsModel _rows;
     /// How many loaded rows the podium took when the rows model was last filled.
     int _rowsOffset = 0;
-    /// Raised by every request; the answer of an older one is dropped.
-    quint64 _generation = 0;
     bool _started = false;
-    std::chrono::milliseconds _requestTimeout {std::chrono::seconds(30)};
     std::function<QDate()> _today;
     QPointer<AppNavigation> _navigation;
 };

@@ -124,11 +124,19 @@ Page {
                 subtitle: S.messagesBlockedBody
             }
 
+            LoadFailurePanel {
+                objectName: "chatFailure"
+                anchors.fill: parent
+                visible: chat.loadState.failed && chat.empty
+                message: chat.loadState.errorText
+                onRetry: chat.retry()
+            }
+
             AppLabel {
                 objectName: "noMessagesText"
                 anchors.centerIn: parent
                 width: Math.min(parent.width - 48, 420)
-                visible: !chat.loading && !chat.blocked && chat.empty
+                visible: chat.loadState.loaded && !chat.blocked && chat.empty
                 text: S.messagesNoMessages
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap

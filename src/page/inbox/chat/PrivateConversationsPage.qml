@@ -40,77 +40,51 @@ Page {
         anchors.centerIn: parent
         width: 40
         height: 40
-        visible: conversations.loading
+        visible: conversations.pages.loading
+    }
+
+    LoadFailurePanel {
+        objectName: "conversationsFailure"
+        anchors.fill: parent
+        visible: conversations.pages.loadState.failed && conversations.empty
+        message: conversations.pages.loadState.errorText
+        retryShown: conversations.pages.loadState.canRetry
+        onRetry: conversations.reload()
     }
 
     EmptyDataWidget {
         objectName: "conversationsEmpty"
         anchors.centerIn: parent
         width: parent.width - 32
-        visible: !conversations.loading && conversations.empty
+        visible: conversations.pages.loadState.loaded && conversations.empty
         iconName: "mail"
         title: S.messagesEmpty
     }
 
-    ListView {
+    // The spinner row stands while another page may exist; the next page loads once it comes near the view.
+    PagedListView {
         id: list
 
         objectName: "conversationList"
         anchors.fill: parent
-        visible: !conversations.loading && !conversations.empty
-        clip: true
+        visible: !conversations.pages.loading && !conversations.empty
         topMargin: 8
         bottomMargin: 8
+        pages: conversations.pages
         model: conversations.conversations
+        spinnerWhileMore: true
         ScrollBar.vertical: ScrollBar {}
 
         delegate: ConversationTile {
             width: ListView.view.width
             onTapped: row => conversations.openChat(row)
         }
-
-        // The spinner row, while another page may exist. It asks for that page once it comes within 250 px
-        // of the view, checked again once the list is laid out; the rule and its timer live in the row, so they
-        // go with it.
-        footer: Item {
-            id: moreRow
-
-            readonly property bool wantsNextPage: list.visible && conversations.more && !conversations.loadingMore
-                                                  && y - list.contentY < list.height + 250
-
-            objectName: "conversationsMoreRow"
-            width: list.width
-            height: conversations.more ? 64 : 0
-            visible: conversations.more
-            onWantsNextPageChanged: {
-                if (wantsNextPage)
-                    settledCheck.restart();
-            }
-
-            Timer {
-                id: settledCheck
-
-                interval: 0
-                onTriggered: {
-                    // Rows that just arrived may not be laid out yet, which would leave the row near the top.
-                    list.forceLayout();
-                    if (moreRow.wantsNextPage)
-                        conversations.loadMore();
-                }
-            }
-
-            AppSpinner {
-                anchors.centerIn: parent
-                width: 28
-                height: 28
-            }
-        }
     }
 
     ReelmondeRefreshIndicator {
         flickable: list
         visible: list.visible
-        refreshing: conversations.loading
+        refreshing: conversations.pages.loading
         onRefresh: conversations.reload()
     }
 }

@@ -29,6 +29,11 @@ QString cursorText(const QDateTime &moment)
 
 PrivateChatController::PrivateChatController(QObject *parent)
     : QObject(parent)
+    , _loadTurn(this)
+    , _pollTurn(this)
+    , _readTurn(this)
+    , _olderTurn(this)
+    , _sendTurn(this)
 {
     _pollTimer.setInterval(5s);
     connect(&_pollTimer, &QTimer::timeout, this, &PrivateChatController::pollOnce);
@@ -62,7 +67,7 @@ void PrivateChatController::start()
     // Without a real other member there is nothing to ask and nobody to write to.
     if (_userId <= 0) {
         setMoreOlder(false);
-        setLoading(false);
+        setLoadState(LoadState::loadedState());
         return;
     }
     loadInitial();
@@ -74,15 +79,16 @@ QString PrivateChatController::cursor() const
     return cursorText(_cursor);
 }
 
-void PrivateChatController::guardTurn(quint64 &turn, quint64 serial, std::function<void()> onTimeout)
+void PrivateChatController::setRequestTimeout(std::chrono::milliseconds timeout)
 {
-    // `turn` is a member of this controller, which the timer's context keeps alive for the lambda.
-    QTimer::singleShot(_requestTimeout, this, [&turn, serial, onTimeout = std::move(onTimeout)] {
-        if (turn != serial)
-            return;
-        ++turn;
-        onTimeout();
-    });
+    for (RequestTurn *turn : {&_loadTurn, &_pollTurn, &_readTurn, &_olderTurn, &_sendTurn})
+        turn->setTimeout(timeout);
+}
+
+void PrivateChatController::retry()
+{
+    if (_loadState.failed())
+        loadInitial();
 }
 
 QList<PrivateMessage> PrivateChatController::ofThisConversation(const QList<PrivateMessage> &received) const
@@ -124,23 +130,24 @@ void PrivateChatController::advanceCursor(const QList<PrivateMessage> &received)
 QCoro::Task<> PrivateChatController::loadInitial()
 {
     QPointer<PrivateChatController> self(this);
-    setLoading(true);
-    const quint64 serial = ++_loadTurn;
-    guardTurn(_loadTurn, serial, [this] { applyFirstPage({}); });
+    setLoadState(LoadState::loadingState());
+    const quint64 turn = _loadTurn.begin([this] {
+        setMoreOlder(false);
+        setLoadState(LoadState::timedOutState());
+    });
     const BlockState block = co_await ReelmondeMembersApi::isBlockedUser(_userId);
-    if (!self || serial != _loadTurn)
+    if (!self || !_loadTurn.isOpen(turn))
         co_return;
     if (block.iBlockedThem || block.theyBlockedMe) {
-        ++_loadTurn;
+        _loadTurn.end(turn);
         setBlocked(true);
         setMoreOlder(false);
-        setLoading(false);
+        setLoadState(LoadState::loadedState());
         co_return;
     }
     const QList<PrivateMessage> page = co_await ReelmondeApi::getMessages(_userId);
-    if (!self || serial != _loadTurn)
+    if (!self || !_loadTurn.end(turn))
         co_return;
-    ++_loadTurn;
     applyFirstPage(page);
 }
 
@@ -149,14 +156,14 @@ void PrivateChatController::applyFirstPage(const QList<PrivateMessage> &page)
     // A send or a poll may have brought messages already: the page is merged, not put in their place.
     mergeReceived(page, ChatMessageListModel::Placement::Anywhere);
     setMoreOlder(page.size() >= pageSize);
-    setLoading(false);
+    setLoadState(LoadState::loadedState());
     updateReadStatus();
 }
 
 void PrivateChatController::pollOnce()
 {
     // A tick never overlaps the previous poll: a late answer could otherwise bring back an older state.
-    if (_polling || _loading || _blocked || _userId <= 0)
+    if (polling() || !_loadState.loaded() || _blocked || _userId <= 0)
         return;
     poll();
 }
@@ -164,9 +171,7 @@ void PrivateChatController::pollOnce()
 QCoro::Task<> PrivateChatController::poll()
 {
     QPointer<PrivateChatController> self(this);
-    _polling = true;
-    const quint64 serial = ++_pollTurn;
-    guardTurn(_pollTurn, serial, [this] { _polling = false; });
+    const quint64 turn = _pollTurn.begin();
     const bool newestPage = !_cursor.isValid();
     std::optional<QString> after;
     // The site's times are whole seconds and its filter is strict: asking from one second earlier keeps
@@ -174,10 +179,8 @@ QCoro::Task<> PrivateChatController::poll()
     if (!newestPage)
         after = cursorText(_cursor.addSecs(-1));
     const QList<PrivateMessage> received = co_await ReelmondeApi::getMessages(_userId, std::nullopt, after);
-    if (!self || serial != _pollTurn)
+    if (!self || !_pollTurn.end(turn))
         co_return;
-    ++_pollTurn;
-    _polling = false;
     if (_blocked)
         co_return;
     // Without a cursor the newest page is read, so an empty conversation still receives messages.
@@ -192,21 +195,17 @@ QCoro::Task<> PrivateChatController::poll()
 
 QCoro::Task<> PrivateChatController::updateReadStatus()
 {
-    if (_readingStatus)
+    if (_readTurn.busy())
         co_return;
     // Only the messages unread when the question is asked: one sent meanwhile is not covered by the answer.
     const QList<int> unread = _messages.ownUnreadIds();
     if (unread.isEmpty())
         co_return;
     QPointer<PrivateChatController> self(this);
-    _readingStatus = true;
-    const quint64 serial = ++_readTurn;
-    guardTurn(_readTurn, serial, [this] { _readingStatus = false; });
+    const quint64 turn = _readTurn.begin();
     const std::optional<bool> read = co_await ReelmondeApi::getMessageReadStatus(_userId);
-    if (!self || serial != _readTurn)
+    if (!self || !_readTurn.end(turn))
         co_return;
-    ++_readTurn;
-    _readingStatus = false;
     if (read.value_or(false))
         _messages.markRead(unread);
 }
@@ -222,12 +221,10 @@ QCoro::Task<> PrivateChatController::fetchOlder()
 {
     QPointer<PrivateChatController> self(this);
     setLoadingOlder(true);
-    const quint64 serial = ++_olderTurn;
-    guardTurn(_olderTurn, serial, [this] { setLoadingOlder(false); });
+    const quint64 turn = _olderTurn.begin([this] { setLoadingOlder(false); });
     const QList<PrivateMessage> page = co_await ReelmondeApi::getMessages(_userId, _messages.oldestId());
-    if (!self || serial != _olderTurn)
+    if (!self || !_olderTurn.end(turn))
         co_return;
-    ++_olderTurn;
     // An older page does not move the cursor: its changes are older than what the poll asks for, or come
     // again with the next poll.
     _messages.merge(ofThisConversation(page), ChatMessageListModel::Placement::Anywhere);
@@ -266,12 +263,10 @@ QCoro::Task<> PrivateChatController::sendNew(QString text)
     QPointer<PrivateChatController> self(this);
     setSending(true);
     replaceDraft({}, 0);
-    const quint64 serial = ++_sendTurn;
-    guardTurn(_sendTurn, serial, [this, text] { failSend(text); });
+    const quint64 turn = _sendTurn.begin([this, text] { failSend(text); });
     const std::optional<PrivateMessage> stored = co_await ReelmondeApi::sendMessage(_userId, text);
-    if (!self || serial != _sendTurn)
+    if (!self || !_sendTurn.end(turn))
         co_return;
-    ++_sendTurn;
     if (!stored) {
         failSend(text);
         co_return;
@@ -294,14 +289,12 @@ QCoro::Task<> PrivateChatController::saveEdit(int messageId, QString original, Q
     setSending(true);
     setEditing(0, {});
     replaceDraft({}, 0);
-    const quint64 serial = ++_sendTurn;
     const QString fallback = S::current()->messagesErrorEdit();
-    guardTurn(_sendTurn, serial,
-              [this, messageId, original, text, fallback] { failEdit(messageId, original, text, fallback); });
+    const quint64 turn = _sendTurn.begin(
+        [this, messageId, original, text, fallback] { failEdit(messageId, original, text, fallback); });
     const QVariantMap result = co_await ReelmondeApi::editMessage(messageId, text);
-    if (!self || serial != _sendTurn)
+    if (!self || !_sendTurn.end(turn))
         co_return;
-    ++_sendTurn;
     if (!ApiResultView(result).ok()) {
         failEdit(messageId, original, text, reelmondeApiErrorMessage(result).value_or(fallback));
         co_return;
@@ -428,11 +421,11 @@ void PrivateChatController::setEmojiPanelShown(bool shown)
     Q_EMIT emojiPanelShownChanged();
 }
 
-void PrivateChatController::setLoading(bool loading)
+void PrivateChatController::setLoadState(const LoadState &state)
 {
-    if (loading == _loading)
+    if (state == _loadState)
         return;
-    _loading = loading;
+    _loadState = state;
     Q_EMIT loadingChanged();
 }
 

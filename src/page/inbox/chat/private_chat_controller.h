@@ -1,6 +1,8 @@
 #pragma once
 
 #include "page/inbox/chat/chat_message_list_model.h"
+#include "widget/kit/load/load_state.h"
+#include "widget/kit/load/request_turn.h"
 #include "widget/kit/ui_kit.h"
 
 #include <QDateTime>
@@ -13,12 +15,13 @@
 #include <QCoro/QCoroTask>
 
 #include <chrono>
-#include <functional>
 
 /// The one-to-one conversation with another member: the block check, the newest page, older pages, the
 /// poll for new, edited and deleted messages and for read marks, and sending, editing and deleting the
 /// member's own messages. The typed text (`draft`) lives here so that a failed send or edit can give it
-/// back. Lives as long as its page; continuations check it is still there before touching anything.
+/// back. Each kind of request goes out one at a time under the page time-out; a first load that the site does
+/// not answer in time shows its failure with Retry. Lives as long as its page; continuations check it is still
+/// there before touching anything.
 class PrivateChatController : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
@@ -31,6 +34,8 @@ class PrivateChatController : public QObject, public QQmlParserStatus
     Q_PROPERTY(ChatMessageListModel *messages READ messages CONSTANT FINAL)
     /// The first load is running.
     Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged FINAL)
+    /// The first load's wait: failed with Retry when the site did not answer in time.
+    Q_PROPERTY(LoadState loadState READ loadState NOTIFY loadingChanged FINAL)
     /// A page of older messages is being fetched.
     Q_PROPERTY(bool loadingOlder READ loadingOlder NOTIFY loadingOlderChanged FINAL)
     /// Older messages may exist (the last page was full).
@@ -68,9 +73,10 @@ public:
     int userId() const { return _userId; }
     void setUserId(int id);
     ChatMessageListModel *messages() { return &_messages; }
-    bool loading() const { return _loading; }
+    bool loading() const { return _loadState.loading(); }
+    LoadState loadState() const { return _loadState; }
     /// A poll is on its way; another tick waits for it.
-    bool polling() const { return _polling; }
+    bool polling() const { return _pollTurn.busy(); }
     bool loadingOlder() const { return _loadingOlder; }
     bool moreOlder() const { return _moreOlder; }
     bool sending() const { return _sending; }
@@ -90,10 +96,12 @@ public:
     /// Period of the poll (5 s); tests shorten it.
     void setPollInterval(std::chrono::milliseconds interval) { _pollTimer.setInterval(interval); }
     /// How long a request may run before the page gives up on it (30 s).
-    void setRequestTimeout(std::chrono::milliseconds timeout) { _requestTimeout = timeout; }
+    void setRequestTimeout(std::chrono::milliseconds timeout);
 
     /// Opens the conversation: the block check and the newest page, and the poll. Runs once.
     void start();
+    /// The failure's Retry: the block check and the newest page again.
+    Q_INVOKABLE void retry();
 
     /// Sends the trimmed text, or saves it as the edited message's text; nothing when it is blank, while
     /// sending or while blocked.
@@ -144,8 +152,6 @@ private:
     QCoro::Task<> saveEdit(int messageId, QString original, QString text);
     QCoro::Task<> deleteAfterConfirmation(int messageId);
 
-    /// After the time-out `onTimeout` runs once unless `turn` has moved past `serial` by then.
-    void guardTurn(quint64 &turn, quint64 serial, std::function<void()> onTimeout);
     /// Only messages between the member and the other member.
     QList<PrivateMessage> ofThisConversation(const QList<PrivateMessage> &received) const;
     void mergeReceived(const QList<PrivateMessage> &received, ChatMessageListModel::Placement placement);
@@ -158,7 +164,7 @@ private:
     void failEdit(int messageId, const QString &original, const QString &text, const QString &message);
     void showError(const QString &message) const;
     void setEditing(int messageId, const QString &original);
-    void setLoading(bool loading);
+    void setLoadState(const LoadState &state);
     void setLoadingOlder(bool loading);
     void setMoreOlder(bool more);
     void setSending(bool sending);
@@ -167,24 +173,22 @@ private:
     int _userId = 0;
     ChatMessageListModel _messages;
     bool _started = false;
-    bool _loading = true;
+    LoadState _loadState = LoadState::loadingState();
     bool _loadingOlder = false;
     bool _moreOlder = true;
     bool _sending = false;
     bool _blocked = false;
     bool _emojiPanelShown = false;
-    bool _polling = false;
-    bool _readingStatus = false;
     int _editingId = 0;
     QString _editingOriginalText;
     QString _draft;
     QDateTime _cursor;
     QPointer<UiKit> _kit;
     QTimer _pollTimer;
-    std::chrono::milliseconds _requestTimeout {30'000};
-    quint64 _loadTurn = 0;
-    quint64 _pollTurn = 0;
-    quint64 _readTurn = 0;
-    quint64 _olderTurn = 0;
-    quint64 _sendTurn = 0;
+    RequestTurn _loadTurn;
+    RequestTurn _pollTurn;
+    RequestTurn _readTurn;
+    RequestTurn _olderTurn;
+    /// Sends and edits.
+    RequestTurn _sendTurn;
 };

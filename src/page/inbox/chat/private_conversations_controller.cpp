@@ -6,13 +6,18 @@
 #include "shell/shell_services.h"
 
 #include <QQmlEngine>
-#include <QTimer>
 
 PrivateConversationsController::PrivateConversationsController(QObject *parent)
     : QObject(parent)
+    , _pages(0, this)
 {
     connect(&_conversations, &QAbstractItemModel::rowsInserted, this, &PrivateConversationsController::emptyChanged);
     connect(&_conversations, &QAbstractItemModel::modelReset, this, &PrivateConversationsController::emptyChanged);
+    _pages.setLoadMoreDistance(scrollTrigger);
+    _pages.setSource<Page>(
+        &PrivateConversationsController::fetchPage,
+        [this](const Page &page, PagedList::Request request) { return applyPage(page, request); },
+        [](PagedList::Request) { return Page(); });
 }
 
 PrivateConversationsController::~PrivateConversationsController() = default;
@@ -37,14 +42,8 @@ void PrivateConversationsController::start()
 
 void PrivateConversationsController::reload()
 {
-    loadFirstPage();
-}
-
-void PrivateConversationsController::loadMore()
-{
-    if (_loading || _loadingMore || !_more)
-        return;
-    loadFurtherPage();
+    _conversations.clear();
+    _pages.reload();
 }
 
 void PrivateConversationsController::openChat(int row)
@@ -56,89 +55,17 @@ void PrivateConversationsController::openChat(int row)
     QCoro::connect(std::move(chat), this, [this](const QVariant &) { reload(); });
 }
 
-void PrivateConversationsController::guardTurn(quint64 &turn, quint64 serial, std::function<void()> onTimeout)
+QCoro::Task<PrivateConversationsController::Page> PrivateConversationsController::fetchPage(PagedList::Request request)
 {
-    // `turn` is a member of this controller, which the timer's context keeps alive for the lambda.
-    QTimer::singleShot(_requestTimeout, this, [&turn, serial, onTimeout = std::move(onTimeout)] {
-        if (turn != serial)
-            return;
-        ++turn;
-        onTimeout();
-    });
+    // A failed page reads as an empty one, as the site's operation gives it.
+    QCoro::Task<QList<Conversation>> load = ReelmondeApi::getConversations(request.page);
+    co_return co_await std::move(load);
 }
 
-QCoro::Task<> PrivateConversationsController::loadFirstPage()
+PagedList::Outcome PrivateConversationsController::applyPage(const Page &page, PagedList::Request request)
 {
-    QPointer<PrivateConversationsController> self(this);
-    const quint64 generation = ++_generation;
-    // A further page still in flight belongs to the list being replaced.
-    ++_furtherTurn;
-    setLoadingMore(false);
-    setLoading(true);
-    _conversations.clear();
-    setMore(true);
-    const quint64 turn = ++_firstTurn;
-    guardTurn(_firstTurn, turn, [this] {
-        ++_generation;
-        applyFirstPage({});
-    });
-    QCoro::Task<QList<Conversation>> request = ReelmondeApi::getConversations(0);
-    const QList<Conversation> page = co_await std::move(request);
-    if (!self || generation != _generation)
-        co_return;
-    ++_firstTurn;
-    applyFirstPage(page);
-}
-
-QCoro::Task<> PrivateConversationsController::loadFurtherPage()
-{
-    QPointer<PrivateConversationsController> self(this);
-    const quint64 generation = _generation;
-    const quint64 turn = ++_furtherTurn;
-    setLoadingMore(true);
-    guardTurn(_furtherTurn, turn, [this] { applyFurtherPage({}); });
-    QCoro::Task<QList<Conversation>> request = ReelmondeApi::getConversations(_conversations.size());
-    const QList<Conversation> page = co_await std::move(request);
-    if (!self || generation != _generation || turn != _furtherTurn)
-        co_return;
-    ++_furtherTurn;
-    applyFurtherPage(page);
-}
-
-void PrivateConversationsController::applyFirstPage(const QList<Conversation> &page)
-{
-    _conversations.append(page);
-    setMore(page.size() >= pageSize);
-    setLoading(false);
-}
-
-void PrivateConversationsController::applyFurtherPage(const QList<Conversation> &page)
-{
-    _conversations.append(page);
-    setMore(page.size() >= pageSize);
-    setLoadingMore(false);
-}
-
-void PrivateConversationsController::setLoading(bool loading)
-{
-    if (_loading == loading)
-        return;
-    _loading = loading;
-    Q_EMIT loadingChanged();
-}
-
-void PrivateConversationsController::setLoadingMore(bool loading)
-{
-    if (_loadingMore == loading)
-        return;
-    _loadingMore = loading;
-    Q_EMIT loadingMoreChanged();
-}
-
-void PrivateConversationsController::setMore(bool more)
-{
-    if (_more == more)
-        return;
-    _more = more;
-    Q_EMIT moreChanged();
+    if (!page)
+        return {.state = request.first ? LoadState::timedOutState() : LoadState::failedState(QString())};
+    _conversations.append(*page);
+    return {.added = int(page->size()), .hasMore = page->size() >= pageSize, .next = _conversations.size()};
 }

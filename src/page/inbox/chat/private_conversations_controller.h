@@ -1,8 +1,8 @@
 #pragma once
 
-#include "api/page_request_timeout.h"
 #include "page/inbox/chat/conversation_list_model.h"
 #include "shell/app_navigation.h"
+#include "widget/kit/load/paged_list.h"
 
 #include <QObject>
 #include <QPointer>
@@ -12,12 +12,12 @@
 #include <QCoro/QCoroTask>
 
 #include <chrono>
-#include <functional>
+#include <optional>
 
-/// The member's private conversations: pages of 20 by offset, the reload (pull, refresh action, return from
-/// a chat) and opening a conversation's chat. One load generation covers the first and the further pages,
-/// so a further page asked before a reload is dropped instead of landing on the reloaded list. Lives as
-/// long as its page; continuations check it is still there.
+/// The member's private conversations: pages of 20 by offset on the kit's paged list, whose one generation
+/// drops a further page asked before a reload; the reload (pull, refresh action, return from a chat) and
+/// opening a conversation's chat. A site that does not answer within the page time-out leaves the failure
+/// with Retry. Lives as long as its page; continuations check it is still there.
 class PrivateConversationsController : public QObject, public QQmlParserStatus
 {
     Q_OBJECT
@@ -26,18 +26,16 @@ class PrivateConversationsController : public QObject, public QQmlParserStatus
 
     /// The loaded conversations.
     Q_PROPERTY(ConversationListModel *conversations READ conversations CONSTANT FINAL)
-    /// A full load runs (the list is replaced by a spinner).
-    Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged FINAL)
-    /// A further page is being fetched.
-    Q_PROPERTY(bool loadingMore READ loadingMore NOTIFY loadingMoreChanged FINAL)
-    /// Another page may exist: the last one held 20 or more.
-    Q_PROPERTY(bool more READ more NOTIFY moreChanged FINAL)
+    /// Their pages: the first page's wait, the further pages and the row under the list.
+    Q_PROPERTY(PagedList *pages READ pages CONSTANT FINAL)
     /// No conversation is loaded.
     Q_PROPERTY(bool empty READ empty NOTIFY emptyChanged FINAL)
 
 public:
     /// Conversations per page; a page this long says another may follow.
     static constexpr int pageSize = 20;
+    /// The next page loads once the spinner row under the list (64 px) comes within 250 px of the view.
+    static constexpr qreal scrollTrigger = 250 + 64;
 
     explicit PrivateConversationsController(QObject *parent = nullptr);
     ~PrivateConversationsController() override;
@@ -47,14 +45,15 @@ public:
     void componentComplete() override;
 
     ConversationListModel *conversations() { return &_conversations; }
-    bool loading() const { return _loading; }
-    bool loadingMore() const { return _loadingMore; }
-    bool more() const { return _more; }
+    PagedList *pages() { return &_pages; }
+    bool loading() const { return _pages.loading(); }
+    bool loadingMore() const { return _pages.loadingMore(); }
+    bool more() const { return _pages.hasMore(); }
     bool empty() const { return _conversations.isEmpty(); }
 
     void setNavigation(AppNavigation *navigation) { _navigation = navigation; }
     /// How long a request may run before the page gives up on it (30 s).
-    void setRequestTimeout(std::chrono::milliseconds timeout) { _requestTimeout = timeout; }
+    void setRequestTimeout(std::chrono::milliseconds timeout) { _pages.setRequestTimeout(timeout); }
 
     /// The first load; runs once.
     void start();
@@ -64,37 +63,22 @@ public:
     /// Empties the list and loads the first page again.
     Q_INVOKABLE void reload();
     /// Fetches the page after the loaded conversations, unless one is loading or none is left.
-    Q_INVOKABLE void loadMore();
+    void loadMore() { _pages.loadMore(); }
     /// Opens the chat with the other member of conversation `row`; the list reloads when it closes.
     Q_INVOKABLE void openChat(int row);
 
 Q_SIGNALS:
-    void loadingChanged();
-    void loadingMoreChanged();
-    void moreChanged();
     void emptyChanged();
 
 private:
-    QCoro::Task<> loadFirstPage();
-    QCoro::Task<> loadFurtherPage();
-    /// After the time-out `onTimeout` runs once unless `turn` has moved past `serial` by then.
-    void guardTurn(quint64 &turn, quint64 serial, std::function<void()> onTimeout);
-    void applyFirstPage(const QList<Conversation> &page);
-    void applyFurtherPage(const QList<Conversation> &page);
-    void setLoading(bool loading);
-    void setLoadingMore(bool loading);
-    void setMore(bool more);
+    /// A page as the site gave it; none when it never answered.
+    using Page = std::optional<QList<Conversation>>;
+
+    static QCoro::Task<Page> fetchPage(PagedList::Request request);
+    PagedList::Outcome applyPage(const Page &page, PagedList::Request request);
 
     ConversationListModel _conversations;
+    PagedList _pages;
     QPointer<AppNavigation> _navigation;
-    std::chrono::milliseconds _requestTimeout = pageRequestTimeout;
-    /// Raised by every first-page load: answers of an older generation are dropped.
-    quint64 _generation = 0;
-    /// Turns of the first and further pages' time-out guards: an answer that arrives ends its guard.
-    quint64 _firstTurn = 0;
-    quint64 _furtherTurn = 0;
     bool _started = false;
-    bool _loading = true;
-    bool _loadingMore = false;
-    bool _more = true;
 };

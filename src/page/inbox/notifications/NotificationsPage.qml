@@ -47,7 +47,6 @@ Page {
         id: notifications
 
         objectName: "notificationsController"
-        onFillCheckRequested: Qt.callLater(list.checkFill)
     }
 
     AppSpinner {
@@ -55,71 +54,50 @@ Page {
         anchors.centerIn: parent
         width: 40
         height: 40
-        visible: notifications.loading
+        visible: notifications.pages.loading
+    }
+
+    LoadFailurePanel {
+        objectName: "notificationsFailure"
+        anchors.fill: parent
+        visible: notifications.pages.loadState.failed && notifications.empty
+        message: notifications.pages.loadState.errorText
+        retryShown: notifications.pages.loadState.canRetry
+        onRetry: notifications.reload()
     }
 
     EmptyDataWidget {
         objectName: "notificationsEmpty"
         anchors.centerIn: parent
         width: parent.width - 32
-        visible: !notifications.loading && notifications.empty
+        visible: notifications.pages.loadState.loaded && notifications.empty
         iconName: "notifications"
         title: S.notificationsEmptyText
     }
 
-    ListView {
+    PagedListView {
         id: list
-
-        /// How far the list can scroll.
-        readonly property real maximumExtent: contentHeight + topMargin + bottomMargin - height
-
-        /// The check after layout: measures the laid-out list and lets the controller decide.
-        function checkFill() {
-            list.forceLayout();
-            notifications.checkFill(list.visible, list.maximumExtent);
-        }
 
         objectName: "notificationList"
         anchors.fill: parent
-        visible: !notifications.loading && !notifications.empty
-        clip: true
+        visible: !notifications.pages.loading && !notifications.empty
         topMargin: 8
         bottomMargin: 8
+        pages: notifications.pages
         model: notifications.notifications
+        endText: S.noMoreRecords
         ScrollBar.vertical: ScrollBar {}
 
         delegate: NotificationTile {
             width: ListView.view.width
             onTapped: row => notifications.activate(row)
         }
-
-        footer: Item {
-            width: ListView.view.width
-            height: 56
-
-            AppSpinner {
-                objectName: "notificationsMoreSpinner"
-                anchors.centerIn: parent
-                width: 28
-                height: 28
-                visible: notifications.footer === NotificationsController.Spinner
-            }
-            AppLabel {
-                objectName: "notificationsNoMore"
-                anchors.centerIn: parent
-                visible: notifications.footer === NotificationsController.NoMoreRecords
-                text: S.noMoreRecords
-                color: Theme.withAlpha(Theme.onSurface, 0.6)
-            }
-        }
-
-        onContentYChanged: notifications.scrolled(list.contentY - list.originY + list.topMargin, list.maximumExtent)
     }
 
     ReelmondeRefreshIndicator {
         flickable: list
         visible: list.visible
-        refreshing: notifications.loading
+        refreshing: notifications.pages.loading
         onRefresh: notifications.reload()
     }
 

@@ -21,41 +21,29 @@ Item {
         visible: root.pages.loading
     }
 
-    ReelmondeSheetLoadErrorPanel {
+    LoadFailurePanel {
         anchors.fill: parent
         visible: !root.pages.loading && root.pages.errorText !== ""
         message: root.pages.errorText
         onRetry: root.pages.reload()
     }
 
-    ListView {
+    PagedListView {
         id: list
 
         objectName: "memberList"
         anchors.fill: parent
         anchors.margins: 8
         visible: !root.pages.loading && root.pages.errorText === "" && count > 0
-        clip: true
+        pages: root.pages.pages
         model: root.pages
-        onContentYChanged: root.pages.scrolled(contentY - originY, Math.max(0, contentHeight - height))
+        spinnerSize: 24
 
         ScrollBar.vertical: ScrollBar {}
 
         delegate: ReelmondeSheetUserRow {
             width: ListView.view.width
             onClicked: root.memberTapped(userId)
-        }
-
-        footer: Item {
-            width: ListView.view ? ListView.view.width : 0
-            height: root.pages.loadingMore ? 48 : 0
-
-            AppSpinner {
-                anchors.centerIn: parent
-                width: 24
-                height: 24
-                visible: root.pages.loadingMore
-            }
         }
     }
 

@@ -36,6 +36,21 @@ QString textOf(const QVariant &v)
     return v.typeId() == QMetaType::QString ? v.toString() : QString();
 }
 
+// A loader that throws fails the page with the exception's text.
+QCoro::Task<QVariantMap> guardedPage(PaginatedUserListModel::PageLoader loader, int offset)
+{
+    QVariantMap reply;
+    try {
+        QCoro::Task<QVariantMap> page = loader(offset);
+        reply = co_await std::move(page);
+    } catch (const std::exception &e) {
+        reply = reelmondeApiRefuse(QString::fromUtf8(e.what()));
+    } catch (...) {
+        reply = reelmondeApiRefuseSilently({});
+    }
+    co_return reply;
+}
+
 } // namespace
 
 PaginatedUserListModel::PaginatedUserListModel(int defaultLimit, PageLoader loader, RowBuilder rowBuilder,
@@ -45,7 +60,17 @@ PaginatedUserListModel::PaginatedUserListModel(int defaultLimit, PageLoader load
     , _loader(std::move(loader))
     , _rowBuilder(rowBuilder ? std::move(rowBuilder) : RowBuilder(&PaginatedUserListModel::defaultRow))
     , _errorTextBuilder(std::move(errorText))
+    , _pages(0, this)
 {
+    _pages.setLoadMoreDistance(_loadMoreDistance);
+    // The list only loads as it is scrolled: a sheet's first page fills it.
+    _pages.setFillsView(false);
+    connect(&_pages, &PagedList::changed, this, &PaginatedUserListModel::stateChanged);
+    connect(&_pages, &PagedList::furtherPageFailed, this, &PaginatedUserListModel::furtherPageFailed);
+    _pages.setSource<QVariantMap>(
+        [this](PagedList::Request request) { return guardedPage(_loader, request.page); },
+        [this](const QVariantMap &reply, PagedList::Request request) { return applyPage(reply, request); },
+        [](PagedList::Request) { return reelmondeApiNetworkFail(); });
 }
 
 ReelmondeSheetUserRowData PaginatedUserListModel::defaultRow(const QVariantMap &member)
@@ -102,90 +127,39 @@ void PaginatedUserListModel::setLoadMoreDistance(qreal d)
     if (_loadMoreDistance == d)
         return;
     _loadMoreDistance = d;
+    _pages.setLoadMoreDistance(d);
     Q_EMIT stateChanged();
 }
 
 void PaginatedUserListModel::reload()
 {
-    loadPage(true);
+    beginResetModel();
+    _items.clear();
+    _rows.clear();
+    endResetModel();
+    _emptyRun = 0;
+    _pages.reload();
 }
 
-void PaginatedUserListModel::loadMore()
+PagedList::Outcome PaginatedUserListModel::applyPage(const QVariantMap &reply, PagedList::Request request)
 {
-    loadPage(false);
-}
-
-void PaginatedUserListModel::scrolled(qreal position, qreal maxExtent)
-{
-    if (!_hasMore || _loadingMore || _loading)
-        return;
-    if (position >= maxExtent - _loadMoreDistance)
-        loadMore();
-}
-
-QCoro::Task<> PaginatedUserListModel::loadPage(bool reset)
-{
-    QPointer<PaginatedUserListModel> self(this);
-    if (reset) {
-        beginResetModel();
-        _items.clear();
-        _rows.clear();
-        endResetModel();
-        _loading = true;
-        _errorText.clear();
-        _offset = 0;
-        _hasMore = true;
-        _emptyRun = 0;
-        ++_generation;
-        // A further page still on its way belongs to the old list.
-        _loadingMore = false;
-        Q_EMIT stateChanged();
-    } else {
-        if (!_hasMore || _loadingMore)
-            co_return;
-        _loadingMore = true;
-        Q_EMIT stateChanged();
+    if (const ApiResultView result(reply); !result.ok()) {
+        const QString message = result.errorText();
+        const QString text = _errorTextBuilder ? _errorTextBuilder(message) : message;
+        // A further page is tried again at the same offset by the next scroll.
+        return {.state = LoadState::failedState(text), .hasMore = _pages.hasMore()};
     }
-    const int generation = _generation;
-    const int requested = reset ? 0 : _offset;
-
-    QVariantMap reply;
-    try {
-        reply = co_await _loader(requested);
-    } catch (const std::exception &e) {
-        reply = reelmondeApiRefuse(QString::fromUtf8(e.what()));
-    } catch (...) {
-        reply = reelmondeApiRefuseSilently({});
-    }
-    if (!self || generation != _generation)
-        co_return;
-
-    if (!ApiResultView(reply).ok()) {
-        const QString text = _errorTextBuilder ? _errorTextBuilder(ApiResultView(reply).errorText())
-                                               : ApiResultView(reply).errorText();
-        _loading = false;
-        _loadingMore = false;
-        if (reset)
-            _errorText = text;
-        Q_EMIT stateChanged();
-        if (!reset)
-            Q_EMIT furtherPageFailed(text);
-        co_return;
-    }
-
     QList<QVariantMap> users;
     for (const QVariant &u : reply.value(u"users"_s).toList()) {
         if (u.canConvert<QVariantMap>())
             users.append(u.toMap());
     }
-    if (reset) {
+    if (request.first) {
+        QPointer<PaginatedUserListModel> self(this);
         Q_EMIT firstPageLoaded(reply);
-        if (!self || generation != _generation)
-            co_return;
+        if (!self)
+            return {};
     }
-    const bool hasMore = isTrue(reply.value(u"has_more"_s));
-    const int limit = limitOf(reply.value(u"limit"_s), _defaultLimit);
-
     if (!users.isEmpty()) {
         beginInsertRows({}, int(_rows.size()), int(_rows.size() + users.size() - 1));
         for (const QVariantMap &u : std::as_const(users)) {
@@ -194,16 +168,11 @@ QCoro::Task<> PaginatedUserListModel::loadPage(bool reset)
         }
         endInsertRows();
     }
-    _offset = requested + limit;
     _emptyRun = users.isEmpty() ? _emptyRun + 1 : 0;
     // A run of empty pages that never ends would loop; give up on it as if the list were complete.
-    _hasMore = hasMore && _emptyRun < maxEmptyPageRun;
-    if (!users.isEmpty() || !_hasMore)
-        _loading = false;
-    _loadingMore = false;
-    _errorText.clear();
-    Q_EMIT stateChanged();
-
-    if (users.isEmpty() && _hasMore)
-        loadPage(false);
+    const bool hasMore = isTrue(reply.value(u"has_more"_s)) && _emptyRun < maxEmptyPageRun;
+    return {.added = int(users.size()),
+            .hasMore = hasMore,
+            .next = request.page + limitOf(reply.value(u"limit"_s), _defaultLimit),
+            .followAtOnce = users.isEmpty()};
 }

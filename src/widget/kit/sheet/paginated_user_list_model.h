@@ -1,5 +1,6 @@
 #pragma once
 
+#include "widget/kit/load/paged_list.h"
 #include "widget/kit/sheet/reelmonde_sheet_user_row_data.h"
 
 #include <QAbstractListModel>
@@ -8,15 +9,19 @@
 #include <functional>
 #include <qcoro/qcorotask.h>
 
-/// Members of a sheet list, fetched page by page by offset. The page loader answers a map with
-/// "success" (exactly true for a good page), "users", "has_more" (exactly true for more), "limit" and,
-/// on failure, "errorMessage". The next offset is the requested one plus the reply's limit.
+/// Members of a sheet list, fetched page by page by offset on the kit's paged list. The page loader answers a
+/// map with "success" (exactly true for a good page), "users", "has_more" (exactly true for more), "limit"
+/// and, on failure, "errorMessage". The next offset is the requested one plus the reply's limit; an empty page
+/// that says there are more is followed at once. A page the site does not answer within the page time-out
+/// fails with the connection text.
 class PaginatedUserListModel : public QAbstractListModel
 {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Built by page controllers")
 
+    /// The pages, for the list that shows them.
+    Q_PROPERTY(PagedList *pages READ pages CONSTANT FINAL)
     /// The first page is being fetched.
     Q_PROPERTY(bool loading READ loading NOTIFY stateChanged FINAL)
     /// A further page is being fetched.
@@ -57,21 +62,25 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    bool loading() const { return _loading; }
-    bool loadingMore() const { return _loadingMore; }
-    bool hasMore() const { return _hasMore; }
-    QString errorText() const { return _errorText; }
-    int offset() const { return _offset; }
+    PagedList *pages() { return &_pages; }
+    /// Before the first load, as while it runs.
+    bool loading() const { return !_pages.loadState().loaded() && !_pages.loadState().failed(); }
+    bool loadingMore() const { return _pages.loadingMore(); }
+    bool hasMore() const { return _pages.hasMore(); }
+    QString errorText() const { return _pages.loadState().errorText(); }
+    int offset() const { return _pages.nextPage(); }
     qreal loadMoreDistance() const { return _loadMoreDistance; }
     void setLoadMoreDistance(qreal d);
     ReelmondeSheetUserRowData row(int i) const { return _rows.value(i); }
+    /// How long a page may take before the list gives up on it (30 s).
+    void setRequestTimeout(std::chrono::milliseconds timeout) { _pages.setRequestTimeout(timeout); }
 
     /// Starts again from offset 0 (the first load and Retry).
     Q_INVOKABLE void reload();
     /// Fetches the next page unless one is on its way or none is left.
-    Q_INVOKABLE void loadMore();
+    Q_INVOKABLE void loadMore() { _pages.loadMore(); }
     /// The list scrolled to `position` of at most `maxExtent`: near the end, the next page is fetched.
-    Q_INVOKABLE void scrolled(qreal position, qreal maxExtent);
+    Q_INVOKABLE void scrolled(qreal position, qreal maxExtent) { _pages.scrolled(position, maxExtent); }
 
 Q_SIGNALS:
     void stateChanged();
@@ -82,7 +91,7 @@ Q_SIGNALS:
     void firstPageLoaded(const QVariantMap &reply);
 
 private:
-    QCoro::Task<> loadPage(bool reset);
+    PagedList::Outcome applyPage(const QVariantMap &reply, PagedList::Request request);
 
     int _defaultLimit;
     PageLoader _loader;
@@ -90,12 +99,8 @@ private:
     ErrorTextBuilder _errorTextBuilder;
     QList<QVariantMap> _items;
     QList<ReelmondeSheetUserRowData> _rows;
-    int _offset = 0;
-    bool _hasMore = true;
-    bool _loading = true;
-    bool _loadingMore = false;
-    QString _errorText;
+    PagedList _pages;
     qreal _loadMoreDistance = 160;
-    int _generation = 0;
+    /// Empty pages in a row that said there are more.
     int _emptyRun = 0;
 };

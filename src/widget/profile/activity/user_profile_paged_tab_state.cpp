@@ -62,10 +62,24 @@ std::optional<int> optionalInt(const QVariant &value)
 
 UserProfilePagedTabState::UserProfilePagedTabState(QObject *parent)
     : QObject(parent)
+    , _pages(1, this)
 {
+    // Only scrolling asks for the next page.
+    _pages.setFillsView(false);
+    _pages.setLoadMoreDistance(nextPageDistance);
+    connect(&_pages, &PagedList::changed, this, &UserProfilePagedTabState::stateChanged);
+    _pages.setSource<QVariantMap>(
+        [this](PagedList::Request request) {
+            return guardedPage(_request ? _request(_userId, request.page, _sort, _timeout)
+                                        : sitePage(_feed, _userId, request.page, _sort, _userScope, _timeout));
+        },
+        [this](const QVariantMap &answer, PagedList::Request request) { return applyAnswer(answer, request); },
+        [](PagedList::Request) {
+            return reelmondeApiRefuse(S::current()->errorApiNetwork(), {{u"code"_s, LoadState::timeoutCode.toString()}});
+        });
 }
 
-// Loads in flight find the state gone: QCoro::connect drops their continuation.
+// Loads in flight find the state gone: the paged list drops their continuation.
 UserProfilePagedTabState::~UserProfilePagedTabState() = default;
 
 void UserProfilePagedTabState::componentComplete()
@@ -80,7 +94,7 @@ void UserProfilePagedTabState::start()
     if (!isCommunity() || _started)
         return;
     _started = true;
-    fetchPage(1, true);
+    fetchFirstPage();
 }
 
 void UserProfilePagedTabState::setFeed(Feed feed)
@@ -160,7 +174,7 @@ QString UserProfilePagedTabState::heading() const
 
 std::optional<int> UserProfilePagedTabState::shownCount() const
 {
-    if (!_loadedOnce || _errorMessage)
+    if (!_loadedOnce || hasError())
         return std::nullopt;
     return _total;
 }
@@ -192,9 +206,9 @@ QString UserProfilePagedTabState::headingText() const
 UserProfilePagedTabState::Body UserProfilePagedTabState::body() const
 {
     // A community feed shows its spinner from its first frame until its first answer.
-    if (!_loadedOnce && (_loading || (isCommunity() && !_started)))
+    if (!_loadedOnce && (loading() || (isCommunity() && !_started)))
         return Body::Spinner;
-    if (_errorMessage && _rows.rowCount() == 0)
+    if (hasError() && _rows.rowCount() == 0)
         return Body::Failure;
     if (_rows.rowCount() == 0)
         return Body::Empty;
@@ -239,71 +253,55 @@ QString UserProfilePagedTabState::emptyText() const
     return _isOwnProfile ? texts->profileTabReviewsEmptyOwn() : texts->profileTabReviewsEmpty();
 }
 
+LoadState UserProfilePagedTabState::failure() const
+{
+    const LoadState state = _pages.loadState();
+    return state.failed() ? state : _pages.furtherFailure();
+}
+
 void UserProfilePagedTabState::loadForUser()
 {
     if (_userId <= 0) {
-        fetchPage(1, true);
+        fetchFirstPage();
         return;
     }
     if (_loadedUserId == _userId)
         return;
-    // A load of the member shown before must not land on this one.
-    if (_loading || _loadingMore) {
-        ++_generation;
-        _loading = false;
-        _loadingMore = false;
+    // A load of the member shown before must not land on this one: the new first page supersedes it.
+    if (_pages.busy()) {
         _sortChanging = false;
         _beforeSortChange.reset();
     }
     _loadedUserId = _userId;
-    fetchPage(1, true);
+    fetchFirstPage(Superseding::Yes);
 }
 
-void UserProfilePagedTabState::applyFailure(const QString &message, std::optional<QString> code)
-{
-    _loading = false;
-    _loadingMore = false;
-    _loadedOnce = true;
-    _errorMessage = message;
-    _errorCode = std::move(code);
-}
-
-void UserProfilePagedTabState::fetchPage(int page, bool reset)
+void UserProfilePagedTabState::fetchFirstPage(Superseding superseding)
 {
     if (!isCommunity() && _userId <= 0) {
-        applyFailure(S::current()->errorApiGeneric(), _errorCode);
-        Q_EMIT stateChanged();
+        _loadedOnce = true;
+        _pages.showFailure(LoadState::failedState(S::current()->errorApiGeneric(), errorCode()));
         return;
     }
-    if (reset) {
-        if (_loading || _loadingMore)
-            return;
-        _loading = true;
-        _loadingMore = false;
-        _errorMessage.reset();
-        _errorCode.reset();
-    } else {
-        if (_loading || _loadingMore || _page >= _totalPages)
-            return;
-        _loadingMore = true;
-    }
-    Q_EMIT stateChanged();
-    const int generation = ++_generation;
-    QCoro::Task<QVariantMap> request = _request ? _request(_userId, page, _sort, _timeout)
-                                                : sitePage(_feed, _userId, page, _sort, _userScope, _timeout);
-    QCoro::connect(guardedPage(std::move(request)), this, [this, generation, page, reset](const QVariantMap &answer) {
-        if (generation != _generation)
-            return;
-        applyAnswer(answer, page, reset);
-    });
+    if (superseding == Superseding::No && _pages.busy())
+        return;
+    _pages.reload();
 }
 
-void UserProfilePagedTabState::applyAnswer(const QVariantMap &answer, int page, bool reset)
+PagedList::Outcome UserProfilePagedTabState::applyAnswer(const QVariantMap &answer, PagedList::Request request)
 {
-    const bool endsSortChange = reset && (_sortChanging || _scopeChanging);
+    const bool endsSortChange = request.first && (_sortChanging || _scopeChanging);
+    const auto endSortChange = [this, endsSortChange] {
+        if (!endsSortChange)
+            return;
+        _sortChanging = false;
+        _scopeChanging = false;
+        _beforeSortChange.reset();
+    };
+    _loadedOnce = true;
     if (!ApiResultView(answer).ok()) {
-        const QString message = answer.value(thrownKey.toString()).toBool() ? S::current()->errorApiGeneric()
-                                                                            : ApiResultView(answer).errorText();
+        const bool thrown = answer.value(thrownKey.toString()).toBool();
+        const QString message = thrown ? S::current()->errorApiGeneric() : ApiResultView(answer).errorText();
         const QString shownMessage = message.isEmpty() ? S::current()->errorApiGeneric() : message;
         if (endsSortChange && _beforeSortChange) {
             // The rows on screen are the previous sort's or scope's: put its key and pages back so that the
@@ -315,45 +313,27 @@ void UserProfilePagedTabState::applyAnswer(const QVariantMap &answer, int page, 
             _totalPages = before.totalPages;
             _total = before.total;
             _uniqueTotal = before.uniqueTotal;
-            _errorMessage = before.errorMessage;
-            _errorCode = before.errorCode;
-            _loading = false;
-            _loadingMore = false;
-            _sortChanging = false;
-            _scopeChanging = false;
-            Q_EMIT stateChanged();
+            endSortChange();
             Q_EMIT snackBarRequested(shownMessage, -1);
-            return;
+            return {.state = before.failure, .hasMore = _page < _totalPages, .next = _page + 1};
         }
-        std::optional<QString> code = _errorCode;
-        if (!answer.value(thrownKey.toString()).toBool()) {
-            const QVariant siteCode = answer.value(u"code"_s);
-            code = siteCode.isNull() ? std::nullopt : std::optional<QString>(siteCode.toString());
-        }
-        applyFailure(shownMessage, std::move(code));
-    } else {
-        const QVariantList items = answer.value(u"items"_s).toList();
-        if (reset)
-            _rows.replaceItems(items);
-        else
-            _rows.appendItems(items);
-        const QVariantMap pagination = answer.value(u"pagination"_s).toMap();
-        _page = optionalInt(pagination.value(u"page"_s)).value_or(page);
-        _totalPages = optionalInt(pagination.value(u"total_pages"_s)).value_or(1);
-        _total = optionalInt(pagination.value(u"total"_s)).value_or(0);
-        _uniqueTotal = optionalInt(pagination.value(u"unique_total"_s));
-        _loading = false;
-        _loadingMore = false;
-        _loadedOnce = true;
-        _errorMessage.reset();
-        _errorCode.reset();
+        const QString code = thrown ? errorCode() : answer.value(u"code"_s).toString();
+        endSortChange();
+        // A further page that failed keeps the rows; the next scroll asks for it again.
+        return {.state = LoadState::failedState(shownMessage, code), .hasMore = _page < _totalPages};
     }
-    if (endsSortChange) {
-        _sortChanging = false;
-        _scopeChanging = false;
-        _beforeSortChange.reset();
-    }
-    Q_EMIT stateChanged();
+    const QVariantList items = answer.value(u"items"_s).toList();
+    if (request.first)
+        _rows.replaceItems(items);
+    else
+        _rows.appendItems(items);
+    const QVariantMap pagination = answer.value(u"pagination"_s).toMap();
+    _page = optionalInt(pagination.value(u"page"_s)).value_or(request.page);
+    _totalPages = optionalInt(pagination.value(u"total_pages"_s)).value_or(1);
+    _total = optionalInt(pagination.value(u"total"_s)).value_or(0);
+    _uniqueTotal = optionalInt(pagination.value(u"unique_total"_s));
+    endSortChange();
+    return {.added = int(items.size()), .hasMore = _page < _totalPages, .next = _page + 1};
 }
 
 void UserProfilePagedTabState::chooseSort(const QString &key)
@@ -361,23 +341,17 @@ void UserProfilePagedTabState::chooseSort(const QString &key)
     if (_sortChanging || _scopeChanging || key == _sort || !sortKeys().contains(key))
         return;
     if (_loadedOnce)
-        _beforeSortChange
-            = Shown {_sort, _userScope, _page, _totalPages, _total, _uniqueTotal, _errorMessage, _errorCode};
+        _beforeSortChange = Shown {_sort, _userScope, _page, _totalPages, _total, _uniqueTotal, shownState()};
     else
         _beforeSortChange.reset();
-    // The running load is the old sort's: its answer is dropped.
-    if (_loading || _loadingMore) {
-        ++_generation;
-        _loading = false;
-        _loadingMore = false;
-    }
     _sort = key;
     _page = 1;
     _totalPages = 1;
     _sortChanging = true;
     Q_EMIT stateChanged();
-    fetchPage(1, true);
-    if (!_loading) {
+    // The running load is the old sort's: the new first page supersedes it and its answer is dropped.
+    fetchFirstPage(Superseding::Yes);
+    if (!loading()) {
         // Nothing was asked (no member): the change ends at once.
         _sortChanging = false;
         _beforeSortChange.reset();
@@ -394,11 +368,10 @@ void UserProfilePagedTabState::chooseUserScope(const QString &key)
 {
     if (!isCommunity() || !userScopeKeys().contains(key) || key == _userScope)
         return;
-    if (_loading || _loadingMore || _scopeChanging)
+    if (_pages.busy() || _scopeChanging)
         return;
     if (_loadedOnce)
-        _beforeSortChange
-            = Shown {_sort, _userScope, _page, _totalPages, _total, _uniqueTotal, _errorMessage, _errorCode};
+        _beforeSortChange = Shown {_sort, _userScope, _page, _totalPages, _total, _uniqueTotal, shownState()};
     else
         _beforeSortChange.reset();
     _userScope = key;
@@ -406,7 +379,7 @@ void UserProfilePagedTabState::chooseUserScope(const QString &key)
     _totalPages = 1;
     _scopeChanging = true;
     Q_EMIT stateChanged();
-    fetchPage(1, true);
+    fetchFirstPage();
 }
 
 void UserProfilePagedTabState::openAuthor(int index)
@@ -418,10 +391,7 @@ void UserProfilePagedTabState::openAuthor(int index)
 
 void UserProfilePagedTabState::listScrolled(qreal position, qreal maxExtent)
 {
-    if (_loading || _loadingMore || _page >= _totalPages)
-        return;
-    if (position >= maxExtent - nextPageDistance)
-        fetchPage(_page + 1, false);
+    _pages.scrolled(position, maxExtent);
 }
 
 AppNavigation *UserProfilePagedTabState::navigation() const

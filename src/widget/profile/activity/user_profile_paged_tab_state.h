@@ -1,5 +1,6 @@
 #pragma once
 
+#include "widget/kit/load/paged_list.h"
 #include "widget/profile/activity/user_profile_activity_rows_model.h"
 
 #include <QObject>
@@ -19,8 +20,9 @@ class AppNavigation;
 
 /// The state of a paged activity tab (a member's watches, ratings or reviews): pages of 15 loaded one after
 /// the other as the list scrolls near its end, a sort menu, the heading's counts and which body the tab
-/// shows. One first-page or next-page load runs at a time; a sort change supersedes a running load (its
-/// answer is dropped) and loads page 1 of the new sort; a refused sort reload puts the previous sort, rows
+/// shows. The pages load on the kit's paged list, one first-page or next-page load at a time, and one the site
+/// never answers fails after the page time-out; a sort change supersedes a running load (its answer is
+/// dropped) and loads page 1 of the new sort; a refused sort reload puts the previous sort, rows
 /// and pages back and reports the failure in a snack bar. The community's latest reviews and ratings page
 /// through the same state with a scope (all members or those the viewer follows), which changes only while
 /// nothing loads and is put back the same way when its reload is refused; they start when `start()` is called.
@@ -100,6 +102,8 @@ public:
     bool isOwnProfile() const { return _isOwnProfile; }
     void setIsOwnProfile(bool own);
     UserProfileActivityRowsModel *rows() { return &_rows; }
+    /// The pages: their wait, the page time-out (tests shorten it) and the row under the list.
+    PagedList *pages() { return &_pages; }
     QStringList sortKeys() const;
     QString sort() const { return _sort; }
     QString sortLabel() const { return sortLabelOf(_sort); }
@@ -107,8 +111,8 @@ public:
     QVariant headingCount() const;
     QVariant headingRepeatCount() const;
     QString headingText() const;
-    bool loading() const { return _loading; }
-    bool loadingMore() const { return _loadingMore; }
+    bool loading() const { return _pages.loading(); }
+    bool loadingMore() const { return _pages.loadingMore(); }
     bool loadedOnce() const { return _loadedOnce; }
     bool sortChanging() const { return _sortChanging; }
     QString userScope() const { return _userScope; }
@@ -117,9 +121,9 @@ public:
     bool scopeChanging() const { return _scopeChanging; }
     bool busy() const { return _sortChanging || _scopeChanging; }
     bool isCommunity() const { return _feed == Feed::CommunityReviews || _feed == Feed::CommunityRatings; }
-    QString errorMessage() const { return _errorMessage.value_or(QString()); }
-    bool hasError() const { return _errorMessage.has_value(); }
-    QString errorCode() const { return _errorCode.value_or(QString()); }
+    QString errorMessage() const { return failure().errorText(); }
+    bool hasError() const { return failure().failed(); }
+    QString errorCode() const { return failure().errorCode(); }
     int total() const { return _total; }
     std::optional<int> uniqueTotal() const { return _uniqueTotal; }
     int page() const { return _page; }
@@ -129,7 +133,8 @@ public:
     QString emptyIcon() const;
     QString emptyText() const;
 
-    /// The time a page may take; none by default.
+    /// The time the site's operation may take; none by default, when the page time-out ends a page that
+    /// never answers.
     void setRequestTimeout(std::chrono::milliseconds timeout) { _timeout = timeout; }
     /// Replaces the site operation (the community feeds page their own feeds through this state).
     void setPageRequest(PageRequest request) { _request = std::move(request); }
@@ -147,7 +152,7 @@ public:
     /// anything but "all" and "following".
     Q_INVOKABLE void chooseUserScope(const QString &key);
     /// Pull-to-refresh: page 1 again, unless a load runs.
-    Q_INVOKABLE void refresh() { fetchPage(1, true); }
+    Q_INVOKABLE void refresh() { fetchFirstPage(); }
     /// A community feed's first page, once its page has been drawn; runs once.
     Q_INVOKABLE void start();
     /// Opens the profile of row `index`'s author (an author id of 1 or more).
@@ -177,16 +182,22 @@ private:
         int totalPages = 1;
         int total = 0;
         std::optional<int> uniqueTotal;
-        std::optional<QString> errorMessage;
-        std::optional<QString> errorCode;
+        /// Loaded, or the failure the rows were shown with.
+        LoadState failure;
     };
+    /// Whether a first page may cut in on a load that runs.
+    enum class Superseding { No, Yes };
 
     std::optional<int> shownCount() const;
     std::optional<int> shownRepeatCount() const;
+    /// The first page's failure, else the last further page's.
+    LoadState failure() const;
+    /// Loaded, or the failure shown.
+    LoadState shownState() const { return hasError() ? failure() : LoadState::loadedState(); }
     void loadForUser();
-    void fetchPage(int page, bool reset);
-    void applyAnswer(const QVariantMap &answer, int page, bool reset);
-    void applyFailure(const QString &message, std::optional<QString> code);
+    /// Page 1; unless `superseding`, nothing while a page loads.
+    void fetchFirstPage(Superseding superseding = Superseding::No);
+    PagedList::Outcome applyAnswer(const QVariantMap &answer, PagedList::Request request);
     AppNavigation *navigation() const;
 
     Feed _feed = Feed::Watches;
@@ -194,13 +205,11 @@ private:
     bool _isOwnProfile = false;
     bool _completed = false;
     UserProfileActivityRowsModel _rows;
+    PagedList _pages;
+    /// The last page loaded and the site's page count.
     int _page = 1;
     int _totalPages = 1;
-    bool _loading = false;
-    bool _loadingMore = false;
     bool _loadedOnce = false;
-    std::optional<QString> _errorMessage;
-    std::optional<QString> _errorCode;
     std::optional<int> _loadedUserId;
     int _total = 0;
     std::optional<int> _uniqueTotal;
@@ -211,8 +220,6 @@ private:
     bool _started = false;
     /// Set while a sort or scope reload runs: the state before the change.
     std::optional<Shown> _beforeSortChange;
-    /// Raised by every load that starts; an answer of an older load is dropped.
-    int _generation = 0;
     std::chrono::milliseconds _timeout {0};
     PageRequest _request;
     QPointer<AppNavigation> _navigation;

@@ -269,6 +269,32 @@ private Q_SLOTS:
         QCOMPARE(f.ids(), (QList<int> {5, 3}));
     }
 
+    // A first load the site never answers ends in the connection failure with Retry, not in an empty
+    // conversation; Retry loads it.
+    void aStalledFirstLoadFailsWithRetry()
+    {
+        ChatFixture f;
+        f.site.routeOnce("GET", SiteDouble::apiPath(u"/messages"), ScriptedResponse::hang());
+        f.site.route("GET", SiteDouble::apiPath(u"/messages"),
+                     ChatFixture::thread({{3, other, ChatFixture::me, u"hi"_s, u"2026-03-05 09:00:00"_s}}));
+        f.chat = std::make_unique<PrivateChatController>();
+        f.chat->setUiKit(&f.kit);
+        f.chat->setUserId(other);
+        f.chat->setPollInterval(std::chrono::hours(1));
+        f.chat->setRequestTimeout(std::chrono::milliseconds(scaledMs(200)));
+        f.chat->start();
+        PrivateChatController *chat = f.chat.get();
+        QVERIFY(f.loaded());
+        QVERIFY(chat->loadState().failed());
+        QCOMPARE(chat->loadState().errorText(), S::current()->errorApiNetwork());
+        QVERIFY(chat->loadState().canRetry());
+        QVERIFY(chat->empty());
+        chat->retry();
+        QVERIFY(f.loaded());
+        QVERIFY(chat->loadState().loaded());
+        QCOMPARE(f.ids(), QList<int> {3});
+    }
+
     void aHangingPollGivesWayAfterItsTimeOut()
     {
         ChatFixture f;

@@ -1,3 +1,4 @@
+#include "generated/s.h"
 #include "page/inbox/chat/private_conversations_controller.h"
 #include "page/inbox/conversations_fixture.h"
 #include "support/fail_on_warnings.h"
@@ -122,7 +123,7 @@ private Q_SLOTS:
             QVERIFY(texts.at(3)->property("font").value<QFont>().italic());
             QVERIFY(!texts.at(0)->property("font").value<QFont>().italic());
             // Fewer than 20: no spinner row, no second page.
-            QVERIFY(!f.item(u"conversationsMoreRow"_s));
+            QVERIFY(!f.item(u"pagedListMore"_s));
         }
         QCOMPARE(f.site.requestsTo(ConversationsFixture::path()).size(), 1);
         f.saveScreenshot(u"conversations-"_s + QString::fromLatin1(QTest::currentDataTag()));
@@ -163,14 +164,36 @@ private Q_SLOTS:
         QVERIFY(loaded(f));
         QTest::qWait(100);
         QCOMPARE(f.site.requestsTo(ConversationsFixture::path()).size(), 1);
-        QVERIFY(f.item(u"conversationsMoreRow"_s));
+        QVERIFY(f.item(u"pagedListMore"_s));
         auto *list = f.shell.find<QQuickItem>("conversationList");
         QVERIFY(list);
         QMetaObject::invokeMethod(list, "positionViewAtEnd");
         QTRY_COMPARE(f.site.requestsTo(ConversationsFixture::path()).size(), 2);
         QTRY_COMPARE(controller(f)->conversations()->rowCount(), 25);
         QCOMPARE(f.site.requestsTo(ConversationsFixture::path()).at(1).queryValue(u"offset"_s), u"20"_s);
-        QTRY_VERIFY(!f.item(u"conversationsMoreRow"_s));
+        QTRY_VERIFY(!f.item(u"pagedListMore"_s));
+    }
+
+    // A site that takes the request and never answers: after the page time-out the page shows the connection
+    // failure with Retry, and Retry loads the list.
+    void aStalledSiteShowsTheFailureWithRetry()
+    {
+        InboxWindowFixture f;
+        f.site.route("GET", ConversationsFixture::path(), ScriptedResponse::hang());
+        QVERIFY(f.start(500, 700, false));
+        PrivateConversationsController *c = controller(f);
+        QVERIFY(c);
+        c->setRequestTimeout(std::chrono::milliseconds(reelmonde::test::scaledMs(300)));
+        c->reload();
+        QVERIFY(reelmonde::test::waitFor([&f] { return f.item(u"conversationsFailure"_s) != nullptr; }));
+        QVERIFY(!f.item(u"conversationsEmpty"_s));
+        QCOMPARE(f.item(u"errorPanelMessage"_s)->property("text").toString(), S::current()->errorApiNetwork());
+        f.saveScreenshot(u"conversations-stalled"_s);
+        f.site.route("GET", ConversationsFixture::path(), ConversationsFixture::page(sampleRows()));
+        f.click(f.item(u"retryButton"_s));
+        QVERIFY(loaded(f));
+        QCOMPARE(f.items(u"conversationCard"_s).size(), 5);
+        QVERIFY(!f.item(u"conversationsFailure"_s));
     }
 
     // A tap opens the chat with that member; coming back reloads the list from the first page.

@@ -17,7 +17,7 @@ class TestNotificationsController : public QObject
 
 private:
     static const S &s() { return *S::current(); }
-    using Footer = NotificationsController::Footer;
+    using Footer = PagedList::Footer;
 
 private Q_SLOTS:
     void init() { failOnUnexpectedWarnings(); }
@@ -27,10 +27,10 @@ private Q_SLOTS:
         QTest::addColumn<int>("total");
         QTest::addColumn<QList<int>>("pages");
         QTest::addColumn<Footer>("footer");
-        QTest::newRow("none") << 0 << QList<int> {1} << Footer::NoMoreRecords;
-        QTest::newRow("one page: no more records at once") << 7 << QList<int> {1} << Footer::NoMoreRecords;
-        QTest::newRow("exactly one page") << 20 << QList<int> {1} << Footer::NoMoreRecords;
-        QTest::newRow("three pages") << 45 << QList<int> {1, 2, 3} << Footer::NoMoreRecords;
+        QTest::newRow("none") << 0 << QList<int> {1} << Footer::NoMore;
+        QTest::newRow("one page: no more records at once") << 7 << QList<int> {1} << Footer::NoMore;
+        QTest::newRow("exactly one page") << 20 << QList<int> {1} << Footer::NoMore;
+        QTest::newRow("three pages") << 45 << QList<int> {1, 2, 3} << Footer::NoMore;
     }
     void pagesWhileScrolling()
     {
@@ -47,7 +47,7 @@ private Q_SLOTS:
         QVERIFY(f.settled());
         QCOMPARE(controller->total(), total);
         while (controller->more()) {
-            QCOMPARE(controller->footer(), Footer::Blank);
+            QCOMPARE(controller->footer(), Footer::None);
             // Far from the end nothing loads; within 200 px of it the next page does, once.
             controller->scrolled(100, 400);
             QVERIFY(!controller->loadingMore());
@@ -257,9 +257,9 @@ private Q_SLOTS:
         NotificationsController *controller = f.open();
         int checks = 0;
         // The view fills from the third page on.
-        QObject::connect(controller, &NotificationsController::fillCheckRequested, controller, [&] {
+        controller->pages()->setViewportProbe([&] {
             ++checks;
-            controller->checkFill(true, controller->notifications()->rowCount() >= 60 ? 100 : 0);
+            return std::optional<qreal>(controller->notifications()->rowCount() >= 60 ? 100 : 0);
         });
         controller->start();
         QTRY_VERIFY(!controller->fillCheckArmed());
@@ -267,7 +267,7 @@ private Q_SLOTS:
         QCOMPARE(f.pages(), (QList<int> {1, 2, 3}));
         QCOMPARE(checks, 3);
         // Disarmed, it asks nothing more; a reload arms it again.
-        controller->checkFill(true, 0);
+        controller->pages()->checkFill(true, 0);
         QVERIFY(!controller->loadingMore());
         controller->reload();
         QVERIFY(controller->fillCheckArmed());
@@ -281,10 +281,10 @@ private Q_SLOTS:
         NotificationsController *controller = f.open();
         controller->start();
         QVERIFY(f.settled());
-        controller->checkFill(false, 0);
+        controller->pages()->checkFill(false, 0);
         QVERIFY(controller->fillCheckArmed());
         QVERIFY(!controller->loadingMore());
-        controller->checkFill(true, 0);
+        controller->pages()->checkFill(true, 0);
         QVERIFY(controller->loadingMore());
     }
 
@@ -298,8 +298,7 @@ private Q_SLOTS:
             return NotificationsFixture::page(rows, page, 500, 1);
         });
         NotificationsController *controller = f.open();
-        QObject::connect(controller, &NotificationsController::fillCheckRequested, controller,
-                         [controller] { controller->checkFill(true, 0); });
+        controller->pages()->setViewportProbe([] { return std::optional<qreal>(0); });
         controller->start();
         QVERIFY(f.settled());
         QCOMPARE(f.pages(), (QList<int> {1, 2}));
@@ -322,7 +321,7 @@ private Q_SLOTS:
         QVERIFY(f.settled());
         QCOMPARE(controller->notifications()->rowCount(), 20);
         QVERIFY(!controller->more());
-        QCOMPARE(controller->footer(), Footer::NoMoreRecords);
+        QCOMPARE(controller->footer(), Footer::NoMore);
         QVERIFY(f.snacks.isEmpty());
     }
 

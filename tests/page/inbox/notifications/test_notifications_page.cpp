@@ -109,7 +109,7 @@ private Q_SLOTS:
             QCOMPARE(titles.at(0)->property("font").value<QFont>().bold(), true);
             QCOMPARE(titles.at(3)->property("font").value<QFont>().bold(), false);
             // One page in all: the footer says so at once.
-            QVERIFY(f.item(u"notificationsNoMore"_s));
+            QVERIFY(f.item(u"pagedListEnd"_s));
         }
         if (mode == u"busy") {
             f.site.route("POST", NotificationsFixture::api(u"/notifications/mark-read"), ScriptedResponse::hang());
@@ -128,6 +128,30 @@ private Q_SLOTS:
     }
 
     // A tap on an unread row marks it read: its style turns, and mark-all stays while another is unread.
+    // A site that takes the request and never answers: after the page time-out the page shows the connection
+    // failure with Retry, and Retry loads the notifications.
+    void aStalledSiteShowsTheFailureWithRetry()
+    {
+        InboxWindowFixture f;
+        f.site.route("GET", NotificationsFixture::listPath(), ScriptedResponse::hang());
+        f.site.route("GET", ConversationsFixture::path(), ConversationsFixture::page(QJsonArray()));
+        QVERIFY(f.start(500, 700, false));
+        f.shell.navigation->pushNotificationsPage();
+        QVERIFY(f.settled());
+        NotificationsController *c = controller(f);
+        c->setRequestTimeout(std::chrono::milliseconds(reelmonde::test::scaledMs(300)));
+        c->reload();
+        QVERIFY(reelmonde::test::waitFor([&f] { return f.item(u"notificationsFailure"_s) != nullptr; }));
+        QVERIFY(!f.item(u"notificationsEmpty"_s));
+        QCOMPARE(f.item(u"errorPanelMessage"_s)->property("text").toString(), S::current()->errorApiNetwork());
+        f.saveScreenshot(u"notifications-stalled"_s);
+        f.site.route("GET", NotificationsFixture::listPath(), NotificationsFixture::page(sampleRows(), 1, 1, 4));
+        f.click(f.item(u"retryButton"_s));
+        QVERIFY(settled(f));
+        QTRY_COMPARE(f.items(u"notificationCard"_s).size(), 4);
+        QVERIFY(!f.item(u"notificationsFailure"_s));
+    }
+
     void aTapMarksTheRowRead()
     {
         InboxWindowFixture f;

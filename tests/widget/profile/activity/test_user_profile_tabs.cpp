@@ -1,5 +1,7 @@
 #include "doubles/scripted_response.h"
+#include "generated/s.h"
 #include "support/test_case.h"
+#include "support/test_deadline.h"
 #include "widget/profile/activity/user_profile_paged_tab_state.h"
 #include "widget/profile/profile_tabs_site_fixture.h"
 
@@ -248,6 +250,28 @@ private Q_SLOTS:
         QVERIFY(!tab->loading());
         QVERIFY(!tab->errorMessage().isEmpty());
         QCOMPARE(tab->headingText(), u"Watched"_s);
+    }
+
+    // Without a time-out of its own, a page the site takes and never answers ends with the page time-out: the
+    // connection failure, after which a refresh loads the tab.
+    void aStalledSiteFailsAfterThePageTimeOut()
+    {
+        site().seedWatches(member, 3);
+        site().w.site.routeOnce("GET", SiteDouble::apiPath(u"/user/2/watches"), ScriptedResponse::hang());
+        UserProfilePagedTabState state;
+        state.pages()->setRequestTimeout(std::chrono::milliseconds(scaledMs(300)));
+        state.setFeed(Feed::Watches);
+        state.setUserId(member);
+        state.componentComplete();
+        QVERIFY(state.loading());
+        QVERIFY(waitFor([&state] { return state.body() == Body::Failure; }));
+        QCOMPARE(state.errorCode(), u"client_network"_s);
+        QCOMPARE(state.errorMessage(), S::current()->errorApiNetwork());
+        QCOMPARE(state.headingText(), u"Watched"_s);
+        state.refresh();
+        QVERIFY(waitFor([&state] { return !state.loading() && state.body() == Body::Rows; }));
+        QCOMPARE(state.rows()->rowCount(), 3);
+        QVERIFY(!state.hasError());
     }
 
     void sortChangeSupersedesARunningLoad_data()

@@ -3,7 +3,8 @@ import QtQuick.Layouts
 import Reelmonde.I18n
 import Reelmonde.Widgets
 
-/// The failure of a sheet list's first page, with a retry button.
+/// The failure of a page's or a sheet's wait for the site: its text and, unless the failure rules it out, a
+/// retry button.
 Item {
     id: root
 
@@ -11,6 +12,8 @@ Item {
     property string message
     /// Label of the retry button.
     property string retryLabel: S.retryPublicProfile
+    /// The retry button shows.
+    property bool retryShown: true
 
     /// Retry was pressed.
     signal retry
@@ -48,6 +51,7 @@ Item {
             objectName: "retryButton"
             Layout.alignment: Qt.AlignHCenter
             Layout.topMargin: 20
+            visible: root.retryShown
             text: root.retryLabel
             onClicked: root.retry()
         }
