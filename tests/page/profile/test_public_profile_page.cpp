@@ -446,8 +446,11 @@ private Q_SLOTS:
         QQuickItem *content = w.item(view)->findChild<QQuickItem *>(u"emptyDataContent"_s);
         QVERIFY(content);
         const QRectF shown = content->mapRectToScene(QRectF(0, 0, content->width(), content->height()));
-        // The message's own box: the tab's body below its sort bar, inside the margins of the view.
+        // The message's box: the scrolling body of the tab, below its sort bar.
         QQuickItem *box = content->parentItem();
+        while (box && !box->inherits("QQuickFlickable"))
+            box = box->parentItem();
+        QVERIFY(box);
         const QRectF boxRect = box->mapRectToScene(QRectF(0, 0, box->width(), box->height()));
         const auto [tabTop, tabBottom] = tabAreaInSight(w);
         const qreal top = std::max(tabTop, boxRect.top());
@@ -455,7 +458,8 @@ private Q_SLOTS:
         const QString where
             = u"message %1..%2, its box in sight %3..%4"_s.arg(shown.top()).arg(shown.bottom()).arg(top).arg(bottom);
         QVERIFY2(shown.top() >= top - 0.5 && shown.bottom() <= bottom + 0.5, qPrintable(where));
-        QVERIFY2(qAbs(shown.center().y() - (top + bottom) / 2) < 1.5, qPrintable(where));
+        // Centred up to the view's margins of 8.
+        QVERIFY2(qAbs(shown.center().y() - (top + bottom) / 2) <= 8, qPrintable(where));
     }
 
     // A mouse drag down the Info tab, whose list stops at its bounds, pulls to refresh as on every other list.
