@@ -24,9 +24,10 @@ void VisiblePart::watch()
     _watched.clear();
     if (_item) {
         for (QQuickItem *level = _item; level; level = level->parentItem()) {
-            for (const auto signal :
-                 {&QQuickItem::xChanged, &QQuickItem::yChanged, &QQuickItem::widthChanged, &QQuickItem::heightChanged})
-                _watched.append(connect(level, signal, this, &VisiblePart::update));
+            _watched.append(connect(level, &QQuickItem::xChanged, this, &VisiblePart::update));
+            _watched.append(connect(level, &QQuickItem::yChanged, this, &VisiblePart::update));
+            _watched.append(connect(level, &QQuickItem::widthChanged, this, &VisiblePart::update));
+            _watched.append(connect(level, &QQuickItem::heightChanged, this, &VisiblePart::update));
             _watched.append(connect(level, &QQuickItem::clipChanged, this, &VisiblePart::update));
             // A new parent changes the chain of items above.
             _watched.append(connect(level, &QQuickItem::parentChanged, this, &VisiblePart::watch));
