@@ -173,8 +173,8 @@ class ReelmondeTheme : public QObject
     Q_PROPERTY(qreal panelRadius READ panelRadius CONSTANT FINAL)
     /// Opacity of a disabled control's label and icon (Material's 38 %).
     Q_PROPERTY(qreal disabledOpacity READ disabledOpacity CONSTANT FINAL)
-    /// The smallest text the interface draws, in pixels at scale 1: labels laid over pictures grow their
-    /// picture rather than shrink below it.
+    /// The smallest text the interface draws, in pixels at scale 1: a label fitted to its box stops shrinking
+    /// there, and a label on a picture too small for it leaves the picture alone, the label as its tooltip.
     Q_PROPERTY(qreal minimumTextSize READ minimumTextSize CONSTANT FINAL)
 
 public:

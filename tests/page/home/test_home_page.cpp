@@ -289,8 +289,10 @@ Item {
         QTest::mousePress(page.shell.window(), Qt::LeftButton, {}, page.centre(entry));
         letTimePass(120);
         QTest::mouseRelease(page.shell.window(), Qt::LeftButton, {}, page.centre(entry));
-        QTRY_COMPARE(page.homeShell()->desktopSection(), section);
-        QCOMPARE(page.homeShell()->menus()->openMenu(), Menu::None);
+        HomeShell *shell = page.homeShell();
+        QVERIFY(shell);
+        QTRY_COMPARE(shell->desktopSection(), section);
+        QCOMPARE(shell->menus()->openMenu(), Menu::None);
         letTimePass(300);
         QCOMPARE(page.topPage()->objectName(), u"homePage"_s);
         QCOMPARE(page.shell.router->location(), u"/home"_s);

@@ -330,7 +330,6 @@ private Q_SLOTS:
         w.saveScreenshot(u"watched-%1-%2"_s.arg(dark ? u"dark"_s : u"light"_s).arg(width));
     }
 
-    // A refresh gives every tab a new key; pull-to-refresh watches the current tab's own list.
     // One's own profile over the sample site with its activity, every tab in turn, in pictures.
     void everyTab_data() { addWidthThemeRows(); }
     void everyTab()
@@ -348,9 +347,7 @@ private Q_SLOTS:
             profile->setTabIndex(tab);
             QTRY_VERIFY(w.item(profile->tabKey(tab)));
             // The tab's rows have come in: no spinner is left in it.
-            QTRY_VERIFY_WITH_TIMEOUT(!w.item(profile->tabKey(tab))->findChild<QQuickItem *>(u"activitySpinner"_s)
-                                         || !w.item(u"activitySpinner"_s),
-                                     10000);
+            QTRY_VERIFY_WITH_TIMEOUT(!w.item(u"activitySpinner"_s), 10000);
             w.saveScreenshot(u"tab-%1-%2-%3"_s.arg(tabs.at(tab)).arg(width).arg(dark ? u"dark"_s : u"light"_s));
         }
     }
@@ -389,8 +386,10 @@ private Q_SLOTS:
         w.controller()->setTabIndex(4);
         QTRY_VERIFY(w.item(u"addListButton"_s));
         letTimePass(100);
-        QCOMPARE(w.item(u"profileScroll"_s)->property("contentY").toReal(), 0.0);
+        QQuickItem *scroll = w.item(u"profileScroll"_s);
         QQuickItem *button = w.item(u"addListButton"_s);
+        QVERIFY(scroll && button);
+        QCOMPARE(scroll->property("contentY").toReal(), 0.0);
         const QRectF shown = button->mapRectToScene(QRectF(0, 0, button->width(), button->height()));
         const auto [top, bottom] = tabAreaInSight(w);
         QVERIFY2(
@@ -443,7 +442,9 @@ private Q_SLOTS:
         w.controller()->setTabIndex(tab);
         QTRY_VERIFY(w.item(view));
         letTimePass(100);
-        QQuickItem *content = w.item(view)->findChild<QQuickItem *>(u"emptyDataContent"_s);
+        QQuickItem *message = w.item(view);
+        QVERIFY(message);
+        QQuickItem *content = message->findChild<QQuickItem *>(u"emptyDataContent"_s);
         QVERIFY(content);
         const QRectF shown = content->mapRectToScene(QRectF(0, 0, content->width(), content->height()));
         // The message's box: the scrolling body of the tab, below its sort bar.
@@ -471,7 +472,8 @@ private Q_SLOTS:
         QTRY_VERIFY(w.item(u"abo-3-0"_s));
         QQuickItem *about = w.item(u"aboutScroll"_s);
         QVERIFY(about);
-        QTRY_COMPARE(w.item(u"profileRefresh"_s)->property("flickable").value<QObject *>(), about);
+        QTRY_VERIFY(w.item(u"profileRefresh"_s)
+                    && w.item(u"profileRefresh"_s)->property("flickable").value<QObject *>() == about);
         const QPoint start = about->mapToScene(QPointF(about->width() / 2, 40)).toPoint();
         QTest::mousePress(w.shell.window(), Qt::LeftButton, {}, start);
         for (int step = 1; step <= 8; ++step)
@@ -481,6 +483,7 @@ private Q_SLOTS:
         QVERIFY(!w.item(u"abo-3-0"_s));
     }
 
+    // A refresh gives every tab a new key; pull-to-refresh watches the current tab's own list.
     void refreshRenewsTheTabs()
     {
         ProfileWindow w;
