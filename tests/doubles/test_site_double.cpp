@@ -33,6 +33,7 @@ private Q_SLOTS:
     void sampleCatalogueBrowses();
     void sampleSeriesContribution();
     void sampleRedeemsOfDownloadsAndOwnFiles();
+    void sampleMembersRecordsMatchTheirTabs();
 
 private:
     std::unique_ptr<SiteDouble> _site;
@@ -87,6 +88,38 @@ void TestSiteDouble::patternsAndDelays()
     QCOMPARE(response.body, QByteArray(R"({"entry":"42"})"));
     QCOMPARE(_site->requests().first().body, QByteArray(R"({"rating":8.0})"));
     QCOMPARE(_site->requests().first().method, QByteArray("POST"));
+}
+
+// Every sample member, with the activity the run script adds, joined in the past, and the counters of the
+// public record are what the member's Watches, Ratings and Reviews tabs list.
+void TestSiteDouble::sampleMembersRecordsMatchTheirTabs()
+{
+    SampleSiteWorld world;
+    QVERIFY(world.install(*_site));
+    world.addSampleActivity();
+    const auto total = [](int id, const QString &tab) {
+        const QVariantMap page = awaitTask(ApiClient::call({.path = u"/user/%1/%2"_s.arg(id).arg(tab),
+                                                            .query = {{u"per_page"_s, u"1"_s}},
+                                                            .tokenPolicy = TokenPolicy::None}));
+        return page.value(u"pagination"_s).toMap().value(u"total"_s).toInt();
+    };
+    int counted = 0;
+    for (const SampleSite::Member &member : std::as_const(world.sample.members)) {
+        const QVariantMap user = awaitTask(ApiClient::call({.path = u"/user/public-id/%1"_s.arg(member.id),
+                                                            .tokenPolicy = TokenPolicy::None}))
+                                     .value(u"user"_s)
+                                     .toMap();
+        QCOMPARE(user.value(u"username"_s).toString(), member.username);
+        const QDate registered
+            = QDate::fromString(user.value(u"user_registered"_s).toString().left(10), u"yyyy-MM-dd"_s);
+        QVERIFY2(registered.isValid() && registered < QDate::currentDate(), qPrintable(member.username));
+        QCOMPARE(user.value(u"watch_count"_s).toInt(), total(member.id, u"watches"_s));
+        QCOMPARE(user.value(u"library_rating_count"_s).toInt(), total(member.id, u"ratings"_s));
+        QCOMPARE(user.value(u"comment_count"_s).toInt(), total(member.id, u"reviews"_s));
+        counted += user.value(u"library_rating_count"_s).toInt() > 0 && user.value(u"comment_count"_s).toInt() > 0;
+    }
+    // The sample shows members with ratings and reviews, not only empty counters.
+    QVERIFY(counted >= 2);
 }
 
 void TestSiteDouble::sampleSiteSession()

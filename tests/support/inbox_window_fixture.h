@@ -4,6 +4,7 @@
 #include "doubles/site_double.h"
 #include "shell/user_preferences_shell_preferences.h"
 #include "support/shell_fixture.h"
+#include "support/small_texts.h"
 #include "support/test_output.h"
 
 #include <QQuickItem>
@@ -84,6 +85,9 @@ struct InboxWindowFixture
         QTest::qWait(100);
         QVERIFY(shell.window()->grabWindow().save(testOutputDir(QStringLiteral("screenshots")) + u'/' + name
                                                   + QStringLiteral(".png")));
+        // What the picture shows reads: no text is drawn below the theme's smallest size.
+        const QStringList small = smallTexts(shell.window());
+        QVERIFY2(small.isEmpty(), qPrintable(name + QStringLiteral(": ") + small.join(QStringLiteral(", "))));
     }
 
 private:

@@ -183,7 +183,7 @@ Page {
                 variant: "text"
                 iconName: "chevron_left"
                 iconSize: 24
-                foregroundOverride: enabled ? Theme.onSurface : Theme.disabledColor
+                foregroundOverride: Theme.onSurface
                 onClicked: root.pager.goPrev()
             }
             AppButton {
@@ -193,7 +193,7 @@ Page {
                 variant: "text"
                 iconName: "chevron_right"
                 iconSize: 24
-                foregroundOverride: enabled ? Theme.onSurface : Theme.disabledColor
+                foregroundOverride: Theme.onSurface
                 onClicked: root.pager.goNext()
             }
             AppButton {

@@ -95,7 +95,7 @@ ColumnLayout {
                 iconName: "calendar"
                 text: root.panel ? root.panel.dateButtonLabel : ""
                 enabled: root.panel !== null && root.panel.canPickDate
-                foregroundOverride: enabled ? Theme.onSurface : Theme.withAlpha(Theme.onSurface, 0.38)
+                foregroundOverride: Theme.onSurface
                 onClicked: {
                     picker.openAt(root.panel.pickerInitialDate);
                     picker.pickerState.select(root.panel.pickerInitialDate);

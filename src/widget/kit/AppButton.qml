@@ -17,12 +17,13 @@ T.Button {
     property string iconName: ""
     /// Icon size in pixels.
     property real iconSize: 20
-    /// Label and icon colour that replaces the variant's own (transparent: none).
+    /// Label and icon colour that replaces the variant's own (transparent: none); dimmed while disabled.
     property color foregroundOverride: "transparent"
     /// Colour of label and icon in the current state.
     /// Filled variants (raised, free).
     readonly property bool filled: variant === "raised" || variant === "free"
-    readonly property color foreground: foregroundOverride.a > 0 ? foregroundOverride
+    readonly property color foreground: foregroundOverride.a > 0
+                                        ? (enabled ? foregroundOverride : Theme.withAlpha(foregroundOverride, Theme.disabledOpacity))
                                         : variant === "free" ? (enabled ? Theme.onTertiaryContainer : Theme.withAlpha(Theme.onTertiaryContainer, 0.6))
                                         : variant === "raised" ? Theme.raisedButtonForeground(enabled, destructive)
                                         : variant === "outlined" ? (enabled ? Theme.onSurface : Theme.withAlpha(Theme.onSurface, 0.4))

@@ -171,6 +171,11 @@ class ReelmondeTheme : public QObject
     Q_PROPERTY(qreal menuRadius READ menuRadius CONSTANT FINAL)
     /// Corner radius of dialogs, sheet tops and snack bar tops.
     Q_PROPERTY(qreal panelRadius READ panelRadius CONSTANT FINAL)
+    /// Opacity of a disabled control's label and icon (Material's 38 %).
+    Q_PROPERTY(qreal disabledOpacity READ disabledOpacity CONSTANT FINAL)
+    /// The smallest text the interface draws, in pixels at scale 1: a label fitted to its box stops shrinking
+    /// there, and a label on a picture too small for it leaves the picture alone, the label as its tooltip.
+    Q_PROPERTY(qreal minimumTextSize READ minimumTextSize CONSTANT FINAL)
 
 public:
     explicit ReelmondeTheme(QObject *parent = nullptr);
@@ -251,6 +256,8 @@ public:
     qreal radius() const { return 8; }
     qreal menuRadius() const { return 16; }
     qreal panelRadius() const { return 12; }
+    static constexpr qreal disabledOpacity() { return 0.38; }
+    static constexpr qreal minimumTextSize() { return 10; }
 
     /// Kind of a snack bar `type`: -1 error, 1 success, 0 for anything else (neutral).
     Q_INVOKABLE static int snackBarKind(const QVariant &type);

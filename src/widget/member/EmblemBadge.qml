@@ -1,7 +1,10 @@
 import QtQuick
+import QtQuick.Controls
 import Reelmonde.Widgets
 
-/// An emblem picture with a label laid over it (white with a black outline), optionally in grey.
+/// An emblem picture with a label laid over it (white with a black outline), optionally in grey. The label
+/// shrinks to fit the plate but never below the theme's smallest text: on a plate too small for that (a
+/// member tile's corner) the picture shows alone, and the label is its tooltip and accessible name.
 Item {
     id: root
 
@@ -26,6 +29,9 @@ Item {
     /// small in their line, so it is drawn without spacing, a third larger, and fitted by its ink rather than by
     /// its line.
     readonly property bool joinedLetters: /[\u0600-\u06FF\u0750-\u077F\u08A0-\u08FF]/.test(label)
+    /// The label stands on the plate: it has a text that reads at the theme's smallest size or larger there.
+    readonly property bool labelShown: label.trim() !== ""
+                                       && labelText.font.pixelSize * labelText.scale >= Theme.minimumTextSize - 0.01
 
     implicitWidth: 72
     width: implicitWidth
@@ -47,7 +53,7 @@ Item {
         y: root.marginYFactor * root.boxHeight
         width: root.width * (1 - 2 * root.marginXFactor)
         height: root.boxHeight * (1 - 2 * root.marginYFactor)
-        visible: root.label.trim() !== ""
+        visible: root.labelShown
 
         Text {
             id: labelText
@@ -82,4 +88,13 @@ Item {
             }
         }
     }
+
+    HoverHandler {
+        id: hover
+
+        enabled: !root.labelShown && root.label.trim() !== ""
+    }
+    ToolTip.visible: hover.hovered
+    ToolTip.text: root.label.trim()
+    ToolTip.delay: 500
 }

@@ -1,7 +1,7 @@
 import QtQuick
 import Reelmonde.Widgets
 
-/// The blocked view, centred with 8 around.
+/// The blocked view, centred with 8 around in the part of the tab in sight.
 Item {
     id: root
 
@@ -11,7 +11,7 @@ Item {
     ProfileTabBlockedEmptyContent {
         id: blocked
 
-        anchors.centerIn: parent
-        width: Math.max(0, root.width - 16)
+        anchors.fill: parent
+        anchors.margins: 8
     }
 }

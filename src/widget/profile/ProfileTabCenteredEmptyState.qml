@@ -1,7 +1,7 @@
 import QtQuick
 import Reelmonde.Widgets
 
-/// The empty view of a profile tab: an icon, a title and an optional subtitle, centred with 8 around.
+/// The empty view of a profile tab: an icon, a title and an optional subtitle, centred with 8 around in the part of the tab in sight.
 Item {
     id: root
 
@@ -16,8 +16,8 @@ Item {
         id: empty
 
         objectName: "profileTabEmpty"
-        anchors.centerIn: parent
-        width: Math.max(0, root.width - 16)
+        anchors.fill: parent
+        anchors.margins: 8
         iconName: root.iconName
         title: root.title
         subtitle: root.subtitle

@@ -42,7 +42,7 @@ Column {
         leftPadding: 0
         rightPadding: 0
         iconSize: 24
-        foregroundOverride: enabled ? Theme.onSurface : Theme.withAlpha(Theme.onSurface, 0.38)
+        foregroundOverride: Theme.onSurface
         ToolTip.visible: edge.hovered && edge.tip !== ""
         ToolTip.text: edge.tip
         ToolTip.delay: 600

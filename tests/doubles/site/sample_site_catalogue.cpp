@@ -89,6 +89,44 @@ SampleSiteCatalogue::SampleSiteCatalogue(SampleSite &site)
                     u"2026-01-09 21:15:00"_s});
 }
 
+OrderedJsonObject SampleSiteCatalogue::activityCounts(int memberId) const
+{
+    const auto watched = std::count_if(watches.cbegin(), watches.cend(),
+                                       [memberId](const Watch &watch) { return watch.userId == memberId; });
+    int rated = 0;
+    for (auto it = ratings.cbegin(); it != ratings.cend(); ++it)
+        rated += it.key().first == memberId ? 1 : 0;
+    QSet<int> written;
+    int reviewed = 0;
+    for (const Review &review : reviews) {
+        if (review.userId != memberId)
+            continue;
+        written.insert(review.id);
+        reviewed += review.parentId == 0 ? 1 : 0;
+    }
+    int likesReceived = 0;
+    int dislikesReceived = 0;
+    int likesGiven = 0;
+    int dislikesGiven = 0;
+    for (const Vote &vote : votes) {
+        if (written.contains(vote.reviewId)) {
+            likesReceived += vote.value > 0 ? 1 : 0;
+            dislikesReceived += vote.value < 0 ? 1 : 0;
+        }
+        if (vote.userId == memberId) {
+            likesGiven += vote.value > 0 ? 1 : 0;
+            dislikesGiven += vote.value < 0 ? 1 : 0;
+        }
+    }
+    return {{u"watch_count"_s, int(watched)},
+            {u"library_rating_count"_s, rated},
+            {u"comment_count"_s, reviewed},
+            {u"likes_received"_s, likesReceived},
+            {u"dislikes_received"_s, dislikesReceived},
+            {u"likes_given"_s, likesGiven},
+            {u"dislikes_given"_s, dislikesGiven}};
+}
+
 void SampleSiteCatalogue::addSampleActivity()
 {
     const auto put = [this](int memberId, const QString &key, int entryId) {

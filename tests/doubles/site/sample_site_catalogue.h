@@ -105,6 +105,11 @@ public:
     /// live in the community half of the site. Unset, nobody follows anybody.
     std::function<bool(int follower, int followed)> follows;
 
+    /// The counters of member `memberId`'s record, matching what the profile's tabs list: "watch_count" (the
+    /// watch logs), "library_rating_count", "comment_count" (the reviews, not the replies), and the likes and
+    /// dislikes the member's reviews received and the member gave.
+    OrderedJsonObject activityCounts(int memberId) const;
+
     /// Lists, watches, ratings, reviews, votes and a resume point of the other sample members, so that a
     /// signed-in member's pages have something to show. The run script adds them; tests start without.
     void addSampleActivity();

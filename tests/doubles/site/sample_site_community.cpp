@@ -31,10 +31,11 @@ int userIdInPath(const RecordedRequest &request)
 
 const QStringList rankLadder = {u"novato"_s, u"aficionado"_s, u"profesional"_s, u"maestro"_s, u"leyenda"_s, u"titan"_s};
 
-// Every sample member joined on a day of its own, in the order of the ids, and all but the first are online.
+// Every sample member joined on a day of its own, in the order of the ids, a week apart: the last of the
+// hundred ids still joined years ago. All but the first are online.
 QString registeredOn(const SampleSite::Member &member)
 {
-    return QDate(2023, 1, 10).addDays(member.id * 37).toString(u"yyyy-MM-dd"_s) + u" 09:30:00"_s;
+    return QDate(2023, 1, 10).addDays(member.id * 7).toString(u"yyyy-MM-dd"_s) + u" 09:30:00"_s;
 }
 
 bool isOnline(const SampleSite::Member &member)
@@ -102,6 +103,15 @@ SampleSite::Member *SampleSiteCommunity::memberNamed(const QString &username)
     return nullptr;
 }
 
+void SampleSiteCommunity::addActivityCounts(OrderedJsonObject &json, int memberId) const
+{
+    if (!activityCounts)
+        return;
+    const OrderedJsonObject counts = activityCounts(memberId);
+    for (const auto &[key, value] : counts.members())
+        json.insert(key, value);
+}
+
 OrderedJsonObject SampleSiteCommunity::publicMemberJson(const SampleSite::Member &member,
                                                         const SampleSite::Member *viewer) const
 {
@@ -116,6 +126,7 @@ OrderedJsonObject SampleSiteCommunity::publicMemberJson(const SampleSite::Member
     }
     // Every sample member joined on a day of its own and was last seen today.
     json.insert(u"user_registered"_s, registeredOn(member));
+    addActivityCounts(json, member.id);
     json.insert(u"reelmonde_last_login"_s, QString(now().toString(u"yyyy-MM-dd"_s) + u" 08:15:00"_s));
     json.insert(u"is_online"_s, isOnline(member));
     if (viewer) {
@@ -242,6 +253,7 @@ void SampleSiteCommunity::installMembers(SiteDouble &site)
                 continue;
             OrderedJsonObject json = memberJson(candidate);
             json.insert(u"user_registered"_s, registeredOn(candidate));
+            addActivityCounts(json, candidate.id);
             json.insert(u"is_online"_s, isOnline(candidate));
             matching.append(SampleSite::object(json));
         }

@@ -91,6 +91,9 @@ public:
     /// Replaceable so tests can pick the clock and the roulette's segment.
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTimeUtc(); };
     std::function<int(int segments)> pickSegment;
+    /// The counters of a member's record ("watch_count", "library_rating_count", "comment_count" and the votes
+    /// received and given), from what the catalogue half keeps; unset, the records carry none.
+    std::function<OrderedJsonObject(int memberId)> activityCounts;
 
     /// The card provider's notice of a paid checkout: credits its pack once. False for an unknown session.
     bool payCheckout(const QString &session);
@@ -108,6 +111,7 @@ public:
     ScriptedResponse soulmatesPage(int forUserId, int viewerId);
 
 private:
+    void addActivityCounts(OrderedJsonObject &json, int memberId) const;
     SampleSite::Member *signedIn(const RecordedRequest &request);
     void record(const QString &ref, int userId, double creds, int counterpartyId = 0, const QString &direction = {});
     OrderedJsonObject ledgerRowJson(const LedgerRow &row) const;

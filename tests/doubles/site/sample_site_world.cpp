@@ -13,6 +13,7 @@ SampleSiteWorld::SampleSiteWorld()
         return listed;
     };
     catalogue.follows = [this](int follower, int followed) { return community.follows.contains({follower, followed}); };
+    community.activityCounts = [this](int memberId) { return catalogue.activityCounts(memberId); };
     inbox.seedNotifications();
     ticketLog.seedTitan();
 }
@@ -43,4 +44,13 @@ bool SampleSiteWorld::install(SiteDouble &site)
     // After the catalogue, whose answers to the media-server routes it replaces.
     mediaServers.install(site);
     return true;
+}
+
+void SampleSiteWorld::addSampleActivity()
+{
+    catalogue.addSampleActivity();
+    inbox.addSampleConversations();
+    profileActivity.addSampleActivity();
+    watchStats.addSampleFacts();
+    ratingVoters.addSampleActivity(community.follows);
 }

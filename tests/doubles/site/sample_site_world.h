@@ -31,6 +31,9 @@ public:
     /// Starts the media servers' listeners and installs every part's routes on `site`; false when a listener
     /// cannot start.
     bool install(SiteDouble &site);
+    /// The activity the run script shows: lists, watches, ratings and reviews of the members, their
+    /// conversations, diaries, watch facts and rating voters.
+    void addSampleActivity();
 
     SampleSite sample;
     SampleSiteInbox inbox {sample};

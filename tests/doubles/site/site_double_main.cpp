@@ -85,11 +85,7 @@ int main(int argc, char *argv[])
     QString filmError;
     if (!world.mediaServers.serveSampleFilm(parser.value(filmOption), &filmError))
         QTextStream(stderr) << "reelmonde-site-double: the home server plays nothing: " << filmError << '\n';
-    world.catalogue.addSampleActivity();
-    world.inbox.addSampleConversations();
-    world.profileActivity.addSampleActivity();
-    world.watchStats.addSampleFacts();
-    world.ratingVoters.addSampleActivity(world.community.follows);
+    world.addSampleActivity();
     world.dataImport.addEntries(site.origin());
 
     if (parser.isSet(portFileOption)) {

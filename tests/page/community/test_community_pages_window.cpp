@@ -9,6 +9,7 @@
 #include "page/community/ranking/user_ranking_page.h"
 #include "support/fail_on_warnings.h"
 #include "support/kit_window.h"
+#include "support/small_texts.h"
 #include "support/test_case.h"
 #include "support/test_output.h"
 #include "widget/profile/activity/user_profile_paged_tab_state.h"
@@ -130,6 +131,9 @@ class TestCommunityPagesWindow : public QObject
         }
         QTest::qWait(reelmonde::test::scaledMs(150));
         QVERIFY(_f->w.window->grabWindow().save(testOutputDir(u"screenshots"_s) + u'/' + name + u".png"_s));
+        // What the picture shows reads: no text is drawn below the theme's smallest size.
+        const QStringList small = smallTexts(_f->w.window);
+        QVERIFY2(small.isEmpty(), qPrintable(name + QStringLiteral(": ") + small.join(QStringLiteral(", "))));
     }
 
     static QString suffix(int width, bool dark) { return u"-%1-%2"_s.arg(width).arg(dark ? u"dark"_s : u"light"_s); }

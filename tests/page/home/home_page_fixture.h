@@ -5,6 +5,7 @@
 #include "page/home/home_shell.h"
 #include "page/home/panel/home_user_panel.h"
 #include "support/shell_fixture.h"
+#include "support/small_texts.h"
 #include "support/task_wait.h"
 #include "support/test_deadline.h"
 #include "support/test_output.h"
@@ -133,6 +134,9 @@ struct HomePageFixture
         letTimePass(350);
         QVERIFY(
             shell.window()->grabWindow().save(testOutputDir(QStringLiteral("screenshots")) + u'/' + name + u".png"_qs));
+        // What the picture shows reads: no text is drawn below the theme's smallest size.
+        const QStringList small = smallTexts(shell.window());
+        QVERIFY2(small.isEmpty(), qPrintable(name + QStringLiteral(": ") + small.join(QStringLiteral(", "))));
     }
 
 private:

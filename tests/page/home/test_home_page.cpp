@@ -11,6 +11,8 @@
 #include "widget/kit/ui_kit.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QMetaEnum>
 #include <QPointer>
 #include <QQmlComponent>
@@ -229,6 +231,71 @@ Item {
         QCOMPARE(page.homeShell()->menus()->openMenu(), Menu::None);
         QVERIFY(page.item(u"desktopTicketsTrigger"_s)->property("selected").toBool());
         QVERIFY(!page.item(u"desktopSocialTrigger"_s)->property("selected").toBool());
+    }
+
+    // A click on an entry of a hover menu that lies over the feed's cards (the member's own card, the "For you"
+    // posters) opens the entry's section and nothing under it: the home page stays the top page.
+    void menuEntryOverCardsOpensOnlyItsSection_data()
+    {
+        QTest::addColumn<QString>("trigger");
+        QTest::addColumn<QString>("menu");
+        QTest::addColumn<int>("section");
+        QTest::newRow("Social: latest ratings") << u"desktopSocialTrigger"_s << u"desktopSocialMenu"_s << 5;
+        QTest::newRow("Social: statistics") << u"desktopSocialTrigger"_s << u"desktopSocialMenu"_s << 6;
+        QTest::newRow("Social: members") << u"desktopSocialTrigger"_s << u"desktopSocialMenu"_s << 3;
+        QTest::newRow("Tickets: history") << u"desktopTicketsTrigger"_s << u"desktopTicketsMenu"_s << 7;
+    }
+    void menuEntryOverCardsOpensOnlyItsSection()
+    {
+        QFETCH(QString, trigger);
+        QFETCH(QString, menu);
+        QFETCH(int, section);
+        HomePageFixture page;
+        page.memberId = 2;
+        QVERIFY(page.site.listen());
+        QJsonArray cards;
+        for (int id = 1; id <= 12; ++id) {
+            const QJsonObject card {
+                {u"id"_s, id}, {u"title"_s, u"Film %1"_s.arg(id)}, {u"content_type"_s, u"pelicula"_s}};
+            cards.append(QJsonObject {{u"post_id"_s, id}, {u"entry_card"_s, card}});
+        }
+        page.site.route("GET", SiteDouble::apiPath(u"/user/recommendations"),
+                        ScriptedResponse::json(200, QJsonObject {{u"success"_s, true}, {u"data"_s, cards}}));
+        QVERIFY(page.start(1200, 900));
+        QTRY_VERIFY(page.item(u"homeForYouCard"_s));
+        const QString entryName = (menu == u"desktopSocialMenu" ? u"desktopSocialEntry_"_s : u"desktopTicketsEntry_"_s)
+            + QString::number(section);
+        // A menu opens on hover; the pointer is moved over its trigger again until it shows.
+        QVERIFY(waitFor(
+            [&] {
+                page.hover(page.item(trigger));
+                return page.popupOpened(menu);
+            },
+            5000));
+        QQuickItem *entry = page.item(entryName);
+        QVERIFY(entry);
+        // Something that takes a tap lies under the entry.
+        const QPointF point = page.centre(entry);
+        const auto under = [&page, point](const QString &name) {
+            for (QQuickItem *card : page.items(name)) {
+                if (card->mapRectToScene(QRectF(0, 0, card->width(), card->height())).contains(point))
+                    return true;
+            }
+            return false;
+        };
+        QVERIFY(under(u"homeForYouCard"_s) || under(u"homeProfileShortcutCard"_s));
+        page.hover(entry);
+        // A hand's click: the button is held a moment.
+        QTest::mousePress(page.shell.window(), Qt::LeftButton, {}, page.centre(entry));
+        letTimePass(120);
+        QTest::mouseRelease(page.shell.window(), Qt::LeftButton, {}, page.centre(entry));
+        HomeShell *shell = page.homeShell();
+        QVERIFY(shell);
+        QTRY_COMPARE(shell->desktopSection(), section);
+        QCOMPARE(shell->menus()->openMenu(), Menu::None);
+        letTimePass(300);
+        QCOMPARE(page.topPage()->objectName(), u"homePage"_s);
+        QCOMPARE(page.shell.router->location(), u"/home"_s);
     }
 
     // Every page the home page embeds or pushes is a page of the client, in the file named after its type.

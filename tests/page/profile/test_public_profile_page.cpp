@@ -8,6 +8,7 @@
 #include "shell/user_preferences_shell_preferences.h"
 #include "support/fail_on_warnings.h"
 #include "support/shell_fixture.h"
+#include "support/small_texts.h"
 #include "support/test_case.h"
 #include "support/test_deadline.h"
 #include "support/test_output.h"
@@ -127,6 +128,9 @@ struct ProfileWindow
         QTest::qWait(600);
         QVERIFY(shell.window()->grabWindow().save(testOutputDir(u"screenshots"_s) + u"/public-profile-"_s + name
                                                   + u".png"_s));
+        // What the picture shows reads: no text is drawn below the theme's smallest size.
+        const QStringList small = smallTexts(shell.window());
+        QVERIFY2(small.isEmpty(), qPrintable(name + QStringLiteral(": ") + small.join(QStringLiteral(", "))));
     }
 
 private:
@@ -324,6 +328,159 @@ private Q_SLOTS:
             QVERIFY2(left <= 16 && right <= 16, qPrintable(u"%1 | %2"_s.arg(left).arg(right)));
         }
         w.saveScreenshot(u"watched-%1-%2"_s.arg(dark ? u"dark"_s : u"light"_s).arg(width));
+    }
+
+    // One's own profile over the sample site with its activity, every tab in turn, in pictures.
+    void everyTab_data() { addWidthThemeRows(); }
+    void everyTab()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, dark);
+        ProfileWindow w;
+        w.world.addSampleActivity();
+        QVERIFY(w.start(width, dark));
+        QVERIFY(w.openProfile(u"moviegoer"_s));
+        PublicUserProfileController *profile = w.controller();
+        const QStringList tabs {u"info"_s,  u"watches"_s, u"ratings"_s, u"reviews"_s,
+                                u"lists"_s, u"stats"_s,   u"history"_s};
+        for (int tab = 0; tab < tabs.size(); ++tab) {
+            profile->setTabIndex(tab);
+            QTRY_VERIFY(w.item(profile->tabKey(tab)));
+            // The tab's rows have come in: no spinner is left in it.
+            QTRY_VERIFY_WITH_TIMEOUT(!w.item(u"activitySpinner"_s), 10000);
+            w.saveScreenshot(u"tab-%1-%2-%3"_s.arg(tabs.at(tab)).arg(width).arg(dark ? u"dark"_s : u"light"_s));
+        }
+    }
+
+    // The part of the tab area in sight, in the window: below the header and the tab bar, above the window's
+    // bottom.
+    static std::pair<qreal, qreal> tabAreaInSight(const ProfileWindow &w)
+    {
+        QQuickItem *area = w.item(u"profileTabArea"_s);
+        QQuickItem *scroll = w.item(u"profileScroll"_s);
+        if (!area || !scroll)
+            return {0, 0};
+        const QRectF areaRect = area->mapRectToScene(QRectF(0, 0, area->width(), area->height()));
+        const QRectF scrollRect = scroll->mapRectToScene(QRectF(0, 0, scroll->width(), scroll->height()));
+        return {std::max(areaRect.top(), scrollRect.top()),
+                std::min({areaRect.bottom(), scrollRect.bottom(), qreal(w.shell.window()->height())})};
+    }
+
+    // On one's own profile the Lists tab opens with its "+" in the window, below the header that has not been
+    // scrolled away, and a click on it opens the list editor.
+    void addListButtonIsInSight_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::newRow("1200 x 900") << 1200 << 900;
+        QTest::newRow("600 x 900") << 600 << 900;
+        QTest::newRow("1200 x 640") << 1200 << 640;
+    }
+    void addListButtonIsInSight()
+    {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        ProfileWindow w;
+        QVERIFY(w.start(width, false, u"moviegoer"_s, u"en"_s, height));
+        QVERIFY(w.openProfile(u"moviegoer"_s));
+        w.controller()->setTabIndex(4);
+        QTRY_VERIFY(w.item(u"addListButton"_s));
+        letTimePass(100);
+        QQuickItem *scroll = w.item(u"profileScroll"_s);
+        QQuickItem *button = w.item(u"addListButton"_s);
+        QVERIFY(scroll && button);
+        QCOMPARE(scroll->property("contentY").toReal(), 0.0);
+        const QRectF shown = button->mapRectToScene(QRectF(0, 0, button->width(), button->height()));
+        const auto [top, bottom] = tabAreaInSight(w);
+        QVERIFY2(
+            shown.top() >= top && shown.bottom() <= bottom,
+            qPrintable(
+                u"button %1..%2, tab in sight %3..%4"_s.arg(shown.top()).arg(shown.bottom()).arg(top).arg(bottom)));
+        w.click(button);
+        // The editor is a child of the lists panel, which a tab's loader holds apart from the window's objects.
+        const auto editor = [button]() -> QObject * {
+            for (QQuickItem *up = button; up; up = up->parentItem()) {
+                if (QObject *dialog = up->findChild<QObject *>(u"listEditorDialog"_s))
+                    return dialog;
+            }
+            return nullptr;
+        };
+        QTRY_VERIFY(editor());
+        QTRY_VERIFY(editor()->property("opened").toBool());
+    }
+
+    // An empty or locked tab shows its whole message centred in the part of the tab in sight, below a header
+    // that takes most of a short window.
+    void tabMessagesStandInSight_data()
+    {
+        QTest::addColumn<QString>("viewer");
+        QTest::addColumn<QString>("member");
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("view");
+        QTest::addColumn<int>("height");
+        for (const int height : {640, 900}) {
+            QTest::addRow("no watches, %d", height)
+                << u"moviegoer"_s << u"kinofan"_s << 1 << u"profileTabEmpty"_s << height;
+            QTest::addRow("no reviews, %d", height)
+                << u"moviegoer"_s << u"kinofan"_s << 3 << u"profileTabEmpty"_s << height;
+            QTest::addRow("statistics locked, %d", height)
+                << u"kinofan"_s << u"moviegoer"_s << 5 << u"profileTabLocked"_s << height;
+            QTest::addRow("history locked, %d", height)
+                << u"kinofan"_s << u"kinofan"_s << 6 << u"profileTabLocked"_s << height;
+        }
+    }
+    void tabMessagesStandInSight()
+    {
+        QFETCH(QString, viewer);
+        QFETCH(QString, member);
+        QFETCH(int, tab);
+        QFETCH(QString, view);
+        QFETCH(int, height);
+        ProfileWindow w;
+        QVERIFY(w.start(1200, true, viewer, u"en"_s, height));
+        QVERIFY(w.openProfile(member));
+        w.controller()->setTabIndex(tab);
+        QTRY_VERIFY(w.item(view));
+        letTimePass(100);
+        QQuickItem *message = w.item(view);
+        QVERIFY(message);
+        QQuickItem *content = message->findChild<QQuickItem *>(u"emptyDataContent"_s);
+        QVERIFY(content);
+        const QRectF shown = content->mapRectToScene(QRectF(0, 0, content->width(), content->height()));
+        // The message's box: the scrolling body of the tab, below its sort bar.
+        QQuickItem *box = content->parentItem();
+        while (box && !box->inherits("QQuickFlickable"))
+            box = box->parentItem();
+        QVERIFY(box);
+        const QRectF boxRect = box->mapRectToScene(QRectF(0, 0, box->width(), box->height()));
+        const auto [tabTop, tabBottom] = tabAreaInSight(w);
+        const qreal top = std::max(tabTop, boxRect.top());
+        const qreal bottom = std::min(tabBottom, boxRect.bottom());
+        const QString where
+            = u"message %1..%2, its box in sight %3..%4"_s.arg(shown.top()).arg(shown.bottom()).arg(top).arg(bottom);
+        QVERIFY2(shown.top() >= top - 0.5 && shown.bottom() <= bottom + 0.5, qPrintable(where));
+        // Centred up to the view's margins of 8.
+        QVERIFY2(qAbs(shown.center().y() - (top + bottom) / 2) <= 8, qPrintable(where));
+    }
+
+    // A mouse drag down the Info tab, whose list stops at its bounds, pulls to refresh as on every other list.
+    void mouseDragPullsTheInfoTab()
+    {
+        ProfileWindow w;
+        QVERIFY(w.start(1200, false));
+        QVERIFY(w.openProfile(u"kinofan"_s));
+        QTRY_VERIFY(w.item(u"abo-3-0"_s));
+        QQuickItem *about = w.item(u"aboutScroll"_s);
+        QVERIFY(about);
+        QTRY_VERIFY(w.item(u"profileRefresh"_s)
+                    && w.item(u"profileRefresh"_s)->property("flickable").value<QObject *>() == about);
+        const QPoint start = about->mapToScene(QPointF(about->width() / 2, 40)).toPoint();
+        QTest::mousePress(w.shell.window(), Qt::LeftButton, {}, start);
+        for (int step = 1; step <= 8; ++step)
+            QTest::mouseMove(w.shell.window(), start + QPoint(0, step * 15), 16);
+        QTest::mouseRelease(w.shell.window(), Qt::LeftButton, {}, start + QPoint(0, 120), 16);
+        QTRY_VERIFY(w.item(u"abo-3-1"_s));
+        QVERIFY(!w.item(u"abo-3-0"_s));
     }
 
     // A refresh gives every tab a new key; pull-to-refresh watches the current tab's own list.

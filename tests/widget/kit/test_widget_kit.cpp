@@ -12,6 +12,7 @@
 #include "widget/kit/picture/reelmonde_image_cache.h"
 #include "widget/kit/picture/rounded_box.h"
 #include "widget/kit/reelmonde_theme.h"
+#include "widget/kit/scroll/drag_pull_gesture.h"
 #include "widget/kit/scroll/wheel_pull_gesture.h"
 #include "widget/kit/scroll/wheel_scroll.h"
 #include "widget/kit/share/share_link_sheet_request.h"
@@ -614,6 +615,50 @@ private Q_SLOTS:
                 gesture.wheel(event.section(u' ', 0, 0).toDouble(), event.section(u' ', 1, 1).toDouble());
         }
         QCOMPARE(pulled.count(), refreshes);
+    }
+
+    // Each row: pointer events ("press x y", "move x y", "release", "cancel"; "down" and "top" leave and reach
+    // the list's top) and how many refreshes they ask for.
+    void dragPull_data()
+    {
+        QTest::addColumn<QString>("events");
+        QTest::addColumn<int>("refreshes");
+        QTest::newRow("down past 64 px") << u"press 100 100; move 100 140; move 102 180; release"_s << 1;
+        QTest::newRow("exactly 64 px is not past it") << u"press 100 100; move 100 164; release"_s << 0;
+        QTest::newRow("back up before letting go") << u"press 100 100; move 100 200; move 100 150; release"_s << 0;
+        QTest::newRow("mostly sideways") << u"press 100 100; move 300 180; release"_s << 0;
+        QTest::newRow("a click") << u"press 100 100; release"_s << 0;
+        QTest::newRow("taken by something else") << u"press 100 100; move 100 200; cancel; release"_s << 0;
+        QTest::newRow("moves without a press") << u"move 100 100; move 100 300; release"_s << 0;
+        QTest::newRow("one release asks once") << u"press 100 100; move 100 300; release; release"_s << 1;
+        // The drag scrolled the list first: the pull counts from where the list came back to its top.
+        QTest::newRow("away and back, then far enough")
+            << u"down; press 100 300; move 100 200; top; move 100 200; move 100 280; release"_s << 1;
+        QTest::newRow("away and back, not far enough")
+            << u"down; press 100 300; move 100 200; top; move 100 200; move 100 250; release"_s << 0;
+    }
+    void dragPull()
+    {
+        QFETCH(QString, events);
+        QFETCH(int, refreshes);
+        DragPullGesture gesture;
+        QSignalSpy pulled(&gesture, &DragPullGesture::pulled);
+        for (const QString &event : events.split(u"; "_s)) {
+            const QStringList parts = event.split(u' ');
+            const QPointF at(parts.value(1).toDouble(), parts.value(2).toDouble());
+            if (event == u"down" || event == u"top")
+                gesture.setAtTop(event == u"top");
+            else if (parts.first() == u"press")
+                gesture.press(at);
+            else if (parts.first() == u"move")
+                gesture.move(at);
+            else if (event == u"release")
+                gesture.release();
+            else
+                gesture.cancel();
+        }
+        QCOMPARE(pulled.count(), refreshes);
+        QCOMPARE(gesture.pull(), 0.0);
     }
 
     // A notch is the system's wheel lines wherever the pointer is; a touchpad's pixels count as they come.

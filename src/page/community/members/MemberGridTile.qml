@@ -54,7 +54,7 @@ Item {
             maximumLineCount: 2
             elide: Text.ElideRight
             fontSizeMode: Text.Fit
-            minimumPixelSize: 9
+            minimumPixelSize: Theme.minimumTextSize
             font.pixelSize: 13
             font.weight: Font.DemiBold
             lineHeight: 1.0
@@ -69,7 +69,7 @@ Item {
             maximumLineCount: 1
             elide: Text.ElideRight
             fontSizeMode: Text.HorizontalFit
-            minimumPixelSize: 8
+            minimumPixelSize: Theme.minimumTextSize
             font.pixelSize: 11
             font.weight: Font.DemiBold
             color: Theme.withAlpha(Theme.onSurface, 0.75)

@@ -147,7 +147,7 @@ Item {
                 variant: "text"
                 iconName: "chevron_left"
                 iconSize: 36
-                foregroundOverride: enabled ? Theme.primary : Theme.withAlpha(Theme.primary, 0.35)
+                foregroundOverride: Theme.primary
                 ToolTip.visible: hovered
                 ToolTip.text: S.previousLabel
                 onClicked: root.goPrev()
@@ -172,7 +172,7 @@ Item {
                 variant: "text"
                 iconName: "chevron_right"
                 iconSize: 36
-                foregroundOverride: enabled ? Theme.primary : Theme.withAlpha(Theme.primary, 0.35)
+                foregroundOverride: Theme.primary
                 ToolTip.visible: hovered
                 ToolTip.text: S.nextLabel
                 onClicked: root.goNext()

@@ -4,7 +4,8 @@ import Reelmonde.Widgets
 import Reelmonde.Pages.Home
 
 /// A hover menu of the wide layout: a non-modal popup 4 px under its trigger that opens and closes as
-/// the menus say. A press outside or Escape closes it too, and the menus are told.
+/// the menus say. A press outside or Escape closes it too, and the menus are told. No press on the menu
+/// reaches the page under it.
 Popup {
     id: root
 
@@ -60,6 +61,12 @@ Popup {
         color: Theme.surface
         border.width: 1
         border.color: Theme.secondary
+
+        // A press on the menu's paddings or dividers ends at the menu too.
+        MouseArea {
+            anchors.fill: parent
+            acceptedButtons: Qt.AllButtons
+        }
 
         Rectangle {
             z: -1

@@ -72,7 +72,10 @@ Item {
                 root.menus.scheduleClose(root);
         }
     }
+    // Takes the press for itself: a press the entry only watched would travel on to what lies under
+    // the menu, and the same click would also tap a card of the page there.
     TapHandler {
+        gesturePolicy: TapHandler.ReleaseWithinBounds
         onTapped: root.chosen()
     }
 }

@@ -2,14 +2,17 @@ import QtQuick
 import QtQuick.Controls
 import Reelmonde.Widgets
 
-/// One horizontal row of feed cards. Wide (600 px and more): taller rows with a scroll bar always shown
-/// under the cards; narrow: shorter rows without one.
+/// One horizontal row of feed cards. Wide (600 px and more): taller rows, with room under the cards for a
+/// scroll bar that shows while the pointer is over a row that overflows or while it scrolls; narrow:
+/// shorter rows without one.
 ListView {
     id: root
 
     property bool wide: true
     /// Card width; rows of members set their own.
     property real cardWidth: wide ? 160 : 122
+    /// The cards reach past the row's width.
+    readonly property bool overflows: contentWidth > width + 0.5
 
     orientation: ListView.Horizontal
     spacing: 10
@@ -19,8 +22,14 @@ ListView {
     implicitHeight: wide ? 340 + 18 : 280
     reuseItems: true
 
+    HoverHandler {
+        id: rowHover
+    }
+
     ScrollBar.horizontal: ScrollBar {
-        policy: root.wide ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
-        visible: root.wide
+        objectName: "homeFeedRowScrollBar"
+        // As needed, the bar shows only while the row moves or the bar itself is under the pointer.
+        policy: rowHover.hovered ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
+        visible: root.wide && root.overflows
     }
 }

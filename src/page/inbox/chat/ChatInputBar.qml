@@ -144,7 +144,7 @@ Rectangle {
                         color: sendButton.enabled ? Theme.secondary : Theme.withAlpha(Theme.onSurface, 0.12)
                         opacity: sendButton.down ? 0.8 : 1
                     }
-                    foregroundOverride: sendButton.enabled ? Theme.onSecondary : Theme.withAlpha(Theme.onSurface, 0.38)
+                    foregroundOverride: sendButton.enabled ? Theme.onSecondary : Theme.onSurface
                     onClicked: root.controller.submit()
                 }
             }

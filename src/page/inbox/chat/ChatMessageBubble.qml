@@ -39,10 +39,9 @@ Item {
         id: bubble
 
         objectName: "messageBubbleBackground"
-        anchors.left: root.own ? undefined : parent.left
-        anchors.right: root.own ? parent.right : undefined
-        anchors.leftMargin: 12
-        anchors.rightMargin: 12
+        // Placed by x, not by anchors: a reused delegate that switched sender would hold both anchors for a
+        // moment, stretch across the row and keep that width.
+        x: root.tailOnRight ? root.width - width - 12 : 12
         y: 3
         // The text's natural width rounded up, with a pixel to spare: a width cut to the fraction would
         // wrap a short message (or a lone emoji) onto a second line.

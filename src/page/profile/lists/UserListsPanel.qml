@@ -48,8 +48,16 @@ ProfileTabPadding {
         }
 
         Item {
+            id: body
+
             Layout.fillWidth: true
             Layout.fillHeight: true
+
+            VisiblePart {
+                id: bodyInSight
+
+                item: body
+            }
 
             Loader {
                 anchors.fill: parent
@@ -63,13 +71,16 @@ ProfileTabPadding {
                 id: addButton
 
                 objectName: "addListButton"
+                // Above the snack bar while one is shown: a tap there would only hide the message.
+                property real lift: 8 + UiKit.snackBar.coveredHeight
+
                 visible: panelState.showAddButton
                 anchors.right: parent.right
-                anchors.bottom: parent.bottom
-                anchors.margins: 8
-                // Above the snack bar while one is shown: a tap there would only hide the message.
-                anchors.bottomMargin: 8 + UiKit.snackBar.coveredHeight
-                Behavior on anchors.bottomMargin {
+                anchors.rightMargin: 8
+                // At the bottom of the part of the panel in sight: below a profile's header the panel
+                // reaches past the window until the header is scrolled away.
+                y: Math.max(0, bodyInSight.bottom - height - lift)
+                Behavior on lift {
                     NumberAnimation { duration: 150; easing.type: Easing.OutCubic }
                 }
                 width: 56

@@ -45,7 +45,7 @@ ColumnLayout {
             iconName: "refresh"
             iconSize: 22
             enabled: logic.canRefresh
-            foregroundOverride: enabled ? Theme.onSurface : Theme.disabledColor
+            foregroundOverride: Theme.onSurface
             Accessible.name: S.mediaSettingsNasRefresh
             ToolTip.visible: hovered
             ToolTip.text: S.mediaSettingsNasRefresh

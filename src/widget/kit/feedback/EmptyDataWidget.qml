@@ -2,7 +2,9 @@ import QtQuick
 import QtQuick.Layouts
 import Reelmonde.Widgets
 
-/// The empty state of a list: an icon, a title and an optional subtitle, centred.
+/// The empty state of a list: an icon, a title and an optional subtitle, centred in the part of the view
+/// that is in sight (a tab below a tall header shows only its top); where that part is shorter than the
+/// message, the message starts at its top.
 Item {
     id: root
 
@@ -18,10 +20,22 @@ Item {
     implicitWidth: column.implicitWidth
     implicitHeight: column.implicitHeight
 
+    VisiblePart {
+        id: shown
+
+        item: root
+    }
+
     ColumnLayout {
         id: column
 
-        anchors.centerIn: parent
+        readonly property real free: root.height - height
+        readonly property real centredInSight: shown.height >= height ? shown.top + (shown.height - height) / 2
+                                                                       : shown.top
+
+        objectName: "emptyDataContent"
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: free <= 0 ? free / 2 : Math.max(0, Math.min(free, centredInSight))
         width: Math.min(root.width, 480)
         spacing: 0
 

@@ -1,9 +1,10 @@
 import QtQuick
 import Reelmonde.Widgets
 
-/// Pull to refresh over a Flickable: pulling the list down past 64 px and letting go emits `refresh`;
-/// so do the desktop's forms of the pull, the wheel turned upwards past 64 px while the list is at its
-/// top, and F5 while the page is shown. A violet ring shows the pull and stays while `refreshing`.
+/// Pull to refresh over a Flickable: a drag (mouse, touch or pen) pulling the list down past 64 px from its
+/// top and letting go emits `refresh`, whether the list moves past its bounds or stops at them; so do the
+/// desktop's other forms of the pull, the wheel turned upwards past 64 px while the list is at its top, and
+/// F5 while the page is shown. A violet ring shows the pull and stays while `refreshing`.
 Item {
     id: root
 
@@ -14,22 +15,14 @@ Item {
     /// How far the list is pulled past its top, by a drag or by the wheel. A list at rest shows its top margin
     /// above its content, which is no pull.
     readonly property real pull: Math.max(flickable ? Math.max(0, flickable.originY - flickable.topMargin
-                                                                  - flickable.contentY) : 0, wheelPull.pull)
+                                                                  - flickable.contentY) : 0,
+                                          wheelPull.pull, dragPull.pull)
 
     /// The member asked for a refresh.
     signal refresh
 
     anchors.fill: flickable
     z: 10
-
-    Connections {
-        function onDraggingChanged() {
-            if (!root.flickable.dragging && root.pull > 64 && !root.refreshing)
-                root.refresh();
-        }
-
-        target: root.flickable
-    }
 
     WheelPullGesture {
         id: wheelPull
@@ -39,6 +32,33 @@ Item {
             if (!root.refreshing)
                 root.refresh();
         }
+    }
+
+    DragPullGesture {
+        id: dragPull
+
+        atTop: root.flickable ? root.flickable.atYBeginning : false
+        onPulled: {
+            if (!root.refreshing)
+                root.refresh();
+        }
+    }
+
+    // Follows the pointer over the list without taking it: the list, its rows and their buttons still get
+    // the press and the drag.
+    PointHandler {
+        enabled: root.flickable !== null && root.flickable.interactive
+        onActiveChanged: {
+            if (active)
+                dragPull.press(point.position);
+            else
+                dragPull.release();
+        }
+        onPointChanged: {
+            if (active)
+                dragPull.move(point.position);
+        }
+        onCanceled: dragPull.cancel()
     }
 
     // Watches the wheel and passes every event on to the list.

@@ -13,7 +13,9 @@ Item {
     readonly property var card: { S.localeName; return UserProfileAbout.rankCard(root.user); }
     readonly property var counters: { S.localeName; return UserProfileAbout.counterLines(root.user); }
     /// The width beside the rail.
-    readonly property real infoWidth: Math.max(0, root.width - 72 - 10)
+    /// The ladder's width: room on each plate for the longest rank name at the theme's smallest text.
+    readonly property real railWidth: 84
+    readonly property real infoWidth: Math.max(0, root.width - root.railWidth - 10)
 
     implicitHeight: column.implicitHeight
 
@@ -35,7 +37,7 @@ Item {
             // The ladder: novato at the top, titan at the bottom, a connector between two ranks.
             Column {
                 objectName: "rankRail"
-                Layout.preferredWidth: 72
+                Layout.preferredWidth: root.railWidth
                 Layout.alignment: Qt.AlignTop
 
                 Repeater {
@@ -47,11 +49,14 @@ Item {
                         required property var modelData
                         required property int index
 
-                        width: 72
+                        width: root.railWidth
 
                         RankBadge {
                             objectName: "rankRailStep"
-                            width: 72
+                            width: root.railWidth
+                            // The name may take the plate's whole width, unspaced.
+                            marginXFactor: 0.08
+                            letterSpacing: 0
                             rankSlug: step.modelData.slug
                             grayscale: !step.modelData.reached
                             opacity: step.modelData.opacity
@@ -59,7 +64,7 @@ Item {
 
                         AppLabel {
                             objectName: "rankRailThreshold"
-                            width: 72
+                            width: root.railWidth
                             topPadding: 2
                             horizontalAlignment: Text.AlignHCenter
                             text: String(step.modelData.threshold)
@@ -72,7 +77,7 @@ Item {
 
                         Item {
                             visible: step.index < 5
-                            width: 72
+                            width: root.railWidth
                             height: 10
 
                             Rectangle {

@@ -13,8 +13,21 @@ Column {
     /// The bars: {key, label, count, height, tooltip, axisLabel}.
     property var buckets: []
     readonly property real columnWidth: root.buckets.length > 0 ? (area.width - 8) / root.buckets.length : 0
+    /// Every how many bars an axis label stands: narrow bars (a month of days) label every second or third one,
+    /// as the longest label needs at the theme's smallest text size.
+    readonly property int axisLabelStep: root.columnWidth > 0
+                                         ? Math.max(1, Math.ceil((longestAxisLabel.advanceWidth + 2) / root.columnWidth))
+                                         : 1
 
     spacing: 0
+
+    TextMetrics {
+        id: longestAxisLabel
+
+        font.pixelSize: Theme.minimumTextSize
+        text: root.buckets.reduce((longest, bucket) => String(bucket.axisLabel ?? "").length > longest.length
+                                  ? String(bucket.axisLabel ?? "") : longest, "")
+    }
 
     Row {
         spacing: 0
@@ -133,17 +146,17 @@ Column {
                 required property var modelData
                 required property int index
 
-                readonly property real startX: 4 + index * root.columnWidth + 1
+                // Centred under its bar, as wide as the bars up to the next label.
+                readonly property real startX: 4 + (index + 0.5) * root.columnWidth - width / 2
                 x: LayoutMirroring.enabled ? parent.width - startX - width : startX
-                width: Math.max(1, root.columnWidth - 2)
+                visible: index % root.axisLabelStep === 0
+                width: Math.max(1, root.axisLabelStep * root.columnWidth - 2)
                 height: parent.height
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
                 text: modelData.axisLabel
-                font.pixelSize: 9
+                font.pixelSize: Theme.minimumTextSize
                 maximumLineCount: 1
-                fontSizeMode: Text.HorizontalFit
-                minimumPixelSize: 4
                 color: Theme.hintColor
             }
         }

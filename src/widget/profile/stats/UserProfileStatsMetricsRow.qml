@@ -79,7 +79,7 @@ Item {
                     lineHeight: 1.05
                     maximumLineCount: 1
                     fontSizeMode: Text.HorizontalFit
-                    minimumPixelSize: 9
+                    minimumPixelSize: Theme.minimumTextSize
                 }
 
                 AppLabel {

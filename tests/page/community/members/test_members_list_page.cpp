@@ -5,6 +5,7 @@
 #include "page/community/members/members_list_controller.h"
 #include "support/fail_on_warnings.h"
 #include "support/kit_window.h"
+#include "support/small_texts.h"
 #include "support/test_case.h"
 #include "support/test_output.h"
 
@@ -174,6 +175,9 @@ class TestMembersListPage : public QObject
         }
         letTimePass(150);
         QVERIFY(_f->w.window->grabWindow().save(testOutputDir(u"screenshots"_s) + u'/' + name + u".png"_s));
+        // What the picture shows reads: no text is drawn below the theme's smallest size.
+        const QStringList small = smallTexts(_f->w.window);
+        QVERIFY2(small.isEmpty(), qPrintable(name + QStringLiteral(": ") + small.join(QStringLiteral(", "))));
     }
 
     // Members with names of several lengths and scripts, countries, ranks and counters.

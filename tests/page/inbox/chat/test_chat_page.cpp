@@ -1,4 +1,5 @@
 #include "chat_fixture.h"
+#include "support/small_texts.h"
 #include "support/task_wait.h"
 #include "support/test_case.h"
 #include "support/test_output.h"
@@ -40,7 +41,16 @@ struct ChatPageFixture
         site.routePattern("GET", SiteDouble::apiPath(u"/is-blocked/{}"), [blocked](const RecordedRequest &) {
             return ScriptedResponse::json(200, QJsonObject {{u"success"_s, true}, {u"i_blocked_them"_s, blocked}});
         });
-        site.route("GET", SiteDouble::apiPath(u"/messages"), ChatFixture::thread(thread));
+        // Newest first, a page at a time: "before_id" gives the page older than that message.
+        site.route("GET", SiteDouble::apiPath(u"/messages"), [thread](const RecordedRequest &request) {
+            const int before = request.queryValue(u"before_id"_s).toInt();
+            QList<SiteMessage> page;
+            for (const SiteMessage &message : thread) {
+                if ((before <= 0 || message.id < before) && page.size() < PrivateChatController::pageSize)
+                    page.append(message);
+            }
+            return ChatFixture::thread(page);
+        });
         site.route("GET", SiteDouble::apiPath(u"/messages/read-status"),
                    ScriptedResponse::json(200, R"({"success":true,"is_read":false})"));
         shell.boot.fetchStatus = []() -> QCoro::Task<std::optional<SiteStatus>> {
@@ -94,6 +104,9 @@ struct ChatPageFixture
         letTimePass(100);
         QVERIFY(
             shell.window()->grabWindow().save(testOutputDir(QStringLiteral("screenshots")) + u'/' + name + u".png"_s));
+        // What the picture shows reads: no text is drawn below the theme's smallest size.
+        const QStringList small = smallTexts(shell.window());
+        QVERIFY2(small.isEmpty(), qPrintable(name + QStringLiteral(": ") + small.join(QStringLiteral(", "))));
     }
 
 private:
@@ -215,6 +228,60 @@ private Q_SLOTS:
             QVERIFY2(contrast(shown, ownBubble) >= 4.5, mark);
         }
         f.saveScreenshot(u"chat-%1-%2"_s.arg(dark ? u"dark"_s : u"light"_s).arg(width));
+    }
+
+    // A long chat scrolled to its oldest message and back: every bubble, made anew or reused for a message
+    // of the other sender, stands on its sender's side at its text's width, never across the row.
+    void reusedBubblesKeepTheirSenderSide_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("left to right") << u"en"_s;
+        QTest::newRow("right to left") << u"ar"_s;
+    }
+    void reusedBubblesKeepTheirSenderSide()
+    {
+        QFETCH(QString, language);
+        const int width = 900;
+        ChatPageFixture f;
+        QVERIFY(f.open(width, true, ChatFixture::history(2, 1, 200), false, language));
+        QQuickItem *list = f.item(u"messageList"_s);
+        QVERIFY(list);
+        const bool mirrored = language == u"ar";
+        QStringList wrong;
+        const auto check = [&](int index) {
+            for (QQuickItem *row : f.items(u"messageBubble"_s)) {
+                auto *bubble = row->findChild<QQuickItem *>(u"messageBubbleBackground"_s);
+                if (!bubble)
+                    continue;
+                const bool own = row->property("own").toBool();
+                const qreal left = bubble->mapToItem(list, QPointF()).x();
+                const qreal right = left + bubble->width();
+                const bool onRight = own != mirrored;
+                const bool sideOk = onRight ? qAbs(right - (list->width() - 12)) < 1 : qAbs(left - 12) < 1;
+                // A short text ("m17") keeps a bubble far narrower than the row.
+                const bool widthOk = bubble->width() < 0.3 * list->width();
+                if (!sideOk || !widthOk)
+                    wrong.append(u"at %1: %2 own=%3 x=%4 width=%5"_s.arg(index)
+                                     .arg(row->property("text").toString())
+                                     .arg(own)
+                                     .arg(left)
+                                     .arg(bubble->width()));
+            }
+        };
+        const auto showRow = [&](int index) {
+            QVERIFY(waitFor([&] { return list->property("count").toInt() > index; }, 5000));
+            QMetaObject::invokeMethod(list, "positionViewAtIndex", Q_ARG(int, index), Q_ARG(int, 1));
+            letTimePass(16);
+            check(index);
+        };
+        for (int index = 0; index < 200; index += 7)
+            showRow(index);
+        showRow(199);
+        for (int index = 199; index >= 0; index -= 7)
+            showRow(index);
+        showRow(0);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.mid(0, 6).join(u"; "_s)));
+        QCOMPARE(list->property("count").toInt(), 200);
     }
 
     void menuEditsAndTheEmojiPanelInserts_data()
