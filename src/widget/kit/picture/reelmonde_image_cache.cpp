@@ -29,7 +29,11 @@ ReelmondeImageCache::ReelmondeImageCache(const QString &directory, QNetworkAcces
     , _directory(directory)
     , _network(network ? network : new QNetworkAccessManager(this))
     , _clock([] { return QDateTime::currentDateTimeUtc(); })
+    , _saveTimer(new QTimer(this))
 {
+    _saveTimer->setSingleShot(true);
+    _saveTimer->setInterval(1000);
+    connect(_saveTimer, &QTimer::timeout, this, [this] { saveIndex(); });
     QDir().mkpath(_directory);
     _directory = QFileInfo(_directory).canonicalFilePath();
     loadIndex();
@@ -38,6 +42,8 @@ ReelmondeImageCache::ReelmondeImageCache(const QString &directory, QNetworkAcces
 
 ReelmondeImageCache::~ReelmondeImageCache()
 {
+    if (_saveTimer->isActive())
+        saveIndex();
     if (_instance == this)
         _instance = nullptr;
     _live.removeOne(this);
@@ -111,6 +117,12 @@ void ReelmondeImageCache::saveIndex() const
     }
 }
 
+void ReelmondeImageCache::saveIndexSoon()
+{
+    if (!_saveTimer->isActive())
+        _saveTimer->start();
+}
+
 QString ReelmondeImageCache::cachedFile(const QUrl &url)
 {
     const QString key = keyOf(url);
@@ -121,7 +133,7 @@ QString ReelmondeImageCache::cachedFile(const QUrl &url)
     if (it->stored.addDays(_staleDays) < now || !QFile::exists(fileOf(key)))
         return {};
     it->used = now;
-    saveIndex();
+    saveIndexSoon();
     return fileOf(key);
 }
 
@@ -185,7 +197,7 @@ void ReelmondeImageCache::onReply(QNetworkReply *reply, const QString &key, cons
             const QDateTime now = _clock();
             _index.insert(key, {url.toString(QUrl::FullyEncoded), now, now});
             evict();
-            saveIndex();
+            saveIndexSoon();
             file = fileOf(key);
         }
     }
