@@ -98,8 +98,13 @@ int main(int argc, char **argv)
         << " bytes): " << qRound64(threadRead.subjectPerSecond) << " reads/s; JSON parse alone "
         << qRound64(threadRead.referencePerSecond) << "/s\n";
     out << bench::buildNote();
-    // The ratios last: medians of interleaved slices (goals: page >= 0.6, thread >= 0.5).
-    out << "ratio library page / parse: " << pageRead.ratio << '\n';
-    out << "ratio review thread / parse: " << threadRead.ratio << '\n';
-    return sink > 0 ? 0 : 1;
+    out.flush();
+    // The ratios last: medians of interleaved slices.
+    char figures[96];
+    std::snprintf(figures, sizeof figures, "%.0f/s / %.0f/s", pageRead.subjectPerSecond, pageRead.referencePerSecond);
+    bool met = bench::reportTarget("library page read / bare JSON parse", figures, pageRead.ratio, bench::AtLeast, 0.8);
+    std::snprintf(figures, sizeof figures, "%.0f/s / %.0f/s", threadRead.subjectPerSecond,
+                  threadRead.referencePerSecond);
+    met &= bench::reportTarget("review thread read / bare JSON parse", figures, threadRead.ratio, bench::AtLeast, 0.8);
+    return sink > 0 && met ? 0 : 1;
 }
