@@ -9,9 +9,10 @@
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTimer>
+
+#include <cstdio>
 
 using namespace Qt::StringLiterals;
 
@@ -21,6 +22,25 @@ QList<ReelmondeImageCache *> ReelmondeImageCache::_live;
 namespace {
 
 const QString indexName = u"reelmondeImageCache.json"_s;
+
+// Writes the bytes to a file beside `path` and renames it over `path`, so that no reader sees half a file. Not
+// synced to the disk: a picture lost with a crash is fetched again, and a sync for every poster stalled the
+// interface thread of a scrolled grid.
+bool writeReplacing(const QString &path, const QByteArray &bytes)
+{
+    const QString part = path + u".part"_s;
+    QFile file(part);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()) {
+        file.remove();
+        return false;
+    }
+    file.close();
+    if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(path).constData()) != 0) {
+        QFile::remove(part);
+        return false;
+    }
+    return true;
+}
 
 } // namespace
 
@@ -110,11 +130,7 @@ void ReelmondeImageCache::saveIndex() const
                                  {u"stored"_s, double(it->stored.toMSecsSinceEpoch())},
                                  {u"used"_s, double(it->used.toMSecsSinceEpoch())}});
     }
-    QSaveFile file(_directory + u'/' + indexName);
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write(QJsonDocument(root).toJson(QJsonDocument::Compact));
-        file.commit();
-    }
+    writeReplacing(_directory + u'/' + indexName, QJsonDocument(root).toJson(QJsonDocument::Compact));
 }
 
 void ReelmondeImageCache::saveIndexSoon()
@@ -192,8 +208,7 @@ void ReelmondeImageCache::onReply(QNetworkReply *reply, const QString &key, cons
     QString file;
     if (reply->error() == QNetworkReply::NoError && status >= 200 && status < 300) {
         const QByteArray body = reply->readAll();
-        QSaveFile out(fileOf(key));
-        if (!body.isEmpty() && out.open(QIODevice::WriteOnly) && out.write(body) == body.size() && out.commit()) {
+        if (!body.isEmpty() && writeReplacing(fileOf(key), body)) {
             const QDateTime now = _clock();
             _index.insert(key, {url.toString(QUrl::FullyEncoded), now, now});
             evict();
