@@ -1198,6 +1198,7 @@ import QtQuick
 import Reelmonde.Widgets
 Loader {
     property bool postersShown: true
+    property string firstPoster: "poster0"
     sourceComponent: Row {
         Repeater {
             model: 3
@@ -1207,7 +1208,7 @@ Loader {
                 width: 50
                 height: 75
                 visible: postersShown
-                source: pictureOrigin + "poster" + index + ".png"
+                source: pictureOrigin + (index === 0 ? firstPoster : "poster" + index) + ".png"
             }
         }
     }
@@ -1241,6 +1242,15 @@ Loader {
         // Let go by the hidden posters, kept by the cache for their return.
         QCOMPARE(cache.count(), 3);
         page->setProperty("postersShown", true);
+        QTRY_COMPARE_WITH_TIMEOUT(picturesShown(), 3, scaledMs(5000));
+        QCOMPARE(cache.count(), 3);
+
+        // A poster reused for another entry lets its former picture go.
+        const QString former
+            = ReelmondeImageCache::instance()->cachedFile(QUrl(u"http://127.0.0.1:%1/poster0.png"_s.arg(port)));
+        QVERIFY(cache.holds(former));
+        page->setProperty("firstPoster", u"other"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(!cache.holds(former), scaledMs(5000));
         QTRY_COMPARE_WITH_TIMEOUT(picturesShown(), 3, scaledMs(5000));
         QCOMPARE(cache.count(), 3);
 

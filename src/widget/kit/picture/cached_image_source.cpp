@@ -22,6 +22,9 @@ void CachedImageSource::setUrl(const QString &url)
         return;
     _url = trimmed;
     Q_EMIT urlChanged();
+    // A reused tile shows another picture: the one it showed goes as when its holder goes.
+    if (!_local.isEmpty())
+        DecodedPictureCache::shared().releaseWhenUnheld(_local.toLocalFile());
     const int serial = ++_serial;
     if (_url.isEmpty()) {
         setResult(Status::Null, {});

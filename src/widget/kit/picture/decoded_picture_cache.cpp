@@ -4,6 +4,8 @@
 #include <QMutexLocker>
 #include <QTimer>
 
+#include <algorithm>
+
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -73,27 +75,48 @@ void DecodedPictureCache::releaseWhenUnheld(const QString &file)
 {
     const QMutexLocker lock(&_mutex);
     const bool first = _pending.isEmpty();
-    _pending.insert(file);
+    _pending.insert(file, 0);
     if (first && QCoreApplication::instance())
         QTimer::singleShot(0, QCoreApplication::instance(), [this] { releasePending(); });
 }
 
 void DecodedPictureCache::releasePending()
 {
-    QSet<QString> files;
+    QHash<QString, int> files;
     {
         const QMutexLocker lock(&_mutex);
         files.swap(_pending);
     }
     qint64 released = 0;
-    for (const QString &file : std::as_const(files))
-        released += releaseUnheld(file);
+    QHash<QString, int> again;
+    for (auto file = files.cbegin(); file != files.cend(); ++file) {
+        released += releaseUnheld(file.key());
+        // The texture of an item gone with its holder lets go of the pixels only once the next frame is drawn.
+        if (file.value() < releaseRetries && holds(file.key()))
+            again.insert(file.key(), file.value() + 1);
+    }
+    if (!again.isEmpty() && QCoreApplication::instance()) {
+        const QMutexLocker lock(&_mutex);
+        const bool first = _pending.isEmpty();
+        for (auto file = again.cbegin(); file != again.cend(); ++file) {
+            if (!_pending.contains(file.key()))
+                _pending.insert(file.key(), file.value());
+        }
+        if (first)
+            QTimer::singleShot(releaseRetryMs, QCoreApplication::instance(), [this] { releasePending(); });
+    }
 #ifdef __GLIBC__
     // Pictures are freed from the middle of the heap, where the allocator keeps them for the next allocation:
     // a page of posters left behind would otherwise stay resident long after it went.
     if (released >= 1024 * 1024)
         malloc_trim(0);
 #endif
+}
+
+bool DecodedPictureCache::holds(const QString &file) const
+{
+    const QMutexLocker lock(&_mutex);
+    return std::any_of(_order.cbegin(), _order.cend(), [&file](const Slot &slot) { return slot.file == file; });
 }
 
 void DecodedPictureCache::clear()

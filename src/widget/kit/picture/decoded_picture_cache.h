@@ -3,7 +3,6 @@
 #include <QHash>
 #include <QImage>
 #include <QMutex>
-#include <QSet>
 #include <QString>
 
 #include <list>
@@ -35,8 +34,11 @@ public:
     /// still shown elsewhere stay. Gives the bytes let go.
     qint64 releaseUnheld(const QString &file);
     /// releaseUnheld(file) on the next turn of the event loop, when the items that went with the holder are
-    /// gone too; then the freed memory goes back to the system. Holders going together are released at once.
+    /// gone too, and again a few times a little later while their textures still share the pixels; then the
+    /// freed memory goes back to the system. Holders going together are released at once.
     void releaseWhenUnheld(const QString &file);
+    /// Whether a picture of `file` is kept.
+    bool holds(const QString &file) const;
     /// Lets every picture go.
     void clear();
 
@@ -62,10 +64,14 @@ private:
     void trimLocked();
     void eraseLocked(Order::iterator slot);
 
+    static constexpr int releaseRetries = 5;
+    static constexpr int releaseRetryMs = 200;
+
     void releasePending();
 
     mutable QMutex _mutex;
-    QSet<QString> _pending;
+    // Files to release, with the tries made.
+    QHash<QString, int> _pending;
     // Most recently used first.
     Order _order;
     QHash<QString, Order::iterator> _slots;
