@@ -49,11 +49,24 @@ Rectangle {
                 // A hidden poster (its row waiting for reuse) holds no decoded picture.
                 held: root.visible
 
-                // Made only while the picture loads: a grid of posters would otherwise hold a ring shape in
-                // every cell.
+                // The picture has kept the poster waiting for a moment.
+                property bool slow: false
+
+                onLoadingChanged: if (!loading) slow = false
+
+                // A picture that comes at once, as most do while a grid scrolls, shows no ring: a ring made
+                // and spun for each new cell cost the scroll its frames.
+                Timer {
+                    interval: 300
+                    running: networkImage.loading && !networkImage.slow
+                    onTriggered: networkImage.slow = true
+                }
+
+                // Made only while the picture is slow to come: a grid of posters would otherwise hold a ring
+                // shape in every cell.
                 Loader {
                     anchors.centerIn: parent
-                    active: networkImage.loading
+                    active: networkImage.loading && networkImage.slow
                     sourceComponent: AppSpinner {
                         width: 28
                         height: 28
