@@ -105,6 +105,21 @@ inline const char *buildNote()
 #endif
 }
 
+/// Which side of its limit a figure must stay on.
+enum Bound { AtMost, AtLeast };
+
+/// Prints one target line, which scripts/bench gathers into its table, and says whether it is met:
+/// "target<TAB>measure<TAB>figures<TAB>value<TAB><= limit<TAB>met" (or "not met"). The value is the ratio the
+/// target judges (or the figure itself where the target is an amount).
+inline bool reportTarget(const char *measure, const std::string &figures, double value, Bound bound, double limit)
+{
+    const bool met = bound == AtMost ? value <= limit : value >= limit;
+    std::printf("target\t%s\t%s\t%.3f\t%s %g\t%s\n", measure, figures.c_str(), value,
+                bound == AtMost ? "<=" : ">=", limit, met ? "met" : "not met");
+    std::fflush(stdout);
+    return met;
+}
+
 /// A "/library" answer of 64 full cards, as compact JSON text.
 inline QByteArray libraryPage()
 {

@@ -7,6 +7,7 @@
 //   bench_profile_image [RUNS]   the median of RUNS runs of each (default 5); the target is a ratio of at most
 //                                1.5
 
+#include "../bench_support.h"
 #include "utils/profile_image_upload.h"
 
 #include <QCoreApplication>
@@ -114,5 +115,7 @@ int main(int argc, char *argv[])
     std::printf("ffmpeg to 1920 PNG: %8.1f ms  (%dx%d, %lld bytes)\n", ffmpeg, reference.width(), reference.height(),
                 static_cast<long long>(QFile(target).size()));
     std::printf("ratio: %.2f (target: at most 1.5)\n", ours / ffmpeg);
-    return 0;
+    char figures[96];
+    std::snprintf(figures, sizeof figures, "%.1f ms / %.1f ms", ours, ffmpeg);
+    return bench::reportTarget("cover prepared / ffmpeg scaling", figures, ours / ffmpeg, bench::AtMost, 1.5) ? 0 : 1;
 }

@@ -57,6 +57,33 @@ QByteArray reviewThread()
 
 qsizetype sink = 0;
 
+// Every text of a parsed value copied out as a QString, numbers and booleans read: the least a reader that
+// keeps the answer's texts in its records must do after the parse.
+void copyTexts(QJsonValueConstRef value)
+{
+    switch (value.type()) {
+    case QJsonValue::String:
+        sink += value.toString().size();
+        break;
+    case QJsonValue::Double:
+        sink += qsizetype(value.toDouble() != 0);
+        break;
+    case QJsonValue::Bool:
+        sink += qsizetype(value.toBool());
+        break;
+    case QJsonValue::Array:
+        for (const QJsonValueConstRef element : value.toArray())
+            copyTexts(element);
+        break;
+    case QJsonValue::Object:
+        for (const QJsonValueConstRef field : value.toObject())
+            copyTexts(field);
+        break;
+    default:
+        break;
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -82,6 +109,17 @@ int main(int argc, char **argv)
         const QJsonObject body = QJsonDocument::fromJson(thread).object();
         sink += LibraryReviewGroup::listFromJson(body, u"groups").size();
     };
+    // The floor of any reader over Qt's JSON reader: the parse and a copy of every text.
+    const auto floorPage = [&] {
+        const QJsonObject body = QJsonDocument::fromJson(page).object();
+        for (const QJsonValueConstRef field : body)
+            copyTexts(field);
+    };
+    const auto floorThread = [&] {
+        const QJsonObject body = QJsonDocument::fromJson(thread).object();
+        for (const QJsonValueConstRef field : body)
+            copyTexts(field);
+    };
     // "--profile page" or "--profile thread" runs that read alone for a few seconds, for a profiler.
     const QStringList arguments = app.arguments();
     if (const qsizetype at = arguments.indexOf(u"--profile"_s); at >= 0) {
@@ -91,15 +129,25 @@ int main(int argc, char **argv)
     }
     const bench::Comparison pageRead = bench::compareInterleaved(readPage, parsePage);
     const bench::Comparison threadRead = bench::compareInterleaved(readThread, parseThread);
+    const bench::Comparison pageFloor = bench::compareInterleaved(floorPage, parsePage);
+    const bench::Comparison threadFloor = bench::compareInterleaved(floorThread, parseThread);
 
     out << "library page (64 entries, " << page.size() << " bytes): " << qRound64(pageRead.subjectPerSecond)
         << " reads/s; JSON parse alone " << qRound64(pageRead.referencePerSecond) << "/s\n";
     out << "review thread (10 reviews + 20 replies, " << thread.size()
         << " bytes): " << qRound64(threadRead.subjectPerSecond) << " reads/s; JSON parse alone "
         << qRound64(threadRead.referencePerSecond) << "/s\n";
+    out << "the floor, parse and a copy of every text: library page " << qRound64(pageFloor.subjectPerSecond) << "/s ("
+        << pageFloor.ratio << " of the parse), review thread " << qRound64(threadFloor.subjectPerSecond) << "/s ("
+        << threadFloor.ratio << " of the parse)\n";
     out << bench::buildNote();
-    // The ratios last: medians of interleaved slices (goals: page >= 0.6, thread >= 0.5).
-    out << "ratio library page / parse: " << pageRead.ratio << '\n';
-    out << "ratio review thread / parse: " << threadRead.ratio << '\n';
-    return sink > 0 ? 0 : 1;
+    out.flush();
+    // The ratios last: medians of interleaved slices.
+    char figures[96];
+    std::snprintf(figures, sizeof figures, "%.0f/s / %.0f/s", pageRead.subjectPerSecond, pageRead.referencePerSecond);
+    bool met = bench::reportTarget("library page read / bare JSON parse", figures, pageRead.ratio, bench::AtLeast, 0.8);
+    std::snprintf(figures, sizeof figures, "%.0f/s / %.0f/s", threadRead.subjectPerSecond,
+                  threadRead.referencePerSecond);
+    met &= bench::reportTarget("review thread read / bare JSON parse", figures, threadRead.ratio, bench::AtLeast, 0.8);
+    return sink > 0 && met ? 0 : 1;
 }

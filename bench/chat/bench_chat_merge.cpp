@@ -3,6 +3,7 @@
 // at most twice the short one. Three answers: 50 new messages (the usual poll), 10 new ones with 40 edits
 // among the latest 100 held, and 10 new ones with 40 edits anywhere in the history, where the long
 // history's edits miss the processor's caches (reported, not held to the target).
+#include "../bench_support.h"
 #include "page/inbox/chat/chat_message_list_model.h"
 
 #include <QCoreApplication>
@@ -95,8 +96,13 @@ int main(int argc, char **argv)
         out << name << ": " << qRound64(small / 1000.0) << " µs into 100 held, " << qRound64(large / 1000.0)
             << " µs into 10000 held; ratio " << ratio
             << (kind == Answer::EditsAnywhere ? " (reported)\n" : " (target at most 2)\n");
-        if (kind != Answer::EditsAnywhere && ratio > 2.0)
-            met = false;
+        if (kind != Answer::EditsAnywhere) {
+            out.flush();
+            char figures[96];
+            std::snprintf(figures, sizeof figures, "%.0f µs / %.0f µs", large / 1000.0, small / 1000.0);
+            met &= bench::reportTarget((std::string("chat merge, 10,000 held / 100 held: ") + name).c_str(), figures,
+                                       ratio, bench::AtMost, 2.0);
+        }
     }
     return met ? 0 : 1;
 }

@@ -2,6 +2,7 @@
 // twentieth page (after 19 pages are held), with a listener that reads every new row's roles as a view's
 // delegates would, and prints the time of each and their ratio: an append only inserts rows, so the
 // twentieth page should cost at most 1.5 times the first.
+#include "../bench_support.h"
 #include "page/community/members/member_list_model.h"
 
 #include "generated/s.h"
@@ -83,5 +84,9 @@ int main(int argc, char **argv)
     const double ratio = twentieth / first;
     out << "first page: " << qRound64(first / 1000.0) << " µs, twentieth page: " << qRound64(twentieth / 1000.0)
         << " µs; ratio " << ratio << " (target at most 1.5)\n";
-    return ratio <= 1.5 ? 0 : 1;
+    out.flush();
+    char figures[96];
+    std::snprintf(figures, sizeof figures, "%.0f µs / %.0f µs", twentieth / 1000.0, first / 1000.0);
+    return bench::reportTarget("members list, twentieth page appended / first", figures, ratio, bench::AtMost, 1.5) ? 0
+                                                                                                                    : 1;
 }

@@ -190,7 +190,11 @@ bool compare(const char *name, const QString &script, const QString &mode, const
     }
     std::printf("%-36s client %8.1f ms  python %8.1f ms  python/client %.2f\n", name, bench::median(clientTimes) * 1000,
                 bench::median(pythonTimes) * 1000, bench::median(ratios));
-    return true;
+    char figures[96];
+    std::snprintf(figures, sizeof figures, "%.1f ms / %.1f ms", bench::median(pythonTimes) * 1000,
+                  bench::median(clientTimes) * 1000);
+    return bench::reportTarget((std::string("import reading, python / client: ") + name).c_str(), figures,
+                               bench::median(ratios), bench::AtLeast, 1.0);
 }
 
 } // namespace

@@ -48,6 +48,10 @@ int main(int argc, char **argv)
     out << "library page applied (64 entries, " << page.size() << " bytes): " << qRound64(applied.subjectPerSecond)
         << " pages/s; JSON parse alone " << qRound64(applied.referencePerSecond) << "/s (medians, interleaved)\n";
     out << bench::buildNote();
-    out << "ratio applied / parse: " << applied.ratio << '\n';
-    return sink > 0 ? 0 : 1;
+    out.flush();
+    char figures[96];
+    std::snprintf(figures, sizeof figures, "%.0f/s / %.0f/s", applied.subjectPerSecond, applied.referencePerSecond);
+    const bool met
+        = bench::reportTarget("library page applied / bare JSON parse", figures, applied.ratio, bench::AtLeast, 0.8);
+    return sink > 0 && met ? 0 : 1;
 }

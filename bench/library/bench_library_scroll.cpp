@@ -1,18 +1,23 @@
 // Scrolls the real library page from its first entry to the 10,000th, the page loading the sample site's
-// large catalogue itself 64 entries at a time, and then a plain GridView of the same cell size and viewport
-// over the same model type, loaded the same way by a bare page controller, with a rectangle-and-text
-// delegate. Prints each one's median frame time (overall with its quartiles, and per span of 2,000 entries, to
-// show that the page holds flat deep in the list), its resident memory at the 2,000th and the 10,000th entry, and the
-// ratios: the page's median frame time within 3 × the plain grid's, its memory growth over that span within
-// 1.5 × the plain grid's. Exits with 1 when a ratio is out of bounds or a run fails.
+// large catalogue itself 64 entries at a time with the real posters the site serves, and measures three runs:
+//   - the page with posters: frame times, resident memory before the page opens (the page-less figure), at the
+//     2,000th and the 10,000th entry, and once the page is left;
+//   - a plain GridView of the same cell size and viewport over the same model type, loaded the same way by a
+//     bare page controller, whose delegate is a rectangle, the title and the same poster in a plain Image
+//     (Qt's own loading and cache, decoded at the cell's size): the frame-time reference;
+//   - the page again with the site serving no posters: the memory reference.
+// Prints each run's figures and the target lines of scripts/bench: the page's median frame time within 1.5 ×
+// the plain grid's, its memory growth from entry 2,000 to 10,000 within 32 MiB, its resident memory at entry
+// 10,000 within 1.3 × the run without posters, and back within 10 % of the page-less figure once left.
 //
-// Each grid runs in a child process of its own (the same program, "--variant page" or "--variant plain"),
-// so that neither inherits the other's heap; the sample site answers from this process meanwhile. A frame is
-// timed from the scroll step to the swap of the frame that shows it (basic render loop, no idle wait), one
-// step of 120 px per frame; the waits for a further page are not frames. Needs a display
-// (scripts/lib/display-session). "--entries N" stops both grids at entry N instead, for a quick look while
-// working on the tile; such a shorter run prints its figures but judges no ratio.
+// Each run is a child process of its own (the same program, "--variant page" or "--variant plain"), so that
+// none inherits another's heap; the sample site answers from this process meanwhile. A frame is timed from the
+// scroll step to the swap of the frame that shows it (basic render loop, no idle wait), one step of 120 px per
+// frame; the waits for a further page are not frames. Needs a display (scripts/lib/display-session).
+// "--entries N" stops the runs at entry N instead, for a quick look while working on the tile; such a shorter
+// run prints its figures but judges no target.
 
+#include "../bench_support.h"
 #include "api/media/reelmonde_server_registry.h"
 #include "core/app_state.h"
 #include "doubles/site/sample_site.h"
@@ -51,6 +56,7 @@
 #include <cmath>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <vector>
 
 Q_IMPORT_QML_PLUGIN(Reelmonde_WidgetsPlugin)
@@ -65,8 +71,10 @@ constexpr int memoryFromEntry = 2000;
 constexpr int spanEntries = 2000;
 constexpr int catalogueSize = 10240;
 constexpr qreal stepPixels = 120;
-constexpr double frameRatioLimit = 3.0;
-constexpr double memoryRatioLimit = 1.5;
+constexpr double frameRatioLimit = 1.5;
+constexpr double growthLimitMiB = 32;
+constexpr double residentRatioLimit = 1.3;
+constexpr double leftShareLimit = 0.10;
 
 double median(std::vector<double> values)
 {
@@ -106,15 +114,21 @@ ApplicationWindow {
     height: 900
     color: Theme.surface
     OverlayHost {}
-    LibraryPage {
-        objectName: "page"
+    // Made once the page-less figure is read, and let go to leave the page.
+    Loader {
+        objectName: "pageLoader"
         anchors.fill: parent
+        active: false
+        sourceComponent: LibraryPage {
+            objectName: "page"
+        }
     }
 }
 )";
 
 // The reference: a bare controller loads the same pages into the same model; the grid has the page's cell
-// size, viewport and cache buffer, and a rectangle with the title in each cell.
+// size, viewport and cache buffer, and in each cell a rectangle with the title and the poster, as plain Qt
+// loads and shows it.
 const char *plainQml = R"(
 import QtQuick
 import QtQuick.Controls
@@ -141,14 +155,25 @@ ApplicationWindow {
         model: controller.entries
         onContentYChanged: controller.viewScrolled(contentY - originY, Math.max(0, contentHeight - height))
         delegate: Rectangle {
+            id: cell
             required property string title
+            required property var entry
             width: grid.cellWidth - 8
             height: grid.cellHeight - 10
             color: "#e0e0e0"
+            Image {
+                width: parent.width
+                height: parent.height - 40
+                asynchronous: true
+                fillMode: Image.PreserveAspectCrop
+                sourceSize: Qt.size(width, height)
+                source: cell.entry.thumbnailUrl
+            }
             Text {
-                anchors.fill: parent
-                anchors.margins: 4
-                text: parent.title
+                anchors.bottom: parent.bottom
+                width: parent.width
+                height: 40
+                text: cell.title
                 wrapMode: Text.Wrap
                 elide: Text.ElideRight
             }
@@ -195,14 +220,14 @@ bool waitFor(const std::function<bool()> &condition, int timeoutMs)
     return true;
 }
 
-// Scrolls `run`'s grid until entry `targetEntry` is in view; prints the figures as one JSON line.
-int scrollAndMeasure(Run &run, int targetEntry, QTextStream &out)
+// Scrolls `run`'s grid until entry `targetEntry` is in view; gives the figures, none when the run failed.
+std::optional<QJsonObject> scrollAndMeasure(Run &run, int targetEntry, QTextStream &out)
 {
     QQuickItem *grid = run.grid;
     LibraryPageController *controller = run.controller;
     if (!waitFor([&] { return !controller->loading() && controller->entries()->count() > 0; }, 20000)) {
         out << "the first page did not load\n";
-        return 1;
+        return std::nullopt;
     }
     const qreal cellWidth = grid->property("cellWidth").toReal();
     const qreal cellHeight = grid->property("cellHeight").toReal();
@@ -244,12 +269,12 @@ int scrollAndMeasure(Run &run, int targetEntry, QTextStream &out)
             // At the end of what is loaded: wait for the further page (not a frame of the scroll).
             if (controller->currentPage() >= controller->totalPages()) {
                 out << "the catalogue ended at " << controller->entries()->count() << " entries\n";
-                return 1;
+                return std::nullopt;
             }
             const int loaded = controller->entries()->count();
             if (!waitFor([&] { return controller->entries()->count() > loaded; }, 20000)) {
                 out << "no further page after " << loaded << " entries\n";
-                return 1;
+                return std::nullopt;
             }
             continue;
         }
@@ -262,7 +287,7 @@ int scrollAndMeasure(Run &run, int targetEntry, QTextStream &out)
         frameLoop.exec();
         if (!frameTimeout.isActive()) {
             out << "no frame within 5 s at entry " << lastInView << '\n';
-            return 1;
+            return std::nullopt;
         }
         frameTimeout.stop();
         const double frame = double(clock.nsecsElapsed() - start) / 1e6;
@@ -289,8 +314,26 @@ int scrollAndMeasure(Run &run, int targetEntry, QTextStream &out)
         {u"gridWidth"_s, grid->width()},
         {u"gridHeight"_s, grid->height()},
         {u"columns"_s, columns}};
-    out << "RESULT " << QJsonDocument(result).toJson(QJsonDocument::Compact) << '\n';
-    return 0;
+    return result;
+}
+
+// Draws one more frame, so that the scene graph lets go of what the last one showed.
+void drawOneFrame(QQuickWindow *window)
+{
+    QEventLoop frameLoop;
+    QObject::connect(window, &QQuickWindow::frameSwapped, &frameLoop, &QEventLoop::quit);
+    QTimer::singleShot(2000, &frameLoop, &QEventLoop::quit);
+    window->update();
+    frameLoop.exec();
+}
+
+// Lets the event loop run for a while (posted deletions, the pictures' release).
+void settle(int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
 // One grid in this process: the state signed in at the parent's site, the window, the scroll.
@@ -298,6 +341,8 @@ int runVariant(const QCommandLineParser &parser, const QString &variant)
 {
     QTextStream out(stdout);
     QTemporaryDir dataDir;
+    // The image cache on disk lives there too.
+    qputenv("REELMONDE_DATA_DIR", dataDir.path().toUtf8());
     S::load(u"en"_s);
     AppConfig config = AppConfig::defaults();
     config.siteOrigin = QUrl(parser.value(u"origin"_s));
@@ -339,19 +384,44 @@ int runVariant(const QCommandLineParser &parser, const QString &variant)
         out << "the window did not load\n";
         return 1;
     }
+    if (!waitFor([&] { return run.window->isExposed(); }, 10000)) {
+        out << "the window did not show\n";
+        return 1;
+    }
+    QObject *loader = run.window->findChild<QObject *>(u"pageLoader"_s);
+    double pagelessKiB = -1;
     if (plain) {
         run.grid = run.window->findChild<QQuickItem *>(u"grid"_s);
         run.controller = run.grid ? run.grid->property("controller").value<LibraryPageController *>() : nullptr;
-    } else {
+    } else if (loader) {
+        drawOneFrame(run.window);
+        settle(300);
+        pagelessKiB = residentAfterCollection(run);
+        loader->setProperty("active", true);
         QQuickItem *page = run.window->findChild<QQuickItem *>(u"page"_s);
         run.grid = page ? page->property("grid").value<QQuickItem *>() : nullptr;
         run.controller = page ? page->property("controller").value<LibraryPageController *>() : nullptr;
     }
-    if (!run.grid || !run.controller || !waitFor([&] { return run.window->isExposed(); }, 10000)) {
+    if (!run.grid || !run.controller) {
         out << "the grid did not show\n";
         return 1;
     }
-    return scrollAndMeasure(run, parser.value(u"entries"_s).toInt(), out);
+    std::optional<QJsonObject> result = scrollAndMeasure(run, parser.value(u"entries"_s).toInt(), out);
+    if (!result)
+        return 1;
+    if (loader) {
+        // Leaves the page as the router does: the page and everything it made go.
+        run.grid = nullptr;
+        run.controller = nullptr;
+        loader->setProperty("active", false);
+        settle(200);
+        drawOneFrame(run.window);
+        settle(300);
+        result->insert(u"memoryPagelessKiB"_s, pagelessKiB);
+        result->insert(u"memoryLeftKiB"_s, residentAfterCollection(run));
+    }
+    out << "RESULT " << QJsonDocument(*result).toJson(QJsonDocument::Compact) << '\n';
+    return 0;
 }
 
 // Signs the first sample member in at the site and gives the token.
@@ -448,7 +518,7 @@ int runBench(int targetEntry)
                               u"--member"_s,  QString::number(sample.members.constFirst().id),
                               u"--entries"_s, QString::number(targetEntry)};
     out << "Library page scrolled to entry " << targetEntry << " of " << sample.entries.size()
-        << " (compact grid, 1200 × 900 window, " << stepPixels << " px per frame):\n";
+        << " (compact grid, 1200 × 900 window, " << stepPixels << " px per frame, the site's posters):\n";
     out.flush();
     const QJsonObject page = runChild(QStringList {u"--variant"_s, u"page"_s} + common, out);
     if (page.isEmpty()) {
@@ -459,6 +529,10 @@ int runBench(int targetEntry)
         << QString::number(page.value(u"cellHeight"_s).toDouble(), 'f', 1) << " px, "
         << page.value(u"columns"_s).toInt() << " columns\n";
     printRun(out, u"library page"_s, page, targetEntry);
+    const double pageless = page.value(u"memoryPagelessKiB"_s).toDouble() / 1024;
+    const double left = page.value(u"memoryLeftKiB"_s).toDouble() / 1024;
+    out << "  library page: resident " << QString::number(pageless, 'f', 1) << " MiB before it opened, "
+        << QString::number(left, 'f', 1) << " MiB once left\n";
     out.flush();
     const QJsonObject plain
         = runChild(QStringList {u"--variant"_s, u"plain"_s, u"--cell-width"_s,
@@ -473,23 +547,50 @@ int runBench(int targetEntry)
         return 1;
     }
     printRun(out, u"plain grid  "_s, plain, targetEntry);
+    out.flush();
+    // The same catalogue with no posters: a blank address is no picture to the client.
+    for (SampleSite::Entry &entry : sample.entries)
+        entry.thumbnailUrl = u" "_s;
+    const QJsonObject bare = runChild(QStringList {u"--variant"_s, u"page"_s} + common, out);
+    if (bare.isEmpty()) {
+        out << "the run without posters failed\n";
+        return 1;
+    }
+    printRun(out, u"no posters  "_s, bare, targetEntry);
+
     const double frameRatio
         = page.value(u"medianFrameMs"_s).toDouble() / std::max(1e-6, plain.value(u"medianFrameMs"_s).toDouble());
-    const double pageGrowth = page.value(u"memoryTargetKiB"_s).toDouble() - page.value(u"memoryFromKiB"_s).toDouble();
-    const double plainGrowth
-        = plain.value(u"memoryTargetKiB"_s).toDouble() - plain.value(u"memoryFromKiB"_s).toDouble();
-    // A growth below one page of memory counts as one page, so that a flat reference does not divide by zero.
-    const double pageSizeKiB = double(sysconf(_SC_PAGESIZE)) / 1024.0;
-    const double memoryRatio = std::max(pageSizeKiB, pageGrowth) / std::max(pageSizeKiB, plainGrowth);
-    const bool within = frameRatio <= frameRatioLimit && memoryRatio <= memoryRatioLimit;
+    const double growth
+        = (page.value(u"memoryTargetKiB"_s).toDouble() - page.value(u"memoryFromKiB"_s).toDouble()) / 1024;
+    const double residentRatio
+        = page.value(u"memoryTargetKiB"_s).toDouble() / std::max(1.0, bare.value(u"memoryTargetKiB"_s).toDouble());
+    const double leftShare = (left - pageless) / std::max(1e-6, pageless);
     if (targetEntry != fullTargetEntry) {
-        out << "  median frame time ratio " << QString::number(frameRatio, 'f', 2) << " (a shorter run: not judged)\n";
+        out << "  median frame time ratio " << QString::number(frameRatio, 'f', 2) << ", growth "
+            << QString::number(growth, 'f', 1) << " MiB, resident ratio " << QString::number(residentRatio, 'f', 2)
+            << ", left " << QString::number(leftShare * 100, 'f', 1) << " % over the page-less figure (a shorter run: "
+            << "not judged)\n";
         return 0;
     }
-    out << "  median frame time ratio " << QString::number(frameRatio, 'f', 2) << " (at most " << frameRatioLimit
-        << "); resident-memory growth ratio " << QString::number(memoryRatio, 'f', 2) << " (at most "
-        << memoryRatioLimit << ")" << (within ? "" : " -- OUT OF BOUNDS") << '\n';
-    return within ? 0 : 1;
+    out << bench::buildNote();
+    out.flush();
+    char figure[160];
+    std::snprintf(figure, sizeof figure, "%.2f ms / %.2f ms", page.value(u"medianFrameMs"_s).toDouble(),
+                  plain.value(u"medianFrameMs"_s).toDouble());
+    bool met = bench::reportTarget("library scroll with posters, median frame / plain grid", figure, frameRatio,
+                                   bench::AtMost, frameRatioLimit);
+    std::snprintf(figure, sizeof figure, "%.1f -> %.1f MiB", page.value(u"memoryFromKiB"_s).toDouble() / 1024,
+                  page.value(u"memoryTargetKiB"_s).toDouble() / 1024);
+    met &= bench::reportTarget("library scroll, resident growth entry 2,000 to 10,000 (MiB)", figure, growth,
+                               bench::AtMost, growthLimitMiB);
+    std::snprintf(figure, sizeof figure, "%.1f MiB / %.1f MiB", page.value(u"memoryTargetKiB"_s).toDouble() / 1024,
+                  bare.value(u"memoryTargetKiB"_s).toDouble() / 1024);
+    met &= bench::reportTarget("library scroll, resident at 10,000 / without posters", figure, residentRatio,
+                               bench::AtMost, residentRatioLimit);
+    std::snprintf(figure, sizeof figure, "%.1f MiB / %.1f MiB", left, pageless);
+    met &= bench::reportTarget("library page left, resident / page-less", figure, 1 + leftShare, bench::AtMost,
+                               1 + leftShareLimit);
+    return met ? 0 : 1;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // of the same file from the same media-server double, minus mpv's process start with nothing to play.
 // Needs a display (scripts/lib/display-session) and the "mpv" package.
 
+#include "../bench_support.h"
 #include "core/url_encoding.h"
 #include "doubles/cast/media_fixtures.h"
 #include "doubles/media_server_double.h"
@@ -160,5 +161,9 @@ int main(int argc, char **argv)
     std::printf("  mpv, its own log clock from opening to first frame %6.1f ms\n", theirsLogged);
     std::printf("  client / mpv wall                                 %7.2f  (target at most 1.50)\n", ours / theirs);
     std::printf("  client / mpv log clock                            %7.2f\n", ours / theirsLogged);
-    return 0;
+    char figures[96];
+    std::snprintf(figures, sizeof figures, "%.1f ms / %.1f ms", ours, theirs);
+    return bench::reportTarget("player open to first frame, client / mpv", figures, ours / theirs, bench::AtMost, 1.5)
+        ? 0
+        : 1;
 }

@@ -490,6 +490,8 @@ bool measureRanges(const QUrl &sendfileUrl, const QUrl &bufferedUrl, quint16 ngi
         };
         const bench::Spread sendfileRatio = bench::spreadOf(sendfileRatios);
         allMet = allMet && sendfileRatio.median >= 1.0;
+        (void)bench::reportTarget((std::string("media proxy ranged, proxy / nginx: ") + workload.name).c_str(),
+                                  bench::spreadText(sendfileRatio), sendfileRatio.median, bench::AtLeast, 1.0);
         std::printf("  %-22s proxy, sendfile %s MiB/s; proxy, buffered %s MiB/s; nginx %s MiB/s\n", workload.name,
                     rates(sendfileSeconds).c_str(), rates(bufferedSeconds).c_str(), rates(nginxSeconds).c_str());
         std::printf("  %-22s proxy / nginx: sendfile %s, buffered %s (target at least 1.0: %s)\n", "",

@@ -205,6 +205,10 @@ int main(int argc, char **argv)
     std::printf("  ffmpeg time / ts_remux time      %s  (target at least 3: %s); peak RSS at most 64 MiB: %s\n",
                 bench::spreadText(ratio).c_str(), ratio.median >= 3 ? "met" : "NOT met",
                 worstPeak <= 64 ? "met" : "NOT met");
+    bool met = bench::reportTarget("alternate-audio remux, ffmpeg time / ts_remux time", bench::spreadText(ratio),
+                                   ratio.median, bench::AtLeast, 3);
+    met &= bench::reportTarget("alternate-audio remux, highest peak resident (MiB)",
+                               bench::spreadText(bench::spreadOf(oursPeak), 1), worstPeak, bench::AtMost, 64);
 
     // One 6-s segment pair, as "/alt-audio/" muxes it in memory.
     const qint64 videoCut = QFileInfo(video).size() * segmentSeconds / (clipSeconds * 7) / 188 * 188;
@@ -222,5 +226,5 @@ int main(int argc, char **argv)
     std::printf("one segment pair in memory (%lld + %lld bytes, about 6 s): %s ms over 21 runs (%s)\n",
                 qlonglong(videoSegment.size()), qlonglong(audioSegment.size()),
                 bench::spreadText(bench::spreadOf(segmentMs)).c_str(), qPrintable(segment.toString()));
-    return 0;
+    return met ? 0 : 1;
 }

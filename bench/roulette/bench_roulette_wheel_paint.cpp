@@ -76,8 +76,11 @@ int main(int argc, char **argv)
             << QString::fromStdString(bench::spreadText(bench::spreadOf(wall), 3)) << " ms); " << share
             << " of the budget of " << budgetMs
             << (ratio == 1 ? " ms (a quarter of a 60 Hz frame; target at most 1)\n" : " ms (reported)\n");
-        if (ratio == 1 && share > 1)
-            met = false;
+        if (ratio == 1) {
+            out.flush();
+            met &= bench::reportTarget("roulette wheel paint at 440 px, processor time / quarter frame",
+                                       bench::spreadText(spread, 3) + " ms", share, bench::AtMost, 1.0);
+        }
     }
     return met ? 0 : 1;
 }

@@ -189,7 +189,14 @@ int main(int argc, char *argv[])
     out << "per-round ratios, middle half: first frame " << quartile(timeRatios, 1) << " to " << quartile(timeRatios, 3)
         << ", resident memory " << quartile(memoryRatios, 1) << " to " << quartile(memoryRatios, 3) << Qt::endl;
     out << bench::buildNote();
-    out << "ratio first frame client / floor: " << bench::median(timeRatios) << " (goal <= 1.3)" << Qt::endl;
-    out << "ratio resident memory client / floor: " << bench::median(memoryRatios) << " (goal <= 1.5)" << Qt::endl;
-    return 0;
+    char figures[96];
+    std::snprintf(figures, sizeof figures, "%.0f ms / %.0f ms", medianOf(clients, &Sample::firstFrameMs),
+                  medianOf(floors, &Sample::firstFrameMs));
+    bool met = bench::reportTarget("start-up to first frame / floor window", figures, bench::median(timeRatios),
+                                   bench::AtMost, 1.10);
+    std::snprintf(figures, sizeof figures, "%.1f MiB / %.1f MiB", medianOf(clients, &Sample::residentKiB) / 1024.0,
+                  medianOf(floors, &Sample::residentKiB) / 1024.0);
+    met &= bench::reportTarget("resident memory at /login / floor", figures, bench::median(memoryRatios), bench::AtMost,
+                               1.25);
+    return met ? 0 : 1;
 }

@@ -294,11 +294,18 @@ int main(int argc, char **argv)
                 bench::spreadText(bench::spreadOf(offRatios)).c_str(),
                 bench::spreadText(bench::spreadOf(onRatios)).c_str());
 
+    const bench::Spread offRatio = bench::spreadOf(offRatios);
+    const bench::Spread onRatio = bench::spreadOf(onRatios);
+    bool met = bench::reportTarget("stream relay, proxy / curl, stripping off", bench::spreadText(offRatio),
+                                   offRatio.median, bench::AtLeast, 0.5);
+    met &= bench::reportTarget("stream relay, proxy / curl, stripping on", bench::spreadText(onRatio), onRatio.median,
+                               bench::AtLeast, 0.5);
+
     measureStripper();
 
     proxy.stop();
     QMetaObject::invokeMethod(media, &QObject::deleteLater);
     doubleThread.quit();
     doubleThread.wait();
-    return 0;
+    return met ? 0 : 1;
 }

@@ -216,5 +216,7 @@ int main(int argc, char **argv)
     std::printf("  time-stamp scan / read loop    %s  (1.00 is the physical limit)\n",
                 bench::spreadText(ratios(jobs[0], jobs[4])).c_str());
     std::printf("  byte scan / read loop          %s\n", bench::spreadText(ratios(jobs[1], jobs[4])).c_str());
-    return timedMatches && offsetsCover ? 0 : 1;
+    const bool met = bench::reportTarget("keyframe scan, ffprobe / time-stamp scan", bench::spreadText(scanRatio),
+                                         scanRatio.median, bench::AtLeast, 10);
+    return timedMatches && offsetsCover && met ? 0 : 1;
 }

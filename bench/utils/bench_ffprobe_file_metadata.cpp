@@ -3,6 +3,7 @@
 // arguments on the same file, in the same run and interleaved, so both see the same machine. Prints the
 // medians and their ratio; the target is at most 1.15.
 
+#include "../bench_support.h"
 #include "doubles/cast/media_fixtures.h"
 #include "utils/ffprobe_file_metadata.h"
 
@@ -96,5 +97,10 @@ int main(int argc, char *argv[])
     std::printf("bare ffprobe:    %.2f ms (median of %d)\n", bareMedian, runs);
     std::printf("reader:          %.2f ms (median of %d)\n", ourMedian, runs);
     std::printf("ratio reader/ffprobe: %.3f (target <= 1.15)\n", ourMedian / bareMedian);
-    return 0;
+    char figures[96];
+    std::snprintf(figures, sizeof figures, "%.2f ms / %.2f ms", ourMedian, bareMedian);
+    return bench::reportTarget("media information read, reader / bare ffprobe", figures, ourMedian / bareMedian,
+                               bench::AtMost, 1.15)
+        ? 0
+        : 1;
 }

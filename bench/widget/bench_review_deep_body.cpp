@@ -22,6 +22,7 @@ int main(int argc, char **argv)
         {u"unclosed elements"_s, QString(u"<spoiler><b>"_s).repeated(10'000)},
     };
     QTextStream out(stdout);
+    bool met = true;
     for (const auto &[name, body] : bodies) {
         // The reference: paragraphs of ordinary text as long as the hostile body.
         QString ordinary;
@@ -42,7 +43,13 @@ int main(int argc, char **argv)
             << QString::number(1e3 / compared.referencePerSecond, 'f', 2) << " ms (medians, interleaved)\n";
         out << "ratio tree / setHtml (" << name << "): " << QString::number(1.0 / compared.ratio, 'f', 3)
             << " (target <= 1.0)\n";
+        out.flush();
+        char figures[96];
+        std::snprintf(figures, sizeof figures, "%.2f ms / %.2f ms", 1e3 / compared.subjectPerSecond,
+                      1e3 / compared.referencePerSecond);
+        met &= bench::reportTarget((std::string("hostile review body tree / setHtml: ") + name.toStdString()).c_str(),
+                                   figures, 1.0 / compared.ratio, bench::AtMost, 1.0);
     }
     out << bench::buildNote();
-    return 0;
+    return met ? 0 : 1;
 }

@@ -58,5 +58,9 @@ int main(int argc, char **argv)
     out << bench::buildNote();
     // Time over time: the reference's rate over the tree's.
     out << "ratio tree / setHtml: " << QString::number(1.0 / compared.ratio, 'f', 3) << " (target <= 1.0)\n";
-    return 0;
+    out.flush();
+    char figures[96];
+    std::snprintf(figures, sizeof figures, "%.1f us / %.1f us", treeMicros, documentMicros);
+    return bench::reportTarget("review renderer tree / setHtml", figures, 1.0 / compared.ratio, bench::AtMost, 1.0) ? 0
+                                                                                                                    : 1;
 }

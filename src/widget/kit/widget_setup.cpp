@@ -1,6 +1,7 @@
 #include "widget/kit/widget_setup.h"
 
 #include "widget/kit/picture/icon_image_provider.h"
+#include "widget/kit/picture/picture_image_provider.h"
 
 #include <QFont>
 #include <QFontDatabase>
@@ -47,6 +48,8 @@ void installWidgetKit(QQmlEngine &engine)
         engine.addImportPath(u"qrc:/qt/qml"_s);
     if (!engine.imageProvider(u"reelmonde"_s))
         engine.addImageProvider(u"reelmonde"_s, new IconImageProvider);
+    if (!engine.imageProvider(u"picture"_s))
+        engine.addImageProvider(u"picture"_s, new PictureImageProvider);
     // Emoji in any text (messages, names, the field) are drawn from the colour emoji font the emoji panel
     // shows, before the system's fallbacks, some of which hold black-and-white emoji; the faces of the scripts
     // that need shaping come before it.

@@ -91,8 +91,8 @@ Item {
             height: Math.max(0, texts.y - texts.topMargin - y)
             radius: 0
             border.width: 0
+            // Decoded at the poster's own size.
             source: root.card.thumbnailUrl
-            memCacheWidth: LibraryTileTexts.tilePosterDecodeWidth
 
             // Made only for an entry in the viewer's lists: most tiles of a long grid show no badge.
             Loader {

@@ -15,13 +15,9 @@ class LibraryTileTexts : public QObject
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
-    /// The width a tile's poster is decoded at (400 px).
-    Q_PROPERTY(int tilePosterDecodeWidth READ tilePosterDecodeWidth CONSTANT FINAL)
 
 public:
     using QObject::QObject;
-
-    static int tilePosterDecodeWidth() { return 400; }
 
     /// What the tile and the row show of a card, as plain values: id, title, thumbnailUrl, year,
     /// ratingAverage (null without votes), director, country, contentType, userListKeys.

@@ -3,10 +3,13 @@
 #include "support/community_api_fixture.h"
 #include "support/lookup_value.h"
 #include "support/test_case.h"
+#include "widget/kit/display_density.h"
 #include "widget/kit/field/country_list_model.h"
 #include "widget/kit/field/reelmonde_notes_input_formatter.h"
 #include "widget/kit/picture/cached_image_source.h"
+#include "widget/kit/picture/decoded_picture_cache.h"
 #include "widget/kit/picture/icon_image_provider.h"
+#include "widget/kit/picture/picture_decoder.h"
 #include "widget/kit/picture/qr_code_item.h"
 #include "widget/kit/picture/qr_code_matrix.h"
 #include "widget/kit/picture/reelmonde_image_cache.h"
@@ -30,6 +33,7 @@
 #include <QPainter>
 #include <QProcess>
 #include <QQmlApplicationEngine>
+#include <QQmlComponent>
 #include <QQmlContext>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -1133,38 +1137,195 @@ private Q_SLOTS:
         QCOMPARE(requests, 4);
     }
 
+    // A picture of the cache fetched from a local server: the file the decoder may read.
+    static QString cachedPicture(ReelmondeImageCache &cache, const QByteArray &bytes, const QString &name)
+    {
+        QHttpServer server;
+        server.route(u"/<arg>"_s, [&bytes](const QString &) { return QHttpServerResponse("image/png", bytes); });
+        const quint16 port = server.listen(QHostAddress::LocalHost, 0);
+        if (port == 0)
+            return {};
+        QString file = u"pending"_s;
+        cache.fetch(QUrl(u"http://127.0.0.1:%1/%2"_s.arg(port).arg(name)), &cache,
+                    [&file](const QString &f) { file = f; });
+        (void)waitFor([&file] { return file != u"pending"_s; }, 5000);
+        return file == u"pending"_s ? QString() : file;
+    }
+
     // A cached picture cut to a rounded box (and to a circle) covers the box, transparent only outside the
     // shape; a file the cache does not own is never read.
     void cachedPicturesAreCutToShapes()
     {
         QTemporaryDir dir;
-        const QByteArray png = pngBytes();
-        QHttpServer server;
-        server.route(u"/<arg>"_s, [&png](const QString &) { return QHttpServerResponse("image/png", png); });
-        const quint16 port = server.listen(QHostAddress::LocalHost, 0);
-        QVERIFY(port > 0);
         ReelmondeImageCache cache(dir.path() + u"/reelmondeImageCache"_s);
-        QString file = u"pending"_s;
-        cache.fetch(QUrl(u"http://127.0.0.1:%1/p.png"_s.arg(port)), &cache, [&file](const QString &f) { file = f; });
-        QTRY_VERIFY(file != u"pending"_s);
+        const QString file = cachedPicture(cache, pngBytes(), u"p.png"_s);
         QVERIFY(ReelmondeImageCache::ownsFile(file));
 
-        QSize size;
-        const QImage rounded = IconImageProvider::roundedImage(file, &size, QSize(60, 90), 12);
-        QCOMPARE(size, QSize(60, 90));
+        const QImage rounded = PictureDecoder::rounded(file, QSize(60, 90), 12);
         QCOMPARE(rounded.size(), QSize(60, 90));
         for (const QPoint corner : {QPoint(0, 0), QPoint(59, 0), QPoint(0, 89), QPoint(59, 89)})
             QCOMPARE(qAlpha(rounded.pixel(corner)), 0);
         for (const QPoint inside : {QPoint(30, 45), QPoint(12, 0), QPoint(0, 45), QPoint(59, 45)})
             QCOMPARE(qAlpha(rounded.pixel(inside)), 255);
-        QVERIFY(IconImageProvider::roundedImage(file, nullptr, QSize(60, 0), 12).isNull());
-        QVERIFY(IconImageProvider::roundedImage(u"/etc/hostname"_s, nullptr, QSize(60, 90), 12).isNull());
+        QVERIFY(PictureDecoder::rounded(file, QSize(60, 0), 12).isNull());
+        QVERIFY(PictureDecoder::rounded(u"/etc/hostname"_s, QSize(60, 90), 12).isNull());
 
-        const QImage circle = IconImageProvider::circleImage(file, &size, QSize(40, 40));
-        QCOMPARE(size, QSize(40, 40));
+        const QImage circle = PictureDecoder::circle(file, QSize(40, 40));
+        QCOMPARE(circle.size(), QSize(40, 40));
         QCOMPARE(qAlpha(circle.pixel(0, 0)), 0);
         QCOMPARE(qAlpha(circle.pixel(20, 20)), 255);
-        QVERIFY(IconImageProvider::circleImage(u"/etc/hostname"_s, nullptr, QSize(40, 40)).isNull());
+        QVERIFY(PictureDecoder::circle(u"/etc/hostname"_s, QSize(40, 40)).isNull());
+    }
+
+    // A 200 x 300 poster decodes at the size it is drawn: scaled down to cover or fit the box, never up, a
+    // missing side following the other.
+    void picturesDecodeAtTheirDrawnSize_data()
+    {
+        QTest::addColumn<QSize>("requested");
+        QTest::addColumn<bool>("cover");
+        QTest::addColumn<QSize>("decoded");
+        QTest::newRow("tile of the same shape") << QSize(100, 150) << true << QSize(100, 150);
+        QTest::newRow("square box covered") << QSize(100, 100) << true << QSize(100, 150);
+        QTest::newRow("square box fitted") << QSize(100, 100) << false << QSize(67, 100);
+        QTest::newRow("width only") << QSize(50, 0) << true << QSize(50, 75);
+        QTest::newRow("height only") << QSize(0, 60) << false << QSize(40, 60);
+        QTest::newRow("larger than the file") << QSize(400, 600) << true << QSize(200, 300);
+        QTest::newRow("no size keeps the file's") << QSize(0, 0) << true << QSize(200, 300);
+    }
+    void picturesDecodeAtTheirDrawnSize()
+    {
+        QFETCH(QSize, requested);
+        QFETCH(bool, cover);
+        QFETCH(QSize, decoded);
+        QTemporaryDir dir;
+        ReelmondeImageCache cache(dir.path() + u"/reelmondeImageCache"_s);
+        const QString file = cachedPicture(cache, pngBytes({200, 300}), u"poster.png"_s);
+        QVERIFY(!file.isEmpty());
+        const QImage picture = PictureDecoder::decode(
+            file, requested, cover ? PictureDecoder::Fit::Cover : PictureDecoder::Fit::Contain);
+        QCOMPARE(picture.size(), decoded);
+        QVERIFY(PictureDecoder::decode(u"/etc/hostname"_s, requested, PictureDecoder::Fit::Cover).isNull());
+    }
+
+    // The decoded pictures stay within the budget, the least recently used going first; a picture larger than
+    // the budget is not kept; a picture whose holder went goes once nothing else holds it.
+    void decodedPicturesStayWithinTheirBudget()
+    {
+        const auto picture = [](int side) {
+            QImage image(side, side, QImage::Format_ARGB32);
+            image.fill(Qt::blue);
+            return image;
+        };
+        const qint64 one = picture(16).sizeInBytes();
+        DecodedPictureCache cache(3 * one);
+        cache.insert(u"plain|16x16|a"_s, picture(16));
+        cache.insert(u"plain|16x16|b"_s, picture(16));
+        cache.insert(u"plain|16x16|c"_s, picture(16));
+        QCOMPARE(cache.usedBytes(), 3 * one);
+        // "a" was used last: "b" is the one to go.
+        QVERIFY(!cache.find(u"plain|16x16|a"_s).isNull());
+        cache.insert(u"plain|16x16|d"_s, picture(16));
+        QCOMPARE(cache.count(), 3);
+        QVERIFY(cache.find(u"plain|16x16|b"_s).isNull());
+        QVERIFY(!cache.find(u"plain|16x16|a"_s).isNull());
+        QVERIFY(cache.usedBytes() <= cache.budgetBytes());
+
+        cache.insert(u"plain|64x64|big"_s, picture(64));
+        QVERIFY(cache.find(u"plain|64x64|big"_s).isNull());
+        QCOMPARE(cache.count(), 3);
+
+        // Held by an item: stays when its holder is gone; let go, it goes.
+        QImage shown = cache.find(u"plain|16x16|c"_s);
+        QCOMPARE(cache.releaseUnheld(u"c"_s), 0);
+        QCOMPARE(cache.count(), 3);
+        shown = QImage();
+        QCOMPARE(cache.releaseUnheld(u"c"_s), one);
+        QCOMPARE(cache.count(), 2);
+
+        cache.setBudgetBytes(one);
+        QCOMPARE(cache.count(), 1);
+        QVERIFY(!cache.find(u"plain|16x16|a"_s).isNull());
+    }
+
+    // Posters in a page decode once into the shared cache, at their box's size, off the interface thread; a
+    // poster hidden for reuse lets its picture go from its item; when the page goes, its pictures leave the
+    // shared cache too.
+    void pagePicturesGoWithThePage()
+    {
+        const QByteArray png = pngBytes({200, 300});
+        QHttpServer server;
+        server.route(u"/<arg>"_s, [&png](const QString &) { return QHttpServerResponse("image/png", png); });
+        const quint16 port = server.listen(QHostAddress::LocalHost, 0);
+        QVERIFY(port > 0);
+        DecodedPictureCache &cache = DecodedPictureCache::shared();
+        cache.clear();
+        openWindow(600, 400);
+        _engine->rootContext()->setContextProperty(u"pictureOrigin"_s, u"http://127.0.0.1:%1/"_s.arg(port));
+        QQmlComponent component(_engine.get());
+        component.setData(QByteArrayLiteral(R"(
+import QtQuick
+import Reelmonde.Widgets
+Loader {
+    property bool postersShown: true
+    property string firstPoster: "poster0"
+    sourceComponent: Row {
+        Repeater {
+            model: 3
+            ReelmondePosterImage {
+                objectName: "poster" + index
+                required property int index
+                width: 50
+                height: 75
+                visible: postersShown
+                source: pictureOrigin + (index === 0 ? firstPoster : "poster" + index) + ".png"
+            }
+        }
+    }
+})"),
+                          QUrl());
+        std::unique_ptr<QObject> created(component.create());
+        auto *page = qobject_cast<QQuickItem *>(created.get());
+        QVERIFY2(page, qPrintable(component.errorString()));
+        page->setParentItem(_window->contentItem());
+        // The posters' picture items that show their picture (a Repeater's items are children of the row
+        // only as items).
+        const auto picturesShown = [page] {
+            int shown = 0;
+            QList<QQuickItem *> pending {page};
+            while (!pending.isEmpty()) {
+                QQuickItem *item = pending.takeLast();
+                pending += item->childItems();
+                if (item->metaObject()->indexOfProperty("held") >= 0 && item->property("ready").toBool())
+                    ++shown;
+            }
+            return shown;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(picturesShown(), 3, scaledMs(10000));
+        QCOMPARE(cache.count(), 3);
+        // Device pixels of a 50 x 75 box: no more than the box holds.
+        const qreal density = DisplayDensity().devicePixelRatio();
+        QCOMPARE(cache.usedBytes(), 3 * qint64(std::lround(50 * density) * std::lround(75 * density) * 4));
+
+        page->setProperty("postersShown", false);
+        QTRY_COMPARE_WITH_TIMEOUT(picturesShown(), 0, scaledMs(5000));
+        // Let go by the hidden posters, kept by the cache for their return.
+        QCOMPARE(cache.count(), 3);
+        page->setProperty("postersShown", true);
+        QTRY_COMPARE_WITH_TIMEOUT(picturesShown(), 3, scaledMs(5000));
+        QCOMPARE(cache.count(), 3);
+
+        // A poster reused for another entry lets its former picture go.
+        const QString former
+            = ReelmondeImageCache::instance()->cachedFile(QUrl(u"http://127.0.0.1:%1/poster0.png"_s.arg(port)));
+        QVERIFY(cache.holds(former));
+        page->setProperty("firstPoster", u"other"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(!cache.holds(former), scaledMs(5000));
+        QTRY_COMPARE_WITH_TIMEOUT(picturesShown(), 3, scaledMs(5000));
+        QCOMPARE(cache.count(), 3);
+
+        page->setProperty("active", false);
+        QTRY_COMPARE_WITH_TIMEOUT(cache.count(), 0, scaledMs(5000));
+        QCOMPARE(cache.usedBytes(), 0);
     }
 
     // A rating row is one picture of ten tinted stars, each centred in its slot, at the display density

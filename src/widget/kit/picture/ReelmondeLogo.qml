@@ -25,12 +25,12 @@ Item {
         width: root.logoWidth
         height: root.logoHeight
         source: root.source
-        // Drawn from twice its size, so it stays sharp on dense screens.
-        sourceSize.width: 2 * root.logoWidth
-        sourceSize.height: 2 * root.logoHeight
+        // Decoded at the size it is drawn: the engine multiplies the source size by the screen's pixel ratio,
+        // so it stays sharp on dense screens, and a drawn size needs no smaller levels.
+        sourceSize.width: root.logoWidth
+        sourceSize.height: root.logoHeight
         fillMode: Image.PreserveAspectFit
         smooth: true
-        mipmap: true
         visible: root.pictureShown
     }
     Loader {

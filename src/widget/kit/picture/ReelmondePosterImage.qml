@@ -10,9 +10,9 @@ Rectangle {
     property string source
     /// How the picture fills the box.
     property int fillMode: Image.PreserveAspectCrop
-    /// Decoded width in pixels (0: the box's).
+    /// Decoded width in device pixels (0: the box's).
     property int memCacheWidth: 0
-    /// Decoded height in pixels (0: the box's).
+    /// Decoded height in device pixels (0: the box's).
     property int memCacheHeight: 0
     /// The picture's own corners follow `radius` (otherwise only the box and its border are rounded).
     property bool roundPicture: false
@@ -43,14 +43,30 @@ Rectangle {
                 source: root.trimmedSource
                 fillMode: root.fillMode
                 radius: root.roundPicture ? root.radius : 0
-                decodeSize: Qt.size(root.memCacheWidth > 0 ? root.memCacheWidth : root.width,
-                                    root.memCacheHeight > 0 ? root.memCacheHeight : root.height)
+                decodeSize: Qt.size(root.memCacheWidth > 0 ? root.memCacheWidth : root.width * DisplayDensity.devicePixelRatio,
+                                    root.memCacheHeight > 0 ? root.memCacheHeight
+                                                            : root.height * DisplayDensity.devicePixelRatio)
+                // A hidden poster (its row waiting for reuse) holds no decoded picture.
+                held: root.visible
 
-                // Made only while the picture loads: a grid of posters would otherwise hold a ring shape in
-                // every cell.
+                // The picture has kept the poster waiting for a moment.
+                property bool slow: false
+
+                onLoadingChanged: if (!loading) slow = false
+
+                // A picture that comes at once, as most do while a grid scrolls, shows no ring: a ring made
+                // and spun for each new cell cost the scroll its frames.
+                Timer {
+                    interval: 300
+                    running: networkImage.loading && !networkImage.slow
+                    onTriggered: networkImage.slow = true
+                }
+
+                // Made only while the picture is slow to come: a grid of posters would otherwise hold a ring
+                // shape in every cell.
                 Loader {
                     anchors.centerIn: parent
-                    active: networkImage.loading
+                    active: networkImage.loading && networkImage.slow
                     sourceComponent: AppSpinner {
                         width: 28
                         height: 28

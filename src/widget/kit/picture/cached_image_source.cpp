@@ -1,10 +1,18 @@
 #include "widget/kit/picture/cached_image_source.h"
 
+#include "widget/kit/picture/decoded_picture_cache.h"
 #include "widget/kit/picture/reelmonde_image_cache.h"
 
 CachedImageSource::CachedImageSource(QObject *parent)
     : QObject(parent)
 {
+}
+
+CachedImageSource::~CachedImageSource()
+{
+    // The picture shown goes with its holder (a tile or a page let go), unless another item still shows it.
+    if (!_local.isEmpty())
+        DecodedPictureCache::shared().releaseWhenUnheld(_local.toLocalFile());
 }
 
 void CachedImageSource::setUrl(const QString &url)
@@ -14,6 +22,9 @@ void CachedImageSource::setUrl(const QString &url)
         return;
     _url = trimmed;
     Q_EMIT urlChanged();
+    // A reused tile shows another picture: the one it showed goes as when its holder goes.
+    if (!_local.isEmpty())
+        DecodedPictureCache::shared().releaseWhenUnheld(_local.toLocalFile());
     const int serial = ++_serial;
     if (_url.isEmpty()) {
         setResult(Status::Null, {});

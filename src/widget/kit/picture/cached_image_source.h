@@ -25,6 +25,7 @@ public:
     Q_ENUM(Status)
 
     explicit CachedImageSource(QObject *parent = nullptr);
+    ~CachedImageSource() override;
 
     QString url() const { return _url; }
     void setUrl(const QString &url);

@@ -1,18 +1,14 @@
 #include "widget/kit/picture/icon_image_provider.h"
 
-#include "widget/kit/picture/reelmonde_image_cache.h"
-
 #include <QFile>
 #include <QFontMetricsF>
 #include <QGuiApplication>
-#include <QImageReader>
 #include <QPainter>
 #include <QSvgRenderer>
 #include <QUrlQuery>
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -32,78 +28,6 @@ QImage IconImageProvider::toGrayscale(const QImage &image)
             line[x] = qRgba(l, l, l, qAlpha(p));
         }
     }
-    return out;
-}
-
-namespace {
-
-// A cached picture decoded no larger than needed and scaled to cover `target` without distortion, centred;
-// null when the file is not the cache's or does not decode.
-QImage coveringPicture(const QString &file, const QSize &target)
-{
-    if (!ReelmondeImageCache::ownsFile(file))
-        return {};
-    QImageReader reader(file);
-    reader.setAutoTransform(true);
-    const QSize original = reader.size();
-    if (original.isValid() && !original.isEmpty()) {
-        const qreal scale = std::min<qreal>(
-            1.0, std::max(qreal(target.width()) / original.width(), qreal(target.height()) / original.height()));
-        if (scale < 1.0)
-            reader.setScaledSize((QSizeF(original) * scale).toSize().expandedTo(QSize(1, 1)));
-    }
-    const QImage picture = reader.read();
-    if (picture.isNull())
-        return {};
-    return picture.scaled(target, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-}
-
-// `picture` (covering `target`) painted through `shape`, outside of which the result is transparent.
-QImage clipped(const QImage &picture, const QSize &target, const std::function<void(QPainter &, QRectF)> &shape)
-{
-    QImage out(target, QImage::Format_ARGB32_Premultiplied);
-    out.fill(Qt::transparent);
-    QPainter painter(&out);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    QBrush brush(picture);
-    brush.setTransform(QTransform::fromTranslate(-(picture.width() - target.width()) / 2.0,
-                                                 -(picture.height() - target.height()) / 2.0));
-    painter.setBrush(brush);
-    painter.setPen(Qt::NoPen);
-    shape(painter, QRectF(QPointF(0, 0), QSizeF(target)));
-    painter.end();
-    return out;
-}
-
-} // namespace
-
-QImage IconImageProvider::circleImage(const QString &file, QSize *size, const QSize &requestedSize)
-{
-    const int side = std::clamp(requestedSize.width() > 0 ? requestedSize.width() : 256, 1, 4096);
-    const QImage square = coveringPicture(file, QSize(side, side));
-    if (square.isNull())
-        return {};
-    const QImage out
-        = clipped(square, QSize(side, side), [](QPainter &painter, QRectF box) { painter.drawEllipse(box); });
-    if (size)
-        *size = out.size();
-    return out;
-}
-
-QImage IconImageProvider::roundedImage(const QString &file, QSize *size, const QSize &requestedSize, qreal radius)
-{
-    if (requestedSize.width() <= 0 || requestedSize.height() <= 0)
-        return {};
-    const QSize target = requestedSize.boundedTo(QSize(4096, 4096));
-    const QImage picture = coveringPicture(file, target);
-    if (picture.isNull())
-        return {};
-    const qreal corner = std::clamp<qreal>(radius, 0, std::min(target.width(), target.height()) / 2.0);
-    const QImage out = clipped(
-        picture, target, [corner](QPainter &painter, QRectF box) { painter.drawRoundedRect(box, corner, corner); });
-    if (size)
-        *size = out.size();
     return out;
 }
 
@@ -171,11 +95,6 @@ QImage IconImageProvider::requestImage(const QString &id, QSize *size, const QSi
     const qsizetype q = id.indexOf(u'?');
     const QString name = q < 0 ? id : id.left(q);
     const QUrlQuery query(q < 0 ? QString() : id.mid(q + 1));
-    if (name == u"circle"_s)
-        return circleImage(query.queryItemValue(u"file"_s, QUrl::FullyDecoded), size, requestedSize);
-    if (name == u"rounded"_s)
-        return roundedImage(query.queryItemValue(u"file"_s, QUrl::FullyDecoded), size, requestedSize,
-                            query.queryItemValue(u"radius"_s).toDouble());
     if (name == u"stars"_s) {
         const QString hex = query.queryItemValue(u"color"_s);
         return starRowImage(query.queryItemValue(u"icon"_s), hex.isEmpty() ? QColor() : QColor(u'#' + hex),

@@ -3,8 +3,7 @@
 #include <QQuickImageProvider>
 
 /// Draws the kit's vector icons and emblems at the requested size: `name?color=rrggbb` (or aarrggbb) tints an icon,
-/// `name?gray=1` passes an emblem through a luminance filter, `circle?file=path` cuts a cached
-/// picture to a circle and `rounded?file=path&radius=r` to a box of the requested size with rounded corners;
+/// `name?gray=1` passes an emblem through a luminance filter;
 /// `stars?icon=name&color=rrggbb&slot=w&star=s` draws a row of ten tinted icons in one picture (see
 /// `starRowImage`) and `flag?text=emoji&size=px` a country's flag (see `flagImage`). Registered as "reelmonde".
 class IconImageProvider : public QQuickImageProvider
@@ -13,12 +12,6 @@ public:
     IconImageProvider();
 
     QImage requestImage(const QString &id, QSize *size, const QSize &requestedSize) override;
-
-    /// A cached picture file cut to a circle of the requested width (`circle?file=path`).
-    static QImage circleImage(const QString &file, QSize *size, const QSize &requestedSize);
-    /// A cached picture covering the requested size (both sides needed), its corners rounded by `radius`
-    /// pixels (`rounded?file=path&radius=r`).
-    static QImage roundedImage(const QString &file, QSize *size, const QSize &requestedSize, qreal radius);
 
     /// Ten `icon`s tinted `color`, each `star` wide and centred in a slot `slot` wide (both in item pixels),
     /// side by side: one picture for a whole rating row, so that a row is one texture and not ten. The

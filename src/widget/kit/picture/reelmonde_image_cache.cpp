@@ -9,9 +9,10 @@
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTimer>
+
+#include <cstdio>
 
 using namespace Qt::StringLiterals;
 
@@ -22,6 +23,25 @@ namespace {
 
 const QString indexName = u"reelmondeImageCache.json"_s;
 
+// Writes the bytes to a file beside `path` and renames it over `path`, so that no reader sees half a file. Not
+// synced to the disk: a picture lost with a crash is fetched again, and a sync for every poster stalled the
+// interface thread of a scrolled grid.
+bool writeReplacing(const QString &path, const QByteArray &bytes)
+{
+    const QString part = path + u".part"_s;
+    QFile file(part);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()) {
+        file.remove();
+        return false;
+    }
+    file.close();
+    if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(path).constData()) != 0) {
+        QFile::remove(part);
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 ReelmondeImageCache::ReelmondeImageCache(const QString &directory, QNetworkAccessManager *network, QObject *parent)
@@ -29,7 +49,11 @@ ReelmondeImageCache::ReelmondeImageCache(const QString &directory, QNetworkAcces
     , _directory(directory)
     , _network(network ? network : new QNetworkAccessManager(this))
     , _clock([] { return QDateTime::currentDateTimeUtc(); })
+    , _saveTimer(new QTimer(this))
 {
+    _saveTimer->setSingleShot(true);
+    _saveTimer->setInterval(1000);
+    connect(_saveTimer, &QTimer::timeout, this, [this] { saveIndex(); });
     QDir().mkpath(_directory);
     _directory = QFileInfo(_directory).canonicalFilePath();
     loadIndex();
@@ -38,6 +62,8 @@ ReelmondeImageCache::ReelmondeImageCache(const QString &directory, QNetworkAcces
 
 ReelmondeImageCache::~ReelmondeImageCache()
 {
+    if (_saveTimer->isActive())
+        saveIndex();
     if (_instance == this)
         _instance = nullptr;
     _live.removeOne(this);
@@ -104,11 +130,13 @@ void ReelmondeImageCache::saveIndex() const
                                  {u"stored"_s, double(it->stored.toMSecsSinceEpoch())},
                                  {u"used"_s, double(it->used.toMSecsSinceEpoch())}});
     }
-    QSaveFile file(_directory + u'/' + indexName);
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write(QJsonDocument(root).toJson(QJsonDocument::Compact));
-        file.commit();
-    }
+    writeReplacing(_directory + u'/' + indexName, QJsonDocument(root).toJson(QJsonDocument::Compact));
+}
+
+void ReelmondeImageCache::saveIndexSoon()
+{
+    if (!_saveTimer->isActive())
+        _saveTimer->start();
 }
 
 QString ReelmondeImageCache::cachedFile(const QUrl &url)
@@ -121,7 +149,7 @@ QString ReelmondeImageCache::cachedFile(const QUrl &url)
     if (it->stored.addDays(_staleDays) < now || !QFile::exists(fileOf(key)))
         return {};
     it->used = now;
-    saveIndex();
+    saveIndexSoon();
     return fileOf(key);
 }
 
@@ -180,12 +208,11 @@ void ReelmondeImageCache::onReply(QNetworkReply *reply, const QString &key, cons
     QString file;
     if (reply->error() == QNetworkReply::NoError && status >= 200 && status < 300) {
         const QByteArray body = reply->readAll();
-        QSaveFile out(fileOf(key));
-        if (!body.isEmpty() && out.open(QIODevice::WriteOnly) && out.write(body) == body.size() && out.commit()) {
+        if (!body.isEmpty() && writeReplacing(fileOf(key), body)) {
             const QDateTime now = _clock();
             _index.insert(key, {url.toString(QUrl::FullyEncoded), now, now});
             evict();
-            saveIndex();
+            saveIndexSoon();
             file = fileOf(key);
         }
     }

@@ -8,6 +8,7 @@
 #include <functional>
 
 class QNetworkAccessManager;
+class QTimer;
 class QNetworkReply;
 
 /// The one disk cache of network pictures (member pictures, posters, covers). Files live in the
@@ -74,6 +75,8 @@ private:
     QString fileOf(const QString &key) const;
     void loadIndex();
     void saveIndex() const;
+    /// Saves the index soon, once for a burst of changes: a scrolled grid fetches a picture per tile.
+    void saveIndexSoon();
     void startNext();
     void onReply(QNetworkReply *reply, const QString &key, const QUrl &url);
     void complete(const QString &key, const QString &file);
@@ -89,6 +92,7 @@ private:
     int _maxConcurrent = defaultMaxConcurrent;
     int _staleDays = defaultStaleDays;
     std::function<QDateTime()> _clock;
+    QTimer *_saveTimer;
 
     static ReelmondeImageCache *_instance;
     static QList<ReelmondeImageCache *> _live;
