@@ -19,6 +19,8 @@ Item {
     property string hint: ""
     /// The control is live (the wheel is open and not spinning).
     property bool takesTaps: false
+    /// The day's spin is spent: the whole disc reads dimmed with the wheel, not only its label.
+    property bool spent: false
     /// What the label says now: "busy" ("..."), "hint" or "spin" ("SPIN").
     readonly property string labelRole: spinning ? "busy" : hint !== "" ? "hint" : "spin"
     /// Which of the two labels is in front; the other fades out.
@@ -42,7 +44,14 @@ Item {
     objectName: "rouletteCenter"
     width: diameter
     height: diameter
+    opacity: spent ? 0.4 : 1
     onLabelRoleChanged: _crossFade()
+
+    Behavior on opacity {
+        NumberAnimation {
+            duration: 300
+        }
+    }
 
     RouletteGlowItem {
         anchors.centerIn: parent
@@ -85,9 +94,10 @@ Item {
     }
 
     Item {
-        // An inert control (loading, or the day's spin spent) reads dimmed; a spin's "..." does not.
+        // An inert control while loading reads dimmed; a spin's "..." does not, and a spent day dims the
+        // whole disc instead.
         anchors.fill: parent
-        opacity: root.takesTaps || root.spinning ? 1 : 0.6
+        opacity: root.takesTaps || root.spinning || root.spent ? 1 : 0.6
 
         AppLabel {
             id: first
