@@ -129,8 +129,11 @@ private Q_SLOTS:
         QTest::addColumn<qreal>("columnHeight");
         QTest::addColumn<QString>("layout");
         QTest::addColumn<qreal>("columnWidth");
-        QTest::newRow("599 wide, 376 high: fills") << 599 << 376.0 << u"fill"_s << 520.0;
-        QTest::newRow("599 wide, 375 high: scrolls") << 599 << 375.0 << u"scroll"_s << 520.0;
+        // Filling needs 88 for each flex-1 card and for each of the two game cards in the flex-2 section:
+        // 5 x (2 x 88 + 8) / 2 + 3 x 8.
+        QTest::newRow("599 wide, 484 high: fills") << 599 << 484.0 << u"fill"_s << 520.0;
+        QTest::newRow("599 wide, 483 high: scrolls") << 599 << 483.0 << u"scroll"_s << 520.0;
+        QTest::newRow("599 wide, 376 high: scrolls") << 599 << 376.0 << u"scroll"_s << 520.0;
         QTest::newRow("500 wide: fills its width") << 500 << 600.0 << u"fill"_s << 484.0;
         QTest::newRow("600 wide: the centred column") << 600 << 600.0 << u"centred"_s << 520.0;
         QTest::newRow("1000 wide: 520 centred") << 1000 << 600.0 << u"centred"_s << 520.0;
@@ -175,6 +178,10 @@ private Q_SLOTS:
             const QList<qreal> flexes {1, 1, 2, 1};
             for (int i = 0; i < entries.size(); ++i)
                 QVERIFY2(near(entries.at(i)->height(), share * flexes.at(i)), qPrintable(names.at(i)));
+            // No card is squeezed below 88, the roulette card included.
+            for (const QString &name : {u"ticketsMenuHowItWorks"_s, u"ticketsMenuManage"_s, u"gamesRouletteCard"_s,
+                                        u"ticketsMenuHistory"_s})
+                QVERIFY2(w.f.item(name)->height() >= 88 - 0.5, qPrintable(name));
             QVERIFY(near(entries.constLast()->mapToItem(frame, QPointF(0, entries.constLast()->height())).y(),
                          columnHeight));
         } else {
@@ -601,8 +608,12 @@ private Q_SLOTS:
             QTest::addRow("%s-ar-rtl-1200", qPrintable(mode)) << mode << false << 1200 << u"ar"_s;
         }
         QTest::newRow("menu-ar-rtl-500") << u"menu"_s << true << 500 << u"ar"_s;
-        // The least height that still fills: the flex-1 cards fall below 88 and drop their subtitles.
-        QTest::newRow("menu376-light-500") << u"menu376"_s << false << 500 << u"en"_s;
+        // The least height that still fills, where every card keeps its subtitle, and a shorter one that
+        // scrolls at the cards' own heights; both themes.
+        for (const bool dark : {false, true}) {
+            QTest::addRow("menu484-%s-500", dark ? "dark" : "light") << u"menu484"_s << dark << 500 << u"en"_s;
+            QTest::addRow("menu376-%s-500", dark ? "dark" : "light") << u"menu376"_s << dark << 500 << u"en"_s;
+        }
     }
     void screens()
     {
@@ -618,10 +629,11 @@ private Q_SLOTS:
         if (mode.startsWith(u"menu")) {
             QVERIFY(w.push(u"menu/TicketsPage.qml"_s, {{u"embedded"_s, true}}));
             QVERIFY(w.f.item(u"quizHeroCard"_s));
-            if (mode == u"menu376") {
-                w.setPageHeight(376 + 16);
-                QTRY_VERIFY(w.f.item(u"ticketsMenuFillColumn"_s)->property("filling").toBool());
-                QTRY_VERIFY(w.f.items(u"cardSubtitle"_s).isEmpty());
+            if (mode == u"menu484" || mode == u"menu376") {
+                const bool fills = mode == u"menu484";
+                w.setPageHeight((fills ? 484 : 376) + 16);
+                QTRY_COMPARE(w.f.item(u"ticketsMenuFillColumn"_s)->property("filling").toBool(), fills);
+                QTRY_COMPARE(w.f.items(u"cardSubtitle"_s).size(), 4);
             }
         } else {
             QVERIFY(w.push(u"how_it_works/TicketsHowItWorksPage.qml"_s));
