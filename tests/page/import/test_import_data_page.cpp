@@ -378,6 +378,11 @@ private Q_SLOTS:
         ImportDataController *importer = page.open();
         QVERIFY(importer);
         QVERIFY(page.loadAndMatch(importer, u"review/ratings.csv"_s));
+        // "EO" and "M" are in no entry's title, only inside some: the member's to find.
+        QCOMPARE(importer->rows()->rows().at(7).title, u"EO"_s);
+        QCOMPARE(importer->rows()->rows().at(7).status, ImportRowStatus::NotFound);
+        QCOMPARE(importer->rows()->rows().at(8).title, u"M"_s);
+        QCOMPARE(importer->rows()->rows().at(8).status, ImportRowStatus::NotFound);
         QCOMPARE(importer->rows()->conflictCount(), 2);
         QVERIFY(!importer->canApply());
         QVERIFY(page.tapFirstConflict(importer));
