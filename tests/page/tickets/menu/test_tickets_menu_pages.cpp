@@ -439,6 +439,41 @@ private Q_SLOTS:
         }
     }
 
+    // Each row of the actions table is as tall as its texts: its title keeps no empty line under it, and its
+    // limits stand inside the row, above the next row's divider.
+    void actionRowsHoldTheirTexts_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("language");
+        QTest::newRow("500") << 500 << u"en"_s;
+        QTest::newRow("1200") << 1200 << u"en"_s;
+        QTest::newRow("500 German") << 500 << u"de"_s;
+    }
+    void actionRowsHoldTheirTexts()
+    {
+        QFETCH(int, width);
+        QFETCH(QString, language);
+        Window w;
+        QVERIFY(w.open(width, 760, false, language));
+        QVERIFY(w.push(u"how_it_works/TicketsHowItWorksPage.qml"_s));
+        letTimePass(300);
+        for (int row = 1; row <= 16; ++row) {
+            const QString name = u"ticketActionRow_%1"_s.arg(row);
+            QQuickItem *item = w.itemsIn(u"ticketsSystemTab"_s, name).value(0);
+            QVERIFY2(item, qPrintable(name));
+            auto *title = item->findChild<QQuickItem *>(u"ticketActionText"_s);
+            auto *limits = item->findChild<QQuickItem *>(u"ticketActionLimits"_s);
+            QVERIFY(title && limits);
+            QVERIFY2(qAbs(title->height() - title->property("contentHeight").toReal()) < 1, qPrintable(name));
+            QVERIFY2(qAbs(limits->height() - limits->property("contentHeight").toReal()) < 1, qPrintable(name));
+            const qreal titleBottom = title->mapToItem(item, QPointF(0, title->height())).y();
+            const qreal limitsTop = limits->mapToItem(item, QPointF(0, 0)).y();
+            const qreal limitsBottom = limits->mapToItem(item, QPointF(0, limits->height())).y();
+            QVERIFY2(titleBottom <= limitsTop + 0.5, qPrintable(name));
+            QVERIFY2(limitsBottom <= item->height() + 0.5, qPrintable(name));
+        }
+    }
+
     // The two links open the manager on its Ads-free and Buy tabs; a plain amount opens nothing.
     void valueLinks_data()
     {
@@ -599,7 +634,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("dark");
         QTest::addColumn<int>("width");
         QTest::addColumn<QString>("language");
-        for (const QString &mode : {u"menu"_s, u"system"_s, u"ranks"_s, u"badges"_s, u"rules"_s}) {
+        for (const QString &mode : {u"menu"_s, u"system"_s, u"actions"_s, u"ranks"_s, u"badges"_s, u"rules"_s}) {
             for (const bool dark : {false, true}) {
                 for (const int width : {500, 1200})
                     QTest::addRow("%s-%s-%d", qPrintable(mode), dark ? "dark" : "light", width)
@@ -643,7 +678,10 @@ private Q_SLOTS:
                 letTimePass(500);
             } else if (mode != u"system") {
                 QQuickItem *tab = w.f.item(u"ticketsSystemTab"_s);
-                QQuickItem *target = w.f.item(mode == u"ranks" ? u"ticketsRanksCatalog"_s : u"ticketsBadgesCatalog"_s);
+                const QString targetName = mode == u"ranks" ? u"ticketsRanksCatalog"_s
+                    : mode == u"actions"                    ? u"ticketActionRow_9"_s
+                                                            : u"ticketsBadgesCatalog"_s;
+                QQuickItem *target = w.f.item(targetName);
                 QVERIFY(tab && target);
                 auto *flick = tab->property("contentItem").value<QQuickItem *>();
                 QVERIFY(flick);
