@@ -150,6 +150,8 @@ Page {
                             y: -0.6 * tabHeight
                             spacing: 2
                             opacity: root.spentOpacity
+                            // Dimmed as one piece: the bar and the arrow it overlaps do not show through.
+                            layer.enabled: root.spent
 
                             Behavior on opacity {
                                 NumberAnimation {
