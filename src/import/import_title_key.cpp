@@ -10,9 +10,8 @@ namespace {
 // Indefinite ones stay: "A Man Escaped" is no "Man Escaped".
 bool isLeadingArticle(QStringView word)
 {
-    static const QStringList articles {u"the"_s, u"el"_s,  u"la"_s,  u"los"_s, u"las"_s, u"le"_s,
-                                       u"les"_s, u"l"_s,   u"der"_s, u"die"_s, u"das"_s, u"il"_s,
-                                       u"lo"_s,  u"gli"_s, u"els"_s};
+    static const QStringList articles {u"the"_s, u"el"_s,  u"la"_s,  u"los"_s, u"las"_s, u"le"_s,  u"les"_s, u"l"_s,
+                                       u"der"_s, u"die"_s, u"das"_s, u"il"_s,  u"lo"_s,  u"gli"_s, u"els"_s};
     return articles.contains(word);
 }
 

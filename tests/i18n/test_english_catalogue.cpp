@@ -59,10 +59,9 @@ private Q_SLOTS:
         QCOMPARE(fixed, 1159);
         QCOMPARE(templates, 81);
         QCOMPARE(data.size(), 1240 + own.size());
-        QCOMPARE(
-            own,
-            (QStringList {u"letterboxdErrFileTooLarge"_s, u"letterboxdErrTimeout"_s, u"ticketCheckoutUnavailable"_s,
-                          u"ticketTransferConfirmBody"_s}));
+        QCOMPARE(own,
+                 (QStringList {u"letterboxdErrFileTooLarge"_s, u"letterboxdErrTimeout"_s,
+                               u"ticketCheckoutUnavailable"_s, u"ticketTransferConfirmBody"_s}));
         QCOMPARE(taxonomy.value(u"Cat"_s), 5);
         QCOMPARE(taxonomy.value(u"Genre"_s), 16);
         QCOMPARE(taxonomy.value(u"Style"_s), 3);

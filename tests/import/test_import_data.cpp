@@ -648,17 +648,16 @@ private Q_SLOTS:
             << QStringList {u"M,1931"_s} << QList<St> {St::NotFound} << QList<QList<int>> {{}} << QList<int> {0};
         QTest::newRow("part of a title is not the title")
             << QStringList {u"Thelma,"_s} << QList<St> {St::NotFound} << QList<QList<int>> {{}} << QList<int> {0};
-        QTest::newRow("one entry of that title") << QStringList {u"stalker,"_s} << QList<St> {St::Found}
-                                                 << QList<QList<int>> {{211}} << QList<int> {211};
+        QTest::newRow("one entry of that title")
+            << QStringList {u"stalker,"_s} << QList<St> {St::Found} << QList<QList<int>> {{211}} << QList<int> {211};
         QTest::newRow("two entries of that title") << QStringList {u"Solaris,"_s} << QList<St> {St::Multiple}
                                                    << QList<QList<int>> {{201, 202}} << QList<int> {0};
         QTest::newRow("without its article") << QStringList {u"Thing,"_s} << QList<St> {St::Multiple}
                                              << QList<QList<int>> {{207, 208, 209}} << QList<int> {0};
-        QTest::newRow("an elided article") << QStringList {u"Atalante,"_s} << QList<St> {St::Found}
-                                           << QList<QList<int>> {{210}} << QList<int> {210};
-        QTest::newRow("the original title")
-            << QStringList {u"Le fabuleux destin d'Amélie Poulain,"_s} << QList<St> {St::Found}
-            << QList<QList<int>> {{205}} << QList<int> {205};
+        QTest::newRow("an elided article")
+            << QStringList {u"Atalante,"_s} << QList<St> {St::Found} << QList<QList<int>> {{210}} << QList<int> {210};
+        QTest::newRow("the original title") << QStringList {u"Le fabuleux destin d'Amélie Poulain,"_s}
+                                            << QList<St> {St::Found} << QList<QList<int>> {{205}} << QList<int> {205};
         // The second row would rate the entry the first one rates: the member decides.
         QTest::newRow("two rows of one entry")
             << QStringList {u"Stalker,1979"_s, u"Stalker,"_s} << QList<St> {St::Found, St::Multiple}

@@ -98,8 +98,7 @@ bool AccountProfileController::isValidEmail(const QString &email)
 {
     // ASCII \w (no Unicode properties), the text as typed: a trailing blank fails. The rule holds for the
     // whole text ("$" alone would let a final line feed through).
-    static const QRegularExpression rule(
-        QRegularExpression::anchoredPattern(u"[\\w.-]+@([\\w-]+\\.)+[\\w-]{2,}"_s));
+    static const QRegularExpression rule(QRegularExpression::anchoredPattern(u"[\\w.-]+@([\\w-]+\\.)+[\\w-]{2,}"_s));
     return rule.match(email).hasMatch();
 }
 

@@ -241,16 +241,17 @@ KitRequest *UiKit::pickFile(const QStringList &extensions, const QString &title)
     for (const QString &extension : extensions) {
         // Only plain extensions become patterns: a filter is never widened by what a caller passes.
         const QString plain = extension.trimmed();
-        if (!plain.isEmpty() && std::all_of(plain.cbegin(), plain.cend(), [](QChar c) { return c.isLetterOrNumber(); })) {
+        if (!plain.isEmpty()
+            && std::all_of(plain.cbegin(), plain.cend(), [](QChar c) { return c.isLetterOrNumber(); })) {
             names.append(plain.toUpper());
             patterns.append(u"*."_s + plain.toLower());
         }
     }
     // The dialog applies only the patterns in brackets after a filter's name ("CSV (*.csv)"): a bare "*.csv"
     // is shown as the filter but lists every file.
-    return openFilePick(title, patterns.isEmpty()
-                                   ? QStringList()
-                                   : QStringList {u"%1 (%2)"_s.arg(names.join(u", "_s), patterns.join(u' '))});
+    return openFilePick(title,
+                        patterns.isEmpty() ? QStringList()
+                                           : QStringList {u"%1 (%2)"_s.arg(names.join(u", "_s), patterns.join(u' '))});
 }
 
 KitRequest *UiKit::openFilePick(const QString &title, const QStringList &nameFilters)

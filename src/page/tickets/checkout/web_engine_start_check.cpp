@@ -38,6 +38,6 @@ bool WebEngineStartCheck::helperFoundHere(const QProcessEnvironment &environment
 bool WebEngineStartCheck::canStartHere()
 {
     const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    return canStart({getuid() == 0 || geteuid() == 0, environment, QCoreApplication::arguments(),
-                     helperFoundHere(environment)});
+    return canStart(
+        {getuid() == 0 || geteuid() == 0, environment, QCoreApplication::arguments(), helperFoundHere(environment)});
 }

@@ -837,9 +837,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("recipient");
         QTest::addColumn<ScriptedResponse>("answer");
         QTest::addColumn<QString>("snack");
-        QTest::newRow("to oneself, by the site") << u"kinofan"_s
-                                                 << ScriptedResponse::error(400, "transfer_to_self", "x")
-                                                 << u"You cannot transfer tickets to yourself"_s;
+        QTest::newRow("to oneself, by the site")
+            << u"kinofan"_s << ScriptedResponse::error(400, "transfer_to_self", "x")
+            << u"You cannot transfer tickets to yourself"_s;
         QTest::newRow("recipient gone") << u"kinofan"_s << ScriptedResponse::error(404, "recipient_not_found", "x")
                                         << u"Recipient user not found"_s;
         QTest::newRow("not enough on the site")

@@ -179,8 +179,8 @@ private Q_SLOTS:
             for (int i = 0; i < entries.size(); ++i)
                 QVERIFY2(near(entries.at(i)->height(), share * flexes.at(i)), qPrintable(names.at(i)));
             // No card is squeezed below 88, the roulette card included.
-            for (const QString &name : {u"ticketsMenuHowItWorks"_s, u"ticketsMenuManage"_s, u"gamesRouletteCard"_s,
-                                        u"ticketsMenuHistory"_s})
+            for (const QString &name :
+                 {u"ticketsMenuHowItWorks"_s, u"ticketsMenuManage"_s, u"gamesRouletteCard"_s, u"ticketsMenuHistory"_s})
                 QVERIFY2(w.f.item(name)->height() >= 88 - 0.5, qPrintable(name));
             QVERIFY(near(entries.constLast()->mapToItem(frame, QPointF(0, entries.constLast()->height())).y(),
                          columnHeight));
