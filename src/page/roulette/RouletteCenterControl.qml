@@ -32,7 +32,7 @@ Item {
 
     // A colour of the disc, muted towards the surface once the day's spin is spent.
     function muted(colour) {
-        return root.spent ? Qt.tint(colour, Theme.withAlpha(Theme.surface, 0.6)) : colour;
+        return root.spent ? Theme.mutedTowardsSurface(colour, 0.6) : colour;
     }
 
     function _textOf(role, hintText) {
