@@ -1,6 +1,10 @@
 #include "root/client_main.h"
 
+#include <QtWebEngineQuick/qtwebenginequickglobal.h>
+
 int main(int argc, char *argv[])
 {
-    return runClient(argc, argv);
+    ClientStartSteps steps;
+    steps.beforeApplication = [] { QtWebEngineQuick::initialize(); };
+    return runClient(argc, argv, steps);
 }

@@ -218,8 +218,10 @@ void ImportDataController::onRowMatched(int row, const QList<ImportMatch> &match
 
 void ImportDataController::onMatchingFinished()
 {
-    if (_stage == ImportStage::Processing)
-        setStage(ImportStage::Review);
+    if (_stage != ImportStage::Processing)
+        return;
+    _rows.askWhereEntriesRepeat();
+    setStage(ImportStage::Review);
 }
 
 void ImportDataController::dragEntered()

@@ -1,6 +1,7 @@
 #include "import/import_library_matcher.h"
 
 #include "api/reelmonde_api.h"
+#include "import/import_title_key.h"
 #include "model/library/library_entry.h"
 
 #include <QPointer>
@@ -30,15 +31,22 @@ QueryItems titleFilters(const ImportRowQuery &query, bool withYear)
     return filters;
 }
 
-// The first entries of a library answer's "posts" as matches; a failed search has none.
-QList<ImportMatch> matchesOf(const QVariantMap &answer)
+// The first entries of a library answer's "posts" as matches; a failed search has none. With `sameTitleAs`,
+// only the entries whose title or original title is that title count: the site's search finds every title
+// that contains the text, and "EO" is not "Romeo + Juliet".
+QList<ImportMatch> matchesOf(const QVariantMap &answer, const QString &sameTitleAs = {})
 {
     QList<ImportMatch> matches;
     for (const QVariant &post : answer.value(u"posts"_s).toList()) {
         if (matches.size() == ImportLibraryMatcher::entriesPerSearch)
             break;
-        if (post.canConvert<LibraryEntry>())
-            matches.append(ImportMatch::fromEntry(post.value<LibraryEntry>()));
+        if (!post.canConvert<LibraryEntry>())
+            continue;
+        const LibraryEntry entry = post.value<LibraryEntry>();
+        if (!sameTitleAs.isEmpty() && !ImportTitleKey::same(sameTitleAs, entry.title)
+            && !ImportTitleKey::same(sameTitleAs, entry.originalTitle))
+            continue;
+        matches.append(ImportMatch::fromEntry(entry));
     }
     return matches;
 }
@@ -123,7 +131,7 @@ QCoro::Task<QList<ImportMatch>> ImportLibraryMatcher::searchLibrary(ImportRowQue
         const QVariantMap answer = co_await std::move(searching);
         if (!active())
             co_return QList<ImportMatch>();
-        co_return matchesOf(answer);
+        co_return matchesOf(answer, query.title);
     } catch (const std::exception &) {
         // A search that fails in any way finds nothing; the member can search by hand.
         co_return QList<ImportMatch>();

@@ -19,8 +19,9 @@ struct ImportRowQuery
 
 /// Matches import rows against the community library, a few rows at a time. A run searches every row of
 /// its queries once, by title and year first and by title alone when that finds nothing (or at once when
-/// the year is empty). Runs are numbered: starting a new run or cancelling stops the current one, whose
-/// workers end at their next step and whose late answers are dropped unseen. Only the current run reports.
+/// the year is empty); by title alone only the entries of that very title count (ImportTitleKey). Runs are
+/// numbered: starting a new run or cancelling stops the current one, whose workers end at their next step
+/// and whose late answers are dropped unseen. Only the current run reports.
 class ImportLibraryMatcher : public QObject
 {
     Q_OBJECT

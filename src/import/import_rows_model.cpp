@@ -1,6 +1,9 @@
 #include "import/import_rows_model.h"
 
+#include "import/import_title_key.h"
 #include "utils/country_texts.h"
+
+#include <QHash>
 
 #include <algorithm>
 
@@ -153,11 +156,34 @@ void ImportRowsModel::restoreRow(int row)
     ImportRow &target = _rows[row];
     if (target.selected && target.candidates.size() <= 1)
         target.status = ImportRowStatus::Found;
-    else if (target.candidates.size() < 2)
+    else if (target.candidates.isEmpty())
         target.status = ImportRowStatus::NotFound;
     else
         target.status = ImportRowStatus::Multiple;
     rowChanged(row);
+}
+
+void ImportRowsModel::askWhereEntriesRepeat()
+{
+    // The first row that takes each entry.
+    QHash<int, qsizetype> takenBy;
+    for (qsizetype i = 0; i < _rows.size(); ++i) {
+        ImportRow &row = _rows[i];
+        if (row.status != ImportRowStatus::Found || !row.selected)
+            continue;
+        const auto taken = takenBy.constFind(row.selected->entryId);
+        if (taken == takenBy.cend()) {
+            takenBy.insert(row.selected->entryId, i);
+            continue;
+        }
+        // The same film again (a rewatch in a diary) is sent once; another title or year is the member's call.
+        const ImportRow &first = _rows.at(*taken);
+        if (row.year == first.year && ImportTitleKey::same(row.title, first.title))
+            continue;
+        row.status = ImportRowStatus::Multiple;
+        row.selected.reset();
+        rowChanged(int(i));
+    }
 }
 
 void ImportRowsModel::omitAllConflicts()

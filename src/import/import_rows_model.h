@@ -79,10 +79,14 @@ public:
     /// Records a search's result: none gives not found, one found and selected, more multiple without a
     /// selection.
     void recordMatches(int row, const QList<ImportMatch> &matches);
+    /// A found row whose entry an earlier found row of another title or year already takes becomes the
+    /// member's choice (multiple, its candidates kept): two rows never post one entry unseen. The same title
+    /// and year again is the same film, sent once.
+    void askWhereEntriesRepeat();
     /// Leaves the row out, keeping its candidates and selection (rows already left out or pending stay).
     Q_INVOKABLE void omitRow(int row);
-    /// Brings a left-out row back: found with a selection and at most one candidate, else not found with
-    /// fewer than two candidates, else multiple.
+    /// Brings a left-out row back: found with a selection and at most one candidate, else not found without
+    /// candidates, else multiple.
     Q_INVOKABLE void restoreRow(int row);
     /// Leaves out every row with several matches, clearing its selection.
     Q_INVOKABLE void omitAllConflicts();

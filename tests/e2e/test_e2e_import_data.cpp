@@ -60,9 +60,11 @@ private Q_SLOTS:
         QVERIFY(clicked(client, u"importSelectFile"_s));
         QTRY_VERIFY(client.lines().contains(u"file-dialog"_s));
         QCOMPARE(client.command(u"pick "_s + ratings), u"value pick "_s + ratings);
-        // Matched: Solaris and The Thing have several entries each, one title is not in the catalogue.
+        // Matched: Solaris and The Thing have several entries each, one title is not in the catalogue, and
+        // "EO" and "M" only stand inside other titles: those three are the member's to find.
         QTRY_COMPARE_WITH_TIMEOUT(readPage(client, u"stage"_s), u"2"_s, 20000);
         QCOMPARE(client.command(u"read importChipConflicts count"_s), u"value importChipConflicts count 2"_s);
+        QCOMPARE(client.command(u"read importChipNotFound count"_s), u"value importChipNotFound count 3"_s);
         QCOMPARE(client.command(u"read importApply enabled"_s), u"value importApply enabled false"_s);
 
         // The first conflict through the sheet: its tile opens the search, the first result is taken.

@@ -59,9 +59,9 @@ private Q_SLOTS:
         QCOMPARE(fixed, 1159);
         QCOMPARE(templates, 81);
         QCOMPARE(data.size(), 1240 + own.size());
-        QCOMPARE(
-            own,
-            (QStringList {u"letterboxdErrFileTooLarge"_s, u"letterboxdErrTimeout"_s, u"ticketTransferConfirmBody"_s}));
+        QCOMPARE(own,
+                 (QStringList {u"letterboxdErrFileTooLarge"_s, u"letterboxdErrTimeout"_s,
+                               u"ticketCheckoutUnavailable"_s, u"ticketTransferConfirmBody"_s}));
         QCOMPARE(taxonomy.value(u"Cat"_s), 5);
         QCOMPARE(taxonomy.value(u"Genre"_s), 16);
         QCOMPARE(taxonomy.value(u"Style"_s), 3);
@@ -90,8 +90,8 @@ private Q_SLOTS:
             QCOMPARE(S::staticMetaObject.property(property).read(s).toString(), expected);
             ++seen;
         }
-        // 1,158 fixed texts of the catalogue as given (IDlabel apart) and the client's two own texts.
-        QCOMPARE(seen, 1160);
+        // 1,158 fixed texts of the catalogue as given (IDlabel apart) and the client's three own texts.
+        QCOMPARE(seen, 1161);
         QCOMPARE(s->IDlabel(), u"ID"_s);
     }
 

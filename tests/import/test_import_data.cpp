@@ -632,6 +632,108 @@ private Q_SLOTS:
         QCOMPARE(page->imported(), imported);
     }
 
+    // A search by the title alone finds the titles that contain it; only an entry whose title (or original
+    // title) is the row's counts. Each case is a Letterboxd ratings file of the rows given (title and year), the
+    // rows' statuses and the candidates each keeps, against the sample catalogue.
+    void titleAloneCountsTheSameTitleOnly_data()
+    {
+        QTest::addColumn<QStringList>("lines");
+        QTest::addColumn<QList<ImportRowStatus>>("statuses");
+        QTest::addColumn<QList<QList<int>>>("candidates");
+        QTest::addColumn<QList<int>>("selected");
+        using St = ImportRowStatus;
+        QTest::newRow("EO is not Romeo + Juliet")
+            << QStringList {u"EO,2022"_s} << QList<St> {St::NotFound} << QList<QList<int>> {{}} << QList<int> {0};
+        QTest::newRow("M is none of the titles holding an m")
+            << QStringList {u"M,1931"_s} << QList<St> {St::NotFound} << QList<QList<int>> {{}} << QList<int> {0};
+        QTest::newRow("part of a title is not the title")
+            << QStringList {u"Thelma,"_s} << QList<St> {St::NotFound} << QList<QList<int>> {{}} << QList<int> {0};
+        QTest::newRow("one entry of that title")
+            << QStringList {u"stalker,"_s} << QList<St> {St::Found} << QList<QList<int>> {{211}} << QList<int> {211};
+        QTest::newRow("two entries of that title") << QStringList {u"Solaris,"_s} << QList<St> {St::Multiple}
+                                                   << QList<QList<int>> {{201, 202}} << QList<int> {0};
+        QTest::newRow("without its article") << QStringList {u"Thing,"_s} << QList<St> {St::Multiple}
+                                             << QList<QList<int>> {{207, 208, 209}} << QList<int> {0};
+        QTest::newRow("an elided article")
+            << QStringList {u"Atalante,"_s} << QList<St> {St::Found} << QList<QList<int>> {{210}} << QList<int> {210};
+        QTest::newRow("the original title") << QStringList {u"Le fabuleux destin d'Amélie Poulain,"_s}
+                                            << QList<St> {St::Found} << QList<QList<int>> {{205}} << QList<int> {205};
+        // The second row would rate the entry the first one rates: the member decides.
+        QTest::newRow("two rows of one entry")
+            << QStringList {u"Stalker,1979"_s, u"Stalker,"_s} << QList<St> {St::Found, St::Multiple}
+            << QList<QList<int>> {{211}, {211}} << QList<int> {211, 0};
+    }
+    void titleAloneCountsTheSameTitleOnly()
+    {
+        QFETCH(QStringList, lines);
+        QFETCH(QList<ImportRowStatus>, statuses);
+        QFETCH(QList<QList<int>>, candidates);
+        QFETCH(QList<int>, selected);
+        ImportFixture f;
+        QVERIFY(f.signIn());
+        ImportDataController *page = f.open();
+        QTemporaryDir folder;
+        QFile file(folder.filePath(u"ratings.csv"_s));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("Date,Name,Year,Letterboxd URI,Rating\n");
+        for (const QString &line : std::as_const(lines)) {
+            const QStringList cells = line.split(u',');
+            file.write(u"2024-06-01,\"%1\",%2,https://boxd.it/x,4\n"_s.arg(cells.at(0), cells.at(1)).toUtf8());
+        }
+        file.close();
+        page->loadFile(QUrl::fromLocalFile(file.fileName()));
+        QVERIFY(waitFor([page] { return page->stage() == ImportStage::Review; }, 15000));
+        QCOMPARE(f.statuses(), statuses);
+        QList<QList<int>> kept;
+        for (const ImportRow &row : page->rows()->rows()) {
+            QList<int> ids;
+            for (const ImportMatch &match : row.candidates)
+                ids.append(match.entryId);
+            kept.append(ids);
+        }
+        QCOMPARE(kept, candidates);
+        QCOMPARE(f.selectedIds(), selected);
+    }
+
+    // The titles a site's search may send back, against the row's title: case, accents, punctuation and a
+    // leading article do not tell two titles apart; anything else does.
+    void sameTitleAfterNormalisation_data()
+    {
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<QString>("found");
+        QTest::addColumn<bool>("same");
+        QTest::newRow("case") << u"THE THING"_s << u"The Thing"_s << true;
+        QTest::newRow("accents") << u"Amelie"_s << u"Amélie"_s << true;
+        QTest::newRow("punctuation") << u"Thelma & Louise!"_s << u"Thelma & Louise"_s << true;
+        QTest::newRow("punctuation between words") << u"Romeo+Juliet"_s << u"Romeo + Juliet"_s << true;
+        QTest::newRow("a Spanish article") << u"Espíritu de la colmena"_s << u"El espíritu de la colmena"_s << true;
+        QTest::newRow("an elided French article") << u"L’Atalante"_s << u"Atalante"_s << true;
+        QTest::newRow("contained") << u"EO"_s << u"Romeo + Juliet"_s << false;
+        QTest::newRow("one letter") << u"M"_s << u"Amélie"_s << false;
+        QTest::newRow("a word more") << u"Solaris"_s << u"Solaris 2"_s << false;
+        QTest::newRow("another script") << u"東京物語"_s << u"東京物語"_s << true;
+    }
+    void sameTitleAfterNormalisation()
+    {
+        QFETCH(QString, row);
+        QFETCH(QString, found);
+        QFETCH(bool, same);
+        ImportFixture f;
+        QVERIFY(f.signIn());
+        const QJsonObject post {{u"id"_s, 900}, {u"title"_s, found}, {u"year"_s, u"1999"_s}};
+        f.site.route("GET", SiteDouble::apiPath(u"/library"),
+                     ScriptedResponse::json(200, QJsonObject {{u"success"_s, true}, {u"posts"_s, QJsonArray {post}}}));
+        ImportDataController *page = f.open();
+        QTemporaryDir folder;
+        QFile file(folder.filePath(u"watchlist.csv"_s));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(u"Date,Name,Year,Letterboxd URI\n2024-06-01,\"%1\",,https://boxd.it/x\n"_s.arg(row).toUtf8());
+        file.close();
+        page->loadFile(QUrl::fromLocalFile(file.fileName()));
+        QVERIFY(waitFor([page] { return page->stage() == ImportStage::Review; }, 15000));
+        QCOMPARE(f.statuses(), QList<ImportRowStatus> {same ? ImportRowStatus::Found : ImportRowStatus::NotFound});
+    }
+
     // A conflict is not posted until the member picks its entry; then it goes at its row's place, and an entry
     // two rows share is sent once.
     void postsAPickedConflictOnceItIsChosen()

@@ -25,6 +25,7 @@ enum Key : std::size_t {
     RatingAverage,
     ThumbnailUrl,
     Title,
+    TitleOriginal,
     UserListKeys,
     Year,
     KeyCount,
@@ -45,6 +46,7 @@ const JsonKeys<KeyCount> &keys()
         names[RatingAverage] = u"rating_average";
         names[ThumbnailUrl] = u"thumbnail_url";
         names[Title] = u"title";
+        names[TitleOriginal] = u"title_original";
         names[UserListKeys] = u"user_list_keys";
         names[Year] = u"year";
         return names;
@@ -69,6 +71,7 @@ LibraryEntry LibraryEntry::fromJson(const QJsonObject &json)
     LibraryEntry entry;
     entry.id = readInt(fields[Id]);
     entry.title = readText(fields[Title]);
+    entry.originalTitle = readText(fields[TitleOriginal]).trimmed();
     entry.thumbnailUrl = readText(fields[ThumbnailUrl]);
     entry.year = readText(fields[Year]);
     entry.ratingAverage = readOptionalDouble(fields[RatingAverage]);

@@ -15,6 +15,7 @@ class LibraryEntry
     Q_GADGET
     Q_PROPERTY(int id MEMBER id FINAL)
     Q_PROPERTY(QString title MEMBER title FINAL)
+    Q_PROPERTY(QString originalTitle MEMBER originalTitle FINAL)
     Q_PROPERTY(QString thumbnailUrl MEMBER thumbnailUrl FINAL)
     Q_PROPERTY(QString year MEMBER year FINAL)
     Q_PROPERTY(QVariant ratingAverage READ ratingAverageValue FINAL)
@@ -31,6 +32,8 @@ class LibraryEntry
 public:
     int id = 0;
     QString title;
+    /// The title in the entry's own language, trimmed, when the site sends one ("title_original").
+    QString originalTitle;
     QString thumbnailUrl;
     QString year;
     std::optional<double> ratingAverage;

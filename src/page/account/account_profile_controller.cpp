@@ -97,8 +97,9 @@ void AccountProfileController::componentComplete()
 
 bool AccountProfileController::isValidEmail(const QString &email)
 {
-    // ASCII \w (no Unicode properties), the text as typed: a trailing blank fails.
-    static const QRegularExpression rule(u"^[\\w.-]+@([\\w-]+\\.)+[\\w-]{2,}$"_s);
+    // ASCII \w (no Unicode properties), the text as typed: a trailing blank fails. The rule holds for the
+    // whole text ("$" alone would let a final line feed through).
+    static const QRegularExpression rule(QRegularExpression::anchoredPattern(u"[\\w.-]+@([\\w-]+\\.)+[\\w-]{2,}"_s));
     return rule.match(email).hasMatch();
 }
 

@@ -19,6 +19,9 @@ Item {
     property string hint: ""
     /// The control is live (the wheel is open and not spinning).
     property bool takesTaps: false
+    /// The day's spin is spent: the whole disc reads dimmed with the wheel, not only its label. It stays
+    /// opaque (muted towards the surface), so the wheel does not show through it.
+    property bool spent: false
     /// What the label says now: "busy" ("..."), "hint" or "spin" ("SPIN").
     readonly property string labelRole: spinning ? "busy" : hint !== "" ? "hint" : "spin"
     /// Which of the two labels is in front; the other fades out.
@@ -26,6 +29,11 @@ Item {
 
     /// The disc was tapped while live.
     signal tapped
+
+    // A colour of the disc, muted towards the surface once the day's spin is spent.
+    function muted(colour) {
+        return root.spent ? Theme.mutedTowardsSurface(colour, 0.6) : colour;
+    }
 
     function _textOf(role, hintText) {
         return role === "busy" ? "..." : role === "hint" ? hintText : S.rouletteSpinHint;
@@ -50,6 +58,7 @@ Item {
         height: root.diameter * 1.4
         innerRadius: 1 / 1.4
         color: Theme.withAlpha(Theme.secondary, 0.45)
+        opacity: root.spent ? 0.4 : 1
     }
 
     Rectangle {
@@ -57,9 +66,9 @@ Item {
 
         anchors.fill: parent
         radius: width / 2
-        color: Theme.primary
+        color: root.muted(Theme.primary)
         border.width: Math.max(2, root.diameter * 0.035)
-        border.color: Theme.secondary
+        border.color: root.muted(Theme.secondary)
 
         Rectangle {
             // The ink of a press: a circle that spreads over the disc.

@@ -19,6 +19,10 @@ Page {
     readonly property real wheelSide: Math.min(Math.max(180, Math.min(440, bodyWidth - 8)),
                                                Math.max(220, Math.min(440, bodyHeight - 150)))
     readonly property real stageHeight: Math.max(wheelSide + 28, bodyHeight - 190)
+    /// The day's spin is spent: the wheel, its pointer and centre and the instruction read dimmed, so
+    /// nothing invites a spin; a result disc over the wheel stays clear.
+    readonly property bool spent: !roulette.canSpin && !roulette.spinning
+    readonly property real spentOpacity: spent ? 0.4 : 1
 
     objectName: "roulettePage"
     background: Rectangle {
@@ -107,7 +111,7 @@ Page {
                             innerRadius: parent.width / width
                             color: Theme.withAlpha(Theme.secondary, Theme.dark ? 0.35 : 0.22)
                             // A result disc brings a glow of its own colour.
-                            opacity: roulette.resultShown ? 0 : 1
+                            opacity: roulette.resultShown ? 0 : root.spentOpacity
 
                             Behavior on opacity {
                                 NumberAnimation {
@@ -127,6 +131,13 @@ Page {
                             retryLabel: S.rouletteRetrySegmentLabel
                             motion: roulette.motion
                             open: roulette.open
+                            opacity: root.spentOpacity
+
+                            Behavior on opacity {
+                                NumberAnimation {
+                                    duration: 300
+                                }
+                            }
                         }
 
                         Column {
@@ -138,6 +149,15 @@ Page {
                             anchors.horizontalCenter: parent.horizontalCenter
                             y: -0.6 * tabHeight
                             spacing: 2
+                            opacity: root.spentOpacity
+                            // Dimmed as one piece: the bar and the arrow it overlaps do not show through.
+                            layer.enabled: root.spent
+
+                            Behavior on opacity {
+                                NumberAnimation {
+                                    duration: 300
+                                }
+                            }
 
                             Rectangle {
                                 anchors.horizontalCenter: parent.horizontalCenter
@@ -162,6 +182,7 @@ Page {
                             spinning: roulette.spinning
                             hint: roulette.motion.centerHint
                             takesTaps: roulette.open && !roulette.spinning
+                            spent: root.spent
                             onTapped: roulette.spin()
                         }
 
@@ -181,6 +202,13 @@ Page {
                     wrapMode: Text.Wrap
                     text: S.rouletteInstruction
                     color: Theme.withAlpha(Theme.onSurface, 0.75)
+                    opacity: root.spentOpacity
+
+                    Behavior on opacity {
+                        NumberAnimation {
+                            duration: 300
+                        }
+                    }
                 }
             }
         }

@@ -198,6 +198,11 @@ static QColor tinted(const QColor &base, const QColor &over, double amount)
     return QColor(mix(base.red(), over.red()), mix(base.green(), over.green()), mix(base.blue(), over.blue()));
 }
 
+QColor ReelmondeTheme::mutedTowardsSurface(const QColor &c, qreal amount) const
+{
+    return tinted(c, surface(), amount);
+}
+
 QColor ReelmondeTheme::chatBubbleColor() const
 {
     return tinted(surface(), onSurface(), _dark ? 0.08 : 0.06);

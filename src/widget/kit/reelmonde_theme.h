@@ -185,6 +185,8 @@ public:
 
     /// `c` with its opacity multiplied by `alpha`.
     Q_INVOKABLE static QColor withAlpha(const QColor &c, qreal alpha);
+    /// `c` muted towards the surface by `amount` (0 to 1), still opaque: a control that reads inert.
+    Q_INVOKABLE QColor mutedTowardsSurface(const QColor &c, qreal amount) const;
 
     QColor primary() const;
     QColor onPrimary() const;

@@ -231,19 +231,27 @@ void UiKit::hideReelmondeBlockingLoader(int handle)
 
 KitRequest *UiKit::pickImageFile(const QString &title)
 {
-    return openFilePick(title, {u"*.png *.jpg *.jpeg *.webp *.gif *.bmp"_s});
+    return pickFile({u"png"_s, u"jpg"_s, u"jpeg"_s, u"webp"_s, u"gif"_s, u"bmp"_s}, title);
 }
 
 KitRequest *UiKit::pickFile(const QStringList &extensions, const QString &title)
 {
+    QStringList names;
     QStringList patterns;
     for (const QString &extension : extensions) {
         // Only plain extensions become patterns: a filter is never widened by what a caller passes.
         const QString plain = extension.trimmed();
-        if (!plain.isEmpty() && std::all_of(plain.cbegin(), plain.cend(), [](QChar c) { return c.isLetterOrNumber(); }))
+        if (!plain.isEmpty()
+            && std::all_of(plain.cbegin(), plain.cend(), [](QChar c) { return c.isLetterOrNumber(); })) {
+            names.append(plain.toUpper());
             patterns.append(u"*."_s + plain.toLower());
+        }
     }
-    return openFilePick(title, patterns.isEmpty() ? QStringList() : QStringList {patterns.join(u' ')});
+    // The dialog applies only the patterns in brackets after a filter's name ("CSV (*.csv)"): a bare "*.csv"
+    // is shown as the filter but lists every file.
+    return openFilePick(title,
+                        patterns.isEmpty() ? QStringList()
+                                           : QStringList {u"%1 (%2)"_s.arg(names.join(u", "_s), patterns.join(u' '))});
 }
 
 KitRequest *UiKit::openFilePick(const QString &title, const QStringList &nameFilters)

@@ -170,14 +170,26 @@ ReelmondeElevatedCard {
             }
         }
 
+        // The kind and the details share the width half and half, but a kind shorter than its half leaves
+        // the rest to the details, so a detail line ("Heat & Dust → 7.3") stands on one line when it can.
         RowLayout {
             Layout.fillWidth: true
             spacing: 12
 
+            TextMetrics {
+                id: activityMetrics
+
+                font: activity.font
+                text: root.activityLabel
+            }
+
             AppLabel {
+                id: activity
+
                 objectName: "ticketHistoryActivity"
                 Layout.fillWidth: true
                 Layout.preferredWidth: 1
+                Layout.maximumWidth: Math.ceil(activityMetrics.advanceWidth) + 1
                 Layout.alignment: Qt.AlignTop
                 text: root.activityLabel
                 font.weight: Font.Bold
@@ -213,9 +225,10 @@ ReelmondeElevatedCard {
                     }
                     AppLabel {
                         objectName: "ticketHistoryDetail"
-                        // As wide as its text up to the half's width, so it stands at the end.
+                        // As wide as its text up to the half's width, so it stands at the end; rounded up, as
+                        // the layout gives whole pixels and a fraction less would wrap the last word.
                         Layout.fillWidth: true
-                        Layout.maximumWidth: implicitWidth
+                        Layout.maximumWidth: Math.ceil(implicitWidth)
                         textFormat: Text.StyledText
                         horizontalAlignment: Text.AlignRight
                         wrapMode: Text.Wrap

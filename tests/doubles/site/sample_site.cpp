@@ -83,6 +83,8 @@ OrderedJsonObject SampleSite::entryJson(const Entry &entry) const
         json.insert(u"rating_average"_s, *entry.rating);
     if (const QString poster = posterUrl(entry); !poster.isEmpty())
         json.insert(u"thumbnail_url"_s, poster);
+    if (!entry.originalTitle.isEmpty())
+        json.insert(u"title_original"_s, entry.originalTitle);
     return json;
 }
 

@@ -67,6 +67,9 @@ public:
         int ratingTotal = 0;
         /// The poster's address when the entry has one of its own; otherwise the double serves one.
         QString thumbnailUrl;
+        /// The title in the entry's own language when it differs; its card carries it and the title search
+        /// finds it too.
+        QString originalTitle;
     };
     /// What the members did with an entry, for its detail: the viewer's rating, the community's ratings and
     /// how many members hold it in each system list or reviewed it.

@@ -76,12 +76,15 @@ void SampleSiteImport::addEntries(const QUrl &origin)
         added.thumbnailUrl = pictures + poster;
         return added;
     };
+    SampleSite::Entry amelie
+        = entry(205, u"Amélie"_s, u"pelicula"_s, 2001, u"FR,DE"_s, u"Jean-Pierre Jeunet"_s, u"cleo-poster.png"_s);
+    amelie.originalTitle = u"Le Fabuleux Destin d'Amélie Poulain"_s;
     _site.entries.append({
         entry(201, u"Solaris"_s, u"pelicula"_s, 1972, u"SU"_s, u"Andréi Tarkovski"_s, u"twinpeaks-poster.png"_s),
         entry(202, u"Solaris"_s, u"pelicula"_s, 2002, u"US"_s, u"Steven Soderbergh"_s, u"jetee-poster.png"_s),
         entry(203, u"Thelma & Louise"_s, u"pelicula"_s, 1991, u"US"_s, u"Ridley Scott"_s, u"cleo-poster.png"_s),
         entry(204, u"Romeo + Juliet"_s, u"pelicula"_s, 1996, u"US,MX"_s, u"Baz Luhrmann"_s, u"colmena-poster.png"_s),
-        entry(205, u"Amélie"_s, u"pelicula"_s, 2001, u"FR,DE"_s, u"Jean-Pierre Jeunet"_s, u"cleo-poster.png"_s),
+        amelie,
         entry(206, u"Cría cuervos"_s, u"pelicula"_s, 1976, u"ES"_s, u"Carlos Saura"_s, u"colmena-poster-fr.png"_s),
         entry(207, u"The Thing"_s, u"pelicula"_s, 1951, u"US"_s, u"Christian Nyby"_s, u"jetee-poster.png"_s),
         entry(208, u"The Thing"_s, u"pelicula"_s, 1982, u"US"_s, u"John Carpenter"_s, u"twinpeaks-poster.png"_s),

@@ -44,9 +44,13 @@ bool matches(const RecordedRequest &request, const Entry &entry)
     const QString text = request.queryValue(u"texto_busqueda"_s).trimmed();
     if (!text.isEmpty()) {
         const QString option = request.queryValue(u"opcion_busqueda"_s);
-        const QString &field = (option == u"personas" || option == u"director") ? entry.director : entry.title;
-        if (!field.contains(text, Qt::CaseInsensitive))
+        if (option == u"personas" || option == u"director") {
+            if (!entry.director.contains(text, Qt::CaseInsensitive))
+                return false;
+        } else if (!entry.title.contains(text, Qt::CaseInsensitive)
+                   && !entry.originalTitle.contains(text, Qt::CaseInsensitive)) {
             return false;
+        }
     }
     if (const int person = request.queryValue(u"persona_id"_s).toInt(); person > 0 && entry.directorId != person)
         return false;

@@ -38,6 +38,10 @@ private Q_SLOTS:
         QTest::newRow("one-letter last label") << u"a@b.c"_s << s().textfieldMailError();
         QTest::newRow("a letter beyond ASCII") << u"ä@b.de"_s << s().textfieldMailError();
         QTest::newRow("a trailing blank, untrimmed") << u"a@b.de "_s << s().textfieldMailError();
+        // The rule holds for the whole text, not for one of its lines.
+        QTest::newRow("a trailing line feed") << u"a@b.de\n"_s << s().textfieldMailError();
+        QTest::newRow("a second line") << u"a@b.de\nx@y.org"_s << s().textfieldMailError();
+        QTest::newRow("a leading line") << u"x\na@b.de"_s << s().textfieldMailError();
         QTest::newRow("empty") << QString() << s().textfieldMailEmpty();
     }
 

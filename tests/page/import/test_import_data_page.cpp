@@ -13,7 +13,9 @@
 #include "support/fail_on_warnings.h"
 #include "support/task_wait.h"
 
+#include <QDir>
 #include <QDropEvent>
+#include <QFile>
 #include <QJsonObject>
 #include <QMimeData>
 #include <QQuickStyle>
@@ -378,6 +380,11 @@ private Q_SLOTS:
         ImportDataController *importer = page.open();
         QVERIFY(importer);
         QVERIFY(page.loadAndMatch(importer, u"review/ratings.csv"_s));
+        // "EO" and "M" are in no entry's title, only inside some: the member's to find.
+        QCOMPARE(importer->rows()->rows().at(7).title, u"EO"_s);
+        QCOMPARE(importer->rows()->rows().at(7).status, ImportRowStatus::NotFound);
+        QCOMPARE(importer->rows()->rows().at(8).title, u"M"_s);
+        QCOMPARE(importer->rows()->rows().at(8).status, ImportRowStatus::NotFound);
         QCOMPARE(importer->rows()->conflictCount(), 2);
         QVERIFY(!importer->canApply());
         QVERIFY(page.tapFirstConflict(importer));
@@ -411,6 +418,58 @@ private Q_SLOTS:
         QTest::newRow("review-rtl-light-1200") << u"review"_s << false << 1200 << u"ar"_s;
         QTest::newRow("idle-rtl-dark-500") << u"idle"_s << true << 500 << u"ar"_s;
         QTest::newRow("sheet-rtl-light-1200") << u"sheet"_s << false << 1200 << u"ar"_s;
+    }
+
+    // The file dialog of "Select file" lists only the export files (and the folders to walk into), in both
+    // themes and two widths.
+    void fileDialogListsTheExportFiles_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<int>("width");
+        for (const bool dark : {false, true}) {
+            for (const int width : {500, 1200})
+                QTest::addRow("%s-%d", dark ? "dark" : "light", width) << dark << width;
+        }
+    }
+    void fileDialogListsTheExportFiles()
+    {
+        QFETCH(bool, dark);
+        QFETCH(int, width);
+        QTemporaryDir folder;
+        for (const QString &name : {u"diary.csv"_s, u"notes.txt"_s, u"ratings.csv"_s, u"profile.json"_s}) {
+            QFile file(folder.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        QVERIFY(QDir(folder.path()).mkdir(u"older exports"_s));
+        Page page;
+        QVERIFY(page.start(width, dark));
+        QVERIFY(page.open());
+        QQuickItem *select = page.item(u"importSelectFile"_s);
+        QVERIFY(select);
+        page.window.click(select);
+        QObject *dialog = nullptr;
+        QVERIFY(waitFor([&] {
+            return (dialog = page.window.shell.window()->findChild<QObject *>(u"filePickDialog"_s)) != nullptr;
+        }));
+        dialog->setProperty("currentFolder", QUrl::fromLocalFile(folder.path()));
+        const auto listed = [&page] {
+            QStringList names;
+            for (QObject *object : page.window.shell.window()->findChildren<QObject *>()) {
+                if (qstrcmp(object->metaObject()->className(), "QQuickFolderListModel") != 0)
+                    continue;
+                const auto *model = qobject_cast<QAbstractItemModel *>(object);
+                const int nameRole = model->roleNames().key("fileName", -1);
+                for (int row = 0; row < model->rowCount(); ++row)
+                    names.append(model->index(row, 0).data(nameRole).toString());
+            }
+            names.sort();
+            return names;
+        };
+        const QStringList wanted {u"diary.csv"_s, u"older exports"_s, u"ratings.csv"_s};
+        QVERIFY(waitFor([&] { return listed() == wanted; }));
+        letTimePass(300);
+        page.window.saveScreenshot(u"import-file-dialog-"_s + QString::fromLatin1(QTest::currentDataTag()));
+        QVERIFY(QMetaObject::invokeMethod(dialog, "reject"));
     }
 
     void screens()

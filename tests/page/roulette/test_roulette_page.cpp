@@ -255,6 +255,54 @@ private Q_SLOTS:
         QVERIFY(!roulette->spinning());
     }
 
+    // Once the day's spin is spent (at load, or by the spin just made) the wheel, its pointer and the
+    // instruction read dimmed, not only the centre's label; a result disc over the wheel stays clear.
+    void spentWheelReadsSpent_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<bool>("spent");
+        QTest::newRow("open") << u"open"_s << false;
+        QTest::newRow("spun earlier today") << u"closed"_s << true;
+        QTest::newRow("spun just now") << u"spun"_s << true;
+    }
+    void spentWheelReadsSpent()
+    {
+        QFETCH(QString, mode);
+        QFETCH(bool, spent);
+        Window w;
+        w.world.community.pickSegment = [](int) { return 5; };
+        if (mode == u"closed")
+            w.world.community.lastSpinDay.insert(1, w.world.community.now().date());
+        QVERIFY(w.open(500, 800, false));
+        QVERIFY(w.openRoulette());
+        RoulettePageController *roulette = w.controller();
+        QVERIFY(roulette);
+        if (mode == u"spun") {
+            w.f.click(w.f.item(u"rouletteCenterTap"_s));
+            QVERIFY(waitFor([roulette] { return roulette->spinDriver()->state() == QAbstractAnimation::Running; }));
+            roulette->spinDriver()->setCurrentTime(roulette->spinDriver()->duration());
+            QVERIFY(w.resultShown());
+            QVERIFY(!roulette->canSpin());
+        }
+        // The look the items end up with, through every item above them.
+        const auto shownOpacity = [](QQuickItem *item) {
+            qreal opacity = 1;
+            for (; item; item = item->parentItem())
+                opacity *= item->opacity();
+            return opacity;
+        };
+        const auto settledOpacity = [&shownOpacity](QQuickItem *item, bool dimmed) {
+            return waitFor([&] { return item && (dimmed ? shownOpacity(item) <= 0.5 : shownOpacity(item) == 1.0); });
+        };
+        for (const QString &name : {u"rouletteWheel"_s, u"roulettePointer"_s, u"rouletteInstruction"_s})
+            QVERIFY2(settledOpacity(w.f.item(name), spent), qPrintable(name));
+        if (mode == u"spun") {
+            const QList<QQuickItem *> discs = w.f.items(u"rouletteResultDisc"_s);
+            QVERIFY(std::any_of(discs.cbegin(), discs.cend(),
+                                [&shownOpacity](QQuickItem *disc) { return shownOpacity(disc) == 1.0; }));
+        }
+    }
+
     // Loading, open, mid-turn, the three result discs and the closed wheel, in both themes and two widths,
     // and once right to left.
     void screens_data()

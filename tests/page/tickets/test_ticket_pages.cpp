@@ -2,6 +2,7 @@
 #include "doubles/site/sample_site.h"
 #include "doubles/site/sample_site_world.h"
 #include "doubles/site_double.h"
+#include "page/tickets/checkout/stripe_checkout.h"
 #include "page/tickets/manager/ticket_manage_controller.h"
 #include "page/tickets/manager/ticket_transfer_controller.h"
 #include "shell/app_router_factory.h"
@@ -13,7 +14,10 @@
 
 #include <QJsonObject>
 #include <QQuickStyle>
+#include <QScopeGuard>
 #include <QtWebEngineQuick/qtwebenginequickglobal.h>
+
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -152,6 +156,61 @@ private Q_SLOTS:
         w.f.saveScreenshot(u"ticket-"_s + QString::fromLatin1(QTest::currentDataTag()));
     }
 
+    // Where the web engine cannot start (its helper program missing, or as root with its sandbox on, which
+    // would end the whole client) the checkout shows its message and a close button in the view's place;
+    // closing reads as dismissed, and the client goes on.
+    void checkoutWithoutTheWebEngine_data()
+    {
+        QTest::addColumn<QString>("cause");
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<int>("width");
+        for (const bool dark : {false, true}) {
+            for (const int width : {500, 1200})
+                QTest::addRow("helper-missing-%s-%d", dark ? "dark" : "light", width) << u"helper"_s << dark << width;
+        }
+        QTest::newRow("root-with-sandbox") << u"root"_s << false << 1200;
+    }
+    void checkoutWithoutTheWebEngine()
+    {
+        QFETCH(QString, cause);
+        QFETCH(bool, dark);
+        QFETCH(int, width);
+        const char *variable = cause == u"root" ? "QTWEBENGINE_DISABLE_SANDBOX" : "QTWEBENGINEPROCESS_PATH";
+        const bool wasSet = qEnvironmentVariableIsSet(variable);
+        const QByteArray before = qgetenv(variable);
+        const auto restore = qScopeGuard([&] {
+            if (wasSet)
+                qputenv(variable, before);
+            else
+                qunsetenv(variable);
+        });
+        if (cause == u"root") {
+            if (getuid() != 0 && geteuid() != 0)
+                QSKIP("the sandbox is refused only to root");
+            qunsetenv(variable);
+        } else {
+            qputenv(variable, QFile::encodeName(QDir::temp().filePath(u"no-such-folder/QtWebEngineProcess"_s)));
+        }
+        Window w;
+        QVERIFY(w.open(width, dark, u"en"_s));
+        QCoro::Task<StripeCheckoutWebResult> checkout = openReelmondeStripeCheckout(
+            w.f.shell.router.get(), w.f.site.origin().toString() + u"/checkout/cs_1"_s, S::current()->ticketBuyTitle());
+        QVERIFY(w.settled());
+        QVERIFY(waitFor([&w] { return w.f.item(u"stripeCheckoutUnavailable"_s) != nullptr; }));
+        QCOMPARE(w.textOf(u"stripeCheckoutUnavailableText"_s), S::current()->ticketCheckoutUnavailable());
+        QCOMPARE(w.f.item(u"stripeCheckoutWebView"_s), nullptr);
+        QCOMPARE(w.f.item(u"stripeCheckoutSpinner"_s), nullptr);
+        QVERIFY(w.f.item(u"stripeCheckoutClose"_s));
+        w.f.saveScreenshot(u"ticket-checkout-unavailable-"_s + QString::fromLatin1(QTest::currentDataTag()));
+        QQuickItem *close = w.f.item(u"stripeCheckoutUnavailableClose"_s);
+        QVERIFY(close);
+        w.f.click(close);
+        QCOMPARE(awaitTask(std::move(checkout)), StripeCheckoutWebResult::Dismissed);
+        // The client lives on: the ticket manager opens as before.
+        QVERIFY(w.openManager());
+        QVERIFY(w.f.item(u"ticketManageAppBar"_s));
+    }
+
     // The Ads-free and Transfer tabs: "plans" (the inactive card), "adsFreeEmpty", "adsFreeActive" (a period
     // ending in five days), "form" (as the titan, whom the site offers the switch), "blocked" (as cinefilo),
     // "pickSheet" and "confirm".
@@ -212,7 +271,8 @@ private Q_SLOTS:
                 transfer->editAmount(u"250"_s);
                 transfer->setApplyToHistorical(true);
             } else if (mode == u"pickSheet") {
-                transfer->editRecipient(u"cine"_s);
+                // "f" finds cinefilo and kinofan (the signed-in cinemaven is never offered).
+                transfer->editRecipient(u"f"_s);
                 transfer->recipientAccepted();
                 QVERIFY(waitFor([&w] { return w.f.items(u"ticketTransferPickRow"_s).size() == 2; }));
                 // What members wrote stays text.

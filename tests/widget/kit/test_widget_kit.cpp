@@ -27,6 +27,8 @@
 
 #include <QAbstractItemModelTester>
 #include <QBuffer>
+#include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QHttpServer>
 #include <QImage>
@@ -370,6 +372,52 @@ private Q_SLOTS:
         QTRY_COMPARE(dialog->property("opened").toBool(), true);
         QCOMPARE(dialog->property("x").toReal(), inset);
         QCOMPARE(dialog->property("width").toReal(), windowWidth - 2 * inset);
+    }
+
+    // The file pick lists only the files its filter names (and the folders to walk into), not every file of
+    // the folder under a filter that merely reads "*.csv".
+    void filePickListsWhatItsFilterNames_data()
+    {
+        QTest::addColumn<QStringList>("extensions");
+        QTest::addColumn<QStringList>("listed");
+        QTest::newRow("export files") << QStringList {u"csv"_s} << QStringList {u"a.csv"_s, u"c.csv"_s, u"folder"_s};
+        QTest::newRow("two extensions") << QStringList {u"csv"_s, u"txt"_s}
+                                        << QStringList {u"a.csv"_s, u"b.txt"_s, u"c.csv"_s, u"folder"_s};
+        QTest::newRow("any file") << QStringList()
+                                  << QStringList {u"a.csv"_s, u"b.txt"_s, u"c.csv"_s, u"d.json"_s, u"folder"_s};
+    }
+    void filePickListsWhatItsFilterNames()
+    {
+        QFETCH(QStringList, extensions);
+        QFETCH(QStringList, listed);
+        QTemporaryDir folder;
+        for (const QString &name : {u"a.csv"_s, u"b.txt"_s, u"c.csv"_s, u"d.json"_s}) {
+            QFile file(folder.filePath(name));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        QVERIFY(QDir(folder.path()).mkdir(u"folder"_s));
+        openWindow(1000, 700);
+        KitRequest *request = _kit->pickFile(extensions, u"Pick"_s);
+        QVERIFY(request);
+        QObject *dialog = nullptr;
+        QTRY_VERIFY((dialog = _window->findChild<QObject *>(u"filePickDialog"_s)));
+        dialog->setProperty("currentFolder", QUrl::fromLocalFile(folder.path()));
+        // The files the dialog's own list shows: its folder model's rows.
+        const auto shown = [this] {
+            QStringList names;
+            for (QObject *object : _window->findChildren<QObject *>()) {
+                if (qstrcmp(object->metaObject()->className(), "QQuickFolderListModel") != 0)
+                    continue;
+                const auto *model = qobject_cast<QAbstractItemModel *>(object);
+                const int nameRole = model->roleNames().key("fileName", -1);
+                for (int row = 0; row < model->rowCount(); ++row)
+                    names.append(model->index(row, 0).data(nameRole).toString());
+            }
+            names.sort();
+            return names;
+        };
+        QTRY_COMPARE(shown(), listed);
+        request->dismiss();
     }
 
     void confirmDismissedOutsideIsFalse()

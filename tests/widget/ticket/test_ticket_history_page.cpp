@@ -1,3 +1,4 @@
+#include "generated/s.h"
 #include "shell/app_router_factory.h"
 #include "support/fail_on_warnings.h"
 #include "support/inbox_window_fixture.h"
@@ -7,6 +8,7 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QQmlComponent>
 #include <QQuickStyle>
 #include <QTemporaryDir>
 
@@ -225,6 +227,56 @@ private Q_SLOTS:
             }
         }
         f.saveScreenshot(u"ticket-history-"_s + QString::fromLatin1(QTest::currentDataTag()));
+    }
+
+    // A rating card in a narrow column: a short kind leaves its detail ("Heat & Dust → 7.3") the width to
+    // stand on one line, at the end of the card, rather than wrapping it in half the card.
+    void aRatingDetailKeepsToOneLine_data()
+    {
+        QTest::addColumn<qreal>("cardWidth");
+        QTest::newRow("280 wide") << 280.0;
+        QTest::newRow("340 wide") << 340.0;
+    }
+    void aRatingDetailKeepsToOneLine()
+    {
+        QFETCH(qreal, cardWidth);
+        InboxWindowFixture f;
+        f.site.route("GET", logPath(), ledger(sampleRows()));
+        QVERIFY(open(f, 500, false, u"titan"_s));
+        QQmlComponent component(f.shell.engine.get());
+        component.setData("import Reelmonde.Widgets\nTicketHistoryEntryCard {}", {});
+        const QVariantMap properties {
+            {u"index"_s, 0},
+            {u"memberLine"_s, u"Cine Maven"_s},
+            {u"memberUserId"_s, 4},
+            {u"memberTappable"_s, true},
+            {u"avatarUrl"_s, QString()},
+            {u"timeText"_s, u"31/12/2025 17:33"_s},
+            {u"amountText"_s, u"+2"_s},
+            {u"amountNegative"_s, false},
+            {u"activityLabel"_s, S::current()->ticketRefGroupRatingNew()},
+            {u"primaryDetail"_s, u"rating"_s},
+            {u"entryStyledText"_s, u"Heat &amp; Dust"_s},
+            {u"entryHasTitle"_s, true},
+            {u"voterLine"_s, QString()},
+            {u"voterUserId"_s, 0},
+            {u"ratingText"_s, u"7.3"_s},
+            {u"badgeLine"_s, QString()},
+            {u"transferLine"_s, QString()},
+            {u"transferUserId"_s, 0},
+            {u"width"_s, cardWidth},
+        };
+        std::unique_ptr<QObject> made(component.createWithInitialProperties(properties));
+        QVERIFY2(made, qPrintable(component.errorString()));
+        auto *card = qobject_cast<QQuickItem *>(made.get());
+        QVERIFY(card);
+        card->setParentItem(f.shell.window()->contentItem());
+        auto *detail = card->findChild<QQuickItem *>(u"ticketHistoryDetail"_s);
+        QVERIFY(detail);
+        QVERIFY(settled(f));
+        QTRY_COMPARE(detail->property("lineCount").toInt(), 1);
+        const qreal right = detail->mapToItem(card, QPointF(detail->width(), 0)).x();
+        QVERIFY(right <= cardWidth - 12 + 0.5);
     }
 
     // The range picker's days go to the site as zero-padded days; a dragged-away sheet reloads nothing.

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
-import QtWebEngine
 import Reelmonde.I18n
 import Reelmonde.Shell
 import Reelmonde.Widgets
@@ -9,7 +8,7 @@ import Reelmonde.Pages.Tickets
 
 /// The card provider's checkout in a web view: the state decides what may load and closes the page with
 /// "success", "cancelled" or "dismissed" once the site's return address or the close button is reached.
-/// Nothing the page visits is kept: the profile is off the record and downloads are refused. Its `title` is
+/// Where the web engine cannot start, a message with a close button stands in the view's place. Its `title` is
 /// the app bar's.
 Page {
     id: root
@@ -65,55 +64,52 @@ Page {
 
         objectName: "stripeCheckoutState"
         onCloseWith: result => AppRouter.pop(result)
-        onOpenInView: url => web.url = url
+        onOpenInView: url => {
+            if (view.item)
+                view.item.load(url);
+        }
     }
 
-    WebEngineProfile {
-        id: privateProfile
+    Loader {
+        id: view
 
-        offTheRecord: true
-        httpCacheType: WebEngineProfile.MemoryHttpCache
-        persistentCookiesPolicy: WebEngineProfile.NoPersistentCookies
-        onDownloadRequested: download => download.cancel()
-    }
-
-    WebEngineView {
-        id: web
-
-        objectName: "stripeCheckoutWebView"
         anchors.fill: parent
-        profile: privateProfile
-        settings.localContentCanAccessFileUrls: false
-        settings.localContentCanAccessRemoteUrls: false
-        settings.javascriptCanOpenWindows: false
-        settings.pluginsEnabled: false
-        url: root.checkoutUrl
+        active: checkout.webEngineStarts
+        sourceComponent: StripeCheckoutWebView {
+            checkoutState: checkout
+            checkoutUrl: root.checkoutUrl
+        }
+    }
 
-        onNavigationRequested: request => {
-            const linkClicked = request.navigationType === WebEngineNavigationRequest.LinkClickedNavigation;
-            if (checkout.navigationRequested(request.url, request.isMainFrame, linkClicked))
-                request.accept();
-            else
-                request.reject();
+    // Where the web engine cannot start, the page says so instead of a view (the engine would end the
+    // whole client).
+    ColumnLayout {
+        objectName: "stripeCheckoutUnavailable"
+        anchors.centerIn: parent
+        width: Math.min(parent.width - 48, 440)
+        visible: !checkout.webEngineStarts
+        spacing: 16
+
+        AppIcon {
+            Layout.alignment: Qt.AlignHCenter
+            name: "error_outline"
+            size: 48
+            color: Theme.withAlpha(Theme.onSurface, 0.6)
         }
-        onLoadingChanged: info => {
-            switch (info.status) {
-            case WebEngineLoadingInfo.LoadStartedStatus:
-                checkout.loadStarted(info.url);
-                break;
-            case WebEngineLoadingInfo.LoadFailedStatus:
-                checkout.loadFinished(info.url);
-                if (info.errorDomain === WebEngineLoadingInfo.HttpStatusCodeDomain)
-                    checkout.httpError(info.url);
-                else
-                    checkout.loadFailed(info.url);
-                break;
-            default:
-                checkout.loadFinished(info.url);
-                break;
-            }
+        AppLabel {
+            objectName: "stripeCheckoutUnavailableText"
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            text: S.ticketCheckoutUnavailable
+            font.pixelSize: 16
         }
-        onNewWindowRequested: request => checkout.newWindowRequested(request.requestedUrl, request.userInitiated)
+        AppButton {
+            objectName: "stripeCheckoutUnavailableClose"
+            Layout.alignment: Qt.AlignHCenter
+            text: S.buttonClose
+            onClicked: checkout.close()
+        }
     }
 
     AppSpinner {
@@ -122,6 +118,6 @@ Page {
         width: 40
         height: 40
         strokeWidth: 2
-        visible: checkout.loading
+        visible: checkout.webEngineStarts && checkout.loading
     }
 }

@@ -3,6 +3,7 @@
 #include "core/app_config.h"
 #include "core/app_state.h"
 #include "generated/s.h"
+#include "page/tickets/checkout/web_engine_start_check.h"
 #include "shell/app_router.h"
 #include "shell/app_router_factory.h"
 #include "shell/shell_services.h"
@@ -131,6 +132,7 @@ std::optional<StripeCheckoutWebResult> CheckoutUrlPolicy::markerResult(const QUr
 StripeCheckoutWebViewState::StripeCheckoutWebViewState(QObject *parent)
     : QObject(parent)
     , _policy(CheckoutUrlPolicy::current())
+    , _webEngineStarts(WebEngineStartCheck::canStartHere())
 {
 }
 

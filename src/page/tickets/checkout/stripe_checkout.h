@@ -76,12 +76,15 @@ class StripeCheckoutWebViewState : public QObject
     Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged FINAL)
     /// A result has been delivered; the page is closing.
     Q_PROPERTY(bool finished READ finished NOTIFY finishedChanged FINAL)
+    /// The web engine can start in this process; otherwise the page shows its message, not a web view.
+    Q_PROPERTY(bool webEngineStarts READ webEngineStarts CONSTANT FINAL)
 
 public:
     explicit StripeCheckoutWebViewState(QObject *parent = nullptr);
 
     bool loading() const { return _loading; }
     bool finished() const { return _finished; }
+    bool webEngineStarts() const { return _webEngineStarts; }
 
     /// Replaces the settings' policy (tests).
     void setPolicy(const CheckoutUrlPolicy &policy) { _policy = policy; }
@@ -127,6 +130,7 @@ private:
     QUrl _refused;
     bool _loading = true;
     bool _finished = false;
+    bool _webEngineStarts;
 };
 
 /// Pushes the checkout page on `router` with the checkout's address and the app bar's title, and completes

@@ -187,20 +187,25 @@ ScrollView {
                         Divider {
                             visible: actionRow.index > 0
                         }
-                        RowLayout {
+                        // Placed by anchors, not by a row layout: the texts wrap to the width left beside the
+                        // value, and the row is as tall as what they then hold (a layout kept the height of
+                        // an earlier, narrower pass: an empty line, and the next divider across the limits).
+                        Item {
                             Layout.fillWidth: true
-                            Layout.topMargin: 10
-                            Layout.bottomMargin: 10
-                            spacing: 12
+                            implicitHeight: Math.max(texts.implicitHeight, valueCell.implicitHeight) + 20
 
-                            ColumnLayout {
-                                Layout.fillWidth: true
-                                Layout.alignment: Qt.AlignTop
+                            Column {
+                                id: texts
+
+                                anchors.left: parent.left
+                                anchors.right: valueCell.left
+                                anchors.rightMargin: 12
+                                y: 10
                                 spacing: 2
 
                                 AppLabel {
                                     objectName: "ticketActionText"
-                                    Layout.fillWidth: true
+                                    width: parent.width
                                     text: actionRow.action
                                     wrapMode: Text.Wrap
                                     font.pixelSize: 15
@@ -208,7 +213,7 @@ ScrollView {
                                 }
                                 Dimmed {
                                     objectName: "ticketActionLimits"
-                                    Layout.fillWidth: true
+                                    width: parent.width
                                     text: actionRow.limits
                                 }
                             }
@@ -220,9 +225,10 @@ ScrollView {
                                 readonly property string tone: actionRow.tone
 
                                 objectName: "ticketActionValue"
-                                Layout.alignment: Qt.AlignTop
-                                Layout.maximumWidth: 120
-                                Layout.preferredWidth: Math.min(implicitWidth, 120)
+                                anchors.right: parent.right
+                                y: 10
+                                // Whole pixels, rounded up: a fraction less would wrap the value's last word.
+                                width: Math.min(Math.ceil(implicitWidth), 120)
                                 text: actionRow.value
                                 horizontalAlignment: Text.AlignRight
                                 wrapMode: Text.Wrap

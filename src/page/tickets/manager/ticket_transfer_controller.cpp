@@ -4,6 +4,7 @@
 #include "api/api_result_view.h"
 #include "api/reelmonde_members_api.h"
 #include "api/reelmonde_tickets_api.h"
+#include "core/app_state.h"
 #include "core/rank_feature_access.h"
 #include "core/rank_localization.h"
 #include "generated/s.h"
@@ -32,6 +33,13 @@ QString rankRequiredMessage(const QString &requiredSlug)
     const QString name = localizeReelmondeRankSlug(requiredSlug);
     return name.isEmpty() ? reelmondeRankFeatureBlockedMessage(ReelmondeRankFeature::Transfers)
                           : S::current()->errorReelmondeLeyendaRequired(name);
+}
+
+// The signed-in member's id; 0 while no one is signed in.
+int signedInMemberId()
+{
+    const AppState *state = AppState::current();
+    return state ? state->currentUser().id : 0;
 }
 
 QString textOf(const QVariantMap &answer, const QString &key)
@@ -348,14 +356,25 @@ QCoro::Task<> TicketTransferController::resolveRecipient()
         co_return;
     self->_searchGuard.stop();
 
+    // The member never sends tickets to itself: it is left out of the recipients, and a search that finds
+    // only the member says so.
+    const int ownId = signedInMemberId();
     QList<ReelmondeUser> members;
+    bool foundOneself = false;
     for (const QVariant &value : answer.value(u"users"_s).toList()) {
-        if (value.canConvert<ReelmondeUser>() && members.size() < searchLimit)
-            members.append(value.value<ReelmondeUser>());
+        if (!value.canConvert<ReelmondeUser>())
+            continue;
+        const ReelmondeUser member = value.value<ReelmondeUser>();
+        if (ownId > 0 && member.id == ownId)
+            foundOneself = true;
+        else if (members.size() < searchLimit)
+            members.append(member);
     }
     if (members.isEmpty()) {
         if (self->_kit)
-            self->_kit->showCustomSnackBar(S::current()->errorReelmondeInvalidTargetUser(), -1);
+            self->_kit->showCustomSnackBar(foundOneself ? S::current()->errorTicketTransferToSelf()
+                                                        : S::current()->errorReelmondeInvalidTargetUser(),
+                                           -1);
         self->endSearch();
         co_return;
     }

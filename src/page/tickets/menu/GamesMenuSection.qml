@@ -14,6 +14,8 @@ Item {
     /// The two cards share the height given.
     readonly property bool sharing: fillHeight && height > 0
     readonly property real gap: 8
+    /// The cards it stacks: a fill-height column gives it room for both.
+    readonly property int menuCardCount: 2
 
     // The roulette card's look follows its height in fill mode, so it gets its height before the flag and
     // leaves fill mode before it goes back to its own height.

@@ -2,10 +2,13 @@
 #include "tickets_fixture.h"
 
 #include "doubles/recording_url_opener.h"
+#include "page/tickets/checkout/web_engine_start_check.h"
 #include "page/tickets/manager/ticket_manage_controller.h"
 #include "support/fail_on_warnings.h"
 
+#include <QFile>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;
@@ -394,6 +397,66 @@ private Q_SLOTS:
         QFETCH(QVariant, closedWith);
         QFETCH(Result, result);
         QCOMPARE(stripeCheckoutResultFromPage(closedWith), result);
+    }
+
+    // Whether the checkout may start the web engine: as root only with the sandbox switched off (the engine's
+    // variable set at all, or "--no-sandbox" in its flags or among the program's arguments), and never
+    // without the engine's helper program.
+    void webEngineStartCheck_data()
+    {
+        QTest::addColumn<bool>("root");
+        QTest::addColumn<QStringList>("environment");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("helperFound");
+        QTest::addColumn<bool>("starts");
+        const QStringList program {u"reelmonde"_s};
+        QTest::newRow("a member's account") << false << QStringList() << program << true << true;
+        QTest::newRow("root with the sandbox on") << true << QStringList() << program << true << false;
+        QTest::newRow("root, the variable set")
+            << true << QStringList {u"QTWEBENGINE_DISABLE_SANDBOX=1"_s} << program << true << true;
+        QTest::newRow("root, the variable set empty")
+            << true << QStringList {u"QTWEBENGINE_DISABLE_SANDBOX="_s} << program << true << true;
+        QTest::newRow("root, the flag among the engine's flags")
+            << true << QStringList {u"QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu --no-sandbox"_s} << program << true
+            << true;
+        QTest::newRow("root, another flag only")
+            << true << QStringList {u"QTWEBENGINE_CHROMIUM_FLAGS=--disable-gpu"_s} << program << true << false;
+        QTest::newRow("root, the flag among the arguments")
+            << true << QStringList() << QStringList {u"reelmonde"_s, u"--no-sandbox"_s} << true << true;
+        QTest::newRow("root, the flag as the program's name")
+            << true << QStringList() << QStringList {u"--no-sandbox"_s} << true << false;
+        QTest::newRow("no helper program") << false << QStringList() << program << false << false;
+        QTest::newRow("root without the sandbox, no helper program")
+            << true << QStringList {u"QTWEBENGINE_DISABLE_SANDBOX=1"_s} << program << false << false;
+    }
+    void webEngineStartCheck()
+    {
+        QFETCH(bool, root);
+        QFETCH(QStringList, environment);
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, helperFound);
+        QFETCH(bool, starts);
+        QProcessEnvironment variables;
+        for (const QString &line : std::as_const(environment))
+            variables.insert(line.section(u'=', 0, 0), line.section(u'=', 1));
+        QCOMPARE(WebEngineStartCheck::canStart({root, variables, arguments, helperFound}), starts);
+    }
+
+    // Where the engine looks for its helper program: the variable, when set, names it.
+    void webEngineHelperFromTheVariable()
+    {
+        QTemporaryDir folder;
+        const QString helper = folder.filePath(u"QtWebEngineProcess"_s);
+        QProcessEnvironment variables;
+        variables.insert(u"QTWEBENGINEPROCESS_PATH"_s, helper);
+        QVERIFY(!WebEngineStartCheck::helperFoundHere(variables));
+        QFile file(helper);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        // A file that cannot run is no helper.
+        QVERIFY(!WebEngineStartCheck::helperFoundHere(variables));
+        QVERIFY(file.setPermissions(file.permissions() | QFileDevice::ExeOwner));
+        QVERIFY(WebEngineStartCheck::helperFoundHere(variables));
     }
 
     // Events as the web view reports them: "nav URL [frame] [link]", "window URL [user]", "start URL",

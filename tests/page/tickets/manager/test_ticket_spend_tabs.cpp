@@ -602,10 +602,18 @@ private Q_SLOTS:
             << u"Moviegoer"_s << QString() << QVariant() << moviegoerId << u"moviegoer"_s << none;
         QTest::newRow("one match that is not the name: the sheet")
             << u"kino"_s << u"sheet Members: kinofan ID 3"_s << QVariant(0) << kinofanId << u"kinofan"_s << none;
-        QTest::newRow("two matches: the sheet") << u"cine"_s << u"sheet Members: cinefilo ID 1, cinemaven ID 100"_s
-                                                << QVariant(0) << 1 << u"cinefilo"_s << none;
+        QTest::newRow("three matches: the sheet")
+            << u"o"_s << u"sheet Members: cinefilo ID 1, moviegoer ID 2, kinofan ID 3"_s << QVariant(2) << kinofanId
+            << u"kinofan"_s << none;
         QTest::newRow("the sheet dismissed: nothing chosen")
-            << u"cine"_s << u"sheet Members: cinefilo ID 1, cinemaven ID 100"_s << QVariant() << 0 << u"cine"_s << none;
+            << u"o"_s << u"sheet Members: cinefilo ID 1, moviegoer ID 2, kinofan ID 3"_s << QVariant() << 0 << u"o"_s
+            << none;
+        // The signed-in member is never offered as its own recipient.
+        QTest::newRow("the member among the matches: left out")
+            << u"cine"_s << u"sheet Members: cinefilo ID 1"_s << QVariant(0) << 1 << u"cinefilo"_s << none;
+        QTest::newRow("only the member itself: refused")
+            << u"cinemaven"_s << QString() << QVariant() << 0 << u"cinemaven"_s
+            << QStringList {u"snack -1 You cannot transfer tickets to yourself"_s};
         QTest::newRow("no match") << u"nobody"_s << QString() << QVariant() << 0 << u"nobody"_s
                                   << QStringList {u"snack -1 User not found"_s};
     }
@@ -829,8 +837,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("recipient");
         QTest::addColumn<ScriptedResponse>("answer");
         QTest::addColumn<QString>("snack");
-        QTest::newRow("to oneself") << u"moviegoer"_s << ScriptedResponse()
-                                    << u"You cannot transfer tickets to yourself"_s;
+        QTest::newRow("to oneself, by the site")
+            << u"kinofan"_s << ScriptedResponse::error(400, "transfer_to_self", "x")
+            << u"You cannot transfer tickets to yourself"_s;
         QTest::newRow("recipient gone") << u"kinofan"_s << ScriptedResponse::error(404, "recipient_not_found", "x")
                                         << u"Recipient user not found"_s;
         QTest::newRow("not enough on the site")
@@ -855,6 +864,19 @@ private Q_SLOTS:
         QCOMPARE(tab->recipientText(), recipient);
         QCOMPARE(t.f.balance.value(), 120);
         QVERIFY(!tab->busy());
+    }
+
+    // A submit to oneself stops before the site: the member's own name finds only the member.
+    void transferToOneselfIsNotSent()
+    {
+        Transfer t;
+        t.f.signIn(u"moviegoer"_s);
+        TicketTransferController *tab = t.open();
+        QVERIFY(t.send(u"moviegoer"_s, u"20"_s));
+        QCOMPARE(t.transfers().size(), 0);
+        QCOMPARE(t.f.snacks(), QStringList {u"snack -1 You cannot transfer tickets to yourself"_s});
+        QCOMPARE(tab->selectedRecipientId(), 0);
+        QCOMPARE(t.f.balance.value(), 120);
     }
 
     void transferTabFollowsTheSharedBalance()

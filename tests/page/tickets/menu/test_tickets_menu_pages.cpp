@@ -129,8 +129,11 @@ private Q_SLOTS:
         QTest::addColumn<qreal>("columnHeight");
         QTest::addColumn<QString>("layout");
         QTest::addColumn<qreal>("columnWidth");
-        QTest::newRow("599 wide, 376 high: fills") << 599 << 376.0 << u"fill"_s << 520.0;
-        QTest::newRow("599 wide, 375 high: scrolls") << 599 << 375.0 << u"scroll"_s << 520.0;
+        // Filling needs 88 for each flex-1 card and for each of the two game cards in the flex-2 section:
+        // 5 x (2 x 88 + 8) / 2 + 3 x 8.
+        QTest::newRow("599 wide, 484 high: fills") << 599 << 484.0 << u"fill"_s << 520.0;
+        QTest::newRow("599 wide, 483 high: scrolls") << 599 << 483.0 << u"scroll"_s << 520.0;
+        QTest::newRow("599 wide, 376 high: scrolls") << 599 << 376.0 << u"scroll"_s << 520.0;
         QTest::newRow("500 wide: fills its width") << 500 << 600.0 << u"fill"_s << 484.0;
         QTest::newRow("600 wide: the centred column") << 600 << 600.0 << u"centred"_s << 520.0;
         QTest::newRow("1000 wide: 520 centred") << 1000 << 600.0 << u"centred"_s << 520.0;
@@ -175,6 +178,10 @@ private Q_SLOTS:
             const QList<qreal> flexes {1, 1, 2, 1};
             for (int i = 0; i < entries.size(); ++i)
                 QVERIFY2(near(entries.at(i)->height(), share * flexes.at(i)), qPrintable(names.at(i)));
+            // No card is squeezed below 88, the roulette card included.
+            for (const QString &name :
+                 {u"ticketsMenuHowItWorks"_s, u"ticketsMenuManage"_s, u"gamesRouletteCard"_s, u"ticketsMenuHistory"_s})
+                QVERIFY2(w.f.item(name)->height() >= 88 - 0.5, qPrintable(name));
             QVERIFY(near(entries.constLast()->mapToItem(frame, QPointF(0, entries.constLast()->height())).y(),
                          columnHeight));
         } else {
@@ -432,6 +439,41 @@ private Q_SLOTS:
         }
     }
 
+    // Each row of the actions table is as tall as its texts: its title keeps no empty line under it, and its
+    // limits stand inside the row, above the next row's divider.
+    void actionRowsHoldTheirTexts_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("language");
+        QTest::newRow("500") << 500 << u"en"_s;
+        QTest::newRow("1200") << 1200 << u"en"_s;
+        QTest::newRow("500 German") << 500 << u"de"_s;
+    }
+    void actionRowsHoldTheirTexts()
+    {
+        QFETCH(int, width);
+        QFETCH(QString, language);
+        Window w;
+        QVERIFY(w.open(width, 760, false, language));
+        QVERIFY(w.push(u"how_it_works/TicketsHowItWorksPage.qml"_s));
+        letTimePass(300);
+        for (int row = 1; row <= 16; ++row) {
+            const QString name = u"ticketActionRow_%1"_s.arg(row);
+            QQuickItem *item = w.itemsIn(u"ticketsSystemTab"_s, name).value(0);
+            QVERIFY2(item, qPrintable(name));
+            auto *title = item->findChild<QQuickItem *>(u"ticketActionText"_s);
+            auto *limits = item->findChild<QQuickItem *>(u"ticketActionLimits"_s);
+            QVERIFY(title && limits);
+            QVERIFY2(qAbs(title->height() - title->property("contentHeight").toReal()) < 1, qPrintable(name));
+            QVERIFY2(qAbs(limits->height() - limits->property("contentHeight").toReal()) < 1, qPrintable(name));
+            const qreal titleBottom = title->mapToItem(item, QPointF(0, title->height())).y();
+            const qreal limitsTop = limits->mapToItem(item, QPointF(0, 0)).y();
+            const qreal limitsBottom = limits->mapToItem(item, QPointF(0, limits->height())).y();
+            QVERIFY2(titleBottom <= limitsTop + 0.5, qPrintable(name));
+            QVERIFY2(limitsBottom <= item->height() + 0.5, qPrintable(name));
+        }
+    }
+
     // The two links open the manager on its Ads-free and Buy tabs; a plain amount opens nothing.
     void valueLinks_data()
     {
@@ -592,7 +634,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("dark");
         QTest::addColumn<int>("width");
         QTest::addColumn<QString>("language");
-        for (const QString &mode : {u"menu"_s, u"system"_s, u"ranks"_s, u"badges"_s, u"rules"_s}) {
+        for (const QString &mode : {u"menu"_s, u"system"_s, u"actions"_s, u"ranks"_s, u"badges"_s, u"rules"_s}) {
             for (const bool dark : {false, true}) {
                 for (const int width : {500, 1200})
                     QTest::addRow("%s-%s-%d", qPrintable(mode), dark ? "dark" : "light", width)
@@ -601,8 +643,12 @@ private Q_SLOTS:
             QTest::addRow("%s-ar-rtl-1200", qPrintable(mode)) << mode << false << 1200 << u"ar"_s;
         }
         QTest::newRow("menu-ar-rtl-500") << u"menu"_s << true << 500 << u"ar"_s;
-        // The least height that still fills: the flex-1 cards fall below 88 and drop their subtitles.
-        QTest::newRow("menu376-light-500") << u"menu376"_s << false << 500 << u"en"_s;
+        // The least height that still fills, where every card keeps its subtitle, and a shorter one that
+        // scrolls at the cards' own heights; both themes.
+        for (const bool dark : {false, true}) {
+            QTest::addRow("menu484-%s-500", dark ? "dark" : "light") << u"menu484"_s << dark << 500 << u"en"_s;
+            QTest::addRow("menu376-%s-500", dark ? "dark" : "light") << u"menu376"_s << dark << 500 << u"en"_s;
+        }
     }
     void screens()
     {
@@ -618,10 +664,11 @@ private Q_SLOTS:
         if (mode.startsWith(u"menu")) {
             QVERIFY(w.push(u"menu/TicketsPage.qml"_s, {{u"embedded"_s, true}}));
             QVERIFY(w.f.item(u"quizHeroCard"_s));
-            if (mode == u"menu376") {
-                w.setPageHeight(376 + 16);
-                QTRY_VERIFY(w.f.item(u"ticketsMenuFillColumn"_s)->property("filling").toBool());
-                QTRY_VERIFY(w.f.items(u"cardSubtitle"_s).isEmpty());
+            if (mode == u"menu484" || mode == u"menu376") {
+                const bool fills = mode == u"menu484";
+                w.setPageHeight((fills ? 484 : 376) + 16);
+                QTRY_COMPARE(w.f.item(u"ticketsMenuFillColumn"_s)->property("filling").toBool(), fills);
+                QTRY_COMPARE(w.f.items(u"cardSubtitle"_s).size(), 4);
             }
         } else {
             QVERIFY(w.push(u"how_it_works/TicketsHowItWorksPage.qml"_s));
@@ -631,7 +678,10 @@ private Q_SLOTS:
                 letTimePass(500);
             } else if (mode != u"system") {
                 QQuickItem *tab = w.f.item(u"ticketsSystemTab"_s);
-                QQuickItem *target = w.f.item(mode == u"ranks" ? u"ticketsRanksCatalog"_s : u"ticketsBadgesCatalog"_s);
+                const QString targetName = mode == u"ranks" ? u"ticketsRanksCatalog"_s
+                    : mode == u"actions"                    ? u"ticketActionRow_9"_s
+                                                            : u"ticketsBadgesCatalog"_s;
+                QQuickItem *target = w.f.item(targetName);
                 QVERIFY(tab && target);
                 auto *flick = tab->property("contentItem").value<QQuickItem *>();
                 QVERIFY(flick);
