@@ -75,7 +75,8 @@ UserProfilePagedTabState::UserProfilePagedTabState(QObject *parent)
         },
         [this](const QVariantMap &answer, PagedList::Request request) { return applyAnswer(answer, request); },
         [](PagedList::Request) {
-            return reelmondeApiRefuse(S::current()->errorApiNetwork(), {{u"code"_s, LoadState::timeoutCode.toString()}});
+            return reelmondeApiRefuse(S::current()->errorApiNetwork(),
+                                      {{u"code"_s, LoadState::timeoutCode.toString()}});
         });
 }
 
