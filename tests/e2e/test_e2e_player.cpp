@@ -250,6 +250,9 @@ private Q_SLOTS:
         const QStringList throughTheNext {u"GET "_s, u"DELETE/103 episode_ref=1x01"_s, u"GET "_s};
         QCOMPARE(resumeRequests().mid(homeRequests), throughTheNext);
 
+        // Back saves the second episode's point once it has played: on a busy machine its look-up and first
+        // second can still be under way here.
+        QVERIFY2(client.waitForPlayerTime(1), "the second episode's time never passed 0 seconds");
         QVERIFY(client.clickPlayerControl(u"playerBack"_s));
         QVERIFY(
             waitFor([&] { return client.command(u"read playerBack visible"_s).startsWith(u"hook-error"_s); }, 10000));
