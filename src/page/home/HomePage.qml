@@ -145,6 +145,15 @@ Page {
         shell: homeShell
     }
 
+    // Messages stand above the bottom bar while this page is the one shown.
+    Binding {
+        target: UiKit.snackBar
+        property: "bottomInset"
+        value: root.footer.height
+        when: root.footer.visible && root.StackView.status === StackView.Active
+        restoreMode: Binding.RestoreValue
+    }
+
     Loader {
         objectName: "homeBody"
         anchors.fill: parent

@@ -2,7 +2,8 @@ import QtQuick
 import QtQuick.Controls
 import Reelmonde.Widgets
 
-/// The message at the bottom of the window, drawn above dialogs and sheets; a tap hides it.
+/// The message at the bottom of the window, drawn above dialogs and sheets; a tap hides it. A regular
+/// message stands above the queue's bottom inset; one raised over a dialog or sheet takes the very bottom.
 Item {
     id: root
 
@@ -12,6 +13,7 @@ Item {
     anchors.left: parent ? parent.left : undefined
     anchors.right: parent ? parent.right : undefined
     anchors.bottom: parent ? parent.bottom : undefined
+    anchors.bottomMargin: queue.overlay ? 0 : queue.bottomInset
     height: bar.height
     visible: queue.shown
     objectName: "snackBarHost"

@@ -23,6 +23,14 @@ void SnackBarQueue::setCoveredHeight(qreal height)
     Q_EMIT coveredHeightChanged();
 }
 
+void SnackBarQueue::setBottomInset(qreal height)
+{
+    if (qFuzzyCompare(_bottomInset + 1, height + 1))
+        return;
+    _bottomInset = height;
+    Q_EMIT bottomInsetChanged();
+}
+
 void SnackBarQueue::setHeld(bool held)
 {
     if (_held == held)

@@ -30,6 +30,9 @@ class SnackBarQueue : public QObject
     /// Height the bar takes at the bottom of the window while shown, 0 otherwise; the bar's view keeps it, so
     /// that buttons floating at the bottom (which the bar would cover) rise above it.
     Q_PROPERTY(qreal coveredHeight READ coveredHeight WRITE setCoveredHeight NOTIFY coveredHeightChanged FINAL)
+    /// Height of a bar fixed at the window's bottom that a regular message stands above (the narrow home
+    /// page's bottom bar, while that page is the one shown), so that the message never hides its buttons.
+    Q_PROPERTY(qreal bottomInset READ bottomInset WRITE setBottomInset NOTIFY bottomInsetChanged FINAL)
     /// While true, regular messages wait; the first one waiting shows once it turns false.
     Q_PROPERTY(bool held READ held WRITE setHeld NOTIFY heldChanged FINAL)
 
@@ -45,6 +48,8 @@ public:
     void setDurationMs(int ms);
     qreal coveredHeight() const { return _coveredHeight; }
     void setCoveredHeight(qreal height);
+    qreal bottomInset() const { return _bottomInset; }
+    void setBottomInset(qreal height);
     bool held() const { return _held; }
     void setHeld(bool held);
 
@@ -59,6 +64,7 @@ Q_SIGNALS:
     void changed();
     void durationMsChanged();
     void coveredHeightChanged();
+    void bottomInsetChanged();
     void heldChanged();
 
 private:
@@ -76,6 +82,7 @@ private:
     int _serial = 0;
     int _durationMs = 3000;
     qreal _coveredHeight = 0;
+    qreal _bottomInset = 0;
     bool _held = false;
     QTimer _timer;
 };

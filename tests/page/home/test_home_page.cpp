@@ -97,6 +97,32 @@ private Q_SLOTS:
         QCOMPARE(page.homeShell()->mobileTabIndex(), 0);
     }
 
+    // A message never hides the narrow layout's bottom bar; the wide layout
+    // has no bar and the message takes the window's bottom.
+    void messagesStandAboveTheBottomBar_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("narrow") << 500;
+        QTest::newRow("wide") << 1200;
+    }
+    void messagesStandAboveTheBottomBar()
+    {
+        QFETCH(int, width);
+        HomePageFixture page;
+        QVERIFY(page.start(width));
+        UiKit::of(page.shell.engine.get())->snackBar()->showRegular(u"Welcome back"_s, 0);
+        QTRY_VERIFY(page.item(u"snackBar"_s));
+        QQuickItem *bar = page.item(u"snackBar"_s);
+        QQuickItem *bottomBar = page.item(u"homeBottomBar"_s);
+        const qreal limit = bottomBar ? bottomBar->mapToScene(QPointF(0, 0)).y() : page.shell.window()->height();
+        QTRY_COMPARE(bar->mapToScene(QPointF(0, bar->height())).y(), limit);
+        // The short feed has nothing to scroll, and shows no bar even under the pointer at the window's edge.
+        const QObject *feedBar = page.shell.window()->findChild<QObject *>(u"homeFeedScrollBar"_s);
+        QVERIFY(feedBar);
+        QCOMPARE(feedBar->property("policy").toInt(), int(Qt::ScrollBarAlwaysOff));
+        page.saveScreenshot(u"home-message-%1"_s.arg(width));
+    }
+
     // The window is resized across the line: the other layout opens on the matching place.
     void resizeCarriesTheSelection()
     {

@@ -28,7 +28,11 @@ Item {
         boundsBehavior: Flickable.DragOverBounds
         clip: true
 
-        ScrollBar.vertical: ScrollBar {}
+        // The extra pixel above lets a short feed be pulled to refresh; it is no reason for a scroll bar.
+        ScrollBar.vertical: ScrollBar {
+            objectName: "homeFeedScrollBar"
+            policy: column.implicitHeight + 16 > flick.height ? ScrollBar.AsNeeded : ScrollBar.AlwaysOff
+        }
 
         ColumnLayout {
             id: column
