@@ -18,6 +18,10 @@ inline QStringList smallTexts(QQuickWindow *window)
         QQuickItem *item = pending.takeLast();
         if (!item->isVisible() || item->opacity() <= 0)
             continue;
+        // A web view's children are the web engine's own items and texts, none of ours: its library has no
+        // type information for them, so a sanitizer build could not check a call on one.
+        if (item->inherits("QQuickWebEngineView"))
+            continue;
         pending.append(item->childItems());
         if (!item->inherits("QQuickText") && !item->inherits("QQuickTextInput") && !item->inherits("QQuickTextEdit"))
             continue;
