@@ -24,8 +24,8 @@
 #include "doubles/site_double.h"
 #include "generated/s.h"
 #include "page/library/library_page_controller.h"
-#include "shell/app_navigation.h"
-#include "shell/app_router.h"
+#include "shell/routing/app_navigation.h"
+#include "shell/routing/app_router.h"
 #include "support/kit_shell.h"
 #include "widget/kit/widget_setup.h"
 

@@ -1,7 +1,7 @@
 #include "cast/cast_navigation.h"
 
 #include "cast/cast_service.h"
-#include "shell/app_navigation.h"
+#include "shell/routing/app_navigation.h"
 
 #include <QVariantMap>
 

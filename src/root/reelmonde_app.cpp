@@ -5,8 +5,8 @@
 #include "api/reelmonde_api.h"
 #include "generated/s.h"
 #include "root/qml_loader.h"
-#include "shell/app_router_factory.h"
 #include "shell/app_session.h"
+#include "shell/routing/app_router_factory.h"
 
 #include <QCoreApplication>
 

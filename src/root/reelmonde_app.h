@@ -1,12 +1,12 @@
 #pragma once
 
 #include "core/app_state.h"
-#include "shell/app_navigation.h"
-#include "shell/app_router.h"
 #include "shell/app_session.h"
 #include "shell/desktop_local_file_opener.h"
 #include "shell/desktop_url_opener.h"
 #include "shell/language_provider.h"
+#include "shell/routing/app_navigation.h"
+#include "shell/routing/app_router.h"
 #include "shell/shell_services.h"
 #include "shell/site_session_backend.h"
 #include "shell/splash_boot.h"

@@ -1,10 +1,10 @@
 #include "shell/shell_services.h"
 
-#include "shell/app_navigation.h"
-#include "shell/app_router.h"
 #include "shell/app_session.h"
 #include "shell/language_provider.h"
 #include "shell/local_file_opener.h"
+#include "shell/routing/app_navigation.h"
+#include "shell/routing/app_router.h"
 #include "shell/splash_boot.h"
 #include "shell/theme_provider.h"
 #include "shell/url_opener.h"

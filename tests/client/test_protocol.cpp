@@ -1,7 +1,7 @@
 #include "test_protocol.h"
 
 #include "root/reelmonde_app.h"
-#include "shell/app_router_factory.h"
+#include "shell/routing/app_router_factory.h"
 #include "widget/kit/ui_kit.h"
 
 #include <QCoreApplication>

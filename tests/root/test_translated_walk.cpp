@@ -5,7 +5,7 @@
 // baseline, and a value from the site reads in its own order whatever the window's direction. Every view is
 // saved as a picture for review.
 #include "root/screen_reading.h"
-#include "shell/app_navigation.h"
+#include "shell/routing/app_navigation.h"
 #include "support/sample_site_shell_window.h"
 #include "support/task_wait.h"
 #include "support/test_case.h"

@@ -1,8 +1,8 @@
 #include "fake_session_gate.h"
-#include "shell/app_navigation.h"
-#include "shell/app_router.h"
-#include "shell/app_router_factory.h"
-#include "shell/app_routes.h"
+#include "shell/routing/app_navigation.h"
+#include "shell/routing/app_router.h"
+#include "shell/routing/app_router_factory.h"
+#include "shell/routing/app_routes.h"
 #include "support/task_wait.h"
 #include "support/test_case.h"
 

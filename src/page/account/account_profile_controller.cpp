@@ -8,10 +8,10 @@
 #include "core/app_state.h"
 #include "core/date_helpers.h"
 #include "generated/s.h"
-#include "shell/app_router.h"
-#include "shell/app_routes.h"
 #include "shell/app_session.h"
 #include "shell/language_provider.h"
+#include "shell/routing/app_router.h"
+#include "shell/routing/app_routes.h"
 #include "shell/shell_services.h"
 #include "widget/kit/field/country_list_model.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "shell/app_router.h"
 #include "shell/app_session.h"
 #include "shell/language_provider.h"
+#include "shell/routing/app_router.h"
 #include "utils/profile_image_upload.h"
 #include "widget/kit/editing_page_controller.h"
 

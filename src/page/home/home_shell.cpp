@@ -2,7 +2,7 @@
 
 #include "generated/s.h"
 #include "page/home/library_shortcuts.h"
-#include "shell/home_page_table.h"
+#include "shell/routing/home_page_table.h"
 #include "shell/shell_services.h"
 #include "widget/kit/ui_kit.h"
 

@@ -3,7 +3,7 @@
 #include "api/reelmonde_api.h"
 #include "generated/s.h"
 #include "page/login/auth_result.h"
-#include "shell/app_routes.h"
+#include "shell/routing/app_routes.h"
 
 using namespace Qt::StringLiterals;
 using namespace std::chrono_literals;

@@ -4,7 +4,7 @@
 #include "core/app_state.h"
 #include "generated/s.h"
 #include "page/login/auth_result.h"
-#include "shell/app_routes.h"
+#include "shell/routing/app_routes.h"
 #include "shell/shell_services.h"
 #include "shell/url_opener.h"
 

@@ -1,8 +1,8 @@
 #include "page/login/sign_in_page_controller.h"
 
 #include "core/app_state.h"
-#include "shell/app_router.h"
 #include "shell/language_provider.h"
+#include "shell/routing/app_router.h"
 #include "shell/shell_services.h"
 #include "widget/kit/ui_kit.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "shell/app_router.h"
 #include "shell/app_session.h"
 #include "shell/language_provider.h"
+#include "shell/routing/app_router.h"
 #include "widget/kit/load/request_turn.h"
 #include "widget/kit/ui_kit.h"
 

@@ -11,7 +11,7 @@
 #include "page/player/library_aporte_player_controller.h"
 #include "page/player/player_controls_state.h"
 #include "player/mpv_player.h"
-#include "shell/app_navigation.h"
+#include "shell/routing/app_navigation.h"
 #include "shell/shell_services.h"
 #include "utils/library_entry_viewer_title.h"
 #include "utils/series_episode_playlist_builder.h"

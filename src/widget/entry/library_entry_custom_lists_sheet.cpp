@@ -4,7 +4,7 @@
 #include "core/api_error_messages.h"
 #include "core/app_state.h"
 #include "generated/s.h"
-#include "shell/app_navigation.h"
+#include "shell/routing/app_navigation.h"
 #include "shell/shell_services.h"
 #include "utils/user_list_labels.h"
 #include "widget/entry/library_entry_sheet_content.h"

@@ -1,6 +1,6 @@
 #include "widget/kit/editing_page_controller.h"
 
-#include "shell/app_navigation.h"
+#include "shell/routing/app_navigation.h"
 #include "shell/shell_services.h"
 
 #include <QQmlEngine>

@@ -1,6 +1,6 @@
 #include "widget/kit/kit_overlay_stack.h"
 
-#include "shell/app_router.h"
+#include "shell/routing/app_router.h"
 #include "widget/kit/kit_request.h"
 
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
 #include "widget/profile/profile_entry_opener.h"
 
-#include "shell/app_navigation.h"
+#include "shell/routing/app_navigation.h"
 
 #include <algorithm>
 

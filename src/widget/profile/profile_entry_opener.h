@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/profile/user_profile_activity_entry.h"
-#include "shell/library_entry_route_extra.h"
+#include "shell/routing/library_entry_route_extra.h"
 
 #include <QList>
 

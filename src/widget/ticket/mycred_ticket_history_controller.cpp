@@ -7,7 +7,7 @@
 #include "core/rank_feature_access.h"
 #include "generated/s.h"
 #include "model/member/reelmonde_user.h"
-#include "shell/app_navigation.h"
+#include "shell/routing/app_navigation.h"
 #include "shell/shell_services.h"
 
 #include <QQmlEngine>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "model/ticket/mycred_ticket_log_entry.h"
-#include "shell/library_entry_route_extra.h"
+#include "shell/routing/library_entry_route_extra.h"
 
 #include <QAbstractListModel>
 #include <QList>

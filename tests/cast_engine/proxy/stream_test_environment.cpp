@@ -1,7 +1,7 @@
 #include "stream_test_environment.h"
 
 #include "cast_engine/core/hls/hls_stream_handler.h"
-#include "cast_engine/core/proxy/http_connection.h"
+#include "cast_engine/core/proxy/http/http_connection.h"
 #include "cast_engine/core/session_proxy.h"
 #include "cast_engine/table_host_network.h"
 #include "doubles/cast/media_fixtures.h"

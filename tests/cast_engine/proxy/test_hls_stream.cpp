@@ -1,7 +1,7 @@
 #include "cast_engine/core/hls/hls_muxed_audio_source.h"
 #include "cast_engine/core/hls/hls_stream_handler.h"
 #include "cast_engine/core/hls/hls_stream_timeline.h"
-#include "cast_engine/core/proxy/http_connection.h"
+#include "cast_engine/core/proxy/http/http_connection.h"
 #include "cast_engine/core/proxy/media_proxy.h"
 #include "cast_engine/table_host_network.h"
 #include "doubles/cast/media_fixtures.h"

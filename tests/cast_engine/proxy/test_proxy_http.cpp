@@ -1,5 +1,5 @@
-#include "cast_engine/core/proxy/byte_range.h"
-#include "cast_engine/core/proxy/http_request_parser.h"
+#include "cast_engine/core/proxy/http/byte_range.h"
+#include "cast_engine/core/proxy/http/http_request_parser.h"
 #include "cast_engine/core/proxy/subtitle_converter.h"
 #include "support/test_case.h"
 

@@ -1,5 +1,5 @@
 #include "cast_engine/core/hls/hls_parser.h"
-#include "cast_engine/core/proxy/http_connection.h"
+#include "cast_engine/core/proxy/http/http_connection.h"
 #include "cast_engine/core/proxy/media_proxy.h"
 #include "cast_engine/core/proxy/proxy_log.h"
 #include "cast_engine/core/proxy/rewritten_url_set.h"

@@ -10,10 +10,10 @@
 #include "doubles/site/sample_site_auth.h"
 #include "doubles/site_double.h"
 #include "page/account/account_profile_controller.h"
-#include "shell/app_navigation.h"
-#include "shell/app_router.h"
-#include "shell/app_router_factory.h"
 #include "shell/app_session.h"
+#include "shell/routing/app_navigation.h"
+#include "shell/routing/app_router.h"
+#include "shell/routing/app_router_factory.h"
 #include "support/task_wait.h"
 #include "widget/kit/ui_kit.h"
 

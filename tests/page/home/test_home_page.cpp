@@ -7,7 +7,7 @@
 #include "support/test_case.h"
 
 #include "generated/s.h"
-#include "shell/home_page_table.h"
+#include "shell/routing/home_page_table.h"
 #include "widget/kit/ui_kit.h"
 
 #include <QFile>

@@ -2,7 +2,7 @@
 #include "page/home/desktop/desktop_hover_menus.h"
 #include "page/home/home_shell.h"
 #include "page/home/library_shortcuts.h"
-#include "shell/home_page_table.h"
+#include "shell/routing/home_page_table.h"
 #include "shell/shell_services.h"
 #include "support/fail_on_warnings.h"
 #include "support/test_case.h"

@@ -4,9 +4,9 @@
 #include "doubles/site_double.h"
 #include "generated/s.h"
 #include "page/inbox/chat/private_conversations_controller.h"
-#include "shell/app_navigation.h"
-#include "shell/app_router.h"
-#include "shell/app_router_factory.h"
+#include "shell/routing/app_navigation.h"
+#include "shell/routing/app_router.h"
+#include "shell/routing/app_router_factory.h"
 #include "shell/session_gate.h"
 #include "support/signed_in_member.h"
 

@@ -7,7 +7,7 @@
 #include "api/reelmonde_api.h"
 #include "generated/s.h"
 #include "page/login/allowed_characters_validator.h"
-#include "shell/app_router_factory.h"
+#include "shell/routing/app_router_factory.h"
 
 #include <QQuickStyle>
 

@@ -4,7 +4,7 @@
 #include "doubles/site_double.h"
 #include "page/roulette/roulette_page_controller.h"
 #include "page/roulette/roulette_wheel_item.h"
-#include "shell/home_page_table.h"
+#include "shell/routing/home_page_table.h"
 #include "support/sample_site_shell_window.h"
 #include "support/task_wait.h"
 #include "support/test_case.h"

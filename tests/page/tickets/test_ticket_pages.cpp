@@ -5,7 +5,7 @@
 #include "page/tickets/checkout/stripe_checkout.h"
 #include "page/tickets/manager/ticket_manage_controller.h"
 #include "page/tickets/manager/ticket_transfer_controller.h"
-#include "shell/app_router_factory.h"
+#include "shell/routing/app_router_factory.h"
 #include "support/fail_on_warnings.h"
 #include "support/sample_site_shell_window.h"
 #include "support/task_wait.h"

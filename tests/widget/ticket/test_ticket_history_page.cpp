@@ -1,5 +1,5 @@
 #include "generated/s.h"
-#include "shell/app_router_factory.h"
+#include "shell/routing/app_router_factory.h"
 #include "support/fail_on_warnings.h"
 #include "support/inbox_window_fixture.h"
 #include "support/test_case.h"

@@ -6,7 +6,7 @@
 #include "core/rank_localization.h"
 #include "core/user_preferences.h"
 #include "generated/s.h"
-#include "shell/app_navigation.h"
+#include "shell/routing/app_navigation.h"
 #include "shell/shell_services.h"
 #include "utils/country_texts.h"
 

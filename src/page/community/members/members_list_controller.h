@@ -1,8 +1,8 @@
 #pragma once
 
 #include "page/community/members/member_list_model.h"
-#include "shell/app_navigation.h"
-#include "shell/public_profile_route_extra.h"
+#include "shell/routing/app_navigation.h"
+#include "shell/routing/public_profile_route_extra.h"
 #include "widget/kit/load/paged_list.h"
 
 #include <QObject>

@@ -6,8 +6,8 @@
 #include "core/date_helpers.h"
 #include "core/rank_feature_access.h"
 #include "generated/s.h"
-#include "shell/app_navigation.h"
-#include "shell/public_profile_route_extra.h"
+#include "shell/routing/app_navigation.h"
+#include "shell/routing/public_profile_route_extra.h"
 #include "shell/shell_services.h"
 #include "widget/profile/stats/user_profile_stats_charts.h"
 

@@ -8,7 +8,7 @@
 #include "page/entry/entry_data_cache.h"
 #include "page/entry/entry_pager.h"
 #include "page/entry/files/library_entry_media_texts.h"
-#include "shell/app_navigation.h"
+#include "shell/routing/app_navigation.h"
 #include "shell/shell_services.h"
 
 #include <QPointer>

@@ -4,8 +4,8 @@
 #include "api/reelmonde_api.h"
 #include "core/reelmonde_server_stream_url.h"
 #include "generated/s.h"
-#include "shell/app_navigation.h"
-#include "shell/app_router.h"
+#include "shell/routing/app_navigation.h"
+#include "shell/routing/app_router.h"
 #include "shell/shell_services.h"
 #include "widget/kit/ui_kit.h"
 

@@ -9,8 +9,8 @@
 #include "page/home/feed/home_recent_feed_section.h"
 #include "page/home/feed/home_unread_counts.h"
 
-#include "shell/app_navigation.h"
-#include "shell/app_router.h"
+#include "shell/routing/app_navigation.h"
+#include "shell/routing/app_router.h"
 #include "widget/kit/ui_kit.h"
 
 #include <QObject>

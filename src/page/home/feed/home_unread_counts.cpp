@@ -2,9 +2,9 @@
 
 #include "api/reelmonde_api.h"
 #include "api/reelmonde_home_feeds_api.h"
-#include "shell/app_navigation.h"
-#include "shell/app_router.h"
-#include "shell/app_routes.h"
+#include "shell/routing/app_navigation.h"
+#include "shell/routing/app_router.h"
+#include "shell/routing/app_routes.h"
 #include "shell/shell_services.h"
 
 #include <QQmlEngine>

@@ -3,10 +3,10 @@
 #include "core/app_state.h"
 #include "generated/s.h"
 #include "page/home/home_shell.h"
-#include "shell/app_navigation.h"
-#include "shell/app_router.h"
-#include "shell/app_routes.h"
 #include "shell/app_session.h"
+#include "shell/routing/app_navigation.h"
+#include "shell/routing/app_router.h"
+#include "shell/routing/app_routes.h"
 #include "shell/shell_services.h"
 #include "widget/kit/ui_kit.h"
 

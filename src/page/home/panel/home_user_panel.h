@@ -2,9 +2,9 @@
 
 #include "model/member/reelmonde_user.h"
 
-#include "shell/app_navigation.h"
-#include "shell/app_router.h"
 #include "shell/app_session.h"
+#include "shell/routing/app_navigation.h"
+#include "shell/routing/app_router.h"
 #include "widget/kit/ui_kit.h"
 
 #include <QObject>

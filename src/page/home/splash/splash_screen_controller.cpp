@@ -1,7 +1,7 @@
 #include "page/home/splash/splash_screen_controller.h"
 
 #include "core/text_helpers.h"
-#include "shell/app_routes.h"
+#include "shell/routing/app_routes.h"
 #include "shell/shell_services.h"
 
 #include <QCoreApplication>

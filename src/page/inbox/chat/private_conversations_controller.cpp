@@ -2,7 +2,7 @@
 
 #include "api/reelmonde_api.h"
 #include "core/app_state.h"
-#include "shell/app_navigation.h"
+#include "shell/routing/app_navigation.h"
 #include "shell/shell_services.h"
 
 #include <QQmlEngine>

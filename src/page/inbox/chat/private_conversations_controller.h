@@ -1,7 +1,7 @@
 #pragma once
 
 #include "page/inbox/chat/conversation_list_model.h"
-#include "shell/app_navigation.h"
+#include "shell/routing/app_navigation.h"
 #include "widget/kit/load/paged_list.h"
 
 #include <QObject>

@@ -4,7 +4,7 @@
 #include "core/app_state.h"
 #include "core/rank_feature_access.h"
 #include "generated/s.h"
-#include "shell/app_navigation.h"
+#include "shell/routing/app_navigation.h"
 #include "shell/shell_services.h"
 #include "utils/user_list_labels.h"
 #include "widget/kit/dialog_request.h"

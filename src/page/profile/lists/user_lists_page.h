@@ -3,7 +3,7 @@
 #include "api/page_request_timeout.h"
 #include "model/library/lists_load_result.h"
 #include "page/profile/lists/user_list_rows_model.h"
-#include "shell/app_navigation.h"
+#include "shell/routing/app_navigation.h"
 #include "widget/kit/ui_kit.h"
 
 #include <QObject>

@@ -9,7 +9,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include "core/app_config.h"
-#include "shell/app_router.h"
+#include "shell/routing/app_router.h"
 #include "shell/url_opener.h"
 #include "widget/kit/ui_kit.h"
 

@@ -1,8 +1,8 @@
 #include "tickets_how_it_works_controller.h"
 
 #include "core/app_state.h"
-#include "shell/app_navigation.h"
-#include "shell/public_profile_route_extra.h"
+#include "shell/routing/app_navigation.h"
+#include "shell/routing/public_profile_route_extra.h"
 #include "shell/shell_services.h"
 #include "tickets_how_it_works_tables.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/app_navigation.h"
+#include "shell/routing/app_navigation.h"
 
 #include <QObject>
 #include <QPointer>

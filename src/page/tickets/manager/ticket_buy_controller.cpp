@@ -4,7 +4,7 @@
 #include "api/reelmonde_stripe_tickets_service.h"
 #include "core/app_state.h"
 #include "generated/s.h"
-#include "shell/app_router.h"
+#include "shell/routing/app_router.h"
 #include "shell/shell_services.h"
 #include "widget/kit/ui_kit.h"
 

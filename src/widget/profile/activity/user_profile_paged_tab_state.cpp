@@ -4,7 +4,7 @@
 #include "api/api_result_view.h"
 #include "api/reelmonde_activity_feeds_api.h"
 #include "generated/s.h"
-#include "shell/app_navigation.h"
+#include "shell/routing/app_navigation.h"
 #include "shell/shell_services.h"
 #include "widget/profile/profile_entry_opener.h"
 #include "widget/profile/profile_tab_texts.h"

@@ -2,8 +2,8 @@
 #include "support/test_case.h"
 
 #include "model/profile/user_profile_activity_entry.h"
-#include "shell/app_navigation.h"
-#include "shell/app_router.h"
+#include "shell/routing/app_navigation.h"
+#include "shell/routing/app_router.h"
 #include "support/fail_on_warnings.h"
 #include "widget/profile/activity/user_profile_paged_tab_state.h"
 

@@ -5,9 +5,9 @@
 #include "page/entry/info/library_browse_links.h"
 #include "page/entry/info/library_entry_metadata_rows.h"
 #include "page/entry/library_entry_neighbours_model.h"
-#include "shell/app_navigation.h"
-#include "shell/app_router.h"
-#include "shell/app_router_factory.h"
+#include "shell/routing/app_navigation.h"
+#include "shell/routing/app_router.h"
+#include "shell/routing/app_router_factory.h"
 #include "shell/session_gate.h"
 #include "support/fail_on_warnings.h"
 

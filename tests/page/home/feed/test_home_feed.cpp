@@ -2,8 +2,8 @@
 #include "support/task_wait.h"
 #include "support/test_case.h"
 
-#include "shell/library_entry_route_extra.h"
-#include "shell/public_profile_route_extra.h"
+#include "shell/routing/library_entry_route_extra.h"
+#include "shell/routing/public_profile_route_extra.h"
 #include "support/fail_on_warnings.h"
 
 #include <QAbstractItemModelTester>

@@ -3,7 +3,7 @@
 #include "doubles/site/sample_site_world.h"
 #include "doubles/site_double.h"
 #include "page/tickets/menu/tickets_menu_layout.h"
-#include "shell/app_router_factory.h"
+#include "shell/routing/app_router_factory.h"
 #include "support/fail_on_warnings.h"
 #include "support/sample_site_shell_window.h"
 #include "support/task_wait.h"

@@ -1,8 +1,8 @@
 #include "cast_engine/core/hls/hls_alt_audio_handler.h"
 
 #include "cast_engine/core/hls/hls_alt_audio_playlist_renderer.h"
-#include "cast_engine/core/proxy/http_connection.h"
-#include "cast_engine/core/proxy/http_response.h"
+#include "cast_engine/core/proxy/http/http_connection.h"
+#include "cast_engine/core/proxy/http/http_response.h"
 #include "cast_engine/core/proxy/media_proxy.h"
 #include "cast_engine/core/proxy/proxy_log.h"
 #include "cast_engine/core/proxy/proxy_route.h"

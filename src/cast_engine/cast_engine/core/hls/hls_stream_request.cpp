@@ -1,8 +1,8 @@
 #include "cast_engine/core/hls/hls_stream_request.h"
 
 #include "cast_engine/core/hls/hls_parser.h"
-#include "cast_engine/core/proxy/http_connection.h"
-#include "cast_engine/core/proxy/http_response.h"
+#include "cast_engine/core/proxy/http/http_connection.h"
+#include "cast_engine/core/proxy/http/http_response.h"
 #include "cast_engine/core/proxy/proxy_log.h"
 #include "cast_engine/core/proxy/upstream_reply.h"
 

@@ -3,7 +3,7 @@
 #include "cast_engine/core/hls/hls_muxed_audio_source.h"
 #include "cast_engine/core/hls/hls_segment.h"
 #include "cast_engine/core/hls/hls_stream_timeline.h"
-#include "cast_engine/core/proxy/upstream_body_relay.h"
+#include "cast_engine/core/proxy/body/upstream_body_relay.h"
 #include "cast_engine/core/proxy/upstream_fetcher.h"
 
 #include <QList>

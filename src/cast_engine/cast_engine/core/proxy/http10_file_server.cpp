@@ -1,9 +1,9 @@
 #include "cast_engine/core/proxy/http10_file_server.h"
 
-#include "cast_engine/core/proxy/byte_range.h"
-#include "cast_engine/core/proxy/file_body_sender.h"
-#include "cast_engine/core/proxy/http_connection.h"
-#include "cast_engine/core/proxy/http_response.h"
+#include "cast_engine/core/proxy/body/file_body_sender.h"
+#include "cast_engine/core/proxy/http/byte_range.h"
+#include "cast_engine/core/proxy/http/http_connection.h"
+#include "cast_engine/core/proxy/http/http_response.h"
 
 #include <charconv>
 #include <iterator>

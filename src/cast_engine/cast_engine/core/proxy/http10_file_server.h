@@ -2,7 +2,7 @@
 
 #include "cast_engine/core/proxy/proxy_settings.h"
 
-#include "cast_engine/core/proxy/byte_range.h"
+#include "cast_engine/core/proxy/http/byte_range.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,17 +1,17 @@
 #include "cast_engine/core/proxy/media_proxy.h"
 
-#include "cast_engine/core/proxy/byte_range.h"
-#include "cast_engine/core/proxy/file_body_sender.h"
+#include "cast_engine/core/proxy/body/file_body_sender.h"
+#include "cast_engine/core/proxy/http/byte_range.h"
+#include "cast_engine/core/proxy/http/http_connection.h"
+#include "cast_engine/core/proxy/http/http_response.h"
 #include "cast_engine/core/proxy/http10_file_server.h"
-#include "cast_engine/core/proxy/http_connection.h"
-#include "cast_engine/core/proxy/http_response.h"
 #include "cast_engine/core/proxy/proxy_log.h"
 #include "cast_engine/core/proxy/proxy_route_handler.h"
 #include "cast_engine/core/proxy/proxy_start_error.h"
 #if defined(Q_OS_LINUX)
-#include "cast_engine/core/proxy/awaited_request.h"
+#include "cast_engine/core/proxy/body/sendfile_body_sender.h"
+#include "cast_engine/core/proxy/http/awaited_request.h"
 #include "cast_engine/core/proxy/open_file_cache.h"
-#include "cast_engine/core/proxy/sendfile_body_sender.h"
 #endif
 #include "cast_engine/core/proxy/subtitle_converter.h"
 #include "cast_engine/utils/host_network.h"

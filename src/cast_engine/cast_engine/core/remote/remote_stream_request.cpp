@@ -1,9 +1,9 @@
 #include "cast_engine/core/remote/remote_stream_request.h"
 
 #include "cast_engine/core/hls/hls_parser.h"
-#include "cast_engine/core/proxy/byte_range.h"
-#include "cast_engine/core/proxy/http_connection.h"
-#include "cast_engine/core/proxy/http_response.h"
+#include "cast_engine/core/proxy/http/byte_range.h"
+#include "cast_engine/core/proxy/http/http_connection.h"
+#include "cast_engine/core/proxy/http/http_response.h"
 #include "cast_engine/core/proxy/media_proxy.h"
 #include "cast_engine/core/proxy/proxy_log.h"
 #include "cast_engine/core/proxy/subtitle_converter.h"

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "cast_engine/core/proxy/body/upstream_body_relay.h"
 #include "cast_engine/core/proxy/proxy_route.h"
-#include "cast_engine/core/proxy/upstream_body_relay.h"
 #include "cast_engine/core/proxy/upstream_fetcher.h"
 #include "cast_engine/core/ts/ts_dvb_stripper.h"
 

@@ -1,4 +1,4 @@
-#include "shell/public_profile_route_extra.h"
+#include "shell/routing/public_profile_route_extra.h"
 
 #include "shell/record_field.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/route_state.h"
+#include "shell/routing/route_state.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>

@@ -1,4 +1,4 @@
-#include "cast_engine/core/proxy/http_request.h"
+#include "cast_engine/core/proxy/http/http_request.h"
 
 #include <QUrlQuery>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shell/route_pattern.h"
-#include "shell/route_state.h"
+#include "shell/routing/route_pattern.h"
+#include "shell/routing/route_state.h"
 
 #include <QJSValue>
 #include <QObject>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cast_engine/core/proxy/file_body_sender.h"
+#include "cast_engine/core/proxy/body/file_body_sender.h"
 
 #include <QSocketNotifier>
 

@@ -1,10 +1,10 @@
-#include "cast_engine/core/proxy/file_body_sender.h"
+#include "cast_engine/core/proxy/body/file_body_sender.h"
 
-#include "cast_engine/core/proxy/buffered_body_sender.h"
-#include "cast_engine/core/proxy/http_connection.h"
+#include "cast_engine/core/proxy/body/buffered_body_sender.h"
+#include "cast_engine/core/proxy/http/http_connection.h"
 #include "cast_engine/core/proxy/proxy_log.h"
 #if defined(Q_OS_LINUX)
-#include "cast_engine/core/proxy/sendfile_body_sender.h"
+#include "cast_engine/core/proxy/body/sendfile_body_sender.h"
 #endif
 
 namespace cast_engine {

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "shell/home_page_table.h"
-#include "shell/library_entry_route_extra.h"
-#include "shell/public_profile_route_extra.h"
-#include "shell/route_state.h"
+#include "shell/routing/home_page_table.h"
+#include "shell/routing/library_entry_route_extra.h"
+#include "shell/routing/public_profile_route_extra.h"
+#include "shell/routing/route_state.h"
 
 #include <QJSValue>
 #include <QObject>

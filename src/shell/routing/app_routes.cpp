@@ -1,4 +1,4 @@
-#include "shell/app_routes.h"
+#include "shell/routing/app_routes.h"
 
 #include <QUrl>
 

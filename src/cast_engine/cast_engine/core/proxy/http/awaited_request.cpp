@@ -1,4 +1,4 @@
-#include "cast_engine/core/proxy/awaited_request.h"
+#include "cast_engine/core/proxy/http/awaited_request.h"
 
 #include <unistd.h>
 #include <utility>

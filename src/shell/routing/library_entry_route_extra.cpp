@@ -1,4 +1,4 @@
-#include "shell/library_entry_route_extra.h"
+#include "shell/routing/library_entry_route_extra.h"
 
 #include "shell/record_field.h"
 

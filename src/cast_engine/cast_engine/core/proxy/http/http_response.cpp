@@ -1,4 +1,4 @@
-#include "cast_engine/core/proxy/http_response.h"
+#include "cast_engine/core/proxy/http/http_response.h"
 
 namespace cast_engine {
 

@@ -1,6 +1,6 @@
-#include "shell/home_page_table.h"
+#include "shell/routing/home_page_table.h"
 
-#include "shell/app_router_factory.h"
+#include "shell/routing/app_router_factory.h"
 
 using namespace Qt::StringLiterals;
 

@@ -1,4 +1,4 @@
-#include "shell/app_router.h"
+#include "shell/routing/app_router.h"
 
 #include "shell/qml_callback.h"
 #include "shell/shell_services.h"

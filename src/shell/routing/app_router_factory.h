@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/app_router.h"
+#include "shell/routing/app_router.h"
 
 class SessionGate;
 

@@ -1,8 +1,8 @@
-#include "shell/app_router_factory.h"
+#include "shell/routing/app_router_factory.h"
 
-#include "shell/app_navigation.h"
-#include "shell/app_routes.h"
 #include "shell/record_field.h"
+#include "shell/routing/app_navigation.h"
+#include "shell/routing/app_routes.h"
 #include "shell/session_gate.h"
 
 using namespace Qt::StringLiterals;

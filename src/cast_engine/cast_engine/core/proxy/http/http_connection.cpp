@@ -1,6 +1,6 @@
-#include "cast_engine/core/proxy/http_connection.h"
+#include "cast_engine/core/proxy/http/http_connection.h"
 
-#include "cast_engine/core/proxy/http_response.h"
+#include "cast_engine/core/proxy/http/http_response.h"
 #include "cast_engine/core/proxy/proxy_log.h"
 
 #include <QTcpSocket>

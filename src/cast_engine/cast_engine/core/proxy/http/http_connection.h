@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cast_engine/core/proxy/http_request_parser.h"
+#include "cast_engine/core/proxy/http/http_request_parser.h"
 #include "cast_engine/core/proxy/proxy_settings.h"
 
 #include <QObject>

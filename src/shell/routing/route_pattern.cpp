@@ -1,4 +1,4 @@
-#include "shell/route_pattern.h"
+#include "shell/routing/route_pattern.h"
 
 #include <QUrl>
 

@@ -1,4 +1,4 @@
-#include "cast_engine/core/proxy/byte_range.h"
+#include "cast_engine/core/proxy/http/byte_range.h"
 
 #include <limits>
 

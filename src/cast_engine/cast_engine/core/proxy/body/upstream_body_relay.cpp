@@ -1,6 +1,6 @@
-#include "cast_engine/core/proxy/upstream_body_relay.h"
+#include "cast_engine/core/proxy/body/upstream_body_relay.h"
 
-#include "cast_engine/core/proxy/http_connection.h"
+#include "cast_engine/core/proxy/http/http_connection.h"
 #include "cast_engine/core/proxy/upstream_reply.h"
 #include "cast_engine/core/ts/ts_dvb_stripper.h"
 

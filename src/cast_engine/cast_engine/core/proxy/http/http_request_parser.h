@@ -1,6 +1,6 @@
 #pragma once
 
-#include "cast_engine/core/proxy/http_request.h"
+#include "cast_engine/core/proxy/http/http_request.h"
 
 namespace cast_engine {
 

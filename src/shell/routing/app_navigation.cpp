@@ -1,11 +1,11 @@
-#include "shell/app_navigation.h"
+#include "shell/routing/app_navigation.h"
 
 #include "core/url_encoding.h"
-#include "shell/app_router.h"
-#include "shell/app_router_factory.h"
-#include "shell/app_routes.h"
 #include "shell/qml_callback.h"
 #include "shell/record_field.h"
+#include "shell/routing/app_router.h"
+#include "shell/routing/app_router_factory.h"
+#include "shell/routing/app_routes.h"
 #include "shell/shell_services.h"
 
 #include <QQmlEngine>

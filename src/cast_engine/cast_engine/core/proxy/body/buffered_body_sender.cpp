@@ -1,6 +1,6 @@
-#include "cast_engine/core/proxy/buffered_body_sender.h"
+#include "cast_engine/core/proxy/body/buffered_body_sender.h"
 
-#include "cast_engine/core/proxy/http_connection.h"
+#include "cast_engine/core/proxy/http/http_connection.h"
 #include "cast_engine/core/proxy/proxy_log.h"
 
 namespace cast_engine {

@@ -1,4 +1,4 @@
-#include "cast_engine/core/proxy/http_request_parser.h"
+#include "cast_engine/core/proxy/http/http_request_parser.h"
 
 namespace cast_engine {
 
