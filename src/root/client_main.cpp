@@ -90,11 +90,10 @@ int runClient(int argc, char *argv[], const ClientStartSteps &steps)
     const std::jthread catalogue([] { MessageLookup::english(); });
     keepPictureAtlasSmall();
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
-    // The ticket checkout's web view shares the window's OpenGL contexts: the web engine's set-up comes
-    // before the application object. Programs without the engine still share them.
+    // The ticket checkout's web view shares the window's OpenGL contexts, which must be set up before the
+    // application object. This is all the web engine's own set-up does before it; its libraries then load
+    // with the checkout page, not at start-up.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-    if (steps.beforeApplication)
-        steps.beforeApplication();
     QGuiApplication app(argc, argv);
     const std::jthread fonts([] { QFontDatabase::families(); });
     QCommandLineParser parser;

@@ -4,13 +4,10 @@
 
 class ReelmondeApp;
 
-/// What a program adds to the client's start-up: a step before the application object is made, a step on
-/// the root before its window loads and one after. The client and its test program set up the web engine of
-/// the ticket checkout in the first (the engine requires it then); the test program adds the hook the
-/// end-to-end tests drive it by in the others.
+/// What a program adds to the client's start-up: a step on the root before its window loads and one after.
+/// The client adds nothing; its test program adds the hook the end-to-end tests drive it by.
 struct ClientStartSteps
 {
-    std::function<void()> beforeApplication;
     std::function<void(ReelmondeApp &root)> beforeWindow;
     std::function<void(ReelmondeApp &root)> afterWindow;
 };

@@ -4,15 +4,12 @@
 
 #include "root/client_main.h"
 
-#include <QtWebEngineQuick/qtwebenginequickglobal.h>
-
 #include <memory>
 
 int main(int argc, char *argv[])
 {
     std::unique_ptr<TestProtocol> protocol;
     ClientStartSteps steps;
-    steps.beforeApplication = [] { QtWebEngineQuick::initialize(); };
     steps.beforeWindow = [&protocol](ReelmondeApp &root) {
         protocol = std::make_unique<TestProtocol>(&root);
         protocol->reportBeforeWindow();
